@@ -1,0 +1,275 @@
+#include "comexchange.h"
+
+#include "hexcodec.h"
+
+#include <QEventLoop>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace kesta {
+
+ComExchange::ComExchange(SysLogSink *log, QObject *parent)
+    : QObject(parent)
+    , m_log(log)
+{
+    m_clock.start();
+}
+
+ComExchange::~ComExchange()
+{
+    m_ports.clear();
+}
+
+void ComExchange::attachPort(QSerialPort *port, quint32 adapterSerial)
+{
+    m_ctx[port].serial = adapterSerial;
+    connect(port, &QSerialPort::readyRead, this, [this, port] { onRxChar(port); });
+    connect(port, &QSerialPort::errorOccurred, this,
+            [this, port](QSerialPort::SerialPortError e) { onPortError(port, int(e)); });
+    connect(port, &QObject::destroyed, this, [this, port] { m_ctx.remove(port); });
+}
+
+void ComExchange::setAdapterSerial(QSerialPort *port, quint32 adapterSerial)
+{
+    m_ctx[port].serial = adapterSerial;
+}
+
+void ComExchange::detachPort(QSerialPort *port)
+{
+    if (!port)
+        return;
+    disconnect(port, nullptr, this, nullptr);
+    m_ctx.remove(port);
+}
+
+void ComExchange::setWatch(quint32 adapterSerial, quint8 firstByte)
+{
+    m_watchSerial = adapterSerial;
+    m_watchFirst = firstByte;
+    m_watchSet = true;
+    watchanswer.clear();
+}
+
+void ComExchange::clearWatch()
+{
+    m_watchSet = false;
+    m_watchSerial = 0;
+    m_watchFirst = 0;
+    watchanswer.clear();
+}
+
+void ComExchange::tracepacket(const QString &text, const QString &label, TraceDir dir)
+{
+    if ((dir == TraceDir::Tx && m_traceTx) || (dir == TraceDir::Rx && m_traceRx))
+        emit traced(text, label, dir);
+}
+
+bool ComExchange::waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    ++m_waitDepth;
+    while (!done()) {
+        const qint64 left = timeoutMs - t.elapsed();
+        if (left <= 0)
+            break;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &ComExchange::woken, &loop, &QEventLoop::quit);
+        timer.start(int(left));
+        loop.exec();
+    }
+    const bool ok = done();
+    if (--m_waitDepth == 0)
+        emit idle();
+    return ok;
+}
+
+QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 serial)
+{
+    QString answer;
+    QString accumulator;
+
+    if (serial == 0) {
+        const std::optional<quint32> sel = m_selection ? m_selection() : std::nullopt;
+        if (!sel)
+            return {};
+        serial = *sel;
+    }
+
+    const QString sn = serialhex(serial);
+    const QString directFrame = makeframe(text);
+    const QString routedPayload = text.size() == 4 ? text + QLatin1String("FD04") + sn
+                                                   : text.left(4) + QLatin1String("FD04") + sn + text.mid(4);
+    const QString routedFrame = makeframe(routedPayload);
+    const QString cmd = text.left(2).toUpper();
+    const bool accumulating = cmd == QLatin1String("0D");
+    const bool keyMode = cmd == QLatin1String("05");
+
+    m_queue.clear();
+
+    QString expectedSender = sn;
+    QPointer<QSerialPort> target;
+    for (int i = 0; i < m_ports.count(); ++i) {
+        TComConnect *rec = m_ports.at(i);
+        QString frame;
+        if (rec->hubmode == 1 && serial == rec->serial) {
+            frame = directFrame;
+            tracepacket(text, QStringLiteral("00000000"), TraceDir::Tx);
+            expectedSender = QStringLiteral("00000000");
+        } else if (rec->hubmode == 1 && rec->hasDevice(serial)) {
+            frame = routedFrame;
+            tracepacket(routedPayload, sn, TraceDir::Tx);
+        } else if (rec->hubmode == 0 && rec->hasDevice(serial)) {
+            frame = directFrame;
+            tracepacket(text, sn, TraceDir::Tx);
+        } else {
+            continue;
+        }
+        if (!rec->com || !rec->com->isOpen())
+            return {};
+        if (rec->com->write(hextobytes(frame)) < 0)
+            return {};
+        rec->com->flush();
+        target = rec->com;
+        break;
+    }
+    if (!target)
+        return {};
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 start = 0;
+
+    ++m_waitDepth;
+    for (;;) {
+        while (answer.isEmpty()) {
+            std::optional<QString> entry = m_queue.takeFirst();
+            if (!entry)
+                break;
+            QString sender = gettagvalue(0xFD, entry->mid(4), false);
+            while (sender.size() < 8)
+                sender += QLatin1Char('0');
+            tracepacket(*entry, sender, TraceDir::Rx);
+            if (entry->left(2).toUpper() != cmd || sender != expectedSender)
+                continue;
+            QString content = entry->mid(4);
+            if (keyMode) {
+                if (content.startsWith(QLatin1String("FD"), Qt::CaseInsensitive))
+                    content = content.mid(12);
+                const QChar second = content.size() > 1 ? content.at(1).toUpper() : QChar();
+                if (second == QLatin1Char('6') || second == QLatin1Char('8') || second == QLatin1Char('D')) {
+                    if (m_keyBlock)
+                        m_keyBlock(content);
+                    content.clear();
+                    start = clock.elapsed();
+                }
+            } else if (accumulating) {
+                if (!content.isEmpty()) {
+                    accumulator += content;
+                    content.clear();
+                    start = clock.elapsed();
+                } else {
+                    content = accumulator.isEmpty() ? QStringLiteral("00") : accumulator;
+                }
+            }
+            answer = content;
+        }
+        if (!answer.isEmpty())
+            break;
+        if (!target || !target->isOpen())
+            break; // the adapter has gone
+        const qint64 left = timeout - (clock.elapsed() - start);
+        if (left <= 0)
+            break;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &ComExchange::woken, &loop, &QEventLoop::quit);
+        timer.start(int(left));
+        loop.exec();
+    }
+    if (--m_waitDepth == 0)
+        emit idle();
+    return answer;
+}
+
+void ComExchange::onRxChar(QSerialPort *port)
+{
+    auto it = m_ctx.find(port);
+    if (it == m_ctx.end())
+        return;
+    if (!it->assembler.wantsRead(port->bytesAvailable()))
+        return;
+    const QByteArray bytes = port->readAll();
+    sortBytes(port, bytes);
+}
+
+void ComExchange::sortBytes(QSerialPort *port, const QByteArray &bytes)
+{
+    auto it = m_ctx.find(port);
+    if (it == m_ctx.end())
+        return;
+    const std::vector<RxFrame> frames = it->assembler.feed(bytes, m_clock.elapsed());
+    if (frames.empty())
+        return;
+    // Copy: sorting may call into other parts, which may detach ports.
+    PortCtx ctx = *it;
+    for (const RxFrame &f : frames)
+        sortFrame(ctx, f);
+    emit woken();
+}
+
+void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
+{
+    const quint8 first = quint8(frame.payload.at(0));
+    if (m_watchSet && ctx.serial == m_watchSerial && first == m_watchFirst) {
+        watchanswer = bytestohex(frame.chunk);
+        return;
+    }
+    if (first == 0xFF) {
+        infoanswer = bytestohex(frame.chunk);
+        return;
+    }
+    if (first != 0x00) {
+        m_queue.append(bytestohex(frame.payload));
+        return;
+    }
+    const QDateTime arrival = QDateTime::currentDateTime();
+    tracepacket(bytestohex(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
+    const QString tags = bytestohex(frame.payload.mid(2));
+    if (gettagvalue(0x05, tags, false) == QLatin1String("0113")) {
+        if (ctx.serial != 0) {
+            if (m_log)
+                m_log->AddSysEvent(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialhex(ctx.serial),
+                                   SysColor::White);
+            for (const auto &rec : m_ports)
+                if (rec->serial == ctx.serial)
+                    rec->updatetable = 1;
+            emit deviceTableNotice(ctx.serial);
+        }
+        return;
+    }
+    if (m_event)
+        m_event(tags, arrival);
+}
+
+void ComExchange::onPortError(QSerialPort *port, int error)
+{
+    const auto e = QSerialPort::SerialPortError(error);
+    if (e != QSerialPort::ReadError && e != QSerialPort::ResourceError && e != QSerialPort::WriteError)
+        return;
+    if (!port->isOpen())
+        return;
+    port->close();
+    auto it = m_ctx.find(port);
+    if (it != m_ctx.end())
+        it->assembler.reset();
+    emit portLost(port);
+    emit woken();
+}
+
+} // namespace kesta

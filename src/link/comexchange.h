@@ -1,0 +1,124 @@
+#pragma once
+// The command exchange: sends one command to one device and waits for the
+// matching answer, and sorts every frame that arrives on any adapter port into
+// an answer, a device information answer or an event.
+//
+// Everything runs on the thread that owns this object. Waits keep the event
+// loop running and are woken as soon as something is received.
+
+#include "answerqueue.h"
+#include "frameassembler.h"
+#include "syslog.h"
+#include "tcomconnectlist.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class QSerialPort;
+
+namespace kesta {
+
+enum class TraceDir { Tx, Rx };
+
+class ComExchange : public QObject
+{
+    Q_OBJECT
+public:
+    // Serial of the device selected in the device tree; nullopt when nothing
+    // (or an adapter entry without device) is selected.
+    using SelectionHook = std::function<std::optional<quint32>()>;
+    // Takes the content of one key-block answer.
+    using KeyBlockHook = std::function<void(const QString &content)>;
+    // Takes the tag list of one event and its time of arrival.
+    using EventHook = std::function<void(const QString &tagList, const QDateTime &arrival)>;
+
+    explicit ComExchange(SysLogSink *log, QObject *parent = nullptr);
+    ~ComExchange() override;
+
+    TComConnectList &ports() { return m_ports; }
+    const TComConnectList &ports() const { return m_ports; }
+    AnswerQueue &queue() { return m_queue; }
+
+    void setSelectionHook(SelectionHook h) { m_selection = std::move(h); }
+    void setKeyBlockHook(KeyBlockHook h) { m_keyBlock = std::move(h); }
+    void setEventHook(EventHook h) { m_event = std::move(h); }
+
+    // Sends a command (HexText payload) and returns the answer's tag list, or
+    // "" when nothing was sent or no matching answer came in time.
+    // serial 0 stands for the selected device.
+    QString SendToComPort(const QString &text, int timeout, quint32 serial);
+
+    // Start/stop sorting the bytes of a port. adapterSerial is 0 until the
+    // adapter is registered.
+    void attachPort(QSerialPort *port, quint32 adapterSerial = 0);
+    void setAdapterSerial(QSerialPort *port, quint32 adapterSerial);
+    void detachPort(QSerialPort *port);
+
+    // Runs the event loop until done() holds or timeoutMs has passed; woken by
+    // every received frame and every lost port. Returns done().
+    bool waitUntil(const std::function<bool()> &done, int timeoutMs);
+    // True while any wait (exchange or discovery probe) is in progress.
+    bool isBusy() const { return m_waitDepth > 0; }
+
+    // Discovery's slots.
+    QString infoanswer;
+    QString watchanswer;
+    void setWatch(quint32 adapterSerial, quint8 firstByte);
+    void clearWatch();
+    bool watchSet() const { return m_watchSet; }
+
+    void tracepacket(const QString &text, const QString &label, TraceDir dir);
+    void setTraceEnabled(bool tx, bool rx)
+    {
+        m_traceTx = tx;
+        m_traceRx = rx;
+    }
+
+    // Receive path for one port; connected to the port's readyRead.
+    void onRxChar(QSerialPort *port);
+    // Sorting of already cut bytes, as if read from port (used by tests and fuzzers).
+    void sortBytes(QSerialPort *port, const QByteArray &bytes);
+
+    SysLogSink *log() const { return m_log; }
+
+signals:
+    void traced(const QString &text, const QString &label, kesta::TraceDir dir);
+    // A hub reported that its device table changed; updatetable is already 1.
+    void deviceTableNotice(quint32 hubSerial);
+    // An open port failed (adapter unplugged); the port is closed already.
+    void portLost(QSerialPort *port);
+    // The outermost wait has ended.
+    void idle();
+    void woken();
+
+private:
+    struct PortCtx
+    {
+        quint32 serial = 0;
+        FrameAssembler assembler;
+    };
+    void onPortError(QSerialPort *port, int error);
+    void sortFrame(PortCtx &ctx, const RxFrame &frame);
+
+    SysLogSink *m_log;
+    TComConnectList m_ports;
+    AnswerQueue m_queue;
+    QHash<QSerialPort *, PortCtx> m_ctx;
+    SelectionHook m_selection;
+    KeyBlockHook m_keyBlock;
+    EventHook m_event;
+    QElapsedTimer m_clock;
+    int m_waitDepth = 0;
+    bool m_watchSet = false;
+    quint32 m_watchSerial = 0;
+    quint8 m_watchFirst = 0;
+    bool m_traceTx = false;
+    bool m_traceRx = false;
+};
+
+} // namespace kesta

@@ -1,0 +1,347 @@
+#include "discovery.h"
+
+#include "hexcodec.h"
+
+#include <QSerialPort>
+
+namespace kesta {
+
+Discovery::Discovery(ComExchange *exchange, PortEnumerator *ports, SysLogSink *log, QObject *parent)
+    : QObject(parent)
+    , m_ex(exchange)
+    , m_enum(ports)
+    , m_log(log)
+{
+    m_scanTimer.setInterval(kScanMs);
+    connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::ScanCOMTimerTimer);
+    m_refreshTimer.setInterval(kRefreshMs);
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &Discovery::updatedvslistTimer);
+
+    connect(m_ex, &ComExchange::deviceTableNotice, this, [this](quint32) {
+        m_refreshTimer.stop();
+        m_refreshTimer.start();
+    });
+    connect(m_ex, &ComExchange::portLost, this, &Discovery::onPortLost);
+    connect(m_ex, &ComExchange::idle, this, &Discovery::runDeferred, Qt::QueuedConnection);
+
+    if (m_enum) {
+        connect(m_enum, &PortEnumerator::portRemoved, this, [this](const QString &name) {
+            const bool wasRunning = m_scanTimer.isActive();
+            m_scanTimer.stop();
+            removePort(name);
+            if (wasRunning)
+                m_scanTimer.start();
+        });
+        connect(m_enum, &PortEnumerator::portAdded, this, [this](const QString &) {
+            m_scanTimer.setInterval(kScanAfterArrivalMs);
+            if (m_scanTimer.isActive())
+                m_scanTimer.start();
+        });
+    }
+}
+
+void Discovery::setConnectMode(ConnectMode mode, const QString &portname)
+{
+    m_mode = mode;
+    m_port = portname;
+}
+
+bool Discovery::iscomconnect(const QString &portname) const
+{
+    return m_ex->ports().indexOfPort(portname) >= 0;
+}
+
+QString Discovery::statusText() const
+{
+    return QStringLiteral("Устройств подключено: ") + QString::number(m_ex->ports().count());
+}
+
+void Discovery::ScanCOMTimerTimer()
+{
+    if (m_ex->isBusy()) {
+        m_scanDeferred = true;
+        return;
+    }
+    if (m_scanTimer.interval() < kScanMs)
+        m_scanTimer.setInterval(kScanMs);
+    const bool wasActive = m_scanTimer.isActive();
+    m_scanTimer.stop();
+
+    QStringList names;
+    switch (m_mode) {
+    case ConnectMode::Auto:
+        if (m_enum)
+            names = m_enum->EnumPorts2();
+        break;
+    case ConnectMode::FromList:
+    case ConnectMode::Manual:
+        if (!m_port.trimmed().isEmpty())
+            names << m_port.trimmed();
+        break;
+    }
+    probePorts(names);
+
+    if (wasActive)
+        m_scanTimer.start();
+}
+
+int Discovery::probePorts(const QStringList &names)
+{
+    int registered = 0;
+    for (const QString &name : names) {
+        if (m_closing)
+            break;
+        if (iscomconnect(name))
+            continue;
+
+        auto *port = new QSerialPort(name);
+        port->setBaudRate(115200);
+        port->setDataBits(QSerialPort::Data8);
+        port->setParity(QSerialPort::NoParity);
+        port->setStopBits(QSerialPort::OneStop);
+        port->setFlowControl(QSerialPort::NoFlowControl);
+        m_ex->attachPort(port, 0);
+        m_ex->infoanswer.clear();
+        if (!port->open(QIODevice::ReadWrite)) {
+            if (port->error() == QSerialPort::PermissionError && !m_permissionReported.contains(name)) {
+                m_permissionReported.insert(name);
+                if (m_log)
+                    m_log->AddSysEvent(
+                        QStringLiteral("Нет доступа к порту %1: добавьте пользователя в группу dialout "
+                                       "или установите правило udev для адаптеров (см. README)")
+                            .arg(name),
+                        SysColor::Warning);
+            }
+            m_ex->detachPort(port);
+            delete port;
+            continue;
+        }
+        onAfterOpen(port);
+        QPointer<QSerialPort> guard(port);
+        m_ex->waitUntil([&] { return !m_ex->infoanswer.isEmpty() || !guard || !guard->isOpen(); }, kProbeMs);
+        const QString info = m_ex->infoanswer;
+        m_ex->infoanswer.clear();
+        if (!guard || !guard->isOpen() || info.isEmpty() || info == QLatin1String("error")) {
+            m_ex->detachPort(port);
+            if (guard) {
+                port->close();
+                delete port;
+            }
+            continue;
+        }
+        m_ex->tracepacket(info, QString(), TraceDir::Rx);
+
+        QString modeText = gettagvalue(0x21, info, true);
+        if (modeText.isEmpty())
+            modeText = QStringLiteral("00");
+        const QString typeText = reversehex(gettagvalue(0xFF, info, true));
+
+        auto rec = std::make_unique<TComConnect>();
+        rec->portname = name;
+        if (typeText == QLatin1String("0103")) {
+            rec->hubmode = 1;
+            rec->updatetable = 1;
+            rec->devcount = 0;
+        } else if (typeText == QLatin1String("0101") || typeText == QLatin1String("0104")
+                   || typeText == QLatin1String("0105") || typeText == QLatin1String("0106")
+                   || typeText == QLatin1String("0107")) {
+            rec->hubmode = 0;
+            rec->updatetable = 0;
+            rec->devcount = 1;
+        } else {
+            m_ex->detachPort(port);
+            port->close();
+            delete port;
+            continue;
+        }
+        rec->mode = quint8(hextoint(modeText));
+        rec->tip = quint16(hextoint(typeText));
+
+        QString nameText = gettagvalue(0xFA, info, true);
+        if (nameText.size() == 32) {
+            nameText = hextoansi(nameText);
+            if (!nameText.isEmpty())
+                nameText = QStringLiteral(" - ") + nameText;
+        }
+        QString fw = gettagvalue(0xFC, info, true);
+        if (fw.size() == 8) {
+            QString chars;
+            for (int i = 0; i < 8; i += 2)
+                chars += QChar(ushort(hextoint(fw.mid(i, 2)) & 0xFF));
+            fw = chars;
+        }
+        rec->serial = quint32(hextoint(gettagvalue(0xFD, info, true)));
+        if (rec->hubmode == 0)
+            rec->devsn[0] = rec->serial;
+        rec->com = port;
+        m_ex->setAdapterSerial(port, rec->serial);
+        const quint32 serial = rec->serial;
+        m_ex->ports().append(std::move(rec));
+        ++registered;
+
+        emit adapterCountChanged(m_ex->ports().count());
+        if (m_log)
+            m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialhex(serial) + QStringLiteral(" (fw: ")
+                                   + fw.trimmed() + nameText + QStringLiteral(") подключено на ") + name,
+                               SysColor::White);
+        rebuild();
+        if (m_treeCount && m_singleDevice && m_treeCount() == 1)
+            m_singleDevice();
+    }
+    return registered;
+}
+
+void Discovery::onAfterOpen(QSerialPort *port)
+{
+    port->clear();
+    const QString frame = QStringLiteral("2305FF0124");
+    const bool ok = port->write(hextobytes(frame)) >= 0;
+    port->flush();
+    m_ex->tracepacket(frame, QString(), TraceDir::Tx);
+    if (!ok)
+        m_ex->infoanswer = QStringLiteral("error");
+}
+
+void Discovery::readdevicetable(TComConnect *rec)
+{
+    if (!rec || rec->hubmode != 1)
+        return;
+    rec->devcount = 0;
+    const quint32 hubSerial = rec->serial;
+    const QString answer = m_ex->SendToComPort(QStringLiteral("0D01"), kTableMs, hubSerial);
+    // The record may have gone while the exchange waited.
+    rec = m_ex->ports().findBySerial(hubSerial);
+    if (!rec || answer.isEmpty())
+        return;
+    rec->updatetable = 0;
+    const QStringList entries = gettagvaluearray(0x0C, answer, false);
+    const int n = std::min<int>(int(entries.size()), kMaxHubDevices);
+    rec->devcount = quint8(n);
+    for (int i = 0; i < n; ++i) {
+        const QString &e = entries.at(i);
+        rec->devpn[i] = quint8(hextoint(e.mid(0, 2)) & 0xFF);
+        rec->devti[i] = quint16(hextoint(reversehex(e.mid(4, 4))) & 0xFFFF);
+        rec->devsn[i] = quint32(hextoint(e.mid(10, 8)) & 0xFFFFFFFF);
+        rec->devmd[i] = 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        rec = m_ex->ports().findBySerial(hubSerial);
+        if (!rec || i >= rec->devcount)
+            return;
+        if (rec->devti[i] != 260 && rec->devti[i] != 263)
+            continue;
+        const quint32 dev = rec->devsn[i];
+        QPointer<QSerialPort> port = rec->com;
+        m_ex->setWatch(hubSerial, 0xFF);
+        const QString payload = QStringLiteral("FF01FD04") + serialhex(dev);
+        bool ok = port && port->isOpen() && port->write(hextobytes(makeframe(payload))) >= 0;
+        if (ok) {
+            port->flush();
+            m_ex->tracepacket(payload, serialhex(dev), TraceDir::Tx);
+            m_ex->waitUntil([&] { return !m_ex->watchanswer.isEmpty() || !port || !port->isOpen(); },
+                            kModeQuestionMs);
+        }
+        const QString got = m_ex->watchanswer;
+        m_ex->clearWatch();
+        rec = m_ex->ports().findBySerial(hubSerial);
+        if (!rec || i >= rec->devcount)
+            return;
+        rec->devmd[i] = quint8(hextoint(gettagvalue(0x21, got, true)) & 0xFF);
+    }
+}
+
+void Discovery::rebuild()
+{
+    if (m_rebuildHook) {
+        m_rebuildHook();
+        return;
+    }
+    for (int i = 0; i < m_ex->ports().count(); ++i) {
+        TComConnect *rec = m_ex->ports().at(i);
+        if (rec->hubmode == 1 && rec->updatetable == 1)
+            readdevicetable(rec);
+    }
+}
+
+void Discovery::updatedvslistTimer()
+{
+    m_refreshTimer.stop();
+    if (m_ex->isBusy()) {
+        m_refreshDeferred = true;
+        return;
+    }
+    rebuild();
+}
+
+void Discovery::disconnect()
+{
+    if (m_closing)
+        return;
+    emit adapterCountChanged(m_ex->ports().count());
+    rebuild();
+}
+
+void Discovery::removePort(const QString &portname)
+{
+    m_pendingRemovals.append(portname);
+    processRemovals();
+}
+
+void Discovery::onPortLost(QSerialPort *port)
+{
+    const int i = m_ex->ports().indexOfPort(port);
+    if (i < 0)
+        return; // a probe in progress notices by itself
+    m_pendingRemovals.append(m_ex->ports().at(i)->portname);
+    QMetaObject::invokeMethod(this, &Discovery::processRemovals, Qt::QueuedConnection);
+}
+
+bool Discovery::removeRecordAt(int index)
+{
+    std::unique_ptr<TComConnect> rec = m_ex->ports().takeAt(index);
+    if (rec->com)
+        m_ex->detachPort(rec->com);
+    if (m_log)
+        m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialhex(rec->serial) + QStringLiteral(" отключено от ")
+                               + rec->portname,
+                           SysColor::White);
+    rec.reset();
+    return true;
+}
+
+void Discovery::processRemovals()
+{
+    if (m_ex->isBusy())
+        return; // done when the exchange is idle again
+    while (!m_pendingRemovals.isEmpty()) {
+        const QString name = m_pendingRemovals.takeFirst();
+        bool removed = false;
+        for (int i = m_ex->ports().count() - 1; i >= 0; --i) {
+            if (m_ex->ports().at(i)->portname == name) {
+                removed = removeRecordAt(i);
+                break;
+            }
+        }
+        disconnect();
+        if (removed && m_emptyTree && m_treeCount && m_treeCount() == 0 && !m_closing)
+            m_emptyTree();
+    }
+}
+
+void Discovery::runDeferred()
+{
+    if (m_ex->isBusy())
+        return;
+    processRemovals();
+    if (m_refreshDeferred) {
+        m_refreshDeferred = false;
+        updatedvslistTimer();
+    }
+    if (m_scanDeferred) {
+        m_scanDeferred = false;
+        ScanCOMTimerTimer();
+    }
+}
+
+} // namespace kesta

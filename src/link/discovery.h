@@ -1,0 +1,92 @@
+#pragma once
+// Finds the adapters, registers each one that answers the information
+// request, reads every hub's device table and the access-point modes of the
+// door controllers behind it, and keeps the list current.
+
+#include "comexchange.h"
+#include "portenumerator.h"
+
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+
+namespace kesta {
+
+class Discovery : public QObject
+{
+    Q_OBJECT
+public:
+    enum class ConnectMode { Auto = 0, FromList = 1, Manual = 2 };
+
+    static constexpr int kScanMs = 1000;
+    static constexpr int kScanAfterArrivalMs = 3000;
+    static constexpr int kRefreshMs = 300;
+    static constexpr int kProbeMs = 100;
+    static constexpr int kModeQuestionMs = 200;
+    static constexpr int kTableMs = 2000;
+
+    Discovery(ComExchange *exchange, PortEnumerator *ports, SysLogSink *log, QObject *parent = nullptr);
+
+    // Connection mode (not saved between runs) and the port it names in modes 1 and 2.
+    void setConnectMode(ConnectMode mode, const QString &portname = {});
+    ConnectMode connectmode() const { return m_mode; }
+    QString chosenPort() const { return m_port; }
+
+    QTimer &ScanCOMTimer() { return m_scanTimer; }
+    QTimer &updatedvslist() { return m_refreshTimer; }
+    PortEnumerator *enumerator() const { return m_enum; }
+
+    bool iscomconnect(const QString &portname) const;
+    // One scan. Deferred while an exchange waits.
+    void ScanCOMTimerTimer();
+    // Probes the given ports now (no timer handling); returns the number registered.
+    int probePorts(const QStringList &names);
+    void onAfterOpen(QSerialPort *port);
+    void readdevicetable(TComConnect *rec);
+    void updatedvslistTimer();
+    void disconnect();
+    // Removal path for a vanished port.
+    void removePort(const QString &portname);
+    // Rebuild of the device lists (the registry's, or the bare table reads).
+    void rebuild();
+
+    void setClosing(bool closing) { m_closing = closing; }
+    bool closing() const { return m_closing; }
+
+    // Hooks supplied by later parts.
+    void setRebuildHook(std::function<void()> h) { m_rebuildHook = std::move(h); }
+    void setTreeCountHook(std::function<int()> h) { m_treeCount = std::move(h); }
+    void setSingleDeviceHook(std::function<void()> h) { m_singleDevice = std::move(h); }
+    void setEmptyTreeHook(std::function<void()> h) { m_emptyTree = std::move(h); }
+
+    QString statusText() const;
+
+signals:
+    void adapterCountChanged(int count);
+
+private:
+    void onPortLost(QSerialPort *port);
+    void processRemovals();
+    bool removeRecordAt(int index);
+    void runDeferred();
+
+    ComExchange *m_ex;
+    PortEnumerator *m_enum;
+    SysLogSink *m_log;
+    ConnectMode m_mode = ConnectMode::Auto;
+    QString m_port;
+    QTimer m_scanTimer;
+    QTimer m_refreshTimer;
+    bool m_closing = false;
+    bool m_scanDeferred = false;
+    bool m_refreshDeferred = false;
+    QStringList m_pendingRemovals;
+    QSet<QString> m_permissionReported;
+    std::function<void()> m_rebuildHook;
+    std::function<int()> m_treeCount;
+    std::function<void()> m_singleDevice;
+    std::function<void()> m_emptyTree;
+};
+
+} // namespace kesta

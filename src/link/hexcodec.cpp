@@ -1,0 +1,176 @@
+#include "hexcodec.h"
+
+#include <QStringDecoder>
+
+namespace kesta {
+
+namespace {
+
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+int digitValue(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+// Byte at character position pos (two characters), read like hextoint does.
+int byteAt(const QString &text, qsizetype pos)
+{
+    const int hi = digitValue(text.at(pos));
+    const int lo = pos + 1 < text.size() ? digitValue(text.at(pos + 1)) : 0;
+    return (hi * 16 + lo) & 0xFF;
+}
+
+template <typename Sink>
+void walkTags(quint8 wanted, const QString &packet, bool with_header, Sink &&sink)
+{
+    int tag = 0;
+    int len = 0;
+    int counter = 0;
+    qsizetype valueStart = 0;
+    qsizetype pos = with_header ? 8 : 0;
+    const qsizetype size = packet.size();
+    while (pos < size) {
+        const int b = byteAt(packet, pos);
+        if (tag == 0) {
+            tag = b;
+            len = 0;
+        } else if (len == 0) {
+            len = b;
+            counter = 0;
+            valueStart = pos + 2;
+        } else {
+            ++counter;
+            if (counter == len) {
+                if (tag == wanted) {
+                    QString value = packet.mid(valueStart, qsizetype(len) * 2).toUpper();
+                    if (!sink(std::move(value)))
+                        return;
+                }
+                tag = 0;
+            }
+        }
+        pos += 2;
+    }
+}
+
+} // namespace
+
+QString gettagvalue(quint8 tag, const QString &packet, bool with_header)
+{
+    QString result;
+    walkTags(tag, packet, with_header, [&](QString v) {
+        result = std::move(v);
+        return false;
+    });
+    return result;
+}
+
+QStringList gettagvaluearray(quint8 tag, const QString &packet, bool with_header)
+{
+    QStringList result;
+    walkTags(tag, packet, with_header, [&](QString v) {
+        result.append(std::move(v));
+        return true;
+    });
+    return result;
+}
+
+QString makeframe(const QString &payload)
+{
+    const int len = int(payload.size() / 2 + 3) & 0xFF;
+    QString out;
+    out.reserve(payload.size() + 6);
+    out += QLatin1String("23");
+    out += QLatin1Char(kDigits[len >> 4]);
+    out += QLatin1Char(kDigits[len & 15]);
+    out += payload;
+    out += QLatin1String("24");
+    return out;
+}
+
+QByteArray hextobytes(const QString &hex)
+{
+    QByteArray out;
+    out.reserve(hex.size() / 2);
+    for (qsizetype i = 0; i + 1 < hex.size(); i += 2)
+        out.append(char(hextoint(hex.mid(i, 2)) & 0xFF));
+    return out;
+}
+
+QString bytestohex(const QByteArray &bytes)
+{
+    QString out(bytes.size() * 2, Qt::Uninitialized);
+    QChar *d = out.data();
+    for (char c : bytes) {
+        const auto b = quint8(c);
+        *d++ = QLatin1Char(kDigits[b >> 4]);
+        *d++ = QLatin1Char(kDigits[b & 15]);
+    }
+    return out;
+}
+
+qint64 hextoint(const QString &text)
+{
+    quint64 result = 0; // unsigned arithmetic; wraps exactly like signed 64-bit
+    const qsizetype n = std::min<qsizetype>(text.size(), 16);
+    for (qsizetype i = 0; i < n; ++i)
+        result = result * 16 + quint64(qint64(digitValue(text.at(i))));
+    return qint64(result);
+}
+
+QString reversehex(const QString &hex)
+{
+    const QString src = (hex.size() % 2) ? QLatin1Char('0') + hex : hex;
+    QString out;
+    out.reserve(src.size());
+    for (qsizetype i = src.size() - 2; i >= 0; i -= 2)
+        out += src.mid(i, 2);
+    return out;
+}
+
+quint8 bitstobyte(const QString &bits)
+{
+    unsigned r = 0;
+    for (QChar c : bits)
+        r = ((r * 2) % 256) + (c == QLatin1Char('1') ? 1 : 0);
+    return quint8(r);
+}
+
+QString bytetobits(quint8 value)
+{
+    QString out(8, QLatin1Char('0'));
+    for (int i = 0; i < 8; ++i)
+        if (value & (0x80 >> i))
+            out[i] = QLatin1Char('1');
+    return out;
+}
+
+QString hextoansi(const QString &hex)
+{
+    QStringDecoder dec("windows-1251");
+    QString s = dec.decode(hextobytes(hex));
+    while (!s.isEmpty() && s.back() == QChar(0))
+        s.chop(1);
+    return s;
+}
+
+QString serialhex(quint32 serial)
+{
+    return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString lehex(quint64 value, int digits)
+{
+    QString be = QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper().right(digits);
+    return reversehex(be);
+}
+
+} // namespace kesta

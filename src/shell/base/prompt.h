@@ -1,0 +1,32 @@
+#pragma once
+// Every message box, question, input box and file dialog goes through this
+// interface, so tests can answer them from a script.
+
+#include <QString>
+#include <optional>
+
+namespace kesta {
+
+class Prompt
+{
+public:
+    enum class Icon { Information, Warning, Error, Question };
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Prompt() = default;
+    // A modal box with one OK button.
+    virtual void message(Icon icon, const QString &title, const QString &text) = 0;
+    // Yes/No (or Yes/No/Cancel when withCancel) question.
+    virtual Answer question(Icon icon, const QString &title, const QString &text, bool withCancel = false) = 0;
+    // Text input; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) = 0;
+    // File dialogs; empty when cancelled. filter as in QFileDialog ("CSV (*.csv)").
+    virtual QString openFileName(const QString &caption, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) = 0;
+
+    // Shorthands for the standard boxes.
+    void information(const QString &text, const QString &title = {}) { message(Icon::Information, title, text); }
+    void error(const QString &text, const QString &title = QStringLiteral("Ошибка")) { message(Icon::Error, title, text); }
+};
+
+} // namespace kesta

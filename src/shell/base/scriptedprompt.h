@@ -1,0 +1,60 @@
+#pragma once
+// Prompt answered from a script, for tests: every call is recorded, and
+// answers are taken from queues (defaults: No, cancelled input, no file).
+
+#include "prompt.h"
+
+#include <QQueue>
+#include <QStringList>
+
+namespace kesta {
+
+class ScriptedPrompt : public Prompt
+{
+public:
+    struct Call
+    {
+        QString kind; // "message", "question", "input", "open", "save"
+        Icon icon = Icon::Information;
+        QString title;
+        QString text;
+    };
+
+    QList<Call> calls;
+    QQueue<Answer> answers;
+    QQueue<std::optional<QString>> inputs;
+    QQueue<QString> files;
+
+    void message(Icon icon, const QString &title, const QString &text) override
+    {
+        calls.append({QStringLiteral("message"), icon, title, text});
+    }
+    Answer question(Icon icon, const QString &title, const QString &text, bool) override
+    {
+        calls.append({QStringLiteral("question"), icon, title, text});
+        return answers.isEmpty() ? Answer::No : answers.dequeue();
+    }
+    std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override
+    {
+        calls.append({QStringLiteral("input"), Icon::Question, caption, label});
+        if (inputs.isEmpty())
+            return std::nullopt;
+        const auto v = inputs.dequeue();
+        return v ? v : std::optional<QString>();
+        Q_UNUSED(initial);
+    }
+    QString openFileName(const QString &caption, const QString &) override
+    {
+        calls.append({QStringLiteral("open"), Icon::Question, caption, {}});
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QString saveFileName(const QString &caption, const QString &, const QString &) override
+    {
+        calls.append({QStringLiteral("save"), Icon::Question, caption, {}});
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+
+    QString lastText() const { return calls.isEmpty() ? QString() : calls.last().text; }
+};
+
+} // namespace kesta

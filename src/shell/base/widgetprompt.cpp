@@ -1,0 +1,67 @@
+#include "widgetprompt.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace kesta {
+
+static QMessageBox::Icon toIcon(Prompt::Icon i)
+{
+    switch (i) {
+    case Prompt::Icon::Information: return QMessageBox::Information;
+    case Prompt::Icon::Warning: return QMessageBox::Warning;
+    case Prompt::Icon::Error: return QMessageBox::Critical;
+    case Prompt::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void WidgetPrompt::message(Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QString &text, bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    QMessageBox box(toIcon(icon), title, text, buttons, m_parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    if (withCancel)
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return withCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+std::optional<QString> WidgetPrompt::input(const QString &caption, const QString &label, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, caption, label, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString WidgetPrompt::openFileName(const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, caption, QString(), filter);
+}
+
+QString WidgetPrompt::saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix)
+{
+    QFileDialog dlg(m_parent, caption, QString(), filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(defaultSuffix);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+} // namespace kesta
