@@ -1,5 +1,6 @@
 #include "widgetprompt.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
