@@ -1,0 +1,20 @@
+#pragma once
+// Placeholder page; its issue fills it.
+
+#include "appcontext.h"
+
+#include <QWidget>
+
+namespace kesta {
+
+class EventsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EventsPage(AppContext &ctx, QWidget *parent = nullptr);
+
+private:
+    AppContext &m_ctx;
+};
+
+} // namespace kesta
