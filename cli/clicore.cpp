@@ -1,0 +1,94 @@
+#include "clicore.h"
+
+#include "hexcodec.h"
+#include "systemportenumerator.h"
+
+#include <cstdio>
+
+namespace kesta::cli {
+
+std::vector<CliCommand> &commands()
+{
+    static std::vector<CliCommand> table;
+    return table;
+}
+
+void StderrLog::AddSysEvent(const QString &text, SysColor colour)
+{
+    if (!verbose && colour != SysColor::Warning)
+        return;
+    QTextStream err(stderr);
+    err << text << '\n';
+}
+
+CliCore::CliCore(const CliOptions &opt)
+    : m_opt(opt)
+    , m_out(stdout)
+    , m_err(stderr)
+{
+    m_log.verbose = opt.verbose;
+    if (opt.ports.isEmpty())
+        m_enum = std::make_unique<SystemPortEnumerator>();
+    else
+        m_enum = std::make_unique<FixedPortEnumerator>(opt.ports);
+    m_exchange = std::make_unique<ComExchange>(&m_log);
+    m_discovery = std::make_unique<Discovery>(m_exchange.get(), m_enum.get(), &m_log);
+    m_registry = std::make_unique<DeviceRegistry>(m_exchange.get(), m_discovery.get());
+}
+
+CliCore::~CliCore()
+{
+    m_discovery->setClosing(true);
+    m_registry.reset();
+    m_discovery.reset();
+    m_exchange.reset();
+}
+
+void CliCore::connectAdapters()
+{
+    m_discovery->probePorts(m_enum->EnumPorts2());
+}
+
+std::optional<quint32> CliCore::parseSerial(const QString &text)
+{
+    static const QString digits = QStringLiteral("0123456789abcdefABCDEF");
+    bool ok = !text.isEmpty() && text.size() <= 8;
+    for (QChar c : text)
+        ok = ok && digits.contains(c);
+    if (!ok) {
+        m_err << "Некорректный серийный номер: " << text << '\n';
+        m_err.flush();
+        return std::nullopt;
+    }
+    return quint32(hextoint(text) & 0xFFFFFFFF);
+}
+
+bool CliCore::knowsDevice(quint32 serial)
+{
+    if (m_exchange->ports().findReaching(serial))
+        return true;
+    m_err << "Устройство s/n:" << serialhex(serial) << " не найдено\n";
+    m_err.flush();
+    return false;
+}
+
+bool CliCore::selectDevice(quint32 serial)
+{
+    const auto &entries = m_registry->entries();
+    for (int i = 0; i < int(entries.size()); ++i)
+        if (entries[size_t(i)].data && *entries[size_t(i)].data == serial)
+            return m_registry->select(i);
+    return false;
+}
+
+QString CliCore::send(const QString &payload, quint32 serial, int timeout)
+{
+    const QString answer = m_exchange->SendToComPort(payload, timeout < 0 ? m_opt.timeout : timeout, serial);
+    if (answer.isEmpty()) {
+        m_err << "Команда не выполнена\n";
+        m_err.flush();
+    }
+    return answer;
+}
+
+} // namespace kesta::cli

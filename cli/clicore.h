@@ -1,0 +1,73 @@
+#pragma once
+// The device link set up for one command-line run: the same exchange,
+// discovery and registry the app uses, with ports given by --port or found
+// by their USB ids.
+
+#include "clicommand.h"
+#include "comexchange.h"
+#include "deviceregistry.h"
+#include "discovery.h"
+#include "portenumerator.h"
+
+#include <QTextStream>
+#include <memory>
+#include <optional>
+
+namespace kesta::cli {
+
+class StderrLog : public SysLogSink
+{
+public:
+    bool verbose = false;
+    void AddSysEvent(const QString &text, SysColor colour) override;
+};
+
+struct CliOptions
+{
+    QStringList ports;   // --port, repeatable
+    int timeout = 2000;  // --timeout MS
+    QString namesFile;   // --names FILE
+    bool verbose = false;
+};
+
+class CliCore
+{
+public:
+    explicit CliCore(const CliOptions &opt);
+    ~CliCore();
+
+    // Registers every adapter that answers (reads hub tables and modes).
+    void connectAdapters();
+
+    // Parses a serial number (1 to 8 hex digits); prints the usage error itself.
+    std::optional<quint32> parseSerial(const QString &text);
+    // A device that discovery has found; prints "not found" itself.
+    bool knowsDevice(quint32 serial);
+    // Selects the device in the registry, so the app's operations on "the
+    // selected device" work unchanged.
+    bool selectDevice(quint32 serial);
+
+    // Sends and reports "Команда не выполнена" on an empty answer.
+    QString send(const QString &payload, quint32 serial, int timeout = -1);
+
+    int timeout() const { return m_opt.timeout; }
+    const CliOptions &options() const { return m_opt; }
+    ComExchange &exchange() { return *m_exchange; }
+    Discovery &discovery() { return *m_discovery; }
+    DeviceRegistry &registry() { return *m_registry; }
+    StderrLog &log() { return m_log; }
+    QTextStream &out() { return m_out; }
+    QTextStream &err() { return m_err; }
+
+private:
+    CliOptions m_opt;
+    StderrLog m_log;
+    std::unique_ptr<PortEnumerator> m_enum;
+    std::unique_ptr<ComExchange> m_exchange;
+    std::unique_ptr<Discovery> m_discovery;
+    std::unique_ptr<DeviceRegistry> m_registry;
+    QTextStream m_out;
+    QTextStream m_err;
+};
+
+} // namespace kesta::cli
