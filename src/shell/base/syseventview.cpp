@@ -1,0 +1,102 @@
+#include "syseventview.h"
+
+#include "syslogmodel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace kesta {
+
+namespace {
+
+class SysEventDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // SysEventDrawItem: background in the line's colour, black text at the
+        // top left; selected lines look exactly like the others.
+        p->save();
+        const QVariant bg = index.data(Qt::BackgroundRole);
+        p->fillRect(option.rect, bg.isValid() ? bg.value<QColor>() : QColor(Qt::white));
+        p->setPen(Qt::black);
+        p->setFont(option.font);
+        const QRect r = option.rect.adjusted(2, 0, 0, 0);
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return {option.fontMetrics.horizontalAdvance(text) + 4, SysEventView::kLineHeight};
+    }
+};
+
+} // namespace
+
+SysEventView::SysEventView(QWidget *parent)
+    : QListView(parent)
+{
+    setObjectName(QStringLiteral("SysEvent"));
+    setItemDelegate(new SysEventDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    setPalette(pal);
+}
+
+void SysEventView::setLog(SysLogModel *model)
+{
+    m_log = model;
+    setModel(model);
+    if (!model)
+        return;
+    // Scroll to the newest line once the view has laid out the new row.
+    connect(model, &SysLogModel::lineAdded, this, [this] { scrollToBottom(); });
+}
+
+bool SysEventView::copySelected()
+{
+    const QModelIndexList sel = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (sel.isEmpty() || !model())
+        return false;
+    QApplication::clipboard()->setText(sel.first().data(Qt::DisplayRole).toString());
+    return true;
+}
+
+void SysEventView::SysEventDblClick()
+{
+    copySelected();
+}
+
+void SysEventView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelected();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void SysEventView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListView::mouseDoubleClickEvent(event);
+    SysEventDblClick();
+}
+
+} // namespace kesta

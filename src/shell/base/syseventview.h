@@ -1,0 +1,33 @@
+#pragma once
+// The strip of system messages: one line per entry, 13 px high, drawn in the
+// line's colour with black text; the selection is not highlighted. A
+// double-click or Ctrl+C copies the selected line.
+
+#include <QListView>
+
+namespace kesta {
+
+class SysLogModel;
+
+class SysEventView : public QListView
+{
+    Q_OBJECT
+public:
+    static constexpr int kLineHeight = 13;
+
+    explicit SysEventView(QWidget *parent = nullptr);
+    void setLog(SysLogModel *model);
+
+    // Copies the selected line to the clipboard; false when none is selected.
+    bool copySelected();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void SysEventDblClick();
+    SysLogModel *m_log = nullptr;
+};
+
+} // namespace kesta

@@ -1,0 +1,128 @@
+// System message log: line format, colours, the view's drawing, scrolling and copying.
+
+#include "syseventview.h"
+#include "syslogmodel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace kesta;
+
+class TestSysLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stamp_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("morning") << QDateTime(QDate(2025, 12, 13), QTime(9, 5, 41))
+                                 << "[13.12.2025 9:05:41] Программа запущена";
+        QTest::newRow("afternoon") << QDateTime(QDate(2025, 1, 2), QTime(17, 30, 0))
+                                   << "[02.01.2025 17:30:00] Программа запущена";
+        QTest::newRow("midnight") << QDateTime(QDate(2025, 12, 14), QTime(0, 0, 0))
+                                  << "[14.12.2025] Программа запущена";
+        QTest::newRow("just after midnight") << QDateTime(QDate(2025, 12, 14), QTime(0, 0, 0, 1))
+                                             << "[14.12.2025 0:00:00] Программа запущена";
+        QTest::newRow("one second past") << QDateTime(QDate(2025, 12, 14), QTime(0, 0, 1))
+                                         << "[14.12.2025 0:00:01] Программа запущена";
+    }
+    void stamp()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, line);
+        SysLogModel m;
+        m.setClock([when] { return when; });
+        QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+        m.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(m.rowCount(), 1);
+        QCOMPARE(m.data(m.index(0), Qt::DisplayRole).toString(), line);
+    }
+
+    void colours()
+    {
+        SysLogModel m;
+        m.AddSysEvent(QStringLiteral("a"), SysColor::White);
+        m.AddSysEvent(QStringLiteral("b"), SysColor::Warning);
+        QCOMPARE(m.data(m.index(0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+        QCOMPARE(m.data(m.index(1), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xB9, 0xB9));
+        QCOMPARE(m.data(m.index(1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QCOMPARE(m.lineColour(1), SysColor::Warning);
+        QVERIFY(!m.data(m.index(5), Qt::DisplayRole).isValid());
+    }
+
+    // A selected warning line keeps its light red background.
+    void selectionNotHighlighted()
+    {
+        SysLogModel m;
+        SysEventView v;
+        v.setLog(&m);
+        v.resize(400, 103);
+        m.AddSysEvent(QStringLiteral("warn"), SysColor::Warning);
+        m.AddSysEvent(QStringLiteral("plain"), SysColor::White);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(v.sizeHintForRow(0), SysEventView::kLineHeight);
+
+        v.setCurrentIndex(m.index(0));
+        QVERIFY(v.selectionModel()->isSelected(m.index(0)));
+        const QImage img = v.viewport()->grab().toImage();
+        const QRect r0 = v.visualRect(m.index(0));
+        const QRect r1 = v.visualRect(m.index(1));
+        QCOMPARE(r0.height(), SysEventView::kLineHeight);
+        QCOMPARE(QColor(img.pixel(r0.right() - 3, r0.center().y())), QColor(0xFF, 0xB9, 0xB9));
+        QCOMPARE(QColor(img.pixel(r1.right() - 3, r1.center().y())), QColor(Qt::white));
+    }
+
+    void scrollsToNewest()
+    {
+        SysLogModel m;
+        SysEventView v;
+        v.setLog(&m);
+        v.resize(300, 103);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        for (int i = 0; i < 200; ++i)
+            m.AddSysEvent(QStringLiteral("line %1").arg(i), SysColor::White);
+        QCoreApplication::processEvents();
+        const QRect last = v.visualRect(m.index(199));
+        QVERIFY(v.viewport()->rect().contains(last));
+        QCOMPARE(v.verticalScrollBar()->value(), v.verticalScrollBar()->maximum());
+    }
+
+    void copy()
+    {
+        SysLogModel m;
+        m.setClock([] { return QDateTime(QDate(2025, 12, 13), QTime(9, 5, 41)); });
+        SysEventView v;
+        v.setLog(&m);
+        m.AddSysEvent(QStringLiteral("first"), SysColor::White);
+        m.AddSysEvent(QStringLiteral("second"), SysColor::Warning);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+
+        QClipboard *cb = QApplication::clipboard();
+        cb->setText(QStringLiteral("untouched"));
+        // Nothing selected: neither Ctrl+C nor a double-click copies anything.
+        v.selectionModel()->clearSelection();
+        QTest::keyClick(&v, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(cb->text(), QStringLiteral("untouched"));
+        QVERIFY(!v.copySelected());
+
+        v.setCurrentIndex(m.index(1));
+        QTest::keyClick(&v, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(cb->text(), QStringLiteral("[13.12.2025 9:05:41] second"));
+
+        const QPoint p = v.visualRect(m.index(0)).center();
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, p);
+        QCOMPARE(cb->text(), QStringLiteral("[13.12.2025 9:05:41] first"));
+    }
+};
+
+QTEST_MAIN(TestSysLog)
+#include "tst_syslog.moc"
