@@ -1,0 +1,326 @@
+// The command exchange and discovery end to end, against the simulator over
+// real pseudo-terminals.
+
+#include "comexchange.h"
+#include "deviceregistry.h"
+#include "discovery.h"
+#include "hexcodec.h"
+#include "portenumerator.h"
+#include "recordinglog.h"
+#include "simharness.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace kesta;
+using kesta::sim::SimHarness;
+
+namespace {
+
+const quint32 kHub = 0x00A1B2C3;
+const quint32 kDoor2 = 0x0012AB34; // 260, two access points
+const quint32 kDoor1 = 0x0012AB35; // 263, one access point
+const quint32 kRadio = 0x0012AB36; // 261
+const quint32 kDirect = 0x00C0FFEE; // 257 on its own adapter
+const quint32 kEmptyHub = 0x00B0B0B0;
+
+const char *kSite = R"(
+hub 00A1B2C3 name=HUB fw=1.02
+device 0012AB34 type=260 mode=2 pn=1
+device 0012AB35 type=263 mode=1 pn=2
+device 0012AB36 type=261 mode=0 pn=1
+adapter 00C0FFEE type=257 mode=0 fw=2.00
+hub 00B0B0B0 fw=1.00
+)";
+
+// The link set up as the app does it, on the simulator's ports.
+struct Link
+{
+    explicit Link(const QString &site)
+        : sim(site)
+    {
+    }
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        ports.setPorts(sim.ports());
+        disc.probePorts(sim.ports());
+        return true;
+    }
+    SimHarness sim;
+    test::RecordingLog log;
+    FixedPortEnumerator ports;
+    ComExchange ex{&log};
+    Discovery disc{&ex, &ports, &log};
+    DeviceRegistry reg{&ex, &disc};
+};
+
+QString frameOf(const QString &payload) { return makeframe(payload); }
+
+// Writes raw bytes from the simulated adapter after `ms`, while the caller waits.
+void injectLater(SimHarness &sim, quint32 adapter, const QString &hex, int ms)
+{
+    QTimer::singleShot(ms, [&sim, adapter, hex] {
+        sim.command(QStringLiteral("garbage %1 %2").arg(serialhex(adapter), hex));
+    });
+}
+
+} // namespace
+
+class TestExchange : public QObject
+{
+    Q_OBJECT
+private slots:
+    void discoveryOfSite();
+    void routing_data();
+    void routing();
+    void directAnswerNeedsOwnSerial();
+    void otherDeviceAnswerDropped();
+    void accumulating_data();
+    void accumulating();
+    void splitFrameReceivedWhole();
+    void garbageIgnored();
+    void unplugDuringWait();
+    void unknownDeviceSendsNothing();
+    void deviceTableNotice();
+    void refreshDeferredWhileWaiting();
+    void eventsReachTheHook();
+};
+
+void TestExchange::discoveryOfSite()
+{
+    Link l(kSite);
+    QVERIFY2(l.start(), qPrintable(l.sim.errorString()));
+    QCOMPARE(l.ex.ports().count(), 3);
+
+    const TComConnect *hub = l.ex.ports().findBySerial(kHub);
+    QVERIFY(hub);
+    QCOMPARE(hub->hubmode, quint8(1));
+    QCOMPARE(hub->devcount, quint8(3));
+    QCOMPARE(hub->updatetable, quint8(0));
+    QCOMPARE(hub->devsn[0], kDoor2);
+    QCOMPARE(hub->devti[0], quint16(260));
+    QCOMPARE(hub->devmd[0], quint8(2)); // asked through the watch
+    QCOMPARE(hub->devmd[1], quint8(1));
+    QCOMPARE(hub->devmd[2], quint8(0)); // 261 is not asked
+    QCOMPARE(hub->devpn[1], quint8(2));
+
+    const QString hubPort = l.sim.portOf(kHub);
+    QVERIFY(l.log.contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: 1.02 - HUB) подключено на ") + hubPort));
+    QVERIFY(l.log.contains(QStringLiteral("Устройство s/n:00C0FFEE (fw: 2.00) подключено на ")
+                           + l.sim.portOf(kDirect)));
+
+    // Tree order: hub, its devices, the direct adapter's device, the empty hub.
+    const auto &e = l.reg.entries();
+    QCOMPARE(int(e.size()), 6);
+    QCOMPARE(e[0].text, QString("RAV2IDI_00A1B2C3"));
+    QVERIFY(!e[0].selectable());
+    QCOMPARE(e[1].icon, QString("1_"));
+    QCOMPARE(e[2].icon, QString("2_"));
+    QCOMPARE(e[3].icon, QString("1"));
+    QCOMPARE(e[1].parent, 0);
+    QCOMPARE(e[4].text, QString("00C0FFEE"));
+    QCOMPARE(e[4].icon, QString("0"));
+    QCOMPARE(e[5].text, QString("RAV2IDI_00B0B0B0"));
+    QCOMPARE(l.reg.selectedSerial(), std::optional<quint32>(kDoor2)); // first device wins
+
+    // Already registered ports are not probed again.
+    l.sim.clearReceived();
+    l.disc.probePorts(l.sim.ports());
+    QVERIFY(l.sim.received(kHub).isEmpty());
+}
+
+void TestExchange::routing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<quint32>("target");
+    QTest::addColumn<quint32>("adapter");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("4-character command through a hub")
+        << "0E01" << kDoor1 << kHub << "230B0E01FD040012AB3524";
+    QTest::newRow("routing element before the tags")
+        << "0101200102" << kDoor2 << kHub << "230E0101FD040012AB3420010224";
+    QTest::newRow("hub itself, no routing element") << "0D01" << kHub << kHub << "23050D0124";
+    QTest::newRow("direct adapter, no routing element") << "0101" << kDirect << kDirect << "2305010124";
+}
+
+void TestExchange::routing()
+{
+    QFETCH(QString, command);
+    QFETCH(quint32, target);
+    QFETCH(quint32, adapter);
+    QFETCH(QString, written);
+
+    Link l(kSite);
+    QVERIFY(l.start());
+    l.sim.clearReceived();
+    const QString answer = l.ex.SendToComPort(command, 2000, target);
+    QVERIFY2(!answer.isEmpty(), "no answer");
+    QCOMPARE(l.sim.received(adapter), QStringList{written});
+    if (target != kHub) // answers of devices carry their serial
+        QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(target));
+}
+
+void TestExchange::directAnswerNeedsOwnSerial()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    QVERIFY(l.sim.command(QStringLiteral("silence 00C0FFEE on")).startsWith("ok"));
+    // Without routing element, and with another serial: both dropped.
+    injectLater(l.sim, kDirect, frameOf("0E01070101"), 20);
+    injectLater(l.sim, kDirect, frameOf("0E01FD0400000001070101"), 30);
+    QCOMPARE(l.ex.SendToComPort("0E01", 300, kDirect), QString());
+    injectLater(l.sim, kDirect, frameOf("0E01FD0400C0FFEE070102"), 20);
+    QCOMPARE(l.ex.SendToComPort("0E01", 2000, kDirect), QString("FD0400C0FFEE070102"));
+}
+
+void TestExchange::otherDeviceAnswerDropped()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 150")).startsWith("ok"));
+    // Right command byte, wrong device; then a wrong command byte from the right one.
+    injectLater(l.sim, kHub, frameOf("0E01FD040012AB35070103"), 20);
+    injectLater(l.sim, kHub, frameOf("0101FD040012AB34070103"), 40);
+    QElapsedTimer t;
+    t.start();
+    const QString answer = l.ex.SendToComPort("0E01", 2000, kDoor2);
+    QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(kDoor2));
+    QVERIFY(!gettagvalue(0x07, answer, false).isEmpty());
+    QVERIFY(t.elapsed() >= 140);
+}
+
+void TestExchange::accumulating_data()
+{
+    QTest::addColumn<quint32>("hub");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("pieces joined") << kHub << 3;
+    QTest::newRow("only the closing answer") << kEmptyHub << 0;
+}
+
+void TestExchange::accumulating()
+{
+    QFETCH(quint32, hub);
+    QFETCH(int, entries);
+    Link l(kSite);
+    QVERIFY(l.start());
+    const QString answer = l.ex.SendToComPort("0D01", 2000, hub);
+    if (entries == 0) {
+        QCOMPARE(answer, QString("00"));
+    } else {
+        const QStringList e = gettagvaluearray(0x0C, answer, false);
+        QCOMPARE(int(e.size()), entries);
+        QCOMPARE(e.at(0).mid(10, 8), serialhex(kDoor2));
+        QCOMPARE(e.at(2).mid(10, 8), serialhex(kRadio));
+    }
+}
+
+void TestExchange::splitFrameReceivedWhole()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    QVERIFY(l.sim.command(QStringLiteral("split 00A1B2C3 on")).startsWith("ok"));
+    const QString answer = l.ex.SendToComPort("0101", 2000, kDoor1);
+    QCOMPARE(gettagvalue(0x03, answer, false).size(), 44);
+    // The device table comes in pieces, each split in two: still whole.
+    const QStringList e = gettagvaluearray(0x0C, l.ex.SendToComPort("0D01", 2000, kHub), false);
+    QCOMPARE(e.size(), 3);
+}
+
+void TestExchange::garbageIgnored()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
+    // A chunk that does not start a frame is dropped whole, even if a frame follows in it.
+    injectLater(l.sim, kHub, "AA55" + frameOf("0E01FD040012AB34070101"), 20);
+    QCOMPARE(l.ex.SendToComPort("0E01", 300, kDoor2), QString());
+    QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 off")).startsWith("ok"));
+    QVERIFY(!l.ex.SendToComPort("0E01", 2000, kDoor2).isEmpty());
+}
+
+void TestExchange::unplugDuringWait()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    const QString port = l.sim.portOf(kHub);
+    QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
+    QTimer::singleShot(50, [&] { l.sim.command(QStringLiteral("unplug 00A1B2C3")); });
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(l.ex.SendToComPort("0101", 5000, kDoor2), QString());
+    QVERIFY2(t.elapsed() < 2000, "the wait did not end with the port");
+    QTRY_VERIFY(l.log.contains(QStringLiteral("Устройство s/n:00A1B2C3 отключено от ") + port));
+    QCOMPARE(l.ex.ports().count(), 2);
+    QCOMPARE(l.reg.entries().front().text, QString("00C0FFEE"));
+    QCOMPARE(l.reg.selectedSerial(), std::optional<quint32>(kDirect)); // selection moved to the first entry
+    // The others still answer.
+    QVERIFY(!l.ex.SendToComPort("0101", 2000, kDirect).isEmpty());
+}
+
+void TestExchange::unknownDeviceSendsNothing()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    l.sim.clearReceived();
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(l.ex.SendToComPort("0101", 2000, 0x01020304), QString());
+    QVERIFY(t.elapsed() < 500);
+    QVERIFY(l.sim.received(kHub).isEmpty());
+    // Serial 0 with nothing selected: nothing is sent either.
+    l.reg.select(-1);
+    QCOMPARE(l.ex.SendToComPort("0101", 2000, 0), QString());
+    QVERIFY(l.sim.received(kHub).isEmpty());
+}
+
+void TestExchange::deviceTableNotice()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    QVERIFY(l.sim.command(QStringLiteral("add 00A1B2C3 0012AB40 263 2")).startsWith("ok"));
+    QVERIFY(l.sim.command(QStringLiteral("notice 00A1B2C3")).startsWith("ok"));
+    QTRY_VERIFY(l.log.contains(QStringLiteral("Обновлён список устройств RAV2IDI_00A1B2C3")));
+    QTRY_COMPARE(int(l.ex.ports().findBySerial(kHub)->devcount), 4);
+    const TComConnect *hub = l.ex.ports().findBySerial(kHub);
+    QCOMPARE(hub->devsn[3], quint32(0x0012AB40));
+    QCOMPARE(hub->devmd[3], quint8(2));
+    QCOMPARE(int(l.reg.entries().size()), 7);
+}
+
+void TestExchange::refreshDeferredWhileWaiting()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 500")).startsWith("ok"));
+    // The notice's refresh timer fires while the exchange waits; it must not
+    // run its own exchange (which would clear the queue) until this one ends.
+    QTimer::singleShot(20, [&] { l.sim.command(QStringLiteral("notice 00A1B2C3")); });
+    const QString answer = l.ex.SendToComPort("0E01", 2000, kDoor2);
+    QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(kDoor2));
+    QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 0")).startsWith("ok"));
+    QTRY_COMPARE(int(l.ex.ports().findBySerial(kHub)->updatetable), 0);
+}
+
+void TestExchange::eventsReachTheHook()
+{
+    Link l(kSite);
+    QVERIFY(l.start());
+    QStringList events;
+    l.ex.setEventHook([&](const QString &tags, const QDateTime &arrival) {
+        QVERIFY(arrival.isValid());
+        events << tags;
+    });
+    QVERIFY(l.sim.command(QStringLiteral("event 0012AB34 0003 key=0000000000ABCDEF ap=2")).startsWith("ok"));
+    QTRY_COMPARE(events.size(), 1);
+    QCOMPARE(gettagvalue(0xFD, events.at(0), false), serialhex(kDoor2));
+    QCOMPARE(gettagvalue(0x05, events.at(0), false), QString("0003"));
+}
+
+QTEST_MAIN(TestExchange)
+#include "tst_exchange.moc"
