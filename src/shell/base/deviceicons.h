@@ -1,0 +1,16 @@
+#pragma once
+// The named images of the device trees ("pr", "hub", "0", "0_", "1", "1_",
+// "2", "2_"), drawn by the program itself.
+
+#include <QIcon>
+
+namespace kesta {
+
+class DeviceIcons
+{
+public:
+    // An empty icon for an unknown name.
+    static QIcon icon(const QString &name);
+};
+
+} // namespace kesta

@@ -1,0 +1,181 @@
+#include "devicetreebox.h"
+
+#include "deviceicons.h"
+#include "deviceregistry.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QWheelEvent>
+
+namespace kesta {
+
+DeviceTreeBox::DeviceTreeBox(DeviceRegistry *registry, QWidget *parent)
+    : QComboBox(parent)
+    , m_model(new QStandardItemModel(this))
+    , m_tree(new QTreeView(this))
+{
+    m_tree->setHeaderHidden(true);
+    m_tree->setItemsExpandable(false);
+    m_tree->setRootIsDecorated(false);
+    m_tree->setIndentation(16);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    setModel(m_model);
+    setView(m_tree);
+    setIconSize(QSize(16, 16));
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(16);
+    connect(this, &QComboBox::activated, this, &DeviceTreeBox::onActivated);
+    setRegistry(registry);
+}
+
+void DeviceTreeBox::setRegistry(DeviceRegistry *registry)
+{
+    if (m_registry)
+        disconnect(m_registry, nullptr, this, nullptr);
+    m_registry = registry;
+    if (m_registry) {
+        connect(m_registry, &DeviceRegistry::rebuilt, this, &DeviceTreeBox::rebuild);
+        connect(m_registry, &DeviceRegistry::selectionChanged, this, &DeviceTreeBox::follow);
+        connect(m_registry, &QObject::destroyed, this, [this] {
+            m_registry = nullptr;
+            rebuild();
+        });
+    }
+    rebuild();
+}
+
+void DeviceTreeBox::rebuild()
+{
+    m_updating = true;
+    setCurrentIndex(-1);
+    m_model->clear();
+    m_byEntry.clear();
+    if (m_registry) {
+        const auto &entries = m_registry->entries();
+        std::vector<QStandardItem *> items;
+        items.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const DeviceEntry &e = entries[i];
+            auto *item = new QStandardItem(DeviceIcons::icon(e.icon), e.text);
+            item->setData(int(i), kEntryRole);
+            if (e.data)
+                item->setData(QVariant::fromValue<quint32>(*e.data), kSerialRole);
+            item->setEditable(false);
+            if (!e.selectable())
+                item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+            items.push_back(item);
+            if (e.parent >= 0 && size_t(e.parent) < i)
+                items[size_t(e.parent)]->appendRow(item);
+            else
+                m_model->appendRow(item);
+        }
+        m_byEntry.reserve(items.size());
+        for (QStandardItem *item : items)
+            m_byEntry.push_back(item->index());
+    }
+    m_tree->expandAll();
+    m_updating = false;
+    showEntry(m_registry ? m_registry->selectedIndex() : -1);
+}
+
+void DeviceTreeBox::follow(int index)
+{
+    showEntry(index);
+}
+
+QModelIndex DeviceTreeBox::modelIndexOf(int entry) const
+{
+    if (entry < 0 || size_t(entry) >= m_byEntry.size())
+        return {};
+    return m_byEntry[size_t(entry)];
+}
+
+void DeviceTreeBox::showEntry(int index)
+{
+    m_updating = true;
+    const QModelIndex mi = modelIndexOf(index);
+    m_shown = mi.isValid() ? index : -1;
+    if (!mi.isValid()) {
+        setCurrentIndex(-1);
+    } else {
+        // QComboBox selects among the children of its root index.
+        setRootModelIndex(mi.parent());
+        setCurrentIndex(mi.row());
+        setRootModelIndex(QModelIndex());
+        m_tree->setCurrentIndex(mi);
+    }
+    m_updating = false;
+    update();
+}
+
+int DeviceTreeBox::currentEntry() const
+{
+    return currentIndex() >= 0 ? m_shown : -1;
+}
+
+bool DeviceTreeBox::chooseEntry(int index)
+{
+    if (!m_registry || !modelIndexOf(index).isValid())
+        return false;
+    if (!m_registry->select(index)) {
+        showEntry(m_registry->selectedIndex());
+        return false;
+    }
+    showEntry(m_registry->selectedIndex());
+    emit entryChosen(index);
+    return true;
+}
+
+void DeviceTreeBox::onActivated()
+{
+    if (m_updating)
+        return;
+    const QModelIndex mi = m_tree->currentIndex();
+    const int entry = mi.isValid() ? mi.data(kEntryRole).toInt() : -1;
+    if (entry < 0 || !chooseEntry(entry))
+        showEntry(m_registry ? m_registry->selectedIndex() : -1);
+}
+
+void DeviceTreeBox::showPopup()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    m_tree->expandAll();
+    QComboBox::showPopup();
+    const QModelIndex cur = modelIndexOf(m_registry ? m_registry->selectedIndex() : -1);
+    if (cur.isValid())
+        m_tree->setCurrentIndex(cur);
+}
+
+void DeviceTreeBox::keyPressEvent(QKeyEvent *e)
+{
+    // Up/Down walk through the selectable entries in tree order.
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    if (!alt && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && m_registry) {
+        const int step = e->key() == Qt::Key_Down ? 1 : -1;
+        for (int i = m_registry->selectedIndex() + step; i >= 0 && i < m_registry->count(); i += step) {
+            if (m_registry->entries()[size_t(i)].selectable()) {
+                chooseEntry(i);
+                break;
+            }
+        }
+        e->accept();
+        return;
+    }
+    if (!alt && (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Home
+                 || e->key() == Qt::Key_End)) {
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void DeviceTreeBox::wheelEvent(QWheelEvent *e)
+{
+    e->ignore();
+}
+
+} // namespace kesta

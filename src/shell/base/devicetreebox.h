@@ -1,0 +1,66 @@
+#pragma once
+// A device tree box (dvstree1, dvstree2): a drop-down whose popup is the tree
+// of adapters and devices of the device registry. It follows the registry
+// (rebuilds and selection changes) and passes the operator's choice back to
+// it, so every box shows the same selection.
+
+#include <QComboBox>
+
+class QStandardItemModel;
+class QTreeView;
+
+namespace kesta {
+
+class DeviceRegistry;
+
+class DeviceTreeBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    // Item data: the registry index of the entry.
+    static constexpr int kEntryRole = Qt::UserRole + 1;
+    // Item data: the device serial (absent for a hub).
+    static constexpr int kSerialRole = Qt::UserRole + 2;
+
+    explicit DeviceTreeBox(DeviceRegistry *registry, QWidget *parent = nullptr);
+
+    void setRegistry(DeviceRegistry *registry);
+    DeviceRegistry *registry() const { return m_registry; }
+
+    QStandardItemModel *treeModel() const { return m_model; }
+    QTreeView *treeView() const { return m_tree; }
+
+    // Registry index of the entry shown in the box; -1 when none.
+    int currentEntry() const;
+    // The operator's choice of an entry (registry index): passes it to the
+    // registry; false (and nothing changes) for a hub or a bad index.
+    bool chooseEntry(int index);
+    // Model index of a registry entry in the tree.
+    QModelIndex modelIndexOf(int entry) const;
+
+    // Opens only when the tree has entries (dvstree1DropDown).
+    void showPopup() override;
+
+signals:
+    // The operator chose an entry (after the registry took it).
+    void entryChosen(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+
+private:
+    void rebuild();
+    void follow(int index);
+    void showEntry(int index);
+    void onActivated();
+
+    DeviceRegistry *m_registry = nullptr;
+    QStandardItemModel *m_model;
+    QTreeView *m_tree;
+    std::vector<QModelIndex> m_byEntry;
+    bool m_updating = false;
+    int m_shown = -1;
+};
+
+} // namespace kesta
