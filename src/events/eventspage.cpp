@@ -1,11 +1,207 @@
 #include "eventspage.h"
 
+#include "appsettings.h"
+#include "comexchange.h"
+#include "deviceregistry.h"
+#include "eventcsv.h"
+#include "prompt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace kesta {
+
+namespace {
+
+QString eventsFile(const AppContext &ctx)
+{
+    if (ctx.settings)
+        return ctx.settings->eventsPath();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/events.txt");
+}
+
+QToolButton *toolButton(QWidget *parent, const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+                        bool checkable)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setCheckable(checkable);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
 
 EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
+    , m_exchange(ctx.exchange)
 {
+    m_model = new EventTableModel(this);
+    m_feed = new EventFeed(m_model, ctx.log, eventsFile(ctx), this);
+    if (ctx.registry) {
+        QPointer<DeviceRegistry> registry(ctx.registry);
+        m_feed->setNameLookup([registry](const QString &serialHex) {
+            return registry ? registry->getdvsname(serialHex) : serialHex;
+        });
+    }
+
+    m_logButton = toolButton(this, QStringLiteral("ToolButton12"), QStringLiteral("вкл./выкл. запись событий в файл"),
+                             QStyle::SP_FileIcon, true);
+    m_scrollButton = toolButton(this, QStringLiteral("ToolButton8"), QStringLiteral("вкл./выкл. автопрокрутку событий"),
+                                QStyle::SP_ArrowDown, true);
+    m_scrollButton->setChecked(true);
+    m_saveButton = toolButton(this, QStringLiteral("ToolButton11"), QStringLiteral("сохранить таблицу в файл"),
+                              QStyle::SP_DialogSaveButton, false);
+    m_clearButton = toolButton(this, QStringLiteral("ToolButton13"), QStringLiteral("очистить таблицу"),
+                               QStyle::SP_TrashIcon, false);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(m_logButton);
+    bar->addWidget(m_scrollButton);
+    bar->addWidget(m_saveButton);
+    bar->addWidget(m_clearButton);
+    bar->addStretch(1);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("AdvStringGrid2"));
+    m_table->setModel(m_model);
+    m_table->setSortingEnabled(false);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setSectionsClickable(false);
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    const int cw = m_table->fontMetrics().averageCharWidth();
+    m_table->setColumnWidth(EventTableModel::ColTime, cw * 22);
+    m_table->setColumnWidth(EventTableModel::ColController, cw * 26);
+    m_table->setColumnWidth(EventTableModel::ColText, cw * 40);
+    m_table->setColumnWidth(EventTableModel::ColKey, cw * 22);
+    m_table->viewport()->installEventFilter(this);
+
+    m_keyMenu = new QMenu(this);
+    m_keyMenu->setObjectName(QStringLiteral("keyMenu"));
+    QAction *copy = m_keyMenu->addAction(QStringLiteral("Копировать номер ключа в буфер обмена"));
+    connect(copy, &QAction::triggered, this, &EventsPage::copyKeyNumber);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_table, 1);
+
+    connect(m_logButton, &QToolButton::clicked, this, &EventsPage::ToolButton12Click);
+    connect(m_scrollButton, &QToolButton::clicked, this, &EventsPage::ToolButton8Click);
+    connect(m_saveButton, &QToolButton::clicked, this, &EventsPage::ToolButton11Click);
+    connect(m_clearButton, &QToolButton::clicked, this, &EventsPage::ToolButton13Click);
+    connect(m_feed, &EventFeed::rowsAppended, this, &EventsPage::onRowsAppended);
+    connect(m_feed, &EventFeed::loggingChanged, this, [this](bool on) {
+        if (m_logButton->isChecked() != on)
+            m_logButton->setChecked(on);
+    });
+
+    if (m_exchange) {
+        QPointer<EventFeed> feed(m_feed);
+        m_exchange->setEventHook([feed](const QString &tagList, const QDateTime &arrival) {
+            if (feed)
+                feed->onEvent(tagList, arrival);
+        });
+    }
+}
+
+EventsPage::~EventsPage()
+{
+    if (m_exchange)
+        m_exchange->setEventHook({});
+    m_feed->flush();
+}
+
+void EventsPage::ToolButton12Click()
+{
+    m_feed->setLogging(m_logButton->isChecked());
+}
+
+void EventsPage::ToolButton8Click()
+{
+    // The state is read on every append; switching it on does not scroll by itself.
+}
+
+void EventsPage::ToolButton11Click()
+{
+    m_feed->flush();
+    if (m_model->rowCount() == 0 || !m_ctx.prompt)
+        return;
+    QString path = m_ctx.prompt->saveFileName(QStringLiteral("Сохранить таблицу событий"), QStringLiteral("CSV (*.csv)"),
+                                              QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    path = EventCsv::withCsvSuffix(path);
+    if (const std::optional<QString> err = EventCsv::save(m_model->store(), path)) {
+        m_ctx.prompt->error(QStringLiteral("Не удалось сохранить события в файл \"") + path + QStringLiteral("\": ") + *err);
+        return;
+    }
+    if (m_ctx.log)
+        m_ctx.log->AddSysEvent(QStringLiteral("События успешно сохранены в файл \"") + path + QStringLiteral("\""),
+                               SysColor::White);
+}
+
+void EventsPage::ToolButton13Click()
+{
+    m_feed->flush();
+    if (m_model->rowCount() == 0 || !m_ctx.prompt)
+        return;
+    if (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Очистить таблицу"),
+                               QStringLiteral("Вы действительно хотите очистить таблицу?"))
+        != Prompt::Answer::Yes)
+        return;
+    m_model->clear();
+}
+
+void EventsPage::copyKeyNumber()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows(EventTableModel::ColKey);
+    if (rows.isEmpty())
+        return;
+    QApplication::clipboard()->setText(m_model->store().keyText(rows.first().row()));
+}
+
+bool EventsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::RightButton) {
+            const QModelIndex index = m_table->indexAt(me->position().toPoint());
+            if (index.isValid() && index.column() == EventTableModel::ColKey) {
+                m_table->selectRow(index.row());
+                m_keyMenu->popup(me->globalPosition().toPoint());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EventsPage::onRowsAppended(int, int last)
+{
+    if (!m_scrollButton->isChecked())
+        return;
+    m_table->selectRow(last);
+    m_table->scrollTo(m_model->index(last, 0), QAbstractItemView::PositionAtBottom);
 }
 
 } // namespace kesta
