@@ -1,0 +1,128 @@
+#include "dvsnamesfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <QtEndian>
+
+namespace kesta {
+
+DvsNamesFile::DvsNamesFile(QString path, QString passphrase)
+    : m_path(std::move(path))
+    , m_cipher(passphrase)
+{
+}
+
+std::optional<dvsname> DvsNamesFile::decodeRecord(const QByteArray &record) const
+{
+    if (record.size() != kRecordSize)
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const uchar *>(record.constData());
+    const int n = p[4];
+    if (n > kMaxCipherChars)
+        return std::nullopt;
+    const QByteArray text = record.mid(5, std::min(n, kStoredChars));
+    const auto name = m_cipher.decode(QString::fromLatin1(text));
+    if (!name)
+        return std::nullopt;
+    dvsname out;
+    out.sn = qFromLittleEndian<quint32>(p);
+    out.name = name->left(kMaxNameChars);
+    return out;
+}
+
+QByteArray DvsNamesFile::encodeRecord(const dvsname &entry) const
+{
+    QByteArray rec(kRecordSize, '\0');
+    qToLittleEndian<quint32>(entry.sn, rec.data());
+    // Names loaded from older files may not fit; they are written cut, the
+    // way they were found. New names are refused before they get here.
+    QString text = m_cipher.encode(entry.name).value_or(QString());
+    if (text.isEmpty() && !entry.name.isEmpty()) {
+        // Characters without a windows-1251 form: keep what can be kept.
+        QStringEncoder enc("windows-1251");
+        const QByteArray ansi = enc.encode(entry.name);
+        text = QString::fromLatin1(m_cipher.encipher(ansi).value_or(QByteArray()).toBase64());
+    }
+    text.truncate(kMaxCipherChars);
+    const QByteArray latin = text.toLatin1();
+    rec[4] = char(latin.size());
+    const int stored = std::min<int>(int(latin.size()), kStoredChars);
+    std::copy_n(latin.constData(), stored, rec.data() + 5);
+    return rec;
+}
+
+DvsNamesFile::LoadResult DvsNamesFile::loadChecked() const
+{
+    LoadResult r;
+    QFile f(m_path);
+    if (!f.exists())
+        return r;
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.problem = QStringLiteral("Не удалось открыть файл имён %1: %2").arg(m_path, f.errorString());
+        return r;
+    }
+    const qint64 size = f.size();
+    while (f.pos() < size - 1) {
+        const qint64 at = f.pos();
+        const QByteArray rec = f.read(kRecordSize);
+        const auto entry = decodeRecord(rec);
+        if (!entry) {
+            r.problem = QStringLiteral("Файл имён %1 повреждён (запись с позиции %2), загрузка остановлена")
+                            .arg(m_path)
+                            .arg(at);
+            break;
+        }
+        r.names.push_back(*entry);
+    }
+    return r;
+}
+
+bool DvsNamesFile::save(const std::vector<dvsname> &table, QString *error) const
+{
+    QByteArray data;
+    data.reserve(qsizetype(table.size()) * kRecordSize);
+    for (const dvsname &e : table)
+        data += encodeRecord(e);
+
+    // Unbuffered, so a short write (disk full, size limit) shows in write()'s
+    // count: QSaveFile::commit() does not notice a failure that only happens
+    // while the buffer is flushed on close, and would replace the file.
+    QSaveFile f(m_path);
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(data) == data.size() && f.flush()
+              && f.error() == QFileDevice::NoError;
+    if (ok)
+        ok = f.commit();
+    else
+        f.cancelWriting();
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
+}
+
+std::optional<QString> DvsNamesFile::validateName(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Недопустимое имя контроллера!");
+    const auto ansi = toAnsi(name);
+    if (!ansi)
+        return QStringLiteral("Имя контроллера содержит символы, которые нельзя сохранить");
+    if (ansi->size() > kMaxStorableChars)
+        return QStringLiteral("Имя контроллера не должно быть длиннее %1 символов").arg(kMaxStorableChars);
+    return std::nullopt;
+}
+
+void DvsNamesFile::setName(std::vector<dvsname> &table, quint32 serial, const QString &name)
+{
+    const QString kept = name.left(kMaxNameChars);
+    for (dvsname &e : table) {
+        if (e.sn == serial) {
+            e.name = kept;
+            return;
+        }
+    }
+    table.push_back(dvsname{serial, kept});
+}
+
+} // namespace kesta

@@ -1,0 +1,62 @@
+#pragma once
+// dvsnames.db: the operator's names for devices, a sequence of 64-byte
+// records (serial little-endian, length n of the enciphered text, the first
+// min(n, 59) characters of that text, zero fill). The file is read at every
+// rebuild of the device trees and written whole, atomically, by a rename.
+
+#include "deviceregistry.h"
+#include "namecipher.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kesta {
+
+class DvsNamesFile
+{
+public:
+    static constexpr int kRecordSize = 64;
+    static constexpr int kStoredChars = 59;   // characters of the enciphered text kept
+    static constexpr int kMaxCipherChars = 60; // longest length byte written
+    static constexpr int kMaxNameChars = 60;  // longest name kept in the table
+    static constexpr int kMaxStorableChars = 42; // longest name that survives the file
+
+    struct LoadResult
+    {
+        std::vector<dvsname> names;
+        // Why loading stopped early (damaged record, unreadable file);
+        // the names before that point are in names.
+        std::optional<QString> problem;
+    };
+
+    explicit DvsNamesFile(QString path, QString passphrase = kDefaultNamesPassphrase);
+
+    const QString &path() const { return m_path; }
+
+    // Missing file: no names. A damaged record ends the loading; the names
+    // read before it stay.
+    std::vector<dvsname> load() const { return loadChecked().names; }
+    LoadResult loadChecked() const;
+
+    // Writes the whole table in table order through a temporary file that
+    // replaces the old one; on any failure the old file is left as it was.
+    bool save(const std::vector<dvsname> &table, QString *error = nullptr) const;
+
+    // Why a name can't be stored, or nullopt when it can.
+    static std::optional<QString> validateName(const QString &name);
+
+    // The entry for serial gets the name (cut to 60 characters) in place,
+    // or a new entry is appended.
+    static void setName(std::vector<dvsname> &table, quint32 serial, const QString &name);
+
+    // One record's bytes (exposed for tests and tools).
+    QByteArray encodeRecord(const dvsname &entry) const;
+    std::optional<dvsname> decodeRecord(const QByteArray &record) const;
+
+private:
+    QString m_path;
+    NameCipher m_cipher;
+};
+
+} // namespace kesta

@@ -1,0 +1,66 @@
+#pragma once
+// The program's settings and where its files live.
+//
+// kestacan.ini is read once, here, and never written:
+//   [main]   editprefixenable = 1   the converter's keyboard sequence fields
+//                                   can be typed into (only the exact "1")
+//   [names]  passphrase = ...       passphrase of dvsnames.db
+//   [server] unit = TAVServer       systemd unit of the access-control server
+// Sections and keys are matched without regard to case, as on Windows.
+//
+// Files: next to the executable when that folder is writable (portable use);
+// otherwise kestacan.ini in $XDG_CONFIG_HOME/kestacan and dvsnames.db and
+// events.txt in $XDG_DATA_HOME/kestacan (created when missing). The
+// environment variable KESTACAN_HOME, or the constructor's baseDir, puts all
+// three files into that one folder instead.
+
+#include <QString>
+#include <optional>
+
+namespace kesta {
+
+class AppSettings
+{
+public:
+    static inline const QString kDefaultPassphrase = QStringLiteral("ovm19450822pwd");
+    static inline const QString kDefaultServerUnit = QStringLiteral("TAVServer");
+
+    // baseDir empty: KESTACAN_HOME, else the rule above.
+    explicit AppSettings(const QString &baseDir = QString());
+
+    QString iniPath() const { return m_iniPath; }
+    QString namesPath() const { return m_dataDir + QStringLiteral("/dvsnames.db"); }
+    QString eventsPath() const { return m_dataDir + QStringLiteral("/events.txt"); }
+    QString dataDir() const { return m_dataDir; }
+    // True when the files live in one folder (next to the program or KESTACAN_HOME).
+    bool portable() const { return m_portable; }
+
+    bool editprefixenable() const { return m_editprefixenable; }
+    QString passphrase() const { return m_passphrase; }
+    QString serverUnit() const { return m_serverUnit; }
+
+    // One paragraph for --help: where the files of this run live.
+    QString filesHelp() const;
+
+    struct Locations
+    {
+        QString iniPath;
+        QString dataDir;
+        bool portable = false;
+    };
+    // The rule above: home (baseDir or KESTACAN_HOME) wins, then the program's
+    // folder when writable, then the XDG folders (the data folder is created).
+    static Locations locate(const QString &home, const QString &programDir, bool programDirWritable);
+
+private:
+    void read();
+
+    QString m_iniPath;
+    QString m_dataDir;
+    bool m_portable = false;
+    bool m_editprefixenable = false;
+    QString m_passphrase = kDefaultPassphrase;
+    QString m_serverUnit = kDefaultServerUnit;
+};
+
+} // namespace kesta
