@@ -1,0 +1,131 @@
+// kestacan.ini values and where the program's files live.
+
+#include "appsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kesta;
+
+namespace {
+
+void writeIni(const QString &dir, const QByteArray &text)
+{
+    QFile f(dir + QStringLiteral("/kestacan.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+} // namespace
+
+class TestAppSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void values_data();
+    void values();
+    void neverWritesTheFile();
+    void locations();
+};
+
+void TestAppSettings::defaults()
+{
+    QTemporaryDir dir;
+    const AppSettings s(dir.path());
+    QVERIFY(!s.editprefixenable());
+    QCOMPARE(s.passphrase(), QStringLiteral("ovm19450822pwd"));
+    QCOMPARE(s.serverUnit(), QStringLiteral("TAVServer"));
+    QVERIFY(s.portable());
+    QCOMPARE(s.iniPath(), dir.filePath(QStringLiteral("kestacan.ini")));
+    QCOMPARE(s.namesPath(), dir.filePath(QStringLiteral("dvsnames.db")));
+    QCOMPARE(s.eventsPath(), dir.filePath(QStringLiteral("events.txt")));
+    QVERIFY(s.filesHelp().contains(QDir::toNativeSeparators(dir.path())));
+}
+
+void TestAppSettings::values_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("editprefix");
+    QTest::addColumn<QString>("passphrase");
+    QTest::addColumn<QString>("unit");
+    const QString pass = QStringLiteral("ovm19450822pwd");
+    const QString unit = QStringLiteral("TAVServer");
+    QTest::newRow("1") << QByteArray("[main]\neditprefixenable=1\n") << true << pass << unit;
+    QTest::newRow("yes") << QByteArray("[main]\neditprefixenable=yes\n") << false << pass << unit;
+    QTest::newRow("true") << QByteArray("[main]\neditprefixenable=true\n") << false << pass << unit;
+    QTest::newRow("01") << QByteArray("[main]\neditprefixenable=01\n") << false << pass << unit;
+    QTest::newRow("0") << QByteArray("[main]\neditprefixenable=0\n") << false << pass << unit;
+    QTest::newRow("other section") << QByteArray("[names]\neditprefixenable=1\n") << false << pass << unit;
+    QTest::newRow("windows case, CRLF") << QByteArray("[Main]\r\nEditPrefixEnable=1\r\n") << true << pass << unit;
+    QTest::newRow("all three") << QByteArray("[main]\neditprefixenable=1\n[names]\npassphrase=s3cret,x\n[server]\nunit=tav.service\n")
+                               << true << QStringLiteral("s3cret,x") << QStringLiteral("tav.service");
+    QTest::newRow("empty unit") << QByteArray("[server]\nunit=\n") << false << pass << unit;
+}
+
+void TestAppSettings::values()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, editprefix);
+    QFETCH(QString, passphrase);
+    QFETCH(QString, unit);
+    QTemporaryDir dir;
+    writeIni(dir.path(), ini);
+    const AppSettings s(dir.path());
+    QCOMPARE(s.editprefixenable(), editprefix);
+    QCOMPARE(s.passphrase(), passphrase);
+    QCOMPARE(s.serverUnit(), unit);
+}
+
+void TestAppSettings::neverWritesTheFile()
+{
+    QTemporaryDir dir;
+    const QByteArray text("; comment\n[Main]\nEditPrefixEnable = 1\n[other]\nx=%41\n");
+    writeIni(dir.path(), text);
+    { const AppSettings s(dir.path()); QVERIFY(s.editprefixenable()); }
+    QFile f(dir.filePath(QStringLiteral("kestacan.ini")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), text);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kestacan.ini")});
+}
+
+void TestAppSettings::locations()
+{
+    QTemporaryDir home, program, xdg;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME"), oldData = qgetenv("XDG_DATA_HOME"), oldHome = qgetenv("KESTACAN_HOME");
+    qputenv("XDG_CONFIG_HOME", xdg.filePath(QStringLiteral("cfg")).toUtf8());
+    qputenv("XDG_DATA_HOME", xdg.filePath(QStringLiteral("data")).toUtf8());
+
+    // A writable program folder: everything next to the program.
+    auto l = AppSettings::locate(QString(), program.path(), true);
+    QVERIFY(l.portable);
+    QCOMPARE(l.iniPath, program.filePath(QStringLiteral("kestacan.ini")));
+    QCOMPARE(l.dataDir, program.path());
+
+    // A read-only one (installed): the user's folders; the data folder is made.
+    l = AppSettings::locate(QString(), program.path(), false);
+    QVERIFY(!l.portable);
+    QCOMPARE(l.iniPath, xdg.filePath(QStringLiteral("cfg/kestacan/kestacan.ini")));
+    QCOMPARE(l.dataDir, xdg.filePath(QStringLiteral("data/kestacan")));
+    QVERIFY(QFileInfo(l.dataDir).isDir());
+
+    // KESTACAN_HOME wins over both.
+    l = AppSettings::locate(home.path(), program.path(), true);
+    QCOMPARE(l.iniPath, home.filePath(QStringLiteral("kestacan.ini")));
+    qputenv("KESTACAN_HOME", home.path().toUtf8());
+    writeIni(home.path(), "[server]\nunit=fromhome\n");
+    const AppSettings s;
+    QCOMPARE(s.namesPath(), home.filePath(QStringLiteral("dvsnames.db")));
+    QCOMPARE(s.serverUnit(), QStringLiteral("fromhome"));
+
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("KESTACAN_HOME", oldHome);
+}
+
+QTEST_GUILESS_MAIN(TestAppSettings)
+#include "tst_appsettings.moc"
