@@ -1,0 +1,62 @@
+#pragma once
+// Commands and answers of the configuration exchange, the working mode, the
+// access-point count and the signal, as pure functions on HexText. Used by
+// the configuration page and by the command-line tool.
+
+#include <QString>
+#include <optional>
+
+namespace kesta::configproto {
+
+inline const QString kAp2Prefix = QStringLiteral("200102");
+inline constexpr int kTimeoutMs = 2000;
+inline constexpr int kSignalTimeoutMs = 1000;
+
+inline const QString kNoAnswerText = QStringLiteral("Команда не выполнена");
+inline const QString kBadAnswerText = QStringLiteral("Некорректный ответ");
+inline const QString kErrorTitle = QStringLiteral("Ошибка");
+inline const QString kNoDeviceText = QStringLiteral("Устройство не выбрано");
+inline const QString kNotApplicableText = QStringLiteral("Операция не применима к выбранному устройству");
+
+// Where a type's record travels: its tag and its length in hex characters.
+struct RecordTag
+{
+    quint8 tag = 0x03;
+    int hexChars = 44;
+};
+RecordTag recordTagFor(quint16 type);
+// Element header of a record in a write: "0316", "2221" or "23" + length.
+QString writeHeaderFor(quint16 type, int recordHexChars);
+
+QString prefixFor(bool ap2);
+QString readCommand(bool ap2);                               // "0101" [+ prefix]
+QString writeCommand(bool ap2, const QString &element);      // "0201" [+ prefix] + element
+QString modeReadCommand(bool ap2);                           // "0E01" [+ prefix]
+QString modeSetCommand(bool ap2, int mode);                  // "0A01" [+ prefix] + "0701" + mode
+QString apSwitchCommand(int points);                         // "0F01210101" / "0F01210102"
+inline QString signalCommand() { return QStringLiteral("FE01"); }
+
+// Outcome of one exchange as the operator is told about it.
+struct Outcome
+{
+    enum class Status { Ok, NoAnswer, BadAnswer, DeviceError };
+    Status status = Status::Ok;
+    int code = 0;   // result code for DeviceError
+    QString value;  // the record for a successful read
+    bool ok() const { return status == Status::Ok; }
+    // "Команда не выполнена", "Некорректный ответ" or "Ошибка №" + code.
+    QString message() const;
+};
+
+// A read answer for a device of this type: the record of exactly the right
+// length (letters upper-cased), or the failure.
+Outcome parseReadAnswer(const QString &answer, quint16 type);
+// A write-type answer: the tag-0x04 result code.
+Outcome parseResultAnswer(const QString &answer);
+// The working mode of a mode-read answer: 1-3, or 0 for anything else.
+int parseModeAnswer(const QString &answer);
+
+// Names of the working modes: 1 "Контроль", 2 "Открыто", 3 "Закрыто".
+QString modeName(int mode);
+
+} // namespace kesta::configproto

@@ -1,0 +1,316 @@
+#include "doorform.h"
+
+#include <algorithm>
+
+namespace kesta::door {
+
+namespace {
+
+const QString kLabelSound = QStringLiteral("Звуковая индикация внешняя:");
+const QString kLabelLight = QStringLiteral("Световая индикация внешняя:");
+
+void setChoice(ChoiceState &c, quint32 value, int count)
+{
+    c.index = (value >= 1 && value <= quint32(count)) ? int(value) - 1 : -1;
+}
+
+quint8 codeOf(const ChoiceState &c)
+{
+    return c.index >= 0 ? quint8(c.index + 1) : quint8(0);
+}
+
+int clamp(qint64 v, int lo, int hi)
+{
+    return int(std::clamp<qint64>(v, lo, hi));
+}
+
+// Kind and detail lists from bytes 3 and 9.
+void decodeShared(DoorForm &f, quint8 extSound, quint8 extLight)
+{
+    if (extSound != 4) {
+        f.kind.index = 0;
+        f.soundDetail.visible = true;
+        setChoice(f.soundDetail, extSound, 3);
+    } else if (extLight != 3) {
+        f.kind.index = 1;
+        f.lightDetail.visible = true;
+        setChoice(f.lightDetail, extLight, 2);
+    } else {
+        f.kind.index = 2;
+        f.unusedDetail.visible = true;
+    }
+}
+
+void hideIndication(DoorForm &f)
+{
+    f.extSound.visible = false;
+    f.kind.visible = false;
+    f.extLight.visible = false;
+    f.soundDetail.visible = false;
+    f.lightDetail.visible = false;
+    f.unusedDetail.visible = false;
+}
+
+// Fields the two pages decode alike, from byte 4 on (except byte 10).
+void decodeCommon(DoorForm &f, const DoorRecord &r)
+{
+    setChoice(f.reader, r.reader, 5);
+    f.wiegandLen.value = clamp(r.wiegandLen, kWiegandMin, kWiegandMax);
+    setChoice(f.crc, r.crc, 2);
+    setChoice(f.reed, r.reed, 3);
+    setChoice(f.exitButton, r.exitButton, 3);
+}
+
+void decodeTail(DoorForm &f, const DoorRecord &r)
+{
+    setChoice(f.autoAdd, r.autoAdd, 2);
+    if (f.orientation.visible)
+        setChoice(f.orientation, r.orientation, 2);
+    f.pulse.value = clamp(r.pulse, 0, kTenthsMax);
+    f.closeWait.value = clamp(r.closeWait, 0, kTenthsMax);
+    setChoice(f.keySize, r.keySize, 2);
+    if (r.fireGroup)
+        f.fireGroup.value = clamp(*r.fireGroup, 0, kFireGroupMax);
+}
+
+std::optional<QString> turnstileRule(DoorForm &f, bool twoAp)
+{
+    if (f.lock.index == kTurnstile && twoAp) {
+        f.lock.index = kElectromechanical;
+        return kTurnstileRefusedOnChange;
+    }
+    return std::nullopt;
+}
+
+void readerRule(DoorForm &f)
+{
+    const bool fixedLength = f.reader.index == 1;
+    f.wiegandLen.enabled = fixedLength;
+    f.crc.enabled = fixedLength;
+}
+
+void kindRule(DoorForm &f)
+{
+    f.soundDetail.visible = f.kind.index == 0;
+    f.lightDetail.visible = f.kind.index == 1;
+    f.unusedDetail.visible = f.kind.index == 2;
+}
+
+EncodeResult encode(const DoorForm &f, bool twoAp, bool shared, bool second)
+{
+    if (f.lock.index == kTurnstile && twoAp)
+        return {std::nullopt, kTurnstileRefusedOnWrite};
+    return {QStringLiteral("0316") + recordOf(f, shared, second).toHex(), {}};
+}
+
+} // namespace
+
+DoorForm initialAp1()
+{
+    DoorForm f;
+    decodeAp1(f, *DoorRecord::fromHex(DoorRecord::kDefaultHex), false);
+    return f;
+}
+
+DoorForm initialAp2()
+{
+    DoorForm f;
+    f.second = true;
+    f.fireInput.visible = false;
+    hideIndication(f);
+    f.kind.visible = true;
+    f.extSoundLabel = QStringLiteral("Индикация внешняя (OUT4):");
+    f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT4):");
+    decodeAp2(f, *DoorRecord::fromHex(DoorRecord::kDefaultHex));
+    f.kind.index = 0;
+    kindRule(f);
+    f.soundDetail.index = 0;
+    return f;
+}
+
+std::optional<QString> ComboBox1Change(DoorForm &f, bool twoAp)
+{
+    std::optional<QString> msg = turnstileRule(f, twoAp);
+    FillIndication(f, *DoorRecord::fromHex(DoorRecord::kDefaultHex), twoAp);
+    return msg;
+}
+
+std::optional<QString> ComboBox1_aChange(DoorForm &f, bool twoAp)
+{
+    return turnstileRule(f, twoAp);
+}
+
+void ComboBox4Change(DoorForm &f) { readerRule(f); }
+void ComboBox4_aChange(DoorForm &f) { readerRule(f); }
+void ComboBox20Change(DoorForm &f) { kindRule(f); }
+void ComboBox20_aChange(DoorForm &f) { kindRule(f); }
+
+void FillIndication(DoorForm &f, const DoorRecord &r, bool twoAp)
+{
+    hideIndication(f);
+    if (f.lock.index == kTurnstile) {
+        f.extSoundLabel = QStringLiteral("Индикация внешняя (OUT3/OUT4):");
+        f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT3/OUT4):");
+        f.kind.visible = true;
+        decodeShared(f, r.extSound, r.extLight);
+        if (f.kind.index == 0)
+            f.soundDetail.enabled = false;
+    } else if (twoAp) {
+        f.extSoundLabel = QStringLiteral("Индикация внешняя (OUT3):");
+        f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT3):");
+        f.kind.visible = true;
+        decodeShared(f, r.extSound, r.extLight);
+        if (f.kind.index == 0)
+            f.soundDetail.enabled = true;
+    } else {
+        f.extSoundLabel = kLabelSound;
+        f.extLightLabel = kLabelLight;
+        f.extSound.visible = true;
+        f.extLight.visible = true;
+        setChoice(f.extSound, r.extSound, 4);
+        setChoice(f.extLight, r.extLight, 3);
+    }
+}
+
+QStringList decodeAp1(DoorForm &f, const DoorRecord &r, bool twoAp)
+{
+    QStringList messages;
+    setChoice(f.lock, r.lock, 3);
+    if (auto m = ComboBox1Change(f, twoAp))
+        messages << *m;
+    if (f.sound.enabled)
+        setChoice(f.sound, r.sound, 4);
+    FillIndication(f, r, twoAp);
+    decodeCommon(f, r);
+    setChoice(f.fireInput, r.fireInput, 3);
+    decodeTail(f, r);
+    ComboBox4Change(f);
+    return messages;
+}
+
+QStringList decodeAp2(DoorForm &f, const DoorRecord &r)
+{
+    setChoice(f.lock, r.lock, 3);
+    if (f.sound.enabled)
+        setChoice(f.sound, r.sound, 4);
+    if (f.extSound.visible) {
+        setChoice(f.extSound, r.extSound, 4);
+        setChoice(f.extLight, r.extLight, 3);
+    } else {
+        f.soundDetail.visible = false;
+        f.lightDetail.visible = false;
+        f.unusedDetail.visible = false;
+        decodeShared(f, r.extSound, r.extLight);
+    }
+    decodeCommon(f, r);
+    decodeTail(f, r);
+    ComboBox4_aChange(f);
+    return {};
+}
+
+DoorRecord recordOf(const DoorForm &f, bool sharedOutput, bool secondPoint)
+{
+    DoorRecord r;
+    r.lock = codeOf(f.lock);
+    r.sound = codeOf(f.sound);
+    if (sharedOutput) {
+        switch (f.kind.index) {
+        case 0:
+            r.extSound = codeOf(f.soundDetail);
+            r.extLight = 3;
+            break;
+        case 1:
+            r.extSound = 4;
+            r.extLight = codeOf(f.lightDetail);
+            break;
+        case 2:
+            r.extSound = 4;
+            r.extLight = 3;
+            break;
+        default:
+            r.extSound = 0;
+            r.extLight = 0;
+        }
+    } else {
+        r.extSound = codeOf(f.extSound);
+        r.extLight = codeOf(f.extLight);
+    }
+    r.reader = codeOf(f.reader);
+    r.wiegandLen = quint8(clamp(f.wiegandLen.value, kWiegandMin, kWiegandMax));
+    r.crc = codeOf(f.crc);
+    r.reed = codeOf(f.reed);
+    r.exitButton = codeOf(f.exitButton);
+    r.fireInput = secondPoint ? quint8(3) : codeOf(f.fireInput);
+    r.autoAdd = codeOf(f.autoAdd);
+    r.orientation = codeOf(f.orientation);
+    r.pulse = quint32(clamp(f.pulse.value, 0, kTenthsMax));
+    r.closeWait = quint32(clamp(f.closeWait.value, 0, kTenthsMax));
+    r.keySize = codeOf(f.keySize);
+    r.fireGroup = quint8(clamp(f.fireGroup.value, 0, kFireGroupMax));
+    return r;
+}
+
+EncodeResult encodeAp1(const DoorForm &f, bool twoAp)
+{
+    return encode(f, twoAp, twoAp || f.lock.index == kTurnstile, false);
+}
+
+EncodeResult encodeAp2(const DoorForm &f, bool twoAp)
+{
+    return encode(f, twoAp, true, true);
+}
+
+PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
+{
+    PageChoice pc;
+    if (type == 262 || type == 261) {
+        pc.page = type == 262 ? PageChoice::Page::Converter : PageChoice::Page::Radio;
+        return pc;
+    }
+    pc.page = PageChoice::Page::DoorAp1;
+    pc.apButtonEnabled = apMode > 0;
+    DoorForm *pages[] = {&ap1, &ap2};
+    if (isTwoAp(apMode)) {
+        pc.selectorVisible = true;
+        pc.modeButtonText = QStringLiteral("Изменить режим работы точки доступа");
+        for (DoorForm *f : pages) {
+            f->sound.index = kNoSound;
+            f->sound.enabled = type == 263;
+            f->orientation.visible = false;
+            f->undefinedOrientation.visible = true;
+            f->undefinedOrientation.enabled = false;
+            hideIndication(*f);
+            f->kind.visible = true;
+            f->kind.index = 0;
+            f->soundDetail.visible = true;
+            f->soundDetail.enabled = true;
+            f->soundDetail.index = 0;
+        }
+        ap1.extSoundLabel = QStringLiteral("Индикация внешняя (OUT3):");
+        ap1.extLightLabel = QStringLiteral("Режим внешней индикации (OUT3):");
+        ap2.extSoundLabel = QStringLiteral("Индикация внешняя (OUT4):");
+        ap2.extLightLabel = QStringLiteral("Режим внешней индикации (OUT4):");
+    } else {
+        pc.modeButtonText = QStringLiteral("Изменить режим работы контроллера");
+        for (DoorForm *f : pages) {
+            if (apMode == 1) {
+                f->sound.index = kNoSound;
+                f->sound.enabled = type == 263;
+            } else {
+                f->sound.enabled = true;
+            }
+            f->orientation.visible = true;
+            f->undefinedOrientation.visible = false;
+            f->extSoundLabel = kLabelSound;
+            f->extLightLabel = kLabelLight;
+            hideIndication(*f);
+            f->extSound.visible = true;
+            f->extSound.index = 0;
+            f->extLight.visible = true;
+            f->extLight.index = 1;
+        }
+    }
+    return pc;
+}
+
+} // namespace kesta::door

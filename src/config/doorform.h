@@ -1,0 +1,120 @@
+#pragma once
+// State of one door page (access point 1 or 2) as plain data, and the rules
+// that keep it consistent: decoding a record into it, encoding it back, the
+// change rules of its lists and the preparation by page selection. The page
+// widgets only mirror this state.
+
+#include "doorrecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kesta {
+
+struct ChoiceState
+{
+    int index = -1; // -1: no selection
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct NumberState
+{
+    int value = 0;
+    bool enabled = true;
+};
+
+struct DoorForm
+{
+    bool second = false;      // page of access point 2 (the "_a" controls)
+    ChoiceState lock;         // ComboBox1
+    ChoiceState sound;        // ComboBox2
+    ChoiceState extSound;     // ComboBox3
+    ChoiceState reader;       // ComboBox4
+    NumberState wiegandLen;   // SpinEdit2
+    ChoiceState crc;          // ComboBox5
+    ChoiceState reed;         // ComboBox6
+    ChoiceState exitButton;   // ComboBox7
+    ChoiceState extLight;     // ComboBox8
+    ChoiceState fireInput;    // ComboBox9 (access point 1 only)
+    ChoiceState autoAdd;      // ComboBox10
+    ChoiceState orientation;  // ComboBox11
+    ChoiceState undefinedOrientation{0, false, false}; // ComboBox13 "не определена"
+    NumberState pulse;        // ASpinEdit3, tenths of a second
+    NumberState closeWait;    // ASpinEdit4, tenths of a second
+    ChoiceState keySize{-1, true, false}; // ComboBox12, never shown
+    NumberState fireGroup;    // AdvSpinEdit1
+    ChoiceState kind{-1, true, false};        // ComboBox20
+    ChoiceState soundDetail{-1, true, false}; // ComboBox21
+    ChoiceState lightDetail{-1, true, false}; // ComboBox22
+    ChoiceState unusedDetail{-1, false, false}; // ComboBox23, always disabled
+    QString extSoundLabel = QStringLiteral("Звуковая индикация внешняя:");
+    QString extLightLabel = QStringLiteral("Световая индикация внешняя:");
+};
+
+// Result of an encoder: the text to send, or the message it refused with.
+struct EncodeResult
+{
+    std::optional<QString> text;
+    QString refusal;
+    bool ok() const { return text.has_value(); }
+};
+
+// What page selection decided besides the state of the door pages.
+struct PageChoice
+{
+    enum class Page { DoorAp1 = 0, DoorAp2 = 1, Converter = 2, Radio = 3 };
+    Page page = Page::DoorAp1;
+    bool selectorVisible = false;  // Panel8 and the large digit "1"
+    bool apButtonEnabled = false;  // Button23
+    std::optional<QString> modeButtonText; // Button12, when it changes
+};
+
+namespace door {
+
+inline const QString kTurnstileRefusedOnChange =
+    QStringLiteral("Нельзя выбрать данный тип замка при работе в режиме двух точек доступа");
+inline const QString kTurnstileRefusedOnWrite =
+    QStringLiteral("Нельзя выбирать данный тип замка при работе в режиме двух точек доступа");
+inline constexpr int kTurnstile = 2;        // position of "турникет"
+inline constexpr int kElectromechanical = 1;
+inline constexpr int kNoSound = 3;          // position of "без звука"
+
+// True for the access-point mode codes that mean two access points.
+inline bool isTwoAp(int apMode) { return apMode > 1; }
+
+// The state a page starts with when the program starts.
+DoorForm initialAp1();
+DoorForm initialAp2();
+
+// Lock-type rule; returns the message to show when the choice was refused.
+std::optional<QString> ComboBox1Change(DoorForm &f, bool twoAp);
+std::optional<QString> ComboBox1_aChange(DoorForm &f, bool twoAp);
+// Reader-mode rule.
+void ComboBox4Change(DoorForm &f);
+void ComboBox4_aChange(DoorForm &f);
+// Indication-kind rule.
+void ComboBox20Change(DoorForm &f);
+void ComboBox20_aChange(DoorForm &f);
+
+// Presentation of bytes 3 and 9 on the page of access point 1.
+void FillIndication(DoorForm &f, const DoorRecord &r, bool twoAp);
+
+// Decoding into the page of access point 1 / 2; returns the messages the
+// rules showed on the way (the refused lock type).
+QStringList decodeAp1(DoorForm &f, const DoorRecord &r, bool twoAp);
+QStringList decodeAp2(DoorForm &f, const DoorRecord &r);
+
+// The record the page holds now (choice without selection -> 0).
+DoorRecord recordOf(const DoorForm &f, bool sharedOutput, bool secondPoint);
+// "0316" + record, or the refusal.
+EncodeResult encodeAp1(const DoorForm &f, bool twoAp);
+EncodeResult encodeAp2(const DoorForm &f, bool twoAp);
+
+// Page selection for a device of this type and access-point mode; prepares
+// both door pages for a door controller.
+PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2);
+
+} // namespace door
+} // namespace kesta

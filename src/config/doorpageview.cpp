@@ -1,0 +1,300 @@
+#include "doorpageview.h"
+
+#include "tenthsspinbox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace kesta {
+
+namespace {
+
+void showChoice(QComboBox *c, const ChoiceState &s)
+{
+    if (!c)
+        return;
+    c->setCurrentIndex(s.index < c->count() ? s.index : -1);
+    c->setEnabled(s.enabled);
+    c->setVisible(s.visible);
+}
+
+void showNumber(QSpinBox *b, const NumberState &s)
+{
+    b->setValue(s.value);
+    b->setEnabled(s.enabled);
+}
+
+QLabel *link(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent);
+    l->setObjectName(objectName);
+    l->setTextFormat(Qt::RichText);
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    return l;
+}
+
+} // namespace
+
+QString DoorPageView::name(const char *base) const
+{
+    return QLatin1String(base) + (m_second ? QStringLiteral("_a") : QString());
+}
+
+QComboBox *DoorPageView::combo(const char *base, const QStringList &items)
+{
+    auto *c = new QComboBox(this);
+    c->setObjectName(name(base));
+    c->addItems(items);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(c, &QComboBox::activated, this, [this] {
+        if (!m_updating)
+            emit edited();
+    });
+    return c;
+}
+
+QWidget *DoorPageView::cell(const QString &label, QWidget *control, QLabel **labelOut, QWidget *extra)
+{
+    auto *w = new QWidget(this);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto *l = new QLabel(label, w);
+    v->addWidget(l);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    if (control) {
+        control->setParent(w);
+        row->addWidget(control, 1);
+    }
+    if (extra) {
+        extra->setParent(w);
+        row->addWidget(extra);
+    }
+    v->addLayout(row);
+    if (labelOut)
+        *labelOut = l;
+    return w;
+}
+
+DoorPageView::DoorPageView(bool second, QWidget *parent)
+    : QWidget(parent)
+    , m_second(second)
+{
+    setObjectName(second ? QStringLiteral("TabSheet7") : QStringLiteral("TabSheet6"));
+
+    ComboBox1 = combo("ComboBox1", dooritems::lockTypes());
+    ComboBox2 = combo("ComboBox2", dooritems::soundModes());
+    ComboBox3 = combo("ComboBox3", dooritems::soundModes());
+    ComboBox20 = combo("ComboBox20", dooritems::indicationKinds());
+    ComboBox4 = combo("ComboBox4", dooritems::readerModes());
+    ComboBox5 = combo("ComboBox5", dooritems::crcModes());
+    ComboBox6 = combo("ComboBox6", dooritems::contactModes());
+    ComboBox7 = combo("ComboBox7", dooritems::contactModes());
+    ComboBox8 = combo("ComboBox8", dooritems::lightModes());
+    ComboBox21 = combo("ComboBox21", dooritems::soundDetails());
+    ComboBox22 = combo("ComboBox22", dooritems::lightDetails());
+    ComboBox23 = combo("ComboBox23", {});
+    ComboBox23->setEnabled(false);
+    if (!second)
+        ComboBox9 = combo("ComboBox9", dooritems::contactModes());
+    ComboBox10 = combo("ComboBox10", dooritems::autoAddModes());
+    ComboBox11 = combo("ComboBox11", dooritems::orientations());
+    ComboBox13 = combo("ComboBox13", dooritems::undefinedOrientation());
+    ComboBox13->setCurrentIndex(0);
+    ComboBox13->setEnabled(false);
+    ComboBox12 = combo("ComboBox12", dooritems::keySizes());
+
+    SpinEdit2 = new QSpinBox(this);
+    SpinEdit2->setObjectName(name("SpinEdit2"));
+    SpinEdit2->setRange(kWiegandMin, kWiegandMax);
+    ASpinEdit3 = new TenthsSpinBox(this);
+    ASpinEdit3->setObjectName(name("ASpinEdit3"));
+    ASpinEdit4 = new TenthsSpinBox(this);
+    ASpinEdit4->setObjectName(name("ASpinEdit4"));
+    AdvSpinEdit1 = new QSpinBox(this);
+    AdvSpinEdit1->setObjectName(name("AdvSpinEdit1"));
+    AdvSpinEdit1->setRange(0, kFireGroupMax);
+    for (QSpinBox *b : {SpinEdit2, static_cast<QSpinBox *>(ASpinEdit3), static_cast<QSpinBox *>(ASpinEdit4),
+                        AdvSpinEdit1}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(b, &QSpinBox::valueChanged, this, [this] {
+            if (!m_updating)
+                emit edited();
+        });
+    }
+
+    connect(ComboBox1, &QComboBox::activated, this, [this] {
+        if (!m_updating)
+            emit lockChanged();
+    });
+    connect(ComboBox4, &QComboBox::activated, this, [this] {
+        if (!m_updating)
+            emit readerChanged();
+    });
+    connect(ComboBox20, &QComboBox::activated, this, [this] {
+        if (!m_updating)
+            emit kindChanged();
+    });
+
+    // External sound (byte 3) and light (byte 9) share their places with the
+    // shared-output lists.
+    auto *soundSlot = new QWidget(this);
+    auto *sl = new QHBoxLayout(soundSlot);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(ComboBox3);
+    sl->addWidget(ComboBox20);
+    auto *lightSlot = new QWidget(this);
+    auto *ll = new QHBoxLayout(lightSlot);
+    ll->setContentsMargins(0, 0, 0, 0);
+    for (QComboBox *c : {ComboBox8, ComboBox21, ComboBox22, ComboBox23})
+        ll->addWidget(c);
+
+    auto *orientSlot = new QWidget(this);
+    auto *ol = new QHBoxLayout(orientSlot);
+    ol->setContentsMargins(0, 0, 0, 0);
+    ol->addWidget(ComboBox11);
+    ol->addWidget(ComboBox13);
+
+    QWidget *fireCell;
+    if (second) {
+        auto *note = new QLabel(QStringLiteral("см. настройки точки доступа №1"), this);
+        note->setObjectName(QStringLiteral("Label_fire_a"));
+        note->setEnabled(false);
+        fireCell = cell(QStringLiteral("Режим работы пожарного входа:"), note);
+    } else {
+        fireCell = cell(QStringLiteral("Режим работы пожарного входа:"), ComboBox9);
+    }
+
+    auto *unit3 = new QLabel(QStringLiteral("секунды"), this);
+    auto *unit4 = new QLabel(QStringLiteral("секунды"), this);
+    helpLink = link(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"), QStringLiteral("что это?"), this);
+    connect(helpLink, &QLabel::linkActivated, this, [this] { emit helpRequested(); });
+
+    QWidget *keyCell = cell(QStringLiteral("Размер ключа:"), ComboBox12);
+    keyCell->setVisible(false);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    QWidget *cells[] = {
+        cell(QStringLiteral("Тип замка:"), ComboBox1),
+        cell(QStringLiteral("Звуковая индикация встроенная:"), ComboBox2),
+        cell(QStringLiteral("Звуковая индикация внешняя:"), soundSlot, &extSoundLabel),
+        cell(QStringLiteral("Режим считывателя:"), ComboBox4),
+        cell(QStringLiteral("Длина Wiegand с учетом CRC:"), SpinEdit2),
+        cell(QStringLiteral("Проверка Wiegand CRC:"), ComboBox5),
+        cell(QStringLiteral("Режим работы геркона:"), ComboBox6),
+        cell(QStringLiteral("Режим работы внешней кнопки:"), ComboBox7),
+        cell(QStringLiteral("Световая индикация внешняя:"), lightSlot, &extLightLabel),
+        fireCell,
+        cell(QStringLiteral("Режим автодобавления ключей:"), ComboBox10),
+        cell(QStringLiteral("Ориентация считывателей:"), orientSlot),
+        cell(QStringLiteral("Длина управляющего импульса:"), ASpinEdit3, nullptr, unit3),
+        cell(QStringLiteral("Время ожидание закрытия:"), ASpinEdit4, nullptr, unit4),
+        cell(QStringLiteral("Номер группы пожарной тревоги:"), AdvSpinEdit1, nullptr, helpLink),
+    };
+    extSoundLabel->setObjectName(name("LabelExtSound"));
+    extLightLabel->setObjectName(name("LabelExtLight"));
+    constexpr int kRows = 5;
+    for (int i = 0; i < int(std::size(cells)); ++i)
+        grid->addWidget(cells[i], i % kRows, i / kRows);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+
+    digit = new QLabel(second ? QStringLiteral("2") : QStringLiteral("1"), this);
+    digit->setObjectName(name("LabelApDigit"));
+    QFont df = digit->font();
+    df.setPixelSize(44);
+    df.setBold(true);
+    digit->setFont(df);
+    digit->setStyleSheet(QStringLiteral("color: rgb(0,120,215);"));
+    digit->setVisible(second);
+
+    defaultsLink = link(second ? QStringLiteral("Label55") : QStringLiteral("Label37"),
+                        QStringLiteral("Показать стандартные настройки"), this);
+    connect(defaultsLink, &QLabel::linkActivated, this, [this] { emit defaultsRequested(); });
+
+    modeButton = new QPushButton(second ? QStringLiteral("Изменить режим работы точки доступа")
+                                        : QStringLiteral("Получить и изменить режим работы контроллера"),
+                                 this);
+    modeButton->setObjectName(second ? QStringLiteral("Button24") : QStringLiteral("Button12"));
+    connect(modeButton, &QPushButton::clicked, this, [this] { emit modeRequested(); });
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(digit);
+    bottom->addSpacing(8);
+    bottom->addWidget(defaultsLink);
+    bottom->addStretch(1);
+    bottom->addWidget(modeButton);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->addLayout(grid);
+    v->addStretch(1);
+    v->addWidget(keyCell);
+    v->addLayout(bottom);
+}
+
+void DoorPageView::show(const DoorForm &f)
+{
+    m_updating = true;
+    showChoice(ComboBox1, f.lock);
+    showChoice(ComboBox2, f.sound);
+    showChoice(ComboBox3, f.extSound);
+    showChoice(ComboBox4, f.reader);
+    showNumber(SpinEdit2, f.wiegandLen);
+    showChoice(ComboBox5, f.crc);
+    showChoice(ComboBox6, f.reed);
+    showChoice(ComboBox7, f.exitButton);
+    showChoice(ComboBox8, f.extLight);
+    if (ComboBox9)
+        showChoice(ComboBox9, f.fireInput);
+    showChoice(ComboBox10, f.autoAdd);
+    showChoice(ComboBox11, f.orientation);
+    ComboBox13->setVisible(f.undefinedOrientation.visible);
+    showNumber(ASpinEdit3, f.pulse);
+    showNumber(ASpinEdit4, f.closeWait);
+    ComboBox12->setCurrentIndex(f.keySize.index);
+    showNumber(AdvSpinEdit1, f.fireGroup);
+    showChoice(ComboBox20, f.kind);
+    showChoice(ComboBox21, f.soundDetail);
+    showChoice(ComboBox22, f.lightDetail);
+    ComboBox23->setVisible(f.unusedDetail.visible);
+    extSoundLabel->setText(f.extSoundLabel);
+    extLightLabel->setText(f.extLightLabel);
+    m_updating = false;
+}
+
+void DoorPageView::collect(DoorForm &f) const
+{
+    f.lock.index = ComboBox1->currentIndex();
+    f.sound.index = ComboBox2->currentIndex();
+    f.extSound.index = ComboBox3->currentIndex();
+    f.reader.index = ComboBox4->currentIndex();
+    f.wiegandLen.value = SpinEdit2->value();
+    f.crc.index = ComboBox5->currentIndex();
+    f.reed.index = ComboBox6->currentIndex();
+    f.exitButton.index = ComboBox7->currentIndex();
+    f.extLight.index = ComboBox8->currentIndex();
+    if (ComboBox9)
+        f.fireInput.index = ComboBox9->currentIndex();
+    f.autoAdd.index = ComboBox10->currentIndex();
+    f.orientation.index = ComboBox11->currentIndex();
+    f.pulse.value = ASpinEdit3->value();
+    f.closeWait.value = ASpinEdit4->value();
+    f.keySize.index = ComboBox12->currentIndex();
+    f.fireGroup.value = AdvSpinEdit1->value();
+    f.kind.index = ComboBox20->currentIndex();
+    f.soundDetail.index = ComboBox21->currentIndex();
+    f.lightDetail.index = ComboBox22->currentIndex();
+}
+
+} // namespace kesta

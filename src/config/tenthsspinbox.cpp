@@ -1,0 +1,53 @@
+#include "tenthsspinbox.h"
+
+#include "doorrecord.h"
+
+#include <QLocale>
+
+namespace kesta {
+
+TenthsSpinBox::TenthsSpinBox(QWidget *parent)
+    : QSpinBox(parent)
+{
+    setRange(0, kTenthsMax);
+    setSingleStep(1);
+    setAccelerated(true);
+}
+
+QString TenthsSpinBox::textFromValue(int value) const
+{
+    return formatTenths(quint32(qMax(0, value)), locale().decimalPoint().at(0));
+}
+
+int TenthsSpinBox::valueFromText(const QString &text) const
+{
+    const std::optional<quint32> t = parseTenths(text);
+    return t ? int(qMin<quint32>(*t, quint32(maximum()))) : value();
+}
+
+QValidator::State TenthsSpinBox::validate(QString &text, int &) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QValidator::Intermediate;
+    int separators = 0;
+    int decimals = 0;
+    for (QChar c : t) {
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            ++separators;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (separators)
+                ++decimals;
+        } else {
+            return QValidator::Invalid;
+        }
+    }
+    if (separators > 1 || decimals > 1)
+        return QValidator::Invalid;
+    const std::optional<quint32> v = parseTenths(t);
+    if (!v)
+        return QValidator::Intermediate;
+    return *v <= quint32(maximum()) ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+} // namespace kesta
