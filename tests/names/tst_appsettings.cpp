@@ -122,9 +122,15 @@ void TestAppSettings::locations()
     QCOMPARE(s.namesPath(), home.filePath(QStringLiteral("dvsnames.db")));
     QCOMPARE(s.serverUnit(), QStringLiteral("fromhome"));
 
-    qputenv("XDG_CONFIG_HOME", oldConfig);
-    qputenv("XDG_DATA_HOME", oldData);
-    qputenv("KESTACAN_HOME", oldHome);
+    auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("XDG_CONFIG_HOME", oldConfig);
+    restore("XDG_DATA_HOME", oldData);
+    restore("KESTACAN_HOME", oldHome);
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)
