@@ -1,11 +1,50 @@
 #include "keyspage.h"
 
+#include "deviceicons.h"
+#include "devicerenamer.h"
+#include "devicetreebox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace kesta {
 
 KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
 {
+    dvstree2 = new DeviceTreeBox(ctx.registry, this);
+    dvstree2->setObjectName(QStringLiteral("dvstree2"));
+    Button17 = new QToolButton(this);
+    Button17->setObjectName(QStringLiteral("Button17"));
+    Button17->setToolTip(QStringLiteral("Изменить имя устройства"));
+    Button17->setIcon(DeviceIcons::icon(QStringLiteral("rename")));
+    Button17->setAutoRaise(false);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("Выбранное устройство:"), this));
+    bar->addWidget(dvstree2, 1);
+    bar->addWidget(Button17);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(bar);
+    lay->addStretch(1);
+
+    connect(dvstree2, &DeviceTreeBox::entryChosen, this, &KeysPage::dvstree2Change);
+    connect(Button17, &QToolButton::clicked, this, &KeysPage::Button17Click);
+}
+
+void KeysPage::dvstree2Change(int entry)
+{
+    // DeviceTreeBox has passed the choice to the registry already; every
+    // other tree box follows the registry's selection.
+    Q_UNUSED(entry);
+}
+
+void KeysPage::Button17Click()
+{
+    DeviceRenamer::rename(m_ctx);
 }
 
 } // namespace kesta

@@ -92,6 +92,29 @@ QPixmap drawController(QChar digit, bool apMode)
     return pm;
 }
 
+// Rename: a pencil.
+QPixmap drawPencil()
+{
+    QPixmap pm = canvas();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(8, 8);
+    p.rotate(45);
+    p.setPen(QPen(QColor(0x5D, 0x40, 0x37), 0.8));
+    p.setBrush(QColor(0xFF, 0xC1, 0x07));
+    p.drawRect(QRectF(-2.5, -7, 5, 10));
+    p.setBrush(QColor(0xF4, 0x8F, 0xB1));
+    p.drawRect(QRectF(-2.5, -8.5, 5, 1.8));
+    QPainterPath tip;
+    tip.moveTo(-2.5, 3);
+    tip.lineTo(2.5, 3);
+    tip.lineTo(0, 7.5);
+    tip.closeSubpath();
+    p.setBrush(QColor(0xF5, 0xDE, 0xB3));
+    p.drawPath(tip);
+    return pm;
+}
+
 } // namespace
 
 QIcon DeviceIcons::icon(const QString &name)
@@ -105,6 +128,8 @@ QIcon DeviceIcons::icon(const QString &name)
         pm = drawConverter();
     else if (name == QLatin1String("hub"))
         pm = drawHub();
+    else if (name == QLatin1String("rename"))
+        pm = drawPencil();
     else if (name.size() >= 1 && name.size() <= 2 && QStringLiteral("012").contains(name.at(0))
              && (name.size() == 1 || name.at(1) == QLatin1Char('_')))
         pm = drawController(name.at(0), name.size() == 2);

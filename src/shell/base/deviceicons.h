@@ -1,6 +1,7 @@
 #pragma once
 // The named images of the device trees ("pr", "hub", "0", "0_", "1", "1_",
-// "2", "2_"), drawn by the program itself.
+// "2", "2_") and the rename button ("rename"), drawn by the
+// program itself.
 
 #include <QIcon>
 

@@ -1,0 +1,42 @@
+#include "kestaapp.h"
+
+#include "tform2.h"
+#include "tform3.h"
+#include "tform4.h"
+#include "tform5.h"
+#include "tform6.h"
+#include "tform7.h"
+#include "tform8.h"
+
+namespace kesta {
+
+KestaApp::KestaApp(TForm1::Options options)
+{
+    m_form1 = std::make_unique<TForm1>(std::move(options));
+    QWidget *main = m_form1.get();
+    // The wait dialog is a window of its own: it must stay enabled while the
+    // main window is disabled.
+    m_form2 = std::make_unique<TForm2>();
+    m_form3 = std::make_unique<TForm3>(main);
+    m_form4 = std::make_unique<TForm4>(main);
+    m_form5 = std::make_unique<TForm5>(main);
+    m_form6 = std::make_unique<TForm6>(main);
+    m_form7 = std::make_unique<TForm7>(main);
+    m_form8 = std::make_unique<TForm8>(main);
+    m_form1->setDialogs(m_form2.get(), m_form3.get(), m_form4.get(), m_form6.get());
+}
+
+KestaApp::~KestaApp()
+{
+    // Children of the main window: delete them before it would.
+    m_form8.reset();
+    m_form7.reset();
+    m_form6.reset();
+    m_form5.reset();
+    m_form4.reset();
+    m_form3.reset();
+    m_form2.reset();
+    m_form1.reset();
+}
+
+} // namespace kesta

@@ -1,0 +1,131 @@
+// kestacan: commissioning tool for access-control devices on a CAN bus.
+
+#include "appsettings.h"
+#include "demosite.h"
+#include "kestaapp.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+using namespace kesta;
+
+namespace {
+
+const char *kUsage =
+    "Usage: kestacan [--demo] [--port NAME]...\n"
+    "\n"
+    "Commissioning tool for access-control devices on a CAN bus, reached through\n"
+    "USB-CAN adapters (USB 0483:5740, 0483:5744) that show up as serial ports.\n"
+    "\n"
+    "Options:\n"
+    "  --demo           start the simulator's demo site (kestacan-sim --demo, found\n"
+    "                   next to this program or on PATH) and work with its ports\n"
+    "  --port NAME      scan this serial port instead of looking for adapters\n"
+    "                   (may be given more than once, e.g. --port /dev/ttyACM0)\n"
+    "  --exit-when-shown  quit as soon as the main window is shown and print the\n"
+    "                   time it took (start-up measurement)\n"
+    "  -h, --help       show this text\n"
+    "\n"
+    "Adapters need read/write access to their serial port: install the udev rule\n"
+    "60-kestacan.rules (shipped with the program) or add the user to the dialout\n"
+    "group.\n";
+
+bool hasArg(int argc, char **argv, const char *a, const char *b = nullptr)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], a) == 0 || (b && std::strcmp(argv[i], b) == 0))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    if (hasArg(argc, argv, "--help", "-h")) {
+        QCoreApplication core(argc, argv);
+        QTextStream out(stdout);
+        out << kUsage << "\n";
+        // Wrap the paragraph about files at about 78 columns.
+        QString line;
+        for (const QString &word : AppSettings().filesHelp().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > 78) {
+                out << line << "\n";
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        if (!line.isEmpty())
+            out << line << "\n";
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestacan"));
+    QApplication::setApplicationVersion(QStringLiteral("2.5.17"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));
+
+    TForm1::Options options;
+    QStringList ports;
+    bool demo = false;
+    bool exitWhenShown = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--demo")) {
+            demo = true;
+        } else if (a == QLatin1String("--port") && i + 1 < args.size()) {
+            ports << args[++i];
+        } else if (a.startsWith(QLatin1String("--port="))) {
+            ports << a.mid(7);
+        } else if (a == QLatin1String("--exit-when-shown")) {
+            exitWhenShown = true;
+        } else {
+            std::fprintf(stderr, "kestacan: unknown argument %s\n\n%s", qPrintable(a), kUsage);
+            return 2;
+        }
+    }
+
+    DemoSite site;
+    if (demo) {
+        const QString sim = DemoSite::findSimulator(QCoreApplication::applicationDirPath());
+        if (sim.isEmpty()) {
+            std::fprintf(stderr, "kestacan: kestacan-sim not found next to the program or on PATH\n");
+            return 1;
+        }
+        if (!site.start(sim, {QStringLiteral("--demo")})) {
+            std::fprintf(stderr, "kestacan: the demo site did not start: %s\n", qPrintable(site.errorString()));
+            return 1;
+        }
+        ports << site.ports();
+    }
+    if (demo || !ports.isEmpty())
+        options.ports = ports;
+
+    int rc = 0;
+    {
+        KestaApp windows(std::move(options));
+        TForm1 *main = windows.Form1();
+        main->show();
+        if (exitWhenShown) {
+            QTimer::singleShot(0, &app, [&] {
+                std::printf("shown %lld\n", static_cast<long long>(sinceStart.elapsed()));
+                std::fflush(stdout);
+                main->FormClose();
+                QCoreApplication::quit();
+            });
+        }
+        rc = app.exec();
+    }
+    site.stop();
+    return rc;
+}

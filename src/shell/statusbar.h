@@ -1,0 +1,42 @@
+#pragma once
+// The main window's status bar: three panels of fixed widths (the last one
+// runs to the right edge). Panel 1 is drawn by the program as a blue,
+// underlined link text. Clicks and double-clicks report their horizontal
+// position; the main window decides which panel they fall on.
+
+#include <QStringList>
+#include <QWidget>
+
+namespace kesta {
+
+class StatusBar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kPanel0Width = 400;
+    static constexpr int kPanel1Width = 170;
+    static constexpr int kPanel2Width = 50;
+
+    explicit StatusBar(QWidget *parent = nullptr);
+
+    QString panelText(int panel) const { return m_text.value(panel); }
+    void setPanelText(int panel, const QString &text);
+    // The rectangle of a panel in widget coordinates.
+    QRect panelRect(int panel) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void clicked(int x);
+    void doubleClicked(int x);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    QStringList m_text{QString(), QString(), QString()};
+};
+
+} // namespace kesta

@@ -1,0 +1,272 @@
+#include "tform1.h"
+
+#include "configpage.h"
+#include "dvsnamesfile.h"
+#include "eventspage.h"
+#include "keyspage.h"
+#include "servicepage.h"
+#include "statusbar.h"
+#include "syseventview.h"
+#include "systemportenumerator.h"
+#include "tform2.h"
+#include "tform3.h"
+#include "tform4.h"
+#include "tform6.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kesta {
+
+namespace {
+
+const QString kServerWarning = QStringLiteral("ВНИМАНИЕ! Обнаружен запущенный сервер ТАВ - Контроль доступа.");
+const QString kServerStopped = QStringLiteral("Сервер ТАВ - Контроль доступа завершил работу.");
+
+QString serverQuestion()
+{
+    return QStringLiteral("Обнаружен запущенный сервер \"ТАВ - Контроль доступа\".\n"
+                          "Сервер \"ТАВ - Контроль доступа\" автоматически устанавливает соединение с "
+                          "CAN-устройствами подключёнными к этому компьютеру.\n"
+                          "Для того чтобы работать с CAN-устройствами через данную программу, необходимо "
+                          "завершить работу сервера \"ТАВ - Контроль доступа\".\n"
+                          "\n"
+                          "Завершить работу сервера \"ТАВ - Контроль доступа\" сейчас?");
+}
+
+std::unique_ptr<PortEnumerator> makeEnumerator(const std::optional<QStringList> &ports)
+{
+    if (ports)
+        return std::make_unique<FixedPortEnumerator>(*ports);
+    return std::make_unique<SystemPortEnumerator>();
+}
+
+} // namespace
+
+TForm1::TForm1()
+    : TForm1(Options())
+{
+}
+
+TForm1::TForm1(Options options)
+    : QWidget(nullptr)
+    , m_settings(options.settingsDir)
+    , m_widgetPrompt(this)
+    , m_ex(&m_log)
+    , m_enum(makeEnumerator(options.ports))
+    , m_disc(&m_ex, m_enum.get(), &m_log)
+    , m_reg(&m_ex, &m_disc)
+    , m_services(std::move(options.services))
+    , m_startScan(options.startScan)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Кеста CAN  2.5.17"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));
+    // FormCanResize: the client size is fixed.
+    setFixedSize(kClientWidth, kClientHeight);
+
+    if (!m_services)
+        m_services = std::make_unique<SystemdServiceManager>(m_settings.serverUnit());
+
+    m_ctx.log = &m_log;
+    m_ctx.exchange = &m_ex;
+    m_ctx.discovery = &m_disc;
+    m_ctx.registry = &m_reg;
+    m_ctx.prompt = options.prompt ? options.prompt : &m_widgetPrompt;
+    m_ctx.busy = &m_busy;
+    m_ctx.settings = &m_settings;
+
+    m_reg.setNamesLoader([this] { return DvsNamesFile(m_settings.namesPath(), m_settings.passphrase()).load(); });
+    m_reg.setApChooser([this] { return m_form6 ? m_form6->choose() : 0; });
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(false);
+    configPage = new ConfigPage(m_ctx, PageControl1);
+    keysPage = new KeysPage(m_ctx, PageControl1);
+    eventsPage = new EventsPage(m_ctx, PageControl1);
+    servicePage = new ServicePage(m_ctx, PageControl1);
+    PageControl1->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));
+    PageControl1->addTab(keysPage, QStringLiteral("Ключи"));
+    PageControl1->addTab(eventsPage, QStringLiteral("События"));
+    PageControl1->addTab(servicePage, QStringLiteral("*Ключи*"));
+    PageControl1->setTabVisible(3, false);
+    m_busy.setPageArea(PageControl1);
+
+    SysEvent = new SysEventView(this);
+    SysEvent->setLog(&m_log);
+    SysEvent->setFixedHeight(kLogHeight);
+
+    StatusBar1 = new StatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setPanelText(1, QStringLiteral("настройки подключения"));
+    connect(StatusBar1, &StatusBar::clicked, this, &TForm1::StatusBar1Click);
+    connect(StatusBar1, &StatusBar::doubleClicked, this, &TForm1::StatusBar1DblClick);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(PageControl1, 1);
+    lay->addWidget(SysEvent);
+    lay->addWidget(StatusBar1);
+
+    connect(&m_disc, &Discovery::adapterCountChanged, this, [this](int n) {
+        StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: ") + QString::number(n));
+    });
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // The pages keep a reference to the context; they go before the state.
+    m_closing = true;
+    m_disc.setClosing(true);
+    m_disc.ScanCOMTimer().stop();
+    m_disc.updatedvslist().stop();
+    delete PageControl1;
+    PageControl1 = nullptr;
+    delete SysEvent;
+    SysEvent = nullptr;
+}
+
+void TForm1::setDialogs(TForm2 *wait, TForm3 *connection, TForm4 *console, TForm6 *apChooser)
+{
+    m_form2 = wait;
+    m_form3 = connection;
+    m_form4 = console;
+    m_form6 = apChooser;
+    if (m_form2)
+        m_form2->setMainWindow(this);
+    if (m_form3)
+        m_form3->setDiscovery(&m_disc);
+    if (m_form4)
+        connect(m_form4, &TForm4::closed, this, [this] { m_dblClicks = 0; });
+}
+
+void TForm1::FormCreate()
+{
+    m_closing = false;
+    m_ex.clearWatch();
+    m_disc.setConnectMode(Discovery::ConnectMode::Auto);
+    PageControl1->setCurrentIndex(0);
+    StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: 0"));
+    if (m_startScan)
+        m_disc.ScanCOMTimer().start();
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (const QScreen *s = screen()) {
+        QRect g = frameGeometry();
+        g.moveCenter(s->availableGeometry().center());
+        move(g.topLeft());
+    }
+    // After the window is on screen, so a question box has it as its parent.
+    QTimer::singleShot(0, this, &TForm1::FormShow);
+}
+
+void TForm1::FormShow()
+{
+    m_log.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
+    checkServer();
+    emit started();
+}
+
+void TForm1::checkServer()
+{
+    if (!m_services || !m_services->isRunning())
+        return;
+    m_log.AddSysEvent(kServerWarning, SysColor::Warning);
+    if (m_ctx.prompt->question(Prompt::Icon::Warning, QStringLiteral("ВНИМАНИЕ!"), serverQuestion())
+        != Prompt::Answer::Yes)
+        return;
+    switch (m_services->stop()) {
+    case ServiceManager::StopResult::Stopped:
+        m_log.AddSysEvent(kServerStopped, SysColor::White);
+        break;
+    case ServiceManager::StopResult::Refused: {
+        QString text = QStringLiteral("Не удалось завершить работу сервера ТАВ - Контроль доступа");
+        const QString why = m_services->lastError();
+        text += why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why;
+        m_log.AddSysEvent(text, SysColor::Warning);
+        break;
+    }
+    case ServiceManager::StopResult::NotStopped:
+        m_log.AddSysEvent(QStringLiteral("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
+        break;
+    }
+}
+
+bool TForm1::FormCloseQuery() const
+{
+    if (m_busy.busy() || !PageControl1->isEnabled() || !isEnabled())
+        return false;
+    if (const QCursor *c = QGuiApplication::overrideCursor(); c && c->shape() == Qt::WaitCursor)
+        return false;
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+void TForm1::FormClose()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_disc.setClosing(true);
+    m_disc.ScanCOMTimer().stop();
+    m_disc.updatedvslist().stop();
+    m_ex.queue().clear();
+    // The records close their ports; nothing is rebuilt any more.
+    for (int i = m_ex.ports().count() - 1; i >= 0; --i) {
+        std::unique_ptr<TComConnect> rec = m_ex.ports().takeAt(i);
+        if (rec->com)
+            m_ex.detachPort(rec->com);
+    }
+    if (m_form4)
+        m_form4->close();
+}
+
+void TForm1::StatusBar1Click(int x)
+{
+    if (x <= StatusBar::kPanel0Width || x >= StatusBar::kPanel0Width + StatusBar::kPanel1Width || !m_form3)
+        return;
+    QTimer &scan = m_disc.ScanCOMTimer();
+    scan.stop();
+    m_form3->exec();
+    if (!m_closing)
+        scan.start();
+}
+
+void TForm1::StatusBar1DblClick(int x)
+{
+    if (x <= StatusBar::kPanel0Width + StatusBar::kPanel1Width)
+        return;
+    if (m_dblClicks >= kConsoleClicks)
+        return;
+    if (++m_dblClicks == kConsoleClicks && m_form4)
+        m_form4->show();
+}
+
+} // namespace kesta

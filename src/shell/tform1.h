@@ -1,0 +1,128 @@
+#pragma once
+// The main window: the operator pages, the system message log below them and
+// the status bar. It owns the shared state every page works with (the device
+// link, the log, the prompts, the busy state, the settings) and hands it to
+// the pages through one AppContext; the pages own their controls' handlers.
+
+#include "appcontext.h"
+#include "appsettings.h"
+#include "busyguard.h"
+#include "comexchange.h"
+#include "deviceregistry.h"
+#include "discovery.h"
+#include "servicemanager.h"
+#include "syslogmodel.h"
+#include "widgetprompt.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QTabWidget;
+
+namespace kesta {
+
+class ConfigPage;
+class EventsPage;
+class KeysPage;
+class ServicePage;
+class StatusBar;
+class SysEventView;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm6;
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 685;
+    static constexpr int kClientHeight = 678;
+    static constexpr int kLogHeight = 103;
+    static constexpr int kConsoleClicks = 8;
+
+    struct Options
+    {
+        // Adapter ports to scan instead of the system's (demo site, --port).
+        std::optional<QStringList> ports;
+        // The access-control server; default: the systemd unit of the settings.
+        std::unique_ptr<ServiceManager> services;
+        // Message boxes; default: Qt's dialogs.
+        Prompt *prompt = nullptr;
+        // Folder of the program's files (empty: the usual places).
+        QString settingsDir;
+        // Start the adapter scan timer.
+        bool startScan = true;
+    };
+
+    TForm1();
+    explicit TForm1(Options options);
+    ~TForm1() override;
+
+    // The other windows, created after this one.
+    void setDialogs(TForm2 *wait, TForm3 *connection, TForm4 *console, TForm6 *apChooser);
+
+    AppContext &context() { return m_ctx; }
+    SysLogModel &sysLog() { return m_log; }
+    ComExchange &exchange() { return m_ex; }
+    Discovery &discovery() { return m_disc; }
+    DeviceRegistry &registry() { return m_reg; }
+    BusyState &busyState() { return m_busy; }
+    AppSettings &settings() { return m_settings; }
+    PortEnumerator &portEnumerator() { return *m_enum; }
+    TForm2 *waitDialog() const { return m_form2; }
+
+    QTabWidget *PageControl1;
+    SysEventView *SysEvent;
+    StatusBar *StatusBar1;
+    ConfigPage *configPage;
+    KeysPage *keysPage;
+    EventsPage *eventsPage;
+    ServicePage *servicePage;
+
+    void FormCreate();
+    void FormShow();
+    // True when the window may close (no operation running).
+    bool FormCloseQuery() const;
+    void FormClose();
+    // Is the access-control server running? Warns and offers to stop it.
+    void checkServer();
+
+    void StatusBar1Click(int x);
+    void StatusBar1DblClick(int x);
+    int consoleClicks() const { return m_dblClicks; }
+    bool closing() const { return m_closing; }
+
+signals:
+    // FormShow has run (log line written, server checked).
+    void started();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    AppSettings m_settings;
+    SysLogModel m_log;
+    WidgetPrompt m_widgetPrompt;
+    BusyState m_busy;
+    ComExchange m_ex;
+    std::unique_ptr<PortEnumerator> m_enum;
+    Discovery m_disc;
+    DeviceRegistry m_reg;
+    std::unique_ptr<ServiceManager> m_services;
+    AppContext m_ctx;
+    bool m_startScan = true;
+
+    TForm2 *m_form2 = nullptr;
+    TForm3 *m_form3 = nullptr;
+    TForm4 *m_form4 = nullptr;
+    TForm6 *m_form6 = nullptr;
+    int m_dblClicks = 0;
+    bool m_shown = false;
+    bool m_closing = false;
+};
+
+} // namespace kesta

@@ -1,0 +1,64 @@
+#pragma once
+// The wait dialog: shown without blocking while a long operation runs, with
+// the elapsed and estimated remaining time, a progress bar the operation
+// advances itself, and "Прервать", which sets mybreak for the operation to
+// read between its steps.
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace kesta {
+
+class TForm2 : public QDialog
+{
+    Q_OBJECT
+public:
+    // Milliseconds on a monotonic clock.
+    using Clock = std::function<qint64()>;
+
+    explicit TForm2(QWidget *parent = nullptr);
+
+    // The window that is disabled while the dialog shows.
+    void setMainWindow(QWidget *w) { m_main = w; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    void StartWait(int max, bool canbreak);
+    void StopWait();
+
+    bool mybreak = false;
+    bool myCanClose = true;
+
+    QProgressBar *ProgressBar1;
+    QLabel *Label3; // elapsed
+    QLabel *Label5; // remaining
+    QPushButton *Button1;
+    QTimer Timer1;
+
+    // One tick of the one-second clock.
+    void Timer1Timer();
+    void Button1Click();
+
+    // "%.2d:%.2d" of s div 60 and s mod 60.
+    static QString mmss(qint64 seconds);
+    // Remaining seconds by the rate so far; nullopt while no estimate is possible.
+    static std::optional<qint64> remainingSeconds(int max, int position, qint64 elapsedSeconds);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void reject() override;
+
+private:
+    QWidget *m_main = nullptr;
+    Clock m_clock;
+    qint64 m_start = 0;
+};
+
+} // namespace kesta
