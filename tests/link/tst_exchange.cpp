@@ -119,9 +119,9 @@ void TestExchange::discoveryOfSite()
     QCOMPARE(int(e.size()), 6);
     QCOMPARE(e[0].text, QString("RAV2IDI_00A1B2C3"));
     QVERIFY(!e[0].selectable());
-    QCOMPARE(e[1].icon, QString("1_"));
-    QCOMPARE(e[2].icon, QString("2_"));
-    QCOMPARE(e[3].icon, QString("1"));
+    QCOMPARE(e[1].icon, QString("2_")); // first table byte 1, two access points
+    QCOMPARE(e[2].icon, QString("1_"));
+    QCOMPARE(e[3].icon, QString("2"));
     QCOMPARE(e[1].parent, 0);
     QCOMPARE(e[4].text, QString("00C0FFEE"));
     QCOMPARE(e[4].icon, QString("0"));
