@@ -50,7 +50,8 @@ quint8 SimSite::defaultMode(quint16 type)
 static bool parseNumber(const QString &text, uint max, uint *out)
 {
     bool ok = false;
-    const uint v = text.toUInt(&ok, 0);
+    const bool hex = text.startsWith(u"0x") || text.startsWith(u"0X");
+    const uint v = hex ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
     if (!ok || v > max)
         return false;
     *out = v;
