@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include "configpage.h"
+#include "devicerenamer.h"
 #include "dvsnamesfile.h"
 #include "eventspage.h"
 #include "keyspage.h"
@@ -91,6 +92,8 @@ TForm1::TForm1(Options options)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(false);
     configPage = new ConfigPage(m_ctx, PageControl1);
+    // Button18Click: the same rename as Button17 on the keys page.
+    configPage->setRenameAction([this] { DeviceRenamer::rename(m_ctx); });
     keysPage = new KeysPage(m_ctx, PageControl1);
     eventsPage = new EventsPage(m_ctx, PageControl1);
     servicePage = new ServicePage(m_ctx, PageControl1);

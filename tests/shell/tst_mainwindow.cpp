@@ -1,0 +1,397 @@
+// The main window on a simulated site: windows and layout, device trees after
+// discovery, selection across rebuilds, the access-point chooser, rename
+// through the pages' buttons, the status bar, closing while busy and the
+// server check at start.
+
+#include "shellfixture.h"
+
+#include "devicetreebox.h"
+#include "dvsnamesfile.h"
+#include "keyspage.h"
+#include "statusbar.h"
+#include "syseventview.h"
+#include "tform2.h"
+#include "tform3.h"
+#include "tform4.h"
+#include "tform5.h"
+#include "tform6.h"
+#include "tform7.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+QStringList rootAndChildTexts(DeviceTreeBox *box)
+{
+    QStringList out;
+    const QStandardItemModel *m = box->treeModel();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        out << m->item(r)->text();
+        for (int c = 0; c < m->item(r)->rowCount(); ++c)
+            out << QStringLiteral("  ") + m->item(r)->child(c)->text();
+    }
+    return out;
+}
+
+// Answers the next modal dialog once it shows.
+void whenShown(QWidget *dialog, std::function<void()> act)
+{
+    auto *t = new QTimer(dialog);
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, dialog, [t, dialog, act] {
+        if (!dialog->isVisible())
+            return;
+        t->stop();
+        t->deleteLater();
+        act();
+    });
+    t->start();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<sim::SimHarness> sim;
+
+    DeviceTreeBox *tree(Shell &s, const char *name) { return s.w()->findChild<DeviceTreeBox *>(QLatin1String(name)); }
+
+    // Scans the site and waits for the trees.
+    void scan(Shell &s)
+    {
+        s.w()->discovery().ScanCOMTimerTimer();
+        QTRY_COMPARE(s.w()->registry().count(), 6);
+    }
+
+private slots:
+    void init()
+    {
+        sim = std::make_unique<sim::SimHarness>(QString::fromLatin1(kSite));
+        QVERIFY2(sim->start(), qPrintable(sim->errorString()));
+    }
+    void cleanup() { sim.reset(); }
+
+    void windows()
+    {
+        Shell s(sim->ports());
+        TForm1 *w = s.w();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Кеста CAN  2.5.17"));
+        QCOMPARE(w->size(), QSize(685, 678));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(s.app->Form3()->windowTitle(), QStringLiteral("Настройки подключения"));
+        QCOMPARE(s.app->Form4()->windowTitle(), QStringLiteral("Debug"));
+        QCOMPARE(s.app->Form6()->windowTitle(), QStringLiteral("Выберите точку доступа"));
+        QCOMPARE(s.app->Form7()->windowTitle(), QStringLiteral("Клавиатура"));
+        QVERIFY(s.app->Form5() && s.app->Form8());
+
+        QTabWidget *pages = w->PageControl1;
+        QCOMPARE(pages->count(), 4);
+        QCOMPARE(pages->tabText(0), QStringLiteral("Конфигурация и режим работы"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("Ключи"));
+        QCOMPARE(pages->tabText(2), QStringLiteral("События"));
+        QVERIFY(!pages->isTabVisible(3));
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(w->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 0"));
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->SysEvent->height(), TForm1::kLogHeight);
+        QCOMPARE(w->SysEvent->objectName(), QStringLiteral("SysEvent"));
+        // Log and status bar lie below the pages, inside the window.
+        QVERIFY(w->PageControl1->geometry().bottom() < w->SysEvent->geometry().top());
+        QVERIFY(w->SysEvent->geometry().bottom() < w->StatusBar1->geometry().top());
+        QVERIFY(w->rect().contains(w->StatusBar1->geometry()));
+        QTRY_COMPARE(s.messages(), QStringList{QStringLiteral("Программа запущена")});
+
+        if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
+            scan(s);
+            QCoreApplication::processEvents();
+            w->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/main-config.png"));
+            w->PageControl1->setCurrentIndex(1);
+            w->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/main-keys.png"));
+            w->PageControl1->setCurrentIndex(2);
+            w->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/main-events.png"));
+        }
+    }
+
+    void treesAfterDiscovery()
+    {
+        Shell s(sim->ports());
+        // Names written by an independent implementation of the file format.
+        QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("KESTA_FIXTURES")) + QStringLiteral("/dvsnames/independent.db"),
+                            s.w()->settings().namesPath()));
+        scan(s);
+        QCOMPARE(s.w()->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 3"));
+        const QStringList expected = {
+            QStringLiteral("RAV2IDI_00A1B2C3"), QStringLiteral("  Door 1"), QStringLiteral("  0012AB35"),
+            QStringLiteral("  0012AB36"),       QStringLiteral("DIRUvIdoruvivo_00C0FFEE"), QStringLiteral("00D00D01"),
+        };
+        for (const char *name : {"dvstree1", "dvstree2"}) {
+            DeviceTreeBox *box = tree(s, name);
+            QVERIFY2(box, name);
+            QCOMPARE(rootAndChildTexts(box), expected);
+            QVERIFY(!(box->treeModel()->item(0)->flags() & Qt::ItemIsSelectable));
+            QCOMPARE(box->currentText(), QStringLiteral("Door 1"));
+            QCOMPARE(box->currentEntry(), 1);
+        }
+        const auto &e = s.w()->registry().entries();
+        QStringList icons;
+        for (const DeviceEntry &d : e)
+            icons << d.icon;
+        QCOMPARE(icons, (QStringList{"hub", "2_", "1_", "1", "pr", "0_"}));
+        QCOMPARE(s.w()->registry().getcurtype(), quint16(260));
+        QCOMPARE(s.w()->registry().getcurmode(), quint8(2));
+        QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: 1.02 - HUB) подключено на ")
+                                      + sim->portOf(0x00A1B2C3)));
+    }
+
+    void selectionAcrossRebuilds()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        DeviceTreeBox *t1 = tree(s, "dvstree1");
+        DeviceTreeBox *t2 = tree(s, "dvstree2");
+        QVERIFY(t2->chooseEntry(2));
+        QCOMPARE(t1->currentText(), QStringLiteral("0012AB35"));
+
+        // Kept across a rebuild.
+        s.w()->registry().FillDeviceLists();
+        QCOMPARE(s.w()->registry().selectedIndex(), 2);
+        QCOMPARE(t1->currentText(), QStringLiteral("0012AB35"));
+
+        // The selected device leaves the hub: the first entry is selected.
+        QCOMPARE(sim->command(QStringLiteral("remove 00A1B2C3 0012AB35")), QStringLiteral("ok"));
+        QCOMPARE(sim->command(QStringLiteral("notice 00A1B2C3")), QStringLiteral("ok"));
+        QTRY_COMPARE(s.w()->registry().count(), 5);
+        QCOMPARE(s.w()->registry().selectedIndex(), 0);
+        QCOMPARE(t1->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
+        QCOMPARE(t2->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
+        QCOMPARE(s.w()->registry().getcurtype(), quint16(0));
+    }
+
+    void getmode_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("button"); // 1, 2, 0 = closed, -1 = no dialog expected
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("two APs, button 1") << 1 << 1 << "00";
+        QTest::newRow("two APs, button 2") << 1 << 2 << "200102";
+        QTest::newRow("two APs, closed") << 1 << 0 << "exit";
+        QTest::newRow("own adapter, two APs, button 2") << 5 << 2 << "200102";
+        QTest::newRow("one AP") << 2 << -1 << "";
+        QTest::newRow("no AP modes") << 3 << -1 << "";
+    }
+    void getmode()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, button);
+        QFETCH(QString, answer);
+        Shell s(sim->ports());
+        scan(s);
+        QVERIFY(s.w()->registry().select(entry));
+        TForm6 *chooser = s.app->Form6();
+        QSignalSpy shown(chooser, &QDialog::finished);
+        if (button >= 0) {
+            whenShown(chooser, [chooser, button] {
+                if (button == 1)
+                    chooser->Button1->click();
+                else if (button == 2)
+                    chooser->Button2->click();
+                else
+                    chooser->close();
+            });
+        }
+        QCOMPARE(s.w()->registry().getmode(), answer);
+        QCOMPARE(shown.count(), button >= 0 ? 1 : 0);
+    }
+
+    // Button17 (keys page) and Button18 (configuration page) rename the
+    // selected device; both trees show the new name, the file keeps its order.
+    void renameRoundTrip()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        auto *b17 = s.w()->findChild<QAbstractButton *>(QStringLiteral("Button17"));
+        auto *b18 = s.w()->findChild<QAbstractButton *>(QStringLiteral("Button18"));
+        QVERIFY(b17 && b18);
+
+        s.prompt.inputs.enqueue(QStringLiteral("Главный вход"));
+        b17->click();
+        QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("input"));
+        QCOMPARE(s.prompt.calls.last().title, QStringLiteral("Изменить имя контроллера (s/n: 0012AB34)"));
+        QCOMPARE(s.prompt.calls.last().text, QStringLiteral("Укажите новое имя контроллера"));
+        QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("Главный вход"));
+        QCOMPARE(tree(s, "dvstree2")->currentText(), QStringLiteral("Главный вход"));
+
+        const QString fortyTwo(42, QLatin1Char('Q'));
+        QVERIFY(s.w()->registry().select(5));
+        s.prompt.inputs.enqueue(fortyTwo);
+        b18->click();
+        QCOMPARE(tree(s, "dvstree2")->currentText(), fortyTwo);
+
+        // Renaming the first one again replaces its record in place.
+        QVERIFY(s.w()->registry().select(1));
+        s.prompt.inputs.enqueue(QStringLiteral("Вход"));
+        b18->click();
+        QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("Вход"));
+
+        const auto names = DvsNamesFile(s.w()->settings().namesPath()).load();
+        QCOMPARE(int(names.size()), 2);
+        QCOMPARE(names[0].sn, 0x0012AB34u);
+        QCOMPARE(names[0].name, QStringLiteral("Вход"));
+        QCOMPARE(names[1].sn, 0x00D00D01u);
+        QCOMPARE(names[1].name, fortyTwo);
+        QCOMPARE(QFileInfo(s.w()->settings().namesPath()).size(), 128);
+        for (const auto &c : s.prompt.calls)
+            QVERIFY2(c.kind == QLatin1String("input") || c.kind == QLatin1String("message"), qPrintable(c.kind));
+    }
+
+    void statusBarPanels()
+    {
+        Shell s(sim->ports());
+        TForm1 *w = s.w();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->discovery().ScanCOMTimer().start();
+        StatusBar *bar = w->StatusBar1;
+        TForm3 *f3 = s.app->Form3();
+
+        // Panel 0 does nothing; panel 1 opens the connection settings with the scan stopped.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(100, 5));
+        QVERIFY(!f3->isVisible());
+        bool scanWhileOpen = true;
+        whenShown(f3, [&] {
+            scanWhileOpen = w->discovery().ScanCOMTimer().isActive();
+            f3->ComboBox1->setCurrentIndex(2);
+            QVERIFY(f3->SpinEdit1->isVisibleTo(f3));
+            QVERIFY(!f3->ComboBox2->isVisibleTo(f3));
+            f3->SpinEdit1->setText(sim->ports().last());
+            f3->Button1->click();
+        });
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(450, 5));
+        QVERIFY(!scanWhileOpen);
+        QVERIFY(w->discovery().ScanCOMTimer().isActive());
+        QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
+        QCOMPARE(w->discovery().chosenPort(), sim->ports().last());
+
+        // Mode 1 lists the present ports; closing without "Применить" changes nothing.
+        whenShown(f3, [&] {
+            f3->ComboBox1->setCurrentIndex(1);
+            QCOMPARE(f3->ComboBox2->count(), sim->ports().size());
+            QCOMPARE(f3->ComboBox2->currentIndex(), 0);
+            f3->reject();
+        });
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(560, 5));
+        QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
+
+        // Eight double-clicks on panel 2 open the console; a ninth does nothing.
+        TForm4 *console = s.app->Form4();
+        QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(300, 5)); // panel 0: not counted
+        for (int i = 0; i < 7; ++i)
+            QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(600, 5));
+        QCOMPARE(w->consoleClicks(), 7);
+        QVERIFY(!console->isVisible());
+        QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(600, 5));
+        QVERIFY(console->isVisible());
+        QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(600, 5));
+        QCOMPARE(w->consoleClicks(), 8);
+        console->close();
+        QCOMPARE(w->consoleClicks(), 0);
+        for (int i = 0; i < 8; ++i)
+            QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(600, 5));
+        QVERIFY(console->isVisible());
+        console->close();
+    }
+
+    void closeRefusedWhileBusy()
+    {
+        Shell s(sim->ports());
+        TForm1 *w = s.w();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        {
+            BusyGuard g(&w->busyState());
+            QVERIFY(!w->PageControl1->isEnabled());
+            QVERIFY(!w->close());
+            QVERIFY(w->isVisible());
+            QVERIFY(!w->closing());
+        }
+        // The wait dialog disables the main window: no closing either.
+        s.app->Form2()->StartWait(10, true);
+        QVERIFY(!w->close());
+        s.app->Form2()->StopWait();
+        QVERIFY(w->isEnabled());
+        QVERIFY(s.prompt.calls.isEmpty());
+
+        QVERIFY(w->close());
+        QVERIFY(w->closing());
+        QVERIFY(w->discovery().closing());
+        QVERIFY(!w->discovery().ScanCOMTimer().isActive());
+    }
+
+    void serverCheck_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("answer"); // Prompt::Answer
+        QTest::addColumn<int>("result"); // ServiceManager::StopResult
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("warnings"); // indexes of warning lines
+        const QString start = QStringLiteral("Программа запущена");
+        const QString warn = QStringLiteral("ВНИМАНИЕ! Обнаружен запущенный сервер ТАВ - Контроль доступа.");
+        QTest::newRow("not running") << false << 0 << 0 << QStringList{start} << QList<int>{};
+        QTest::newRow("running, kept") << true << int(Prompt::Answer::No) << 0 << QStringList{start, warn}
+                                       << QList<int>{1};
+        QTest::newRow("running, stopped")
+            << true << int(Prompt::Answer::Yes) << int(ServiceManager::StopResult::Stopped)
+            << QStringList{start, warn, QStringLiteral("Сервер ТАВ - Контроль доступа завершил работу.")} << QList<int>{1};
+        QTest::newRow("running, refused")
+            << true << int(Prompt::Answer::Yes) << int(ServiceManager::StopResult::Refused)
+            << QStringList{start, warn,
+                           QStringLiteral("Не удалось завершить работу сервера ТАВ - Контроль доступа: Access denied")}
+            << QList<int>{1, 2};
+    }
+    void serverCheck()
+    {
+        QFETCH(bool, running);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, warnings);
+        Shell s(sim->ports(), running);
+        s.services->stopResult = ServiceManager::StopResult(result);
+        s.services->error = QStringLiteral("Access denied");
+        s.prompt.answers.enqueue(Prompt::Answer(answer));
+        QSignalSpy started(s.w(), &TForm1::started);
+        s.w()->show();
+        QVERIFY(started.wait(2000));
+        QCOMPARE(s.messages(), lines);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(s.w()->sysLog().lineColour(i), warnings.contains(i) ? SysColor::Warning : SysColor::White);
+        if (running) {
+            QCOMPARE(s.prompt.calls.size(), 1);
+            QCOMPARE(s.prompt.calls[0].kind, QStringLiteral("question"));
+            QCOMPARE(s.prompt.calls[0].title, QStringLiteral("ВНИМАНИЕ!"));
+            QVERIFY(s.prompt.calls[0].text.startsWith(
+                QStringLiteral("Обнаружен запущенный сервер \"ТАВ - Контроль доступа\".\n")));
+            QVERIFY(s.prompt.calls[0].text.endsWith(
+                QStringLiteral("\n\nЗавершить работу сервера \"ТАВ - Контроль доступа\" сейчас?")));
+            QCOMPARE(s.services->stops, answer == int(Prompt::Answer::Yes) ? 1 : 0);
+        } else {
+            QVERIFY(s.prompt.calls.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
