@@ -1,0 +1,688 @@
+// The configuration page end to end: page selection, read and write of both
+// access points, failures, working mode, access-point count and signal,
+// against the simulator over real pseudo-terminals.
+
+#include "busyguard.h"
+#include "comexchange.h"
+#include "configpage.h"
+#include "deviceregistry.h"
+#include "discovery.h"
+#include "doorpageview.h"
+#include "hexcodec.h"
+#include "portenumerator.h"
+#include "recordinglog.h"
+#include "scriptedprompt.h"
+#include "simharness.h"
+#include "tenthsspinbox.h"
+#include "tform5.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace kesta;
+using kesta::sim::SimHarness;
+
+namespace {
+
+const quint32 kHub = 0x00A1B2C3;
+const quint32 kDoor2 = 0x0012AB34;  // 260, two access points
+const quint32 kDoor263 = 0x0012AB35; // 263, one access point
+const quint32 kRadio = 0x0012AB36;  // 261
+const quint32 kDirect = 0x00C0FFEE; // 257 on its own adapter
+const quint32 kConv = 0x00C0FFE1;   // 262 converter adapter
+
+const char *kSite = R"(
+hub 00A1B2C3 name=HUB fw=1.02
+device 0012AB34 type=260 mode=2 pn=1
+device 0012AB35 type=263 mode=1 pn=2
+device 0012AB36 type=261 mode=0 pn=1
+adapter 00C0FFEE type=257 mode=0 fw=2.00
+adapter 00C0FFE1 type=262 mode=0 fw=2.00
+)";
+
+const QString kDefault = QStringLiteral("020103011A010301020301010A0000001E0000000200");
+// Magnetic lock, sound "все события", reader "Dallas", Wiegand 40, CRC off,
+// reed NC, button NC, light not used, fire NO, auto-add on, pulse 2.3 s,
+// close wait 600.0 s, key 4 bytes, fire group 7.
+const QString kOther = QStringLiteral("010303032802020203010202" "17000000" "70170000" "0107");
+
+struct Fixture
+{
+    explicit Fixture(const QString &site = QString::fromLatin1(kSite))
+        : sim(site)
+    {
+        ctx.log = &log;
+        ctx.exchange = &ex;
+        ctx.discovery = &disc;
+        ctx.registry = &reg;
+        ctx.prompt = &prompt;
+        ctx.busy = &busy;
+        window.resize(685, 678);
+        page = new ConfigPage(ctx, &window);
+        busy.setPageArea(page);
+    }
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        ports.setPorts(sim.ports());
+        disc.probePorts(sim.ports());
+        return true;
+    }
+    // Selects a device afresh, so page selection runs even for the entry selected already.
+    bool select(quint32 sn)
+    {
+        reg.select(-1);
+        for (int i = 0; i < reg.count(); ++i)
+            if (reg.entries()[size_t(i)].data == sn)
+                return reg.select(i);
+        return false;
+    }
+    // Payloads the adapter got since the last clear, without framing and routing.
+    QStringList payloads(quint32 adapter) const
+    {
+        QStringList out;
+        for (const QString &f : sim.received(adapter)) {
+            QString p = f.mid(4, f.size() - 6);
+            if (p.mid(4, 4) == QLatin1String("FD04"))
+                p.remove(4, 12);
+            out << p;
+        }
+        return out;
+    }
+    QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }
+
+    SimHarness sim;
+    test::RecordingLog log;
+    FixedPortEnumerator ports;
+    ComExchange ex{&log};
+    Discovery disc{&ex, &ports, &log};
+    DeviceRegistry reg{&ex, &disc};
+    ScriptedPrompt prompt;
+    BusyState busy;
+    AppContext ctx;
+    QWidget window;
+    ConfigPage *page = nullptr;
+};
+
+QString messages(const ScriptedPrompt &p)
+{
+    QStringList out;
+    for (const auto &c : p.calls)
+        out << c.title + QLatin1Char('|') + c.text;
+    return out.join(QLatin1Char('\n'));
+}
+
+void choose(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+} // namespace
+
+class TestConfigPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initialState();
+    void pageSelection_data();
+    void pageSelection();
+    void converterAfterTwoPointController();
+    void widgetRules();
+    void turnstileRefusedInTwoPointMode();
+    void readWrite_data();
+    void readWrite();
+    void readWriteWithoutSelector();
+    void failures_data();
+    void failures();
+    void nothingSelected();
+    void otherTypes();
+    void singleDeviceIsReadAtOnce();
+    void modeDialog();
+    void workingMode_data();
+    void workingMode();
+    void accessPointSwitch();
+    void signal();
+    void screenshots();
+};
+
+void TestConfigPage::initialState()
+{
+    AppContext ctx;
+    ConfigPage page(ctx);
+    DoorPageView *p1 = page.page1();
+    DoorPageView *p2 = page.page2();
+    QCOMPARE(p1->ComboBox1->currentText(), QStringLiteral("электромеханический"));
+    QCOMPARE(p1->ComboBox3->currentText(), QStringLiteral("все события"));
+    QCOMPARE(p1->ComboBox8->currentText(), QStringLiteral("нормально-отключенная "));
+    QCOMPARE(p1->ASpinEdit3->text(), QStringLiteral("1") + p1->locale().decimalPoint() + QStringLiteral("0"));
+    QCOMPARE(p2->ComboBox20->currentText(), QStringLiteral("звуковая"));
+    QCOMPARE(p2->ComboBox21->currentText(), QStringLiteral("только проход"));
+    QCOMPARE(p1->modeButton->text(), QStringLiteral("Получить и изменить режим работы контроллера"));
+    QVERIFY(!page.selectorShown());
+    QVERIFY(!page.findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled());
+    QVERIFY(page.findChild<QWidget *>(QStringLiteral("ComboBox12"))->isHidden() == false);
+    QVERIFY(!page.findChild<QWidget *>(QStringLiteral("ComboBox12"))->isVisibleTo(&page));
+    QCOMPARE(*page.config_guid_to_hex(), QStringLiteral("0316") + kDefault);
+    for (const char *name : {"dvstree1", "Button18", "Button10", "Button2", "Button9", "Button24", "Button25",
+                             "Panel8", "SpeedButton1", "SpeedButton2", "TabSheet6", "TabSheet7", "TabSheet8",
+                             "TabSheet9", "ComboBox9", "ComboBox13_a", "AdvSpinEdit1_a", "ASpinEdit4_a"})
+        QVERIFY2(page.findChild<QWidget *>(QLatin1String(name)), name);
+    QVERIFY(!page.findChild<QWidget *>(QStringLiteral("ComboBox9_a")));
+    QVERIFY(page.findChild<QTabWidget *>()->tabBar()->isHidden());
+}
+
+void TestConfigPage::pageSelection_data()
+{
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("selector");
+    QTest::addColumn<bool>("apButton");
+    QTest::addColumn<QString>("sound");       // ComboBox2 text; "*": unchanged
+    QTest::addColumn<bool>("soundEnabled");
+    QTest::addColumn<QString>("label3");
+    QTest::addColumn<QString>("label3a");
+    QTest::newRow("263, one point") << kDoor263 << "TabSheet6" << false << true << "без звука" << true
+                                    << "Звуковая индикация внешняя:" << "Звуковая индикация внешняя:";
+    QTest::newRow("260, two points") << kDoor2 << "TabSheet6" << true << true << "без звука" << false
+                                     << "Индикация внешняя (OUT3):" << "Индикация внешняя (OUT4):";
+    QTest::newRow("257, no modes") << kDirect << "TabSheet6" << false << false << "*" << true
+                                   << "Звуковая индикация внешняя:" << "Звуковая индикация внешняя:";
+    QTest::newRow("261") << kRadio << "TabSheet9" << false << false << "" << true << "" << "";
+    QTest::newRow("262") << kConv << "TabSheet8" << false << false << "" << true << "" << "";
+}
+
+void TestConfigPage::pageSelection()
+{
+    QFETCH(quint32, serial);
+    QFETCH(QString, page);
+    QFETCH(bool, selector);
+    QFETCH(bool, apButton);
+    QFETCH(QString, sound);
+    QFETCH(bool, soundEnabled);
+    QFETCH(QString, label3);
+    QFETCH(QString, label3a);
+    Fixture fx;
+    QVERIFY2(fx.start(), qPrintable(fx.sim.errorString()));
+    const QString soundBefore = fx.page->page1()->ComboBox2->currentText();
+    QList<quint16> keyTypes;
+    fx.page->setKeyTypesHook([&](quint16 t) { keyTypes << t; });
+    QVERIFY(fx.select(serial));
+    QCOMPARE(keyTypes.last(), fx.reg.getcurtype());
+    QCOMPARE(fx.page->pages()->currentWidget()->objectName(), page);
+    QCOMPARE(fx.page->selectorShown(), selector);
+    QCOMPARE(fx.page->findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled(), apButton);
+    if (sound.isEmpty())
+        return;
+    DoorPageView *p1 = fx.page->page1();
+    DoorPageView *p2 = fx.page->page2();
+    QVERIFY(fx.page->findChild<QToolButton *>(QStringLiteral("SpeedButton1"))->isChecked());
+    QCOMPARE(p1->digit->isVisibleTo(p1), selector);
+    for (DoorPageView *p : {p1, p2}) {
+        QCOMPARE(p->ComboBox2->currentText(), sound == QLatin1String("*") ? soundBefore : sound);
+        QCOMPARE(p->ComboBox2->isEnabled(), soundEnabled);
+        QCOMPARE(p->ComboBox11->isVisibleTo(p), !selector);
+        QCOMPARE(p->ComboBox13->isVisibleTo(p), selector);
+        QCOMPARE(p->ComboBox3->isVisibleTo(p), !selector);
+        QCOMPARE(p->ComboBox20->isVisibleTo(p), selector);
+        QCOMPARE(p->ComboBox21->isVisibleTo(p), selector);
+    }
+    QCOMPARE(p1->extSoundLabel->text(), label3);
+    QCOMPARE(p2->extSoundLabel->text(), label3a);
+    QCOMPARE(p1->modeButton->text(), selector ? QStringLiteral("Изменить режим работы точки доступа")
+                                              : QStringLiteral("Изменить режим работы контроллера"));
+    if (selector) {
+        QCOMPARE(p1->ComboBox13->currentText(), QStringLiteral("не определена"));
+        QVERIFY(!p1->ComboBox13->isEnabled());
+        QCOMPARE(p2->ComboBox21->currentText(), QStringLiteral("только проход"));
+        fx.page->SpeedButton1Click(true);
+        QCOMPARE(fx.page->pages()->currentWidget(), p2);
+        QVERIFY(fx.page->ap2Chosen());
+    } else {
+        QCOMPARE(p1->ComboBox3->currentText(), QStringLiteral("только проход"));
+        QCOMPARE(p1->ComboBox8->currentText(), QStringLiteral("нормально-отключенная "));
+    }
+}
+
+void TestConfigPage::converterAfterTwoPointController()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.select(kDoor2));
+    fx.page->SpeedButton1Click(true);
+    QVERIFY(fx.page->selectorShown());
+    QVERIFY(fx.select(kConv));
+    QVERIFY(!fx.page->selectorShown());
+    QVERIFY(!fx.page->ap2Chosen());
+    QVERIFY(!fx.page->findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled());
+    QCOMPARE(fx.page->pages()->currentWidget(), fx.page->converterPage());
+}
+
+void TestConfigPage::widgetRules()
+{
+    AppContext ctx;
+    ConfigPage page(ctx);
+    DoorPageView *p1 = page.page1();
+    choose(p1->ComboBox4, 1);
+    QVERIFY(p1->SpinEdit2->isEnabled() && p1->ComboBox5->isEnabled());
+    p1->SpinEdit2->setValue(40);
+    choose(p1->ComboBox4, 2); // Dallas
+    QVERIFY(!p1->SpinEdit2->isEnabled() && !p1->ComboBox5->isEnabled());
+    QCOMPARE(page.config_guid_to_hex()->mid(4 + 8, 2), QStringLiteral("28"));
+
+    // Turnstile outside two-point mode: shared-output lists in place of ComboBox3/8.
+    choose(p1->ComboBox1, 2);
+    QVERIFY(!p1->ComboBox3->isVisibleTo(p1) && p1->ComboBox20->isVisibleTo(p1));
+    QCOMPARE(p1->extLightLabel->text(), QStringLiteral("Режим внешней индикации (OUT3/OUT4):"));
+    QVERIFY(!p1->ComboBox21->isEnabled());
+    choose(p1->ComboBox20, 1);
+    QVERIFY(p1->ComboBox22->isVisibleTo(p1) && !p1->ComboBox21->isVisibleTo(p1));
+    choose(p1->ComboBox22, 0);
+    const QString rec = page.config_guid_to_hex()->mid(4);
+    QCOMPARE(rec.mid(4, 2), QStringLiteral("04"));
+    QCOMPARE(rec.mid(16, 2), QStringLiteral("01"));
+    choose(p1->ComboBox20, 2);
+    QVERIFY(p1->ComboBox23->isVisibleTo(p1) && !p1->ComboBox23->isEnabled());
+
+    // Times typed by the operator.
+    auto *edit = p1->ASpinEdit3->findChild<QLineEdit *>();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2.3"));
+    p1->ASpinEdit3->interpretText();
+    QCOMPARE(p1->ASpinEdit3->value(), 23);
+    QCOMPARE(page.config_guid_to_hex()->mid(4 + 24, 8), QStringLiteral("17000000"));
+
+    // The defaults link and the help link.
+    ScriptedPrompt prompt;
+    ctx.prompt = &prompt;
+    page.Label37Click();
+    QCOMPARE(*page.config_guid_to_hex(), QStringLiteral("0316") + kDefault);
+    page.Label38Click();
+    QCOMPARE(prompt.calls.last().title, QStringLiteral("Номер группы пожарной тревоги"));
+    QVERIFY(prompt.lastText().startsWith(QStringLiteral("В случае срабатывании пожарной тревоги")));
+    QVERIFY(prompt.lastText().endsWith(QStringLiteral("не участвует в групповом оповещении.")));
+}
+
+void TestConfigPage::turnstileRefusedInTwoPointMode()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.select(kDoor2));
+    choose(fx.page->page1()->ComboBox1, 2);
+    QCOMPARE(fx.page->page1()->ComboBox1->currentText(), QStringLiteral("электромеханический"));
+    QCOMPARE(fx.prompt.lastText(), QStringLiteral("Нельзя выбрать данный тип замка при работе в режиме двух точек доступа"));
+    // A turnstile on the page of access point 2 is refused when writing; nothing is sent.
+    fx.page->SpeedButton1Click(true);
+    fx.page->page2()->ComboBox1->setCurrentIndex(2);
+    fx.sim.clearReceived();
+    fx.page->Button9Click();
+    QCOMPARE(fx.prompt.lastText(), QStringLiteral("Нельзя выбирать данный тип замка при работе в режиме двух точек доступа"));
+    QVERIFY(fx.payloads(kHub).isEmpty());
+}
+
+void TestConfigPage::readWrite_data()
+{
+    QTest::addColumn<int>("ap");
+    QTest::newRow("access point 1") << 1;
+    QTest::newRow("access point 2") << 2;
+}
+
+void TestConfigPage::readWrite()
+{
+    QFETCH(int, ap);
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 0012AB34 ap=%1 record=%2").arg(ap).arg(kOther)).startsWith("ok"));
+    QVERIFY(fx.select(kDoor2));
+    fx.page->SpeedButton1Click(ap == 2);
+    const QString prefix = ap == 2 ? QStringLiteral("200102") : QString();
+    DoorPageView *mine = ap == 2 ? fx.page->page2() : fx.page->page1();
+    DoorPageView *other = ap == 2 ? fx.page->page1() : fx.page->page2();
+    const QString otherBefore = other->ComboBox4->currentText();
+
+    fx.sim.clearReceived();
+    fx.page->Button2Click();
+    QCOMPARE(messages(fx.prompt), QString());
+    QCOMPARE(fx.payloads(kHub), QStringList{QStringLiteral("0101") + prefix});
+    QCOMPARE(fx.log.lines.last(),
+             QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB34\" - ТД#%1").arg(ap));
+    QCOMPARE(fx.log.colours.last(), SysColor::White);
+    QCOMPARE(mine->ComboBox1->currentText(), QStringLiteral("электромагнитный"));
+    QCOMPARE(mine->ComboBox4->currentText(), QStringLiteral("Dallas"));
+    QVERIFY(!mine->SpinEdit2->isEnabled());
+    QCOMPARE(mine->SpinEdit2->value(), 40);
+    QCOMPARE(mine->ASpinEdit3->value(), 23);
+    QCOMPARE(mine->ASpinEdit4->value(), 6000);
+    QCOMPARE(mine->AdvSpinEdit1->value(), 7);
+    QCOMPARE(mine->ComboBox20->currentText(), QStringLiteral("звуковая"));
+    QCOMPARE(mine->ComboBox21->currentText(), QStringLiteral("все события"));
+    QCOMPARE(other->ComboBox4->currentText(), otherBefore);
+
+    // Write back with one change; the built-in sound stays "без звука" (260 in two-point mode).
+    mine->AdvSpinEdit1->setValue(9);
+    fx.sim.clearReceived();
+    fx.page->Button9Click();
+    QCOMPARE(messages(fx.prompt), QString());
+    QString expected = kOther;
+    expected.replace(2, 2, QStringLiteral("04"));
+    // The orientation list is hidden in two-point mode: the read leaves it, the write sends its choice.
+    expected.replace(22, 2, QStringLiteral("01"));
+    if (ap == 2)
+        expected.replace(18, 2, QStringLiteral("03")); // no fire input of its own
+    expected.replace(42, 2, QStringLiteral("09"));
+    QCOMPARE(fx.payloads(kHub), QStringList{QStringLiteral("0201") + prefix + QStringLiteral("0316") + expected});
+    QCOMPARE(fx.log.lines.last(),
+             QStringLiteral("Конфигурация успешно записана в контроллер \"0012AB34\" - ТД#%1").arg(ap));
+    QVERIFY(fx.state(kDoor2).contains(QStringLiteral("record%1=%2").arg(ap).arg(expected)));
+    QVERIFY(!fx.busy.busy());
+    QVERIFY(fx.page->isEnabled());
+}
+
+void TestConfigPage::readWriteWithoutSelector()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
+    QVERIFY(fx.select(kDirect));
+    fx.page->Button2Click();
+    QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"00C0FFEE\""));
+    QCOMPARE(fx.page->page1()->ComboBox3->currentText(), QStringLiteral("все события"));
+    QCOMPARE(fx.page->page1()->ComboBox8->currentText(), QStringLiteral("не используется"));
+    fx.sim.clearReceived();
+    fx.page->Button9Click();
+    QCOMPARE(fx.payloads(kDirect), QStringList{QStringLiteral("02010316") + kOther});
+    QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"00C0FFEE\""));
+}
+
+void TestConfigPage::failures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("readMessage");
+    QTest::addColumn<QString>("writeMessage");
+    QTest::newRow("no answer") << "silence 0012AB34 on" << "Команда не выполнена" << "Команда не выполнена";
+    QTest::newRow("wrong length") << "malformed 0012AB34 on" << "Некорректный ответ" << "Некорректный ответ";
+    QTest::newRow("result 1") << "errcode 0012AB34 1" << "" << "Ошибка №1";
+    QTest::newRow("result 256") << "errcode 0012AB34 256" << "" << "Ошибка №256";
+}
+
+void TestConfigPage::failures()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, readMessage);
+    QFETCH(QString, writeMessage);
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 0012AB34 record=%1").arg(kOther)).startsWith("ok"));
+    QVERIFY(fx.select(kDoor2));
+    QVERIFY(fx.sim.command(fault).startsWith("ok"));
+    const QString before = *fx.page->config_guid_to_hex();
+    const int logLines = fx.log.lines.size();
+
+    // The page area is disabled while the exchange waits.
+    bool disabledDuringWait = false;
+    QTimer::singleShot(0, fx.page, [&] { disabledDuringWait = !fx.page->isEnabled() && fx.busy.busy(); });
+    fx.page->Button2Click();
+    QVERIFY(disabledDuringWait);
+    QVERIFY(fx.page->isEnabled() && !fx.busy.busy());
+    if (readMessage.isEmpty()) {
+        QVERIFY(fx.prompt.calls.isEmpty());
+    } else {
+        QCOMPARE(fx.prompt.calls.size(), 1);
+        QCOMPARE(fx.prompt.calls.last().icon, Prompt::Icon::Error);
+        QCOMPARE(fx.prompt.calls.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(fx.prompt.lastText(), readMessage);
+        QCOMPARE(*fx.page->config_guid_to_hex(), before); // page unchanged
+        QCOMPARE(fx.log.lines.size(), logLines);
+    }
+    fx.prompt.calls.clear();
+    fx.page->Button9Click();
+    QVERIFY(fx.page->isEnabled() && !fx.busy.busy());
+    QCOMPARE(fx.prompt.calls.size(), 1);
+    QCOMPARE(fx.prompt.calls.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(fx.prompt.lastText(), writeMessage);
+    QVERIFY(!fx.log.lines.last().startsWith(QStringLiteral("Конфигурация успешно записана")));
+}
+
+void TestConfigPage::nothingSelected()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    fx.reg.select(-1);
+    fx.sim.clearReceived();
+    for (auto op : {&ConfigPage::Button2Click, &ConfigPage::Button9Click, &ConfigPage::Button12Click,
+                    &ConfigPage::Button23Click, &ConfigPage::Button10Click}) {
+        fx.prompt.calls.clear();
+        (fx.page->*op)();
+        QCOMPARE(fx.prompt.calls.size(), 1);
+        QCOMPARE(fx.prompt.calls.last().title, QString());
+        QCOMPARE(fx.prompt.lastText(), QStringLiteral("Устройство не выбрано"));
+    }
+    QVERIFY(fx.payloads(kHub).isEmpty() && fx.payloads(kDirect).isEmpty());
+}
+
+void TestConfigPage::otherTypes()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    // Converter: until its page exists the record passes through and the page stays as it is.
+    QVERIFY(fx.select(kConv));
+    fx.page->Button2Click();
+    QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"DIRUvIdoruvivo_00C0FFE1\""));
+    fx.page->Button9Click();
+    QCOMPARE(fx.prompt.lastText(), QStringLiteral("Операция не применима к выбранному устройству"));
+
+    QString decoded;
+    fx.page->setConverterCodec({[&](const QString &r) { decoded = r; },
+                                [] { return std::optional<QString>(QStringLiteral("2221") + QString(66, QLatin1Char('0'))); }});
+    fx.page->Button2Click();
+    QCOMPARE(decoded, QStringLiteral("010101420100004001000000000000000000000000000000000000000000000000"));
+    fx.sim.clearReceived();
+    fx.page->Button9Click();
+    QCOMPARE(fx.payloads(kConv), QStringList{QStringLiteral("02012221") + QString(66, QLatin1Char('0'))});
+
+    // Radio/barrier: the log names the object code.
+    QVERIFY(fx.select(kRadio));
+    fx.page->Button2Click();
+    QCOMPARE(fx.log.lines.last(),
+             QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB36\", код объекта: 0001"));
+}
+
+void TestConfigPage::singleDeviceIsReadAtOnce()
+{
+    Fixture fx(QStringLiteral("adapter 00C0FFEE type=257 mode=0\n"));
+    QVERIFY(fx.sim.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
+    fx.ports.setPorts(fx.sim.ports());
+    fx.disc.probePorts(fx.sim.ports());
+    QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"00C0FFEE\""));
+    QCOMPARE(fx.page->page1()->ComboBox4->currentText(), QStringLiteral("Dallas"));
+}
+
+void TestConfigPage::modeDialog()
+{
+    TForm5 dlg;
+    dlg.curmode = 2;
+    dlg.show();
+    QVERIFY(dlg.isPressed(2) && !dlg.isPressed(1) && !dlg.isPressed(3));
+    QVERIFY(dlg.btn2->styleSheet().contains(QStringLiteral("rgb(186,254,208)")));
+    QVERIFY(dlg.btn1->styleSheet().contains(QStringLiteral("rgb(225,225,225)")));
+    QVERIFY(dlg.btn1->styleSheet().contains(QStringLiteral("rgb(93,93,93)")));
+    QCOMPARE(dlg.btn1->text(), QStringLiteral("Контроль"));
+    QCOMPARE(dlg.btn3->text(), QStringLiteral("Закрыто"));
+    // Another tile: pressed at once, the dialog closes 100 ms later with 1000 + its number.
+    QTest::mouseClick(dlg.btn3, Qt::LeftButton);
+    QVERIFY(dlg.isPressed(3) && !dlg.isPressed(2));
+    QVERIFY(dlg.isVisible());
+    QVERIFY(dlg.Timer1.isActive());
+    QCOMPARE(dlg.Timer1.interval(), 100);
+    QTRY_VERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), 1003);
+
+    // The pressed tile cancels; the state is set again on every showing.
+    QTimer::singleShot(0, [&] { QTest::mouseClick(dlg.btn1, Qt::LeftButton); });
+    QVERIFY(dlg.choose(QStringLiteral("t"), 1) < 1001);
+    QTimer::singleShot(0, [&] { QTest::mouseClick(dlg.btn2, Qt::LeftButton); });
+    QCOMPARE(dlg.choose(QStringLiteral("t"), 0), 1002);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("t"));
+    QTimer::singleShot(0, [&] { dlg.close(); });
+    QVERIFY(dlg.choose(QStringLiteral("t"), 3) < 1001);
+}
+
+void TestConfigPage::workingMode_data()
+{
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<int>("answer"); // dialog result
+    QTest::addColumn<QString>("log");
+    QTest::newRow("ap 2, open") << kDoor2 << 2 << 1002
+                                << "Режим работы контроллера \"0012AB34\" ТД №2 изменен на \"Открыто\"";
+    QTest::newRow("ap 1, closed") << kDoor2 << 1 << 1003
+                                  << "Режим работы контроллера \"0012AB34\" ТД №1 изменен на \"Закрыто\"";
+    QTest::newRow("one point, control") << kDoor263 << 1 << 1001
+                                        << "Режим работы контроллера \"0012AB35\" изменен на \"Контроль\"";
+    QTest::newRow("cancelled") << kDoor2 << 2 << 0 << "";
+}
+
+void TestConfigPage::workingMode()
+{
+    QFETCH(quint32, serial);
+    QFETCH(int, ap);
+    QFETCH(int, answer);
+    QFETCH(QString, log);
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set %1 ap=%2 wmode=3").arg(serialhex(serial)).arg(ap)).startsWith("ok"));
+    QVERIFY(fx.select(serial));
+    fx.page->SpeedButton1Click(ap == 2);
+    QString title;
+    int current = -1;
+    fx.page->setModeChooser([&](const QString &t, int cur) {
+        title = t;
+        current = cur;
+        return answer;
+    });
+    fx.sim.clearReceived();
+    const int logLines = fx.log.lines.size();
+    fx.page->Button12Click();
+    const QString prefix = ap == 2 ? QStringLiteral("200102") : QString();
+    QCOMPARE(current, 3);
+    QCOMPARE(title, fx.page->page1()->modeButton->text());
+    QStringList expected{QStringLiteral("0E01") + prefix};
+    if (answer)
+        expected << QStringLiteral("0A01") + prefix + QStringLiteral("0701") + QStringLiteral("0%1").arg(answer - 1000);
+    QCOMPARE(fx.payloads(kHub), expected);
+    QCOMPARE(messages(fx.prompt), QString());
+    if (answer) {
+        QCOMPARE(fx.log.lines.last(), log);
+        QVERIFY(fx.state(serial).contains(QStringLiteral("wmode%1=%2").arg(ap).arg(answer - 1000)));
+    } else {
+        QCOMPARE(fx.log.lines.size(), logLines);
+    }
+
+    // A failing set is reported; a silent mode read just opens the dialog with no tile pressed.
+    fx.sim.command(QStringLiteral("errcode %1 5").arg(serialhex(serial)));
+    answer = 1001;
+    fx.page->Button12Click();
+    QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №5"));
+    fx.sim.command(QStringLiteral("silence %1 on").arg(serialhex(serial)));
+    fx.prompt.calls.clear();
+    answer = 0;
+    fx.page->Button12Click();
+    QCOMPARE(current, 0);
+    QVERIFY(fx.prompt.calls.isEmpty());
+}
+
+void TestConfigPage::accessPointSwitch()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.select(kDoor263));
+    QVERIFY(!fx.page->selectorShown());
+
+    // "No" sends nothing.
+    fx.sim.clearReceived();
+    fx.page->Button23Click();
+    QCOMPARE(fx.prompt.calls.last().kind, QStringLiteral("question"));
+    QCOMPARE(fx.prompt.calls.last().title, QStringLiteral("Режим точек доступа"));
+    QCOMPARE(fx.prompt.lastText(), QStringLiteral("Перевести контроллер в режим двух точек доступа?"));
+    QVERIFY(fx.payloads(kHub).isEmpty());
+
+    fx.prompt.answers.enqueue(Prompt::Answer::Yes);
+    fx.page->Button23Click();
+    QCOMPARE(fx.payloads(kHub), QStringList{QStringLiteral("0F01210102")});
+    QCOMPARE(fx.log.lines.last(), QStringLiteral("Контроллер 0012AB35 переведён в режим двух точек доступа"));
+    QCOMPARE(int(fx.reg.getcurmode()), 2);
+    QVERIFY(fx.page->selectorShown()); // at once, without reading the device table again
+    QCOMPARE(fx.page->page1()->modeButton->text(), QStringLiteral("Изменить режим работы точки доступа"));
+    QVERIFY(fx.state(kDoor263).contains(QStringLiteral("mode=2")));
+
+    // Reading access point 2 now works on the device.
+    fx.page->SpeedButton1Click(true);
+    fx.page->Button2Click();
+    QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB35\" - ТД#2"));
+
+    fx.prompt.answers.enqueue(Prompt::Answer::Yes);
+    fx.page->Button23Click();
+    QCOMPARE(fx.prompt.lastText(), QStringLiteral("Перевести контроллер в режим одной точки доступа?"));
+    QCOMPARE(fx.log.lines.last(), QStringLiteral("Контроллер 0012AB35 переведён в режим одной точки доступа"));
+    QVERIFY(!fx.page->selectorShown());
+
+    // A refused switch leaves everything as it was.
+    fx.sim.command(QStringLiteral("errcode 0012AB35 3"));
+    fx.prompt.answers.enqueue(Prompt::Answer::Yes);
+    fx.page->Button23Click();
+    QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №3"));
+    QCOMPARE(int(fx.reg.getcurmode()), 1);
+    QVERIFY(!fx.page->selectorShown());
+}
+
+void TestConfigPage::signal()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.select(kDoor2));
+    fx.sim.clearReceived();
+    fx.page->Button10Click();
+    QCOMPARE(fx.payloads(kHub), QStringList{QStringLiteral("FE01")});
+    QVERIFY(fx.sim.received(kHub).last().contains(QStringLiteral("FD040012AB34")));
+    QVERIFY(fx.prompt.calls.isEmpty());
+    QVERIFY(fx.page->isEnabled());
+}
+
+// Offscreen pictures of both door pages for a look by eye; only with
+// KESTA_SCREENSHOTS set to a folder.
+void TestConfigPage::screenshots()
+{
+    const QString dir = qEnvironmentVariable("KESTA_SCREENSHOTS");
+    if (dir.isEmpty())
+        QSKIP("KESTA_SCREENSHOTS not set");
+    Fixture fx;
+    QVERIFY(fx.start());
+    fx.window.setFixedSize(685, 678);
+    fx.page->setGeometry(0, 0, 685, 480);
+    fx.window.show();
+    QVERIFY(fx.select(kDirect));
+    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/door-one-ap.png")));
+    QVERIFY(fx.select(kDoor2));
+    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/door-two-ap-1.png")));
+    fx.page->SpeedButton1Click(true);
+    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/door-two-ap-2.png")));
+    fx.page->SpeedButton1Click(false);
+    choose(fx.page->page1()->ComboBox20, 1);
+    QVERIFY(fx.select(kDirect));
+    choose(fx.page->page1()->ComboBox1, 2);
+    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/door-turnstile.png")));
+}
+
+QTEST_MAIN(TestConfigPage)
+#include "tst_configpage.moc"
