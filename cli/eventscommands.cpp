@@ -1,0 +1,84 @@
+// events: print the events the devices report, one TAB-separated line each.
+
+#include "clicore.h"
+#include "eventdecoder.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace kesta::cli {
+namespace {
+
+int runEvents(CliCore &core, const QStringList &args)
+{
+    std::optional<qint64> count;
+    std::optional<double> seconds;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (i + 1 >= args.size())
+            return ExitUsage;
+        const QString v = args.at(++i);
+        bool ok = false;
+        if (a == QLatin1String("--count") && !count) {
+            const qint64 n = v.toLongLong(&ok);
+            if (!ok || n <= 0) {
+                core.err() << "Некорректное число событий: " << v << '\n';
+                return ExitUsage;
+            }
+            count = n;
+        } else if (a == QLatin1String("--seconds") && !seconds) {
+            const double s = v.toDouble(&ok);
+            if (!ok || !(s > 0) || s > 24.0 * 3600 * 365) {
+                core.err() << "Некорректное время: " << v << '\n';
+                return ExitUsage;
+            }
+            seconds = s;
+        } else {
+            return ExitUsage;
+        }
+    }
+
+    QEventLoop loop;
+    qint64 printed = 0;
+    bool done = false;
+    DeviceRegistry &registry = core.registry();
+    const EventDecoder decoder([&registry](const QString &serialHex) { return registry.getdvsname(serialHex); });
+    QTextStream &out = core.out();
+    core.exchange().setEventHook([&](const QString &tagList, const QDateTime &arrival) {
+        if (done)
+            return;
+        const DecodedEvent ev = decoder.decode(tagList, arrival);
+        out << EventDecoder::timeText(ev.stamp) << '\t' << ev.controller << '\t' << ev.text << '\t'
+            << EventDecoder::keyText(ev.key) << '\n';
+        out.flush();
+        if (count && ++printed >= *count) {
+            done = true;
+            loop.quit();
+        }
+    });
+    // Events that arrive while the adapters are being connected count too.
+    core.connectAdapters();
+    if (core.exchange().ports().count() == 0) {
+        core.exchange().setEventHook({});
+        core.err() << "Адаптеры не найдены\n";
+        core.err().flush();
+        return ExitNoAnswer;
+    }
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (seconds)
+        stop.start(int(std::min(*seconds * 1000.0, 2147483647.0)));
+    if (!done)
+        loop.exec();
+    core.exchange().setEventHook({});
+    return ExitOk;
+}
+
+CliRegistrar eventsCmd({QStringLiteral("events"),
+                        QStringLiteral("events [--count N] [--seconds S]  print events: TIME CONTROLLER TEXT KEY (TAB-separated)"),
+                        runEvents});
+
+} // namespace
+} // namespace kesta::cli
