@@ -1,0 +1,175 @@
+// Renaming the selected device: the refusals leave the names file as it was;
+// a write that fails keeps the old file and does not rebuild.
+
+#include "appcontext.h"
+#include "busyguard.h"
+#include "comexchange.h"
+#include "devicerenamer.h"
+#include "deviceregistry.h"
+#include "dvsnamesfile.h"
+#include "scriptedprompt.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kesta;
+
+namespace {
+
+struct RecordingLog : SysLogSink
+{
+    QStringList lines;
+    void AddSysEvent(const QString &text, SysColor) override { lines << text; }
+};
+
+// A hub with two door controllers, a converter adapter.
+void addSite(ComExchange &ex)
+{
+    auto hub = std::make_unique<TComConnect>();
+    hub->hubmode = 1;
+    hub->serial = 0x00A1B2C3;
+    hub->devcount = 2;
+    hub->devsn[0] = 0x0012AB34;
+    hub->devti[0] = 260;
+    hub->devsn[1] = 0x0012AB35;
+    hub->devti[1] = 263;
+    ex.ports().append(std::move(hub));
+    auto conv = std::make_unique<TComConnect>();
+    conv->serial = 0x00C0FFEE;
+    conv->tip = 262;
+    conv->devcount = 1;
+    conv->devsn[0] = 0x00C0FFEE;
+    ex.ports().append(std::move(conv));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestRenamer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("input"); // "<cancel>" for a cancelled box
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        using R = DeviceRenamer::Result;
+        const QString notApplicable = QStringLiteral("Операция не применима к выбранному устройству");
+        QTest::newRow("nothing selected") << "none" << "" << int(R::NoSelection) << "Устройство не выбрано";
+        QTest::newRow("converter") << "converter" << "" << int(R::NotApplicable) << notApplicable;
+        QTest::newRow("hub entry") << "hub" << "" << int(R::NotApplicable) << notApplicable;
+        QTest::newRow("cancelled") << "device" << "<cancel>" << int(R::Cancelled) << "";
+        QTest::newRow("empty") << "device" << "" << int(R::InvalidName) << "Недопустимое имя контроллера!";
+        QTest::newRow("43 letters") << "device" << QString(43, QLatin1Char('x')) << int(R::InvalidName)
+                                    << "Имя контроллера не должно быть длиннее 42 символов";
+        QTest::newRow("not windows-1251") << "device" << QStringLiteral("門") << int(R::InvalidName)
+                                          << "Имя контроллера содержит символы, которые нельзя сохранить";
+        QTest::newRow("damaged file") << "damaged" << "Вход" << int(R::ReadFailed)
+                                      << "Не удалось изменить имя контроллера!";
+        QTest::newRow("write fails") << "unwritable" << "Вход" << int(R::WriteFailed)
+                                     << "Не удалось изменить имя контроллера!";
+    }
+    void refusals()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, input);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("dvsnames.db"));
+        const DvsNamesFile file(path);
+        QVERIFY(file.save({{0x0012AB35, QStringLiteral("Склад")}}));
+        if (situation == QLatin1String("damaged")) {
+            // A record whose length byte claims more than the file holds.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QByteArray bad(64, '\0');
+            bad[4] = char(200);
+            f.write(bad);
+            f.write(file.encodeRecord({0x0012AB34, QStringLiteral("Дверь")}));
+        }
+        if (situation == QLatin1String("unwritable"))
+            path = dir.filePath(QStringLiteral("missing-folder/dvsnames.db"));
+        const QByteArray before = readAll(path);
+
+        RecordingLog log;
+        ComExchange ex(&log);
+        addSite(ex);
+        DeviceRegistry reg(&ex, nullptr);
+        reg.setNamesLoader([&] { return DvsNamesFile(path).load(); });
+        reg.FillDeviceLists();
+        if (situation == QLatin1String("none"))
+            QVERIFY(reg.select(-1));
+        else if (situation == QLatin1String("converter"))
+            QVERIFY(reg.select(3));
+        else if (situation == QLatin1String("hub")) {
+            // The selected device has gone: the hub entry ends up selected.
+            ex.ports().at(0)->devcount = 1;
+            QVERIFY(reg.select(2));
+            ex.ports().at(0)->devcount = 0;
+            reg.FillDeviceLists();
+            QCOMPARE(reg.selectedIndex(), 0);
+        } else
+            QVERIFY(reg.select(1));
+
+        ScriptedPrompt prompt;
+        if (input == QLatin1String("<cancel>"))
+            prompt.inputs.enqueue(std::nullopt);
+        else
+            prompt.inputs.enqueue(input);
+        AppContext ctx;
+        ctx.log = &log;
+        ctx.registry = &reg;
+        ctx.prompt = &prompt;
+        QSignalSpy rebuilt(&reg, &DeviceRegistry::rebuilt);
+
+        QCOMPARE(int(DeviceRenamer::rename(ctx, path, kDefaultNamesPassphrase)), result);
+        QCOMPARE(prompt.calls.isEmpty() || prompt.calls.last().kind != QLatin1String("message") ? QString()
+                                                                                                  : prompt.lastText(),
+                 message);
+        if (!message.isEmpty())
+            QCOMPARE(prompt.calls.last().title, QString());
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(rebuilt.count(), 0);
+    }
+
+    void renamesInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dvsnames.db"));
+        QVERIFY(DvsNamesFile(path).save({{0x0012AB35, QStringLiteral("Склад")}, {0x0012AB34, QStringLiteral("Дверь")}}));
+        RecordingLog log;
+        ComExchange ex(&log);
+        addSite(ex);
+        DeviceRegistry reg(&ex, nullptr);
+        reg.setNamesLoader([&] { return DvsNamesFile(path).load(); });
+        reg.FillDeviceLists();
+        QCOMPARE(reg.selectedEntry()->text, QStringLiteral("Дверь"));
+
+        ScriptedPrompt prompt;
+        prompt.inputs.enqueue(QStringLiteral("Главный вход"));
+        AppContext ctx;
+        ctx.log = &log;
+        ctx.registry = &reg;
+        ctx.prompt = &prompt;
+        QCOMPARE(DeviceRenamer::rename(ctx, path, kDefaultNamesPassphrase), DeviceRenamer::Result::Renamed);
+        QCOMPARE(reg.selectedEntry()->text, QStringLiteral("Главный вход"));
+        QCOMPARE(reg.selectedIndex(), 1);
+        const auto names = DvsNamesFile(path).load();
+        QCOMPARE(int(names.size()), 2);
+        QCOMPARE(names[0].name, QStringLiteral("Склад"));
+        QCOMPARE(names[1].name, QStringLiteral("Главный вход"));
+    }
+};
+
+QTEST_MAIN(TestRenamer)
+#include "tst_renamer.moc"

@@ -1,0 +1,117 @@
+// The wait dialog: elapsed and remaining times by the rate so far (driven by
+// an injected clock), "Прервать", and closing only through StopWait.
+
+#include "tform2.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kesta;
+
+class TestWaitDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void remaining_data()
+    {
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<QString>("remaining");
+        QTest::newRow("rate 4/s, 60 left") << 100 << 40 << 10 << "00:10" << "00:15";
+        QTest::newRow("rate 0") << 100 << 3 << 10 << "00:10" << "???";
+        QTest::newRow("first 4 seconds") << 100 << 40 << 4 << "00:04" << "???";
+        QTest::newRow("5 s is enough") << 100 << 40 << 5 << "00:05" << "00:07";
+        QTest::newRow("4 percent done") << 1000 << 40 << 10 << "00:10" << "???";
+        QTest::newRow("5 percent done") << 1000 << 50 << 10 << "00:10" << "03:10";
+        QTest::newRow("no end value") << 0 << 40 << 10 << "00:10" << "???";
+        QTest::newRow("long run") << 10000 << 600 << 600 << "10:00" << "156:40";
+    }
+    void remaining()
+    {
+        QFETCH(int, max);
+        QFETCH(int, position);
+        QFETCH(int, seconds);
+        QFETCH(QString, elapsed);
+        QFETCH(QString, remaining);
+        QWidget main;
+        TForm2 dlg;
+        dlg.setMainWindow(&main);
+        qint64 now = 1'000'000;
+        dlg.setClock([&] { return now; });
+        dlg.StartWait(max, true);
+        QCOMPARE(dlg.Label3->text(), QStringLiteral("00:00"));
+        QCOMPARE(dlg.Label5->text(), QStringLiteral("???"));
+        QVERIFY(dlg.Timer1.isActive());
+        QCOMPARE(dlg.Timer1.interval(), 1000);
+        now += seconds * 1000 + 999;
+        dlg.ProgressBar1->setValue(position);
+        dlg.Timer1Timer();
+        QCOMPARE(dlg.Label3->text(), elapsed);
+        QCOMPARE(dlg.Label5->text(), remaining);
+        dlg.StopWait();
+    }
+
+    // Once shown, the remaining time keeps its last text while no estimate is possible.
+    void remainingKeepsLastText()
+    {
+        TForm2 dlg;
+        qint64 now = 0;
+        dlg.setClock([&] { return now; });
+        dlg.StartWait(100, false);
+        now = 10'000;
+        dlg.ProgressBar1->setValue(40);
+        dlg.Timer1Timer();
+        QCOMPARE(dlg.Label5->text(), QStringLiteral("00:15"));
+        now = 100'000; // rate falls to 0
+        dlg.Timer1Timer();
+        QCOMPARE(dlg.Label3->text(), QStringLiteral("01:40"));
+        QCOMPARE(dlg.Label5->text(), QStringLiteral("00:15"));
+        dlg.StopWait();
+    }
+
+    void breakAndClose()
+    {
+        QWidget main;
+        main.show();
+        TForm2 dlg;
+        dlg.setMainWindow(&main);
+        dlg.StartWait(10, true);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!main.isEnabled());
+        QVERIFY(!dlg.myCanClose);
+        QVERIFY(!dlg.mybreak);
+        QVERIFY(dlg.Button1->isEnabled());
+
+        // Neither closing nor Escape ends it while the operation runs.
+        QVERIFY(!dlg.close());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(dlg.isVisible());
+
+        QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+        QVERIFY(dlg.mybreak);
+        QVERIFY(!dlg.Button1->isEnabled());
+
+        dlg.StopWait();
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(main.isEnabled());
+        QVERIFY(!dlg.Timer1.isActive());
+
+        // "Прервать" disabled when the operation can't be broken; a new start clears mybreak.
+        dlg.StartWait(5, false);
+        QVERIFY(!dlg.Button1->isEnabled());
+        QVERIFY(!dlg.mybreak);
+        QCOMPARE(dlg.ProgressBar1->maximum(), 5);
+        QCOMPARE(dlg.ProgressBar1->value(), 0);
+        dlg.StopWait();
+        dlg.StopWait(); // not showing: nothing happens
+        QVERIFY(main.isEnabled());
+    }
+};
+
+QTEST_MAIN(TestWaitDialog)
+#include "tst_waitdialog.moc"
