@@ -1,5 +1,7 @@
 #include "clicore.h"
 
+#include "appsettings.h"
+#include "dvsnamesfile.h"
 #include "hexcodec.h"
 #include "systemportenumerator.h"
 
@@ -34,6 +36,11 @@ CliCore::CliCore(const CliOptions &opt)
     m_exchange = std::make_unique<ComExchange>(&m_log);
     m_discovery = std::make_unique<Discovery>(m_exchange.get(), m_enum.get(), &m_log);
     m_registry = std::make_unique<DeviceRegistry>(m_exchange.get(), m_discovery.get());
+
+    const AppSettings settings;
+    m_namesPath = opt.namesFile.isEmpty() ? settings.namesPath() : opt.namesFile;
+    m_passphrase = settings.passphrase();
+    m_registry->setNamesLoader([this] { return DvsNamesFile(m_namesPath, m_passphrase).load(); });
 }
 
 CliCore::~CliCore()

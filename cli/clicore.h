@@ -56,11 +56,17 @@ public:
     Discovery &discovery() { return *m_discovery; }
     DeviceRegistry &registry() { return *m_registry; }
     StderrLog &log() { return m_log; }
+    // The names file of this run: --names, or the app's own.
+    QString namesPath() const { return m_namesPath; }
+    QString passphrase() const { return m_passphrase; }
+
     QTextStream &out() { return m_out; }
     QTextStream &err() { return m_err; }
 
 private:
     CliOptions m_opt;
+    QString m_namesPath;
+    QString m_passphrase;
     StderrLog m_log;
     std::unique_ptr<PortEnumerator> m_enum;
     std::unique_ptr<ComExchange> m_exchange;
