@@ -102,10 +102,10 @@ public:
         return out;
     }
 
-    QStringList exchange(const QString &payload, int answers = 1)
+    QStringList exchange(const QString &payload, int answers = 1, int ms = 1000)
     {
         send(frameOf(payload));
-        return frames(answers);
+        return frames(answers, ms);
     }
 
     // The other end of the line is gone: poll reports a hang-up and the
@@ -188,8 +188,10 @@ private slots:
         QFETCH(QString, payload);
         QFETCH(QStringList, expected);
         Line &line = onHub ? *m_hub : *m_conv;
-        QCOMPARE(line.exchange(payload, qMax(1, int(expected.size()))), expected);
-        QVERIFY(line.quiet(expected.isEmpty() ? 0 : 50));
+        // Where no answer is due, a short wait shows that none comes.
+        QCOMPARE(line.exchange(payload, qMax(1, int(expected.size())), expected.isEmpty() ? 200 : 1000),
+                 expected);
+        QVERIFY(line.quiet(50));
         QCOMPARE(m_sim->received(onHub ? kHub : kConv), QStringList{frameOf(payload)});
     }
 
