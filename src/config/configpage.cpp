@@ -96,8 +96,6 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     bar->addWidget(m_rename18);
     bar->addWidget(m_ap23);
     bar->addWidget(m_signal10);
-    bar->addSpacing(8);
-    bar->addWidget(m_panel8);
 
     // Configuration pages; the tabs are never shown, page selection picks one.
     m_tabs = new QTabWidget(this);
@@ -129,6 +127,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_write9->setObjectName(QStringLiteral("Button9"));
     m_write9->setToolTip(QStringLiteral("Записать конфигурацию в контроллер"));
     auto *actions = new QHBoxLayout;
+    actions->addWidget(m_panel8);
     actions->addStretch(1);
     actions->addWidget(m_read2);
     actions->addWidget(m_write9);

@@ -67,6 +67,11 @@ QWidget *DoorPageView::cell(const QString &label, QWidget *control, QLabel **lab
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
     auto *l = new QLabel(label, w);
+    // Room for two lines, so that the long labels of the shared output wrap
+    // instead of being cut.
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    l->setMinimumHeight(2 * l->fontMetrics().lineSpacing());
     v->addWidget(l);
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
@@ -147,17 +152,20 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     // External sound (byte 3) and light (byte 9) share their places with the
     // shared-output lists.
     auto *soundSlot = new QWidget(this);
+    soundSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *sl = new QHBoxLayout(soundSlot);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->addWidget(ComboBox3);
     sl->addWidget(ComboBox20);
     auto *lightSlot = new QWidget(this);
+    lightSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *ll = new QHBoxLayout(lightSlot);
     ll->setContentsMargins(0, 0, 0, 0);
     for (QComboBox *c : {ComboBox8, ComboBox21, ComboBox22, ComboBox23})
         ll->addWidget(c);
 
     auto *orientSlot = new QWidget(this);
+    orientSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *ol = new QHBoxLayout(orientSlot);
     ol->setContentsMargins(0, 0, 0, 0);
     ol->addWidget(ComboBox11);
@@ -167,7 +175,6 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     if (second) {
         auto *note = new QLabel(QStringLiteral("см. настройки точки доступа №1"), this);
         note->setObjectName(QStringLiteral("Label_fire_a"));
-        note->setEnabled(false);
         fireCell = cell(QStringLiteral("Режим работы пожарного входа:"), note);
     } else {
         fireCell = cell(QStringLiteral("Режим работы пожарного входа:"), ComboBox9);
@@ -183,7 +190,7 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
+    grid->setVerticalSpacing(10);
     QWidget *cells[] = {
         cell(QStringLiteral("Тип замка:"), ComboBox1),
         cell(QStringLiteral("Звуковая индикация встроенная:"), ComboBox2),
@@ -206,8 +213,10 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     constexpr int kRows = 5;
     for (int i = 0; i < int(std::size(cells)); ++i)
         grid->addWidget(cells[i], i % kRows, i / kRows);
-    for (int c = 0; c < 3; ++c)
-        grid->setColumnStretch(c, 1);
+    // The middle column holds the longest list items ("нормально-разомкнутый (NO)").
+    grid->setColumnStretch(0, 20);
+    grid->setColumnStretch(1, 25);
+    grid->setColumnStretch(2, 20);
 
     digit = new QLabel(second ? QStringLiteral("2") : QStringLiteral("1"), this);
     digit->setObjectName(name("LabelApDigit"));

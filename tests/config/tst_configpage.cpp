@@ -122,6 +122,12 @@ QString messages(const ScriptedPrompt &p)
     return out.join(QLatin1Char('\n'));
 }
 
+QPixmap grabbed(QWidget *w)
+{
+    QTest::qWait(20); // let the layouts follow the shown and hidden lists
+    return w->grab();
+}
+
 void choose(QComboBox *box, int index)
 {
     box->setCurrentIndex(index);
@@ -672,16 +678,16 @@ void TestConfigPage::screenshots()
     fx.page->setGeometry(0, 0, 685, 480);
     fx.window.show();
     QVERIFY(fx.select(kDirect));
-    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/door-one-ap.png")));
+    QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-one-ap.png")));
     QVERIFY(fx.select(kDoor2));
-    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/door-two-ap-1.png")));
+    QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-two-ap-1.png")));
     fx.page->SpeedButton1Click(true);
-    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/door-two-ap-2.png")));
+    QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-two-ap-2.png")));
     fx.page->SpeedButton1Click(false);
     choose(fx.page->page1()->ComboBox20, 1);
     QVERIFY(fx.select(kDirect));
     choose(fx.page->page1()->ComboBox1, 2);
-    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/door-turnstile.png")));
+    QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-turnstile.png")));
 }
 
 QTEST_MAIN(TestConfigPage)
