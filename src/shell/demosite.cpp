@@ -12,12 +12,17 @@ DemoSite::~DemoSite()
     stop();
 }
 
-QString DemoSite::findSimulator(const QString &programDir)
+QString DemoSite::findSimulator(const QString &programDir, const QString &fallback)
 {
     const QString local = QDir(programDir).filePath(QStringLiteral("kestacan-sim"));
     if (QFileInfo(local).isExecutable())
         return local;
-    return QStandardPaths::findExecutable(QStringLiteral("kestacan-sim"));
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("kestacan-sim"));
+    if (!onPath.isEmpty())
+        return onPath;
+    if (!fallback.isEmpty() && QFileInfo(fallback).isExecutable())
+        return fallback;
+    return {};
 }
 
 std::optional<QString> DemoSite::portOfLine(const QString &line)

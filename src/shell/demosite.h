@@ -16,8 +16,9 @@ public:
     DemoSite(const DemoSite &) = delete;
     DemoSite &operator=(const DemoSite &) = delete;
 
-    // kestacan-sim next to the given program, else on PATH; empty when none.
-    static QString findSimulator(const QString &programDir);
+    // kestacan-sim next to the given program, else on PATH, else the
+    // fallback (the build tree's simulator); empty when none.
+    static QString findSimulator(const QString &programDir, const QString &fallback = QString());
 
     // Starts the simulator and reads its "port SERIAL PATH" lines up to
     // "ready". False (with errorString) when it can't start or says nothing

@@ -97,7 +97,12 @@ int main(int argc, char **argv)
 
     DemoSite site;
     if (demo) {
-        const QString sim = DemoSite::findSimulator(QCoreApplication::applicationDirPath());
+#ifdef KESTA_BUILD_SIM
+        const QString buildSim = QStringLiteral(KESTA_BUILD_SIM);
+#else
+        const QString buildSim;
+#endif
+        const QString sim = DemoSite::findSimulator(QCoreApplication::applicationDirPath(), buildSim);
         if (sim.isEmpty()) {
             std::fprintf(stderr, "kestacan: kestacan-sim not found next to the program or on PATH\n");
             return 1;
@@ -115,8 +120,8 @@ int main(int argc, char **argv)
     {
         KestaApp windows(std::move(options));
         TForm1 *main = windows.Form1();
-        main->show();
         if (exitWhenShown) {
+            // Queued before show(), so it runs before the start-up checks.
             QTimer::singleShot(0, &app, [&] {
                 std::printf("shown %lld\n", static_cast<long long>(sinceStart.elapsed()));
                 std::fflush(stdout);
@@ -124,6 +129,7 @@ int main(int argc, char **argv)
                 QCoreApplication::quit();
             });
         }
+        main->show();
         rc = app.exec();
     }
     site.stop();
