@@ -308,10 +308,12 @@ void SimAdapter::answer(const QByteArray &payload)
     const qint64 due = m_delayMs > 0 ? m_clock.elapsed() + m_delayMs : 0;
     if (m_split && f.size() > 1) {
         const int half = f.size() / 2;
-        enqueue({f.left(half), due, false});
-        enqueue({f.mid(half), (due ? due : m_clock.elapsed()) + m_splitPauseMs, false});
+        const size_t pos = enqueue({f.left(half), due, false, false});
+        m_queuedBytes += f.size() - half;
+        m_out.insert(m_out.begin() + qsizetype(pos + 1),
+                     {f.mid(half), (due ? due : m_clock.elapsed()) + m_splitPauseMs, false, true});
     } else {
-        enqueue({f, due, false});
+        enqueue({f, due, false, false});
     }
     pump();
 }
@@ -322,7 +324,7 @@ bool SimAdapter::sendFrame(const QByteArray &payload, bool bulk)
         return false;
     if (bulk && m_queuedBytes > kMaxQueuedBytes)
         return false;
-    enqueue({frame(payload), 0, bulk});
+    enqueue({frame(payload), 0, bulk, false});
     if (!bulk)
         pump();
     return true;
@@ -332,15 +334,22 @@ void SimAdapter::writeRaw(const QByteArray &bytes)
 {
     if (m_master < 0 || bytes.isEmpty())
         return;
-    m_queuedBytes += bytes.size();
-    m_out.push_front({bytes, 0, false});
+    enqueue({bytes, 0, false, false});
     pump();
 }
 
-void SimAdapter::enqueue(OutItem item)
+size_t SimAdapter::enqueue(OutItem item)
 {
     m_queuedBytes += item.data.size();
-    m_out.push_back(std::move(item));
+    // Ordered by due time, so that an event or an undelayed answer does not
+    // wait behind a delayed one; a frame cut in two is never interleaved.
+    size_t pos = m_out.size();
+    while (pos > 0 && m_out[pos - 1].due > item.due)
+        --pos;
+    while (pos < m_out.size() && m_out[pos].continuation)
+        ++pos;
+    m_out.insert(m_out.begin() + qsizetype(pos), std::move(item));
+    return pos;
 }
 
 bool SimAdapter::flushPending()

@@ -53,7 +53,8 @@ public:
     // frame was dropped.
     bool sendFrame(const QByteArray &payload, bool bulk = false);
     void flush() { pump(); }
-    // Raw bytes, written ahead of anything still waiting for its time.
+    // Raw bytes, written ahead of anything still waiting for its time (but
+    // never inside a frame that has started).
     void writeRaw(const QByteArray &bytes);
 
     static QByteArray eventPayload(quint32 serial, quint16 code, std::optional<quint64> key,
@@ -74,6 +75,7 @@ private:
         QByteArray data;
         qint64 due = 0;
         bool bulk = false;
+        bool continuation = false; // the rest of a frame whose start went ahead
     };
 
     void onReadable();
@@ -82,7 +84,7 @@ private:
     void handleFrame(const QByteArray &frame);
     void answer(const QByteArray &payload);
     void sendDeviceTable(quint8 sub);
-    void enqueue(OutItem item);
+    size_t enqueue(OutItem item); // returns the item's position
     void pump();
     bool flushPending();
     void closeFds();

@@ -291,10 +291,12 @@ private slots:
         QVERIFY(t.elapsed() >= 20);
         QCOMPARE(m_sim->command("split 00A1B2C3 off"), QStringLiteral("ok"));
 
-        // Delay: the answer comes late but whole.
-        QCOMPARE(m_sim->command("delay 00A1B2C3 150"), QStringLiteral("ok"));
+        // Delay: the answer comes late but whole; an event does not wait for it.
+        QCOMPARE(m_sim->command("delay 00A1B2C3 400"), QStringLiteral("ok"));
         m_hub->send(frameOf("FE01"));
-        QVERIFY(m_hub->quiet(100));
+        QVERIFY(m_hub->quiet(50));
+        QCOMPARE(m_sim->command("notice 00A1B2C3"), QStringLiteral("ok"));
+        QCOMPARE(m_hub->frames(1, 200), QStringList{frameOf("0001FD0400A1B2C305020113FF020301")});
         QCOMPARE(m_hub->frames(1), QStringList{frameOf("FE0104020000")});
         QCOMPARE(m_sim->command("delay 00A1B2C3 0"), QStringLiteral("ok"));
 
