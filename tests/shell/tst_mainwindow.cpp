@@ -24,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -122,6 +123,12 @@ private slots:
             w->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/main-keys.png"));
             w->PageControl1->setCurrentIndex(2);
             w->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/main-events.png"));
+            w->PageControl1->setCurrentIndex(1);
+            DeviceTreeBox *box = tree(s, "dvstree2");
+            box->showPopup();
+            QTRY_VERIFY(box->treeView()->isVisible());
+            box->treeView()->window()->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/tree-popup.png"));
+            box->hidePopup();
         }
     }
 
