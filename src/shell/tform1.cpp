@@ -23,6 +23,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+// The window icon lives in this static library's resources.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(kestacan);
+}
+
 namespace kesta {
 
 namespace {
@@ -66,6 +72,7 @@ TForm1::TForm1(Options options)
     , m_services(std::move(options.services))
     , m_startScan(options.startScan)
 {
+    initShellResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Кеста CAN  2.5.17"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint

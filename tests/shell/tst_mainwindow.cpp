@@ -90,6 +90,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Кеста CAN  2.5.17"));
         QCOMPARE(w->size(), QSize(685, 678));
         QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(QFile::exists(QStringLiteral(":/kestacan/kestacan.png")));
+        QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
         QCOMPARE(s.app->Form3()->windowTitle(), QStringLiteral("Настройки подключения"));
         QCOMPARE(s.app->Form4()->windowTitle(), QStringLiteral("Debug"));
         QCOMPARE(s.app->Form6()->windowTitle(), QStringLiteral("Выберите точку доступа"));
