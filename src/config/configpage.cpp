@@ -4,6 +4,7 @@
 #include "comexchange.h"
 #include "configprotocol.h"
 #include "deviceregistry.h"
+#include "devicerenamer.h"
 #include "devicetreebox.h"
 #include "discovery.h"
 #include "doorpageview.h"
@@ -145,10 +146,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     connect(m_ap23, &QToolButton::clicked, this, &ConfigPage::Button23Click);
     connect(m_signal10, &QToolButton::clicked, this, &ConfigPage::Button10Click);
     connect(m_button25, &QPushButton::clicked, this, &ConfigPage::Button12Click);
-    connect(m_rename18, &QPushButton::clicked, this, [this] {
-        if (m_rename)
-            m_rename();
-    });
+    connect(m_rename18, &QPushButton::clicked, this, &ConfigPage::Button18Click);
     for (DoorPageView *p : {m_page1, m_page2}) {
         connect(p, &DoorPageView::edited, this, &ConfigPage::syncFromWidgets);
         connect(p, &DoorPageView::modeRequested, this, &ConfigPage::Button12Click);
@@ -357,6 +355,14 @@ void ConfigPage::ComboBox20_aChange()
     syncFromWidgets();
     door::ComboBox20_aChange(m_ap2);
     showForms();
+}
+
+void ConfigPage::Button18Click()
+{
+    if (m_rename)
+        m_rename();
+    else
+        DeviceRenamer::rename(m_ctx);
 }
 
 void ConfigPage::Label37Click()

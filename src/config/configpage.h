@@ -53,7 +53,7 @@ public:
     // The shell's mode dialog; used when no chooser is set.
     void setModeDialog(TForm5 *dlg) { m_form5 = dlg; }
     void setKeyTypesHook(KeyTypesHook h) { m_keyTypes = std::move(h); }
-    // Rename of the selected device (Button18).
+    // Rename of the selected device (Button18); DeviceRenamer by default.
     void setRenameAction(std::function<void()> a) { m_rename = std::move(a); }
 
     // Operator handlers.
@@ -62,6 +62,7 @@ public:
     void Button12Click();  // working mode (Button12, Button24, Button25)
     void Button23Click();  // access-point count
     void Button10Click();  // light and sound signal (Button10, Button22)
+    void Button18Click();  // rename the selected device
     void dvstree1Change();
     void SpeedButton1Click(bool second);
     void Label37Click();
@@ -93,6 +94,8 @@ public:
     DoorPageView *page2() const { return m_page2; }
     QWidget *converterPage() const { return m_page3; }
     QWidget *radioPage() const { return m_page4; }
+    // Mode button of the radio/barrier page; that page decides whether it is enabled.
+    QPushButton *modeButton25() const { return m_button25; }
     QTabWidget *pages() const { return m_tabs; }
     DeviceTreeBox *deviceTree() const { return m_tree; }
 

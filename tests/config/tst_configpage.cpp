@@ -466,7 +466,7 @@ void TestConfigPage::nothingSelected()
     fx.reg.select(-1);
     fx.sim.clearReceived();
     for (auto op : {&ConfigPage::Button2Click, &ConfigPage::Button9Click, &ConfigPage::Button12Click,
-                    &ConfigPage::Button23Click, &ConfigPage::Button10Click}) {
+                    &ConfigPage::Button23Click, &ConfigPage::Button10Click, &ConfigPage::Button18Click}) {
         fx.prompt.calls.clear();
         (fx.page->*op)();
         QCOMPARE(fx.prompt.calls.size(), 1);
