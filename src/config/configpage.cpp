@@ -162,7 +162,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     connect(m_page2, &DoorPageView::defaultsRequested, this, &ConfigPage::Label55Click);
 
     if (m_ctx.registry)
-        connect(m_ctx.registry, &DeviceRegistry::selectionChanged, this, [this] { dvstree1Change(); });
+        connect(m_ctx.registry, &DeviceRegistry::selectionChanged, this, &ConfigPage::onSelectionChanged);
     if (m_ctx.discovery) {
         m_ctx.discovery->setSingleDeviceHook([this] { Button2Click(); });
         m_ctx.discovery->setEmptyTreeHook([this] { Label37Click(); });
@@ -383,10 +383,28 @@ void ConfigPage::Label38Click()
 
 // --- page selection --------------------------------------------------------
 
+void ConfigPage::onSelectionChanged()
+{
+    // A rebuild of the device lists announces the selection again; when it
+    // is still the same device in the same mode, the page keeps the
+    // operator's unsaved edits.
+    const std::optional<quint32> sn = m_ctx.registry->selectedSerial();
+    if (!sn) {
+        m_shown.reset();
+        return;
+    }
+    const Shown now{*sn, m_ctx.registry->getcurtype(), m_ctx.registry->getcurmode()};
+    if (m_shown && *m_shown == now)
+        return;
+    dvstree1Change();
+}
+
 void ConfigPage::dvstree1Change()
 {
     if (!m_ctx.registry || !m_ctx.registry->selectedEntry())
         return;
+    if (const std::optional<quint32> sn = m_ctx.registry->selectedSerial())
+        m_shown = Shown{*sn, m_ctx.registry->getcurtype(), m_ctx.registry->getcurmode()};
     const quint16 type = m_ctx.registry->getcurtype();
     if (m_keyTypes)
         m_keyTypes(type);

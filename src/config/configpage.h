@@ -100,6 +100,15 @@ public:
     DeviceTreeBox *deviceTree() const { return m_tree; }
 
 private:
+    // Device, type and access-point mode the pages were last prepared for.
+    struct Shown
+    {
+        quint32 serial = 0;
+        quint16 type = 0;
+        quint8 mode = 0;
+        bool operator==(const Shown &) const = default;
+    };
+    void onSelectionChanged();
     // The selected entry for an operation, after the standard checks; the
     // messages are shown here.
     const DeviceEntry *checkedDevice(bool adapterAllowed = false);
@@ -120,6 +129,7 @@ private:
     TForm5 *m_form5 = nullptr;
     KeyTypesHook m_keyTypes;
     std::function<void()> m_rename;
+    std::optional<Shown> m_shown;
 
     DeviceTreeBox *m_tree;
     QPushButton *m_rename18;

@@ -154,6 +154,8 @@ private slots:
     void nothingSelected();
     void otherTypes();
     void singleDeviceIsReadAtOnce();
+    void rebuildKeepsEdits();
+    void emptyTreeShowsDefaults();
     void modeDialog();
     void workingMode_data();
     void workingMode();
@@ -512,6 +514,34 @@ void TestConfigPage::singleDeviceIsReadAtOnce()
     fx.disc.probePorts(fx.sim.ports());
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"00C0FFEE\""));
     QCOMPARE(fx.page->page1()->ComboBox4->currentText(), QStringLiteral("Dallas"));
+}
+
+void TestConfigPage::rebuildKeepsEdits()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.select(kDoor2));
+    choose(fx.page->page1()->ComboBox21, 1);
+    fx.reg.FillDeviceLists(); // e.g. after a hub's device-table notice
+    QCOMPARE(fx.reg.selectedSerial(), std::optional<quint32>(kDoor2));
+    QCOMPARE(fx.page->page1()->ComboBox21->currentText(), QStringLiteral("только взлом"));
+    // Another device resets the indication as page selection says.
+    QVERIFY(fx.select(kDoor263));
+    QVERIFY(fx.select(kDoor2));
+    QCOMPARE(fx.page->page1()->ComboBox21->currentText(), QStringLiteral("только проход"));
+}
+
+void TestConfigPage::emptyTreeShowsDefaults()
+{
+    Fixture fx(QStringLiteral("adapter 00C0FFEE type=257 mode=0\n"));
+    QVERIFY(fx.sim.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
+    fx.ports.setPorts(fx.sim.ports());
+    fx.disc.probePorts(fx.sim.ports());
+    QCOMPARE(fx.page->page1()->ComboBox4->currentText(), QStringLiteral("Dallas"));
+    fx.disc.removePort(fx.sim.ports().first());
+    QTRY_COMPARE(fx.reg.count(), 0);
+    QCOMPARE(*fx.page->config_guid_to_hex(), QStringLiteral("0316") + kDefault);
 }
 
 void TestConfigPage::modeDialog()
