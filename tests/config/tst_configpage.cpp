@@ -705,7 +705,7 @@ void TestConfigPage::screenshots()
     Fixture fx;
     QVERIFY(fx.start());
     fx.window.setFixedSize(685, 678);
-    fx.page->setGeometry(0, 0, 685, 480);
+    fx.page->setGeometry(0, 0, 677, 480); // inside the main tab control's frame
     fx.window.show();
     QVERIFY(fx.select(kDirect));
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-one-ap.png")));
