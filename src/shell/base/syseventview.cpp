@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 namespace kesta {
 
@@ -65,8 +64,17 @@ void SysEventView::setLog(SysLogModel *model)
     setModel(model);
     if (!model)
         return;
-    // Scroll to the newest line once the view has laid out the new row.
-    connect(model, &SysLogModel::lineAdded, this, [this] { scrollToBottom(); });
+    // Scroll to the newest line; lines added in one go are laid out and
+    // scrolled to once, not once per line.
+    connect(model, &SysLogModel::lineAdded, this, [this] {
+        if (m_scrollPending)
+            return;
+        m_scrollPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_scrollPending = false;
+            scrollToBottom();
+        }, Qt::QueuedConnection);
+    });
 }
 
 bool SysEventView::copySelected()

@@ -28,6 +28,7 @@ protected:
 private:
     void SysEventDblClick();
     SysLogModel *m_log = nullptr;
+    bool m_scrollPending = false;
 };
 
 } // namespace kesta
