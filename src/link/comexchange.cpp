@@ -12,7 +12,6 @@ ComExchange::ComExchange(SysLogSink *log, QObject *parent)
     : QObject(parent)
     , m_log(log)
 {
-    m_clock.start();
 }
 
 ComExchange::~ComExchange()
@@ -22,7 +21,12 @@ ComExchange::~ComExchange()
 
 void ComExchange::attachPort(QSerialPort *port, quint32 adapterSerial)
 {
-    m_ctx[port].serial = adapterSerial;
+    PortCtx &ctx = m_ctx[port];
+    ctx.serial = adapterSerial;
+    ctx.staleTimer = new QTimer(port);
+    ctx.staleTimer->setSingleShot(true);
+    ctx.staleTimer->setInterval(int(FrameAssembler::kStaleMs));
+    connect(ctx.staleTimer, &QTimer::timeout, this, [this, port] { expireStale(port); });
     connect(port, &QSerialPort::readyRead, this, [this, port] { onRxChar(port); });
     connect(port, &QSerialPort::errorOccurred, this,
             [this, port](QSerialPort::SerialPortError e) { onPortError(port, int(e)); });
@@ -39,7 +43,32 @@ void ComExchange::detachPort(QSerialPort *port)
     if (!port)
         return;
     disconnect(port, nullptr, this, nullptr);
-    m_ctx.remove(port);
+    auto it = m_ctx.find(port);
+    if (it != m_ctx.end()) {
+        if (it->staleTimer) {
+            it->staleTimer->disconnect(this);
+            it->staleTimer->stop();
+        }
+        m_ctx.erase(it);
+    }
+}
+
+void ComExchange::expireStale(QSerialPort *port)
+{
+    auto it = m_ctx.find(port);
+    if (it == m_ctx.end() || !it->assembler.hasPending())
+        return;
+    // The timer may fire late when this thread was busy; bytes that came
+    // meanwhile are still waiting in the port and complete the frame.
+    if (port->isOpen()) {
+        port->waitForReadyRead(0);
+        onRxChar(port);
+        it = m_ctx.find(port);
+        if (it == m_ctx.end())
+            return;
+    }
+    if (it->assembler.hasPending() && !it->staleTimer->isActive())
+        it->assembler.expirePending();
 }
 
 void ComExchange::setWatch(quint32 adapterSerial, quint8 firstByte)
@@ -205,7 +234,8 @@ void ComExchange::onRxChar(QSerialPort *port)
     if (!it->assembler.wantsRead(port->bytesAvailable()))
         return;
     const QByteArray bytes = port->readAll();
-    sortBytes(port, bytes);
+    if (!bytes.isEmpty())
+        sortBytes(port, bytes);
 }
 
 void ComExchange::sortBytes(QSerialPort *port, const QByteArray &bytes)
@@ -213,7 +243,13 @@ void ComExchange::sortBytes(QSerialPort *port, const QByteArray &bytes)
     auto it = m_ctx.find(port);
     if (it == m_ctx.end())
         return;
-    const std::vector<RxFrame> frames = it->assembler.feed(bytes, m_clock.elapsed());
+    const std::vector<RxFrame> frames = it->assembler.feed(bytes);
+    if (it->staleTimer) {
+        if (it->assembler.hasPending())
+            it->staleTimer->start();
+        else
+            it->staleTimer->stop();
+    }
     if (frames.empty())
         return;
     // Copy: sorting may call into other parts, which may detach ports.
@@ -239,7 +275,8 @@ void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
         return;
     }
     const QDateTime arrival = QDateTime::currentDateTime();
-    tracepacket(bytestohex(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
+    if (m_traceRx)
+        tracepacket(bytestohex(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
     const QString tags = bytestohex(frame.payload.mid(2));
     if (gettagvalue(0x05, tags, false) == QLatin1String("0113")) {
         if (ctx.serial != 0) {

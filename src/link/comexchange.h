@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -101,7 +102,9 @@ private:
     {
         quint32 serial = 0;
         FrameAssembler assembler;
+        QTimer *staleTimer = nullptr; // owned by the port
     };
+    void expireStale(QSerialPort *port);
     void onPortError(QSerialPort *port, int error);
     void sortFrame(PortCtx &ctx, const RxFrame &frame);
 
@@ -112,7 +115,6 @@ private:
     SelectionHook m_selection;
     KeyBlockHook m_keyBlock;
     EventHook m_event;
-    QElapsedTimer m_clock;
     int m_waitDepth = 0;
     bool m_watchSet = false;
     quint32 m_watchSerial = 0;

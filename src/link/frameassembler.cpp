@@ -2,14 +2,10 @@
 
 namespace kesta {
 
-std::vector<RxFrame> FrameAssembler::feed(const QByteArray &bytes, qint64 nowMs)
+std::vector<RxFrame> FrameAssembler::feed(const QByteArray &bytes)
 {
     std::vector<RxFrame> frames;
-    QByteArray chunk;
-    if (!m_pending.isEmpty() && nowMs - m_pendingSince <= kStaleMs)
-        chunk = m_pending + bytes;
-    else
-        chunk = bytes;
+    QByteArray chunk = m_pending.isEmpty() ? bytes : m_pending + bytes;
     m_pending.clear();
 
     if (chunk.isEmpty() || quint8(chunk.at(0)) != 0x23)
@@ -20,7 +16,6 @@ std::vector<RxFrame> FrameAssembler::feed(const QByteArray &bytes, qint64 nowMs)
     while (p < size) {
         if (p + 1 >= size) { // only the start byte so far
             m_pending = chunk.mid(p);
-            m_pendingSince = nowMs;
             break;
         }
         const int len = quint8(chunk.at(p + 1));
@@ -28,7 +23,6 @@ std::vector<RxFrame> FrameAssembler::feed(const QByteArray &bytes, qint64 nowMs)
             break;
         if (p + len > size) {
             m_pending = chunk.mid(p);
-            m_pendingSince = nowMs;
             break;
         }
         if (len > 3)

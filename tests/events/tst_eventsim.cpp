@@ -134,9 +134,8 @@ void TestEventSim::burstLosesNothing()
     QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
     s.button("ToolButton12")->click();
     QSignalSpy inserted(s.page->model(), &QAbstractItemModel::rowsInserted);
-    // One port read's worth (about 4 KB): longer bursts meet the frame
-    // assembler's fault shown in busyUiLosesNothing when the machine is slow.
-    const int n = 160;
+    // Several port reads' worth: frames cut between reads are completed.
+    const int n = 2000;
     s.command(QStringLiteral("burst 0012AB34 %1 0B01").arg(n));
     QTRY_COMPARE_WITH_TIMEOUT(s.rows(), n, 20000);
     for (int r = 0; r < n; ++r)
@@ -196,13 +195,6 @@ void TestEventSim::busyUiLosesNothing()
             gaps << QStringLiteral("%1..%2").arg(expected).arg(key - 1);
         expected = key + 1;
     }
-    // Known fault of the frame assembler: the rest of a frame cut by the end
-    // of a read is dropped when the next read comes more than kStaleMs later,
-    // also when the delay was the UI thread's and the bytes were waiting in
-    // the port; the whole next read (about 4 KB of events) goes with it.
-    // Remove this marker once the assembler keeps them.
-    if (!gaps.isEmpty())
-        QEXPECT_FAIL("", "frame assembler drops reads after a busy UI thread", Continue);
     QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join(QLatin1Char(' '))));
 }
 

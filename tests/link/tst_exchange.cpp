@@ -13,6 +13,7 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using namespace kesta;
@@ -89,6 +90,8 @@ private slots:
     void deviceTableNotice();
     void refreshDeferredWhileWaiting();
     void eventsReachTheHook();
+    void cutFrame_data();
+    void cutFrame();
 };
 
 void TestExchange::discoveryOfSite()
@@ -320,6 +323,39 @@ void TestExchange::eventsReachTheHook()
     QTRY_COMPARE(events.size(), 1);
     QCOMPARE(gettagvalue(0xFD, events.at(0), false), serialhex(kDoor2));
     QCOMPARE(gettagvalue(0x05, events.at(0), false), QString("0003"));
+}
+
+void TestExchange::cutFrame_data()
+{
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<int>("events");
+    // The rest comes while this thread is busy: it waits in the port and completes the frame.
+    QTest::newRow("busy thread keeps it") << false << 2;
+    // The port stays quiet while we could read: the cut frame is dropped, and
+    // the rest, not starting a frame, with it.
+    QTest::newRow("quiet port drops it") << true << 1;
+}
+
+void TestExchange::cutFrame()
+{
+    QFETCH(bool, quiet);
+    QFETCH(int, events);
+    Link l(kSite);
+    QVERIFY(l.start());
+    int count = 0;
+    l.ex.setEventHook([&](const QString &, const QDateTime &) { ++count; });
+    const QString event = frameOf("000105020200FD040012AB34");
+    l.sim.command(QStringLiteral("garbage 00A1B2C3 ") + event.left(10));
+    if (quiet)
+        QTest::qWait(150);
+    else
+        QThread::msleep(150);
+    l.sim.command(QStringLiteral("garbage 00A1B2C3 ") + event.mid(10));
+    QTest::qWait(30); // a read of its own: a chunk that does not start a frame goes whole
+    l.sim.command(QStringLiteral("garbage 00A1B2C3 ") + event);
+    QTRY_COMPARE(count, events);
+    QTest::qWait(100);
+    QCOMPARE(count, events);
 }
 
 QTEST_MAIN(TestExchange)
