@@ -52,15 +52,22 @@ public:
     QString port(const QString &serial) const { return m_ports.value(serial); }
     QStringList ports() const { return m_order; }
 
-    // Sends one control line and returns the simulator's first reply line.
-    QString command(const QString &line)
+    // Sends one control line and returns the simulator's closing reply line
+    // ("ok" or "error: ..."); data lines before it go to *data.
+    QString command(const QString &line, QStringList *data = nullptr)
     {
         m_proc.write((line + QLatin1Char('\n')).toUtf8());
         m_proc.waitForBytesWritten(2000);
-        while (!m_proc.canReadLine())
-            if (!m_proc.waitForReadyRead(5000))
-                return {};
-        return QString::fromUtf8(m_proc.readLine()).trimmed();
+        for (;;) {
+            while (!m_proc.canReadLine())
+                if (!m_proc.waitForReadyRead(5000))
+                    return {};
+            const QString reply = QString::fromUtf8(m_proc.readLine()).trimmed();
+            if (reply == QLatin1String("ok") || reply.startsWith(QLatin1String("error")))
+                return reply;
+            if (data)
+                *data << reply;
+        }
     }
 
 private:
