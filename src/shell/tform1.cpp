@@ -247,6 +247,10 @@ void TForm1::FormClose()
     m_disc.setClosing(true);
     m_disc.ScanCOMTimer().stop();
     m_disc.updatedvslist().stop();
+    if (m_form4)
+        m_form4->close();
+    if (m_ex.isBusy())
+        return; // a wait is still using the records; they go with the window
     m_ex.queue().clear();
     // The records close their ports; nothing is rebuilt any more.
     for (int i = m_ex.ports().count() - 1; i >= 0; --i) {
@@ -254,8 +258,6 @@ void TForm1::FormClose()
         if (rec->com)
             m_ex.detachPort(rec->com);
     }
-    if (m_form4)
-        m_form4->close();
 }
 
 void TForm1::StatusBar1Click(int x)

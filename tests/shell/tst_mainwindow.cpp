@@ -329,6 +329,7 @@ private slots:
         TForm1 *w = s.w();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        scan(s);
         {
             BusyGuard g(&w->busyState());
             QVERIFY(!w->PageControl1->isEnabled());
@@ -347,6 +348,7 @@ private slots:
         QVERIFY(w->closing());
         QVERIFY(w->discovery().closing());
         QVERIFY(!w->discovery().ScanCOMTimer().isActive());
+        QCOMPARE(w->exchange().ports().count(), 0);
     }
 
     void serverCheck_data()
