@@ -568,22 +568,9 @@ void ConfigPage::Button23Click()
     if (!e || !e->data || !m_ctx.exchange)
         return;
     const quint32 sn = *e->data;
-    quint8 *mode = nullptr;
-    for (const auto &rec : m_ctx.exchange->ports()) {
-        if (rec->hubmode == 1) {
-            const int i = rec->deviceIndex(sn);
-            if (i >= 0) {
-                mode = &rec->devmd[size_t(i)];
-                break;
-            }
-        } else if (rec->serial == sn) {
-            mode = &rec->mode;
-            break;
-        }
-    }
-    if (!mode)
+    if (!m_ctx.registry || !m_ctx.exchange->ports().findReaching(sn))
         return;
-    const bool toTwo = *mode == 1;
+    const bool toTwo = m_ctx.registry->getcurmode() == 1;
     if (!m_ctx.prompt
         || m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Режим точек доступа"),
                                   toTwo ? QStringLiteral("Перевести контроллер в режим двух точек доступа?")
@@ -603,19 +590,7 @@ void ConfigPage::Button23Click()
     logWhite(QStringLiteral("Контроллер ") + serialhex(sn)
              + (toTwo ? QStringLiteral(" переведён в режим двух точек доступа")
                       : QStringLiteral(" переведён в режим одной точки доступа")));
-    // The exchange may have let the records change; look the device up again.
-    for (const auto &rec : m_ctx.exchange->ports()) {
-        if (rec->hubmode == 1) {
-            const int i = rec->deviceIndex(sn);
-            if (i >= 0) {
-                rec->devmd[size_t(i)] = toTwo ? 2 : 1;
-                break;
-            }
-        } else if (rec->serial == sn) {
-            rec->mode = toTwo ? 2 : 1;
-            break;
-        }
-    }
+    m_ctx.registry->setDeviceMode(sn, toTwo ? 2 : 1);
     dvstree1Change();
 }
 

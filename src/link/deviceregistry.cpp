@@ -201,6 +201,38 @@ QString DeviceRegistry::getmode() const
     return {};
 }
 
+bool DeviceRegistry::setDeviceMode(quint32 serial, quint8 mode)
+{
+    bool found = false;
+    for (const auto &rec : m_ex->ports()) {
+        if (rec->hubmode == 1) {
+            const int i = rec->deviceIndex(serial);
+            if (i >= 0) {
+                rec->devmd[size_t(i)] = mode;
+                found = true;
+                break;
+            }
+        } else if (rec->serial == serial) {
+            rec->mode = mode;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return false;
+    for (DeviceEntry &e : m_entries) {
+        if (e.data && *e.data == serial && e.kind != DeviceEntry::Kind::Converter) {
+            e.mode = mode;
+            const bool variant = e.icon.endsWith(QLatin1Char('_'));
+            if (mode != 0 && !variant)
+                e.icon += QLatin1Char('_');
+            else if (mode == 0 && variant)
+                e.icon.chop(1);
+        }
+    }
+    return true;
+}
+
 QString DeviceRegistry::nameFor(quint32 serial) const
 {
     return lookupName(m_names, serial);

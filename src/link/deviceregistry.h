@@ -64,6 +64,9 @@ public:
     quint8 getcurmode() const;
     QString getmode() const;
     QString getdvsname(const QString &serialHex) const;
+    // A device switched between one and two access points: its record and
+    // its tree entry take the new mode. False when no record holds it.
+    bool setDeviceMode(quint32 serial, quint8 mode);
     QString nameFor(quint32 serial) const;
 
     // Entries in device-tree order, built from the records and a name table.
