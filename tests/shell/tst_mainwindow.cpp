@@ -131,6 +131,23 @@ private slots:
             QTRY_VERIFY(box->treeView()->isVisible());
             box->treeView()->window()->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/tree-popup.png"));
             box->hidePopup();
+
+            const QString dir = QString::fromLocal8Bit(shot);
+            s.app->Form2()->StartWait(100, true);
+            s.app->Form2()->grab().save(dir + QStringLiteral("/wait.png"));
+            s.app->Form2()->StopWait();
+            TForm3 *f3 = s.app->Form3();
+            f3->show();
+            for (int mode = 0; mode < 3; ++mode) {
+                f3->ComboBox1->setCurrentIndex(mode);
+                QCoreApplication::processEvents();
+                f3->grab().save(dir + QStringLiteral("/connection-%1.png").arg(mode));
+            }
+            f3->hide();
+            s.app->Form6()->show();
+            QCoreApplication::processEvents();
+            s.app->Form6()->grab().save(dir + QStringLiteral("/chooser.png"));
+            s.app->Form6()->hide();
         }
     }
 
