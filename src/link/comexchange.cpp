@@ -93,6 +93,17 @@ void ComExchange::tracepacket(const QString &text, const QString &label, TraceDi
         emit traced(text, label, dir);
 }
 
+void ComExchange::pumpUntilWoken(qint64 maxMs)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &ComExchange::woken, &loop, &QEventLoop::quit);
+    timer.start(int(maxMs));
+    loop.exec();
+}
+
 bool ComExchange::waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer t;
@@ -102,13 +113,7 @@ bool ComExchange::waitUntil(const std::function<bool()> &done, int timeoutMs)
         const qint64 left = timeoutMs - t.elapsed();
         if (left <= 0)
             break;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(this, &ComExchange::woken, &loop, &QEventLoop::quit);
-        timer.start(int(left));
-        loop.exec();
+        pumpUntilWoken(left);
     }
     const bool ok = done();
     if (--m_waitDepth == 0)
@@ -213,13 +218,7 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
         const qint64 left = timeout - (clock.elapsed() - start);
         if (left <= 0)
             break;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(this, &ComExchange::woken, &loop, &QEventLoop::quit);
-        timer.start(int(left));
-        loop.exec();
+        pumpUntilWoken(left);
     }
     if (--m_waitDepth == 0)
         emit idle();

@@ -105,6 +105,8 @@ private:
         QTimer *staleTimer = nullptr; // owned by the port
     };
     void expireStale(QSerialPort *port);
+    // Runs the event loop until something is received or maxMs has passed.
+    void pumpUntilWoken(qint64 maxMs);
     void onPortError(QSerialPort *port, int error);
     void sortFrame(PortCtx &ctx, const RxFrame &frame);
 

@@ -142,38 +142,32 @@ std::optional<quint32> DeviceRegistry::selectedSerial() const
     return e->data;
 }
 
+std::optional<DeviceRegistry::TypeMode> DeviceRegistry::lookup(quint32 serial) const
+{
+    for (const auto &rec : m_ex->ports()) {
+        if (rec->hubmode == 1) {
+            const int i = rec->deviceIndex(serial);
+            if (i >= 0)
+                return TypeMode{rec->devti[size_t(i)], rec->devmd[size_t(i)]};
+        } else if (rec->serial == serial) {
+            return TypeMode{rec->tip, rec->mode};
+        }
+    }
+    return std::nullopt;
+}
+
 quint16 DeviceRegistry::getcurtype() const
 {
     const std::optional<quint32> sn = selectedSerial();
-    if (!sn)
-        return 0;
-    for (const auto &rec : m_ex->ports()) {
-        if (rec->hubmode == 1) {
-            const int i = rec->deviceIndex(*sn);
-            if (i >= 0)
-                return rec->devti[i];
-        } else if (rec->serial == *sn) {
-            return rec->tip;
-        }
-    }
-    return 0;
+    const std::optional<TypeMode> tm = sn ? lookup(*sn) : std::nullopt;
+    return tm ? tm->type : 0;
 }
 
 quint8 DeviceRegistry::getcurmode() const
 {
     const std::optional<quint32> sn = selectedSerial();
-    if (!sn)
-        return 0;
-    for (const auto &rec : m_ex->ports()) {
-        if (rec->hubmode == 1) {
-            const int i = rec->deviceIndex(*sn);
-            if (i >= 0)
-                return rec->devmd[i];
-        } else if (rec->serial == *sn) {
-            return rec->mode;
-        }
-    }
-    return 0;
+    const std::optional<TypeMode> tm = sn ? lookup(*sn) : std::nullopt;
+    return tm ? tm->mode : 0;
 }
 
 QString DeviceRegistry::getmode() const

@@ -77,6 +77,14 @@ signals:
     void selectionChanged(int index);
 
 private:
+    struct TypeMode
+    {
+        quint16 type = 0;
+        quint8 mode = 0;
+    };
+    // Type and mode of a device as its record holds them.
+    std::optional<TypeMode> lookup(quint32 serial) const;
+
     ComExchange *m_ex;
     Discovery *m_disc;
     NamesLoader m_loadNames;
