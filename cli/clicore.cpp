@@ -58,11 +58,7 @@ void CliCore::connectAdapters()
 
 std::optional<quint32> CliCore::parseSerial(const QString &text)
 {
-    static const QString digits = QStringLiteral("0123456789abcdefABCDEF");
-    bool ok = !text.isEmpty() && text.size() <= 8;
-    for (QChar c : text)
-        ok = ok && digits.contains(c);
-    if (!ok) {
+    if (text.isEmpty() || text.size() > 8 || !ishextext(text)) {
         m_err << "Некорректный серийный номер: " << text << '\n';
         m_err.flush();
         return std::nullopt;

@@ -38,16 +38,6 @@ Args splitArgs(const QStringList &args)
     return a;
 }
 
-bool isHexText(const QString &s)
-{
-    for (QChar c : s) {
-        const ushort u = c.unicode();
-        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f')))
-            return false;
-    }
-    return true;
-}
-
 int fail(CliCore &core, const QString &text, int code)
 {
     core.err() << text << '\n';
@@ -121,7 +111,7 @@ int runConfig(CliCore &core, const QStringList &args)
     if ((sub != QLatin1String("read") && !write) || a.words.size() != (write ? 3 : 2))
         return ExitUsage;
     const QString record = write ? a.words.at(2).trimmed().toUpper() : QString();
-    if (write && (record.isEmpty() || !isHexText(record)))
+    if (write && (record.isEmpty() || !ishextext(record)))
         return fail(core, QStringLiteral("Некорректная запись: ") + a.words.at(2), ExitUsage);
 
     int rc = ExitOk;

@@ -22,16 +22,6 @@ int runScan(CliCore &core, const QStringList &args)
     return ExitOk;
 }
 
-bool isHexText(const QString &s)
-{
-    for (QChar c : s) {
-        const ushort u = c.unicode();
-        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f')))
-            return false;
-    }
-    return true;
-}
-
 int runRaw(CliCore &core, const QStringList &args)
 {
     if (args.size() != 2)
@@ -44,7 +34,7 @@ int runRaw(CliCore &core, const QStringList &args)
         core.err() << "error: empty string\n";
         return ExitUsage;
     }
-    if (hex.size() % 2 || hex.size() < 4 || hex.size() > 2 * 240 || !isHexText(hex)) {
+    if (hex.size() % 2 || hex.size() < 4 || hex.size() > 2 * 240 || !ishextext(hex)) {
         core.err() << "error: incorrect string\n";
         return ExitUsage;
     }

@@ -162,6 +162,14 @@ QString hextoansi(const QString &hex)
     return s;
 }
 
+bool ishextext(const QString &text)
+{
+    for (QChar c : text)
+        if (digitValue(c) < 0)
+            return false;
+    return true;
+}
+
 QString serialhex(quint32 serial)
 {
     return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0')).toUpper();

@@ -27,6 +27,9 @@ QString bytetobits(quint8 value);
 // Bytes taken as windows-1251 characters, trailing zero characters removed.
 QString hextoansi(const QString &hex);
 
+// True when every character is a hex digit (either case).
+bool ishextext(const QString &text);
+
 // Serial number as exactly eight uppercase hex digits.
 QString serialhex(quint32 serial);
 // Fixed-width little-endian number as HexText (digits = 4, 8 or 16).
