@@ -206,6 +206,20 @@ private slots:
         QCOMPARE(s.w()->registry().getcurtype(), quint16(0));
     }
 
+    // An adapter that goes away leaves the trees and the count.
+    void adapterLeaves()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        QVERIFY(s.w()->registry().select(5));
+        QCOMPARE(sim->command(QStringLiteral("unplug 00D00D01")), QStringLiteral("ok"));
+        QTRY_COMPARE(s.w()->registry().count(), 5);
+        QCOMPARE(s.w()->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 2"));
+        QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00D00D01 отключено от ") + sim->portOf(0x00D00D01)));
+        QCOMPARE(rootAndChildTexts(tree(s, "dvstree2")).last(), QStringLiteral("DIRUvIdoruvivo_00C0FFEE"));
+        QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
+    }
+
     void getmode_data()
     {
         QTest::addColumn<int>("entry");
@@ -310,6 +324,11 @@ private slots:
         QVERIFY(w->discovery().ScanCOMTimer().isActive());
         QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
         QCOMPARE(w->discovery().chosenPort(), sim->ports().last());
+        // Only the named port is scanned now.
+        w->discovery().ScanCOMTimerTimer();
+        QTRY_COMPARE(w->exchange().ports().count(), 1);
+        QCOMPARE(w->exchange().ports().at(0)->serial, 0x00D00D01u);
+        QCOMPARE(w->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 1"));
 
         // Mode 1 lists the present ports; closing without "Применить" changes nothing.
         whenShown(f3, [&] {
