@@ -33,8 +33,9 @@ const char *kUsage =
     "  -h, --help       show this text\n"
     "\n"
     "Adapters need read/write access to their serial port: install the udev rule\n"
-    "60-kestacan.rules (shipped with the program) or add the user to the dialout\n"
-    "group.\n";
+    "60-kestacan.rules (dist/ in the sources; cmake --install puts it into\n"
+    "PREFIX/lib/udev/rules.d, with a prefix other than /usr copy it to\n"
+    "/etc/udev/rules.d) or add the user to the dialout group.\n";
 
 bool hasArg(int argc, char **argv, const char *a, const char *b = nullptr)
 {
