@@ -67,6 +67,7 @@ int runEvents(CliCore &core, const QStringList &args)
     }
     QTimer stop;
     stop.setSingleShot(true);
+    stop.setTimerType(Qt::PreciseTimer); // a coarse timer may end the run up to 5% early
     QObject::connect(&stop, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (seconds)
         stop.start(int(std::min(*seconds * 1000.0, 2147483647.0)));

@@ -54,7 +54,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_rename18 = new QPushButton(QStringLiteral("..."), this);
     m_rename18->setObjectName(QStringLiteral("Button18"));
-    m_rename18->setToolTip(QStringLiteral("Изменить имя контроллера"));
+    m_rename18->setToolTip(QStringLiteral("Изменить имя устройства"));
     m_rename18->setFixedWidth(32);
     m_ap23 = new QToolButton(this);
     m_ap23->setObjectName(QStringLiteral("Button23"));

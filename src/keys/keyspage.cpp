@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,11 +23,16 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     Button17->setToolTip(QStringLiteral("Изменить имя устройства"));
     Button17->setIcon(DeviceIcons::icon(QStringLiteral("rename")));
     Button17->setAutoRaise(false);
+    Button22 = new QToolButton(this);
+    Button22->setObjectName(QStringLiteral("Button22"));
+    Button22->setToolTip(QStringLiteral("Светозвуковая сигнализация"));
+    Button22->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("Выбранное устройство:"), this));
     bar->addWidget(dvstree2, 1);
     bar->addWidget(Button17);
+    bar->addWidget(Button22);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(bar);
     lay->addStretch(1);

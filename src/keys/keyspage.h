@@ -21,6 +21,7 @@ public:
 
     DeviceTreeBox *dvstree2;
     QToolButton *Button17;
+    QToolButton *Button22; // light and sound signal, shared with the configuration page's Button10
 
     // A choice in dvstree2 selects the same entry everywhere (dvstree1 too),
     // through the registry.

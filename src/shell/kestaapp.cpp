@@ -3,6 +3,7 @@
 #include "tform2.h"
 #include "tform3.h"
 #include "tform4.h"
+#include "configpage.h"
 #include "tform5.h"
 #include "tform6.h"
 #include "tform7.h"
@@ -24,6 +25,7 @@ KestaApp::KestaApp(TForm1::Options options)
     m_form7 = std::make_unique<TForm7>(main);
     m_form8 = std::make_unique<TForm8>(main);
     m_form1->setDialogs(m_form2.get(), m_form3.get(), m_form4.get(), m_form6.get());
+    m_form1->configPage->setModeDialog(m_form5.get());
 }
 
 KestaApp::~KestaApp()
@@ -32,6 +34,7 @@ KestaApp::~KestaApp()
     m_form8.reset();
     m_form7.reset();
     m_form6.reset();
+    m_form1->configPage->setModeDialog(nullptr);
     m_form5.reset();
     m_form4.reset();
     m_form3.reset();

@@ -1,5 +1,7 @@
 #include "tform1.h"
 
+#include <QToolButton>
+
 #include "configpage.h"
 #include "devicerenamer.h"
 #include "dvsnamesfile.h"
@@ -102,6 +104,7 @@ TForm1::TForm1(Options options)
     // Button18Click: the same rename as Button17 on the keys page.
     configPage->setRenameAction([this] { DeviceRenamer::rename(m_ctx); });
     keysPage = new KeysPage(m_ctx, PageControl1);
+    connect(keysPage->Button22, &QToolButton::clicked, configPage, &ConfigPage::Button10Click);
     eventsPage = new EventsPage(m_ctx, PageControl1);
     servicePage = new ServicePage(m_ctx, PageControl1);
     PageControl1->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));
