@@ -98,12 +98,7 @@ int main(int argc, char **argv)
 
     DemoSite site;
     if (demo) {
-#ifdef KESTA_BUILD_SIM
-        const QString buildSim = QStringLiteral(KESTA_BUILD_SIM);
-#else
-        const QString buildSim;
-#endif
-        const QString sim = DemoSite::findSimulator(QCoreApplication::applicationDirPath(), buildSim);
+        const QString sim = DemoSite::findSimulator(QCoreApplication::applicationDirPath(), QString());
         if (sim.isEmpty()) {
             std::fprintf(stderr, "kestacan: kestacan-sim not found next to the program or on PATH\n");
             return 1;
