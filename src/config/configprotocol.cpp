@@ -4,18 +4,6 @@
 
 namespace kesta::configproto {
 
-namespace {
-bool isHexDigits(const QString &s)
-{
-    for (QChar c : s) {
-        const ushort u = c.unicode();
-        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f')))
-            return false;
-    }
-    return true;
-}
-} // namespace
-
 RecordTag recordTagFor(quint16 type)
 {
     if (type == 262)
@@ -89,7 +77,7 @@ Outcome parseReadAnswer(const QString &answer, quint16 type)
     }
     const RecordTag t = recordTagFor(type);
     const QString rec = gettagvalue(t.tag, answer, false);
-    if (rec.size() != t.hexChars || !isHexDigits(rec)) {
+    if (rec.size() != t.hexChars || !ishextext(rec)) {
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
@@ -105,7 +93,7 @@ Outcome parseResultAnswer(const QString &answer)
         return o;
     }
     const QString v = gettagvalue(0x04, answer, false);
-    if (v.size() != 4 || !isHexDigits(v)) {
+    if (v.size() != 4 || !ishextext(v)) {
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
@@ -120,7 +108,7 @@ int parseModeAnswer(const QString &answer)
     if (answer.isEmpty())
         return 0;
     const QString v = gettagvalue(0x07, answer, false);
-    if (v.isEmpty() || !isHexDigits(v))
+    if (v.isEmpty() || !ishextext(v))
         return 0;
     const qint64 m = hextoint(v);
     return (m >= 1 && m <= 3) ? int(m) : 0;

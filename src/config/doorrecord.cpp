@@ -8,16 +8,6 @@ const QString DoorRecord::kDefaultHex = QStringLiteral("020103011A01030102030101
 
 namespace {
 
-bool isHexDigits(const QString &s)
-{
-    for (QChar c : s) {
-        const ushort u = c.unicode();
-        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f')))
-            return false;
-    }
-    return true;
-}
-
 quint8 byteAt(const QString &hex, int n) // n counts from 1
 {
     return quint8(hextoint(hex.mid(2 * (n - 1), 2)));
@@ -37,7 +27,7 @@ QString hex2(quint8 v)
 
 std::optional<DoorRecord> DoorRecord::fromHex(const QString &hex)
 {
-    if ((hex.size() != kHexChars && hex.size() != kHexChars - 2) || !isHexDigits(hex))
+    if ((hex.size() != kHexChars && hex.size() != kHexChars - 2) || !ishextext(hex))
         return std::nullopt;
     DoorRecord r;
     r.lock = byteAt(hex, 1);

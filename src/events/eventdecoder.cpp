@@ -9,17 +9,6 @@ namespace kesta {
 
 namespace {
 
-int digit(char16_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 const QString kPoint2Suffix = QStringLiteral(" ТД2");
 
 } // namespace
@@ -41,8 +30,8 @@ EventDecoder::Fields EventDecoder::readFields(const QString &tagList)
     int tag = 0, len = 0, counter = 0;
     qsizetype valueStart = 0;
     for (qsizetype pos = 0; pos < size; pos += 2) {
-        const int hi = digit(s[pos]);
-        const int lo = pos + 1 < size ? digit(s[pos + 1]) : 0;
+        const int hi = hexdigit(s[pos]);
+        const int lo = pos + 1 < size ? hexdigit(s[pos + 1]) : 0;
         const int b = (hi * 16 + lo) & 0xFF;
         if (tag == 0) {
             tag = b;

@@ -8,23 +8,11 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-int digitValue(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
 // Byte at character position pos (two characters), read like hextoint does.
 int byteAt(const QString &text, qsizetype pos)
 {
-    const int hi = digitValue(text.at(pos));
-    const int lo = pos + 1 < text.size() ? digitValue(text.at(pos + 1)) : 0;
+    const int hi = hexdigit(text.at(pos));
+    const int lo = pos + 1 < text.size() ? hexdigit(text.at(pos + 1)) : 0;
     return (hi * 16 + lo) & 0xFF;
 }
 
@@ -122,7 +110,7 @@ qint64 hextoint(const QString &text)
     quint64 result = 0; // unsigned arithmetic; wraps exactly like signed 64-bit
     const qsizetype n = std::min<qsizetype>(text.size(), 16);
     for (qsizetype i = 0; i < n; ++i)
-        result = result * 16 + quint64(qint64(digitValue(text.at(i))));
+        result = result * 16 + quint64(qint64(hexdigit(text.at(i))));
     return qint64(result);
 }
 
@@ -165,7 +153,7 @@ QString hextoansi(const QString &hex)
 bool ishextext(const QString &text)
 {
     for (QChar c : text)
-        if (digitValue(c) < 0)
+        if (hexdigit(c) < 0)
             return false;
     return true;
 }

@@ -10,6 +10,19 @@
 
 namespace kesta {
 
+// Value of one hex digit (either case), -1 for any other character.
+inline int hexdigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
 // Value (HexText) of the first element with this tag, or "" when there is none.
 // with_header: the packet is a whole frame ("23", length, command, sub-code, tags).
 QString gettagvalue(quint8 tag, const QString &packet, bool with_header);
