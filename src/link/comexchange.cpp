@@ -6,12 +6,16 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace kesta {
 
 ComExchange::ComExchange(SysLogSink *log, QObject *parent)
     : QObject(parent)
     , m_log(log)
 {
+    m_waitTimer.setSingleShot(true);
 }
 
 ComExchange::~ComExchange()
@@ -96,12 +100,26 @@ void ComExchange::tracepacket(const QString &text, const QString &label, TraceDi
 void ComExchange::pumpUntilWoken(qint64 maxMs)
 {
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &ComExchange::woken, &loop, &QEventLoop::quit);
-    timer.start(int(maxMs));
+    // The outermost wait reuses one timer; a nested wait has its own.
+    std::optional<QTimer> own;
+    QTimer *timer = &m_waitTimer;
+    if (m_waitTimer.isActive() || m_pumping) {
+        own.emplace();
+        own->setSingleShot(true);
+        timer = &*own;
+    }
+    const bool outer = timer == &m_waitTimer;
+    if (outer)
+        m_pumping = true;
+    const QMetaObject::Connection c1 = connect(timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection c2 = connect(this, &ComExchange::woken, &loop, &QEventLoop::quit);
+    timer->start(int(maxMs));
     loop.exec();
+    timer->stop();
+    disconnect(c1);
+    disconnect(c2);
+    if (outer)
+        m_pumping = false;
 }
 
 bool ComExchange::waitUntil(const std::function<bool()> &done, int timeoutMs)
@@ -164,9 +182,8 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
         }
         if (!rec->com || !rec->com->isOpen())
             return {};
-        if (rec->com->write(hextobytes(frame)) < 0)
+        if (!writeFrame(rec->com, hextobytes(frame)))
             return {};
-        rec->com->flush();
         target = rec->com;
         break;
     }
@@ -223,6 +240,25 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
     if (--m_waitDepth == 0)
         emit idle();
     return answer;
+}
+
+bool ComExchange::writeFrame(QSerialPort *port, const QByteArray &bytes)
+{
+    // Straight to the device when nothing is queued in the port: the frame
+    // leaves now, and no write notification has to come round the event loop.
+    if (port->bytesToWrite() == 0 && port->handle() >= 0) {
+        const ssize_t n = ::write(port->handle(), bytes.constData(), size_t(bytes.size()));
+        if (n == bytes.size())
+            return true;
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        if (n > 0)
+            return port->write(bytes.constData() + n, bytes.size() - n) >= 0;
+    }
+    if (port->write(bytes) < 0)
+        return false;
+    port->flush();
+    return true;
 }
 
 void ComExchange::onRxChar(QSerialPort *port)

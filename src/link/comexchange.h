@@ -105,6 +105,8 @@ private:
         QTimer *staleTimer = nullptr; // owned by the port
     };
     void expireStale(QSerialPort *port);
+    // Writes one frame to a port in one call; false when the port refused it.
+    bool writeFrame(QSerialPort *port, const QByteArray &bytes);
     // Runs the event loop until something is received or maxMs has passed.
     void pumpUntilWoken(qint64 maxMs);
     void onPortError(QSerialPort *port, int error);
@@ -118,6 +120,8 @@ private:
     KeyBlockHook m_keyBlock;
     EventHook m_event;
     int m_waitDepth = 0;
+    QTimer m_waitTimer;    // time-out of the outermost wait
+    bool m_pumping = false;
     bool m_watchSet = false;
     quint32 m_watchSerial = 0;
     quint8 m_watchFirst = 0;

@@ -86,10 +86,11 @@ QString makeframe(const QString &payload)
 
 QByteArray hextobytes(const QString &hex)
 {
-    QByteArray out;
-    out.reserve(hex.size() / 2);
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2)
-        out.append(char(hextoint(hex.mid(i, 2)) & 0xFF));
+    // Each pair read as hextoint reads it (a non-hex character counts as -1).
+    QByteArray out(hex.size() / 2, Qt::Uninitialized);
+    const QChar *s = hex.constData();
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i] = char((hexdigit(s[2 * i]) * 16 + hexdigit(s[2 * i + 1])) & 0xFF);
     return out;
 }
 
@@ -160,7 +161,10 @@ bool ishextext(const QString &text)
 
 QString serialhex(quint32 serial)
 {
-    return QStringLiteral("%1").arg(serial, 8, 16, QLatin1Char('0')).toUpper();
+    QString out(8, Qt::Uninitialized);
+    for (int i = 7; i >= 0; --i, serial >>= 4)
+        out[i] = QLatin1Char(kDigits[serial & 15]);
+    return out;
 }
 
 QString lehex(quint64 value, int digits)
