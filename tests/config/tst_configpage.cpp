@@ -3,16 +3,11 @@
 // against the simulator over real pseudo-terminals.
 
 #include "busyguard.h"
-#include "comexchange.h"
 #include "configpage.h"
-#include "deviceregistry.h"
-#include "discovery.h"
 #include "doorpageview.h"
 #include "hexcodec.h"
-#include "portenumerator.h"
-#include "recordinglog.h"
 #include "scriptedprompt.h"
-#include "simharness.h"
+#include "simlink.h"
 #include "tenthsspinbox.h"
 #include "tform5.h"
 
@@ -29,7 +24,6 @@
 #include <QToolButton>
 
 using namespace kesta;
-using kesta::sim::SimHarness;
 
 namespace {
 
@@ -55,10 +49,10 @@ const QString kDefault = QStringLiteral("020103011A010301020301010A0000001E00000
 // close wait 600.0 s, key 4 bytes, fire group 7.
 const QString kOther = QStringLiteral("010303032802020203010202" "17000000" "70170000" "0107");
 
-struct Fixture
+struct Fixture : test::SimLink
 {
     explicit Fixture(const QString &site = QString::fromLatin1(kSite))
-        : sim(site)
+        : SimLink(site)
     {
         ctx.log = &log;
         ctx.exchange = &ex;
@@ -69,14 +63,6 @@ struct Fixture
         window.resize(685, 678);
         page = new ConfigPage(ctx, &window);
         busy.setPageArea(page);
-    }
-    bool start()
-    {
-        if (!sim.start())
-            return false;
-        ports.setPorts(sim.ports());
-        disc.probePorts(sim.ports());
-        return true;
     }
     // Selects a device afresh, so page selection runs even for the entry selected already.
     bool select(quint32 sn)
@@ -101,12 +87,6 @@ struct Fixture
     }
     QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }
 
-    SimHarness sim;
-    test::RecordingLog log;
-    FixedPortEnumerator ports;
-    ComExchange ex{&log};
-    Discovery disc{&ex, &ports, &log};
-    DeviceRegistry reg{&ex, &disc};
     ScriptedPrompt prompt;
     BusyState busy;
     AppContext ctx;

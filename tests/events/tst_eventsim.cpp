@@ -3,14 +3,9 @@
 
 #include "appcontext.h"
 #include "appsettings.h"
-#include "comexchange.h"
-#include "deviceregistry.h"
-#include "discovery.h"
 #include "eventspage.h"
-#include "portenumerator.h"
-#include "recordinglog.h"
 #include "scriptedprompt.h"
-#include "simharness.h"
+#include "simlink.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -21,7 +16,6 @@
 #include <QToolButton>
 
 using namespace kesta;
-using kesta::sim::SimHarness;
 
 namespace {
 
@@ -38,27 +32,22 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct Site
+struct Site : test::SimLink
 {
-    SimHarness sim{QString::fromLatin1(kSite)};
+    Site()
+        : SimLink(QString::fromLatin1(kSite))
+    {
+    }
     QTemporaryDir dir;
-    test::RecordingLog log;
     ScriptedPrompt prompt;
     AppSettings settings{dir.path()};
-    FixedPortEnumerator ports;
-    ComExchange ex{&log};
-    Discovery disc{&ex, &ports, &log};
-    DeviceRegistry reg{&ex, &disc};
     AppContext ctx;
     std::unique_ptr<EventsPage> page;
 
     bool start()
     {
-        if (!sim.start())
-            return false;
         reg.setNamesLoader([] { return std::vector<dvsname>{{0x0012AB34, QStringLiteral("Проходная")}}; });
-        ports.setPorts(sim.ports());
-        if (disc.probePorts(sim.ports()) != 2)
+        if (!SimLink::start() || registered != 2)
             return false;
         ctx.log = &log;
         ctx.exchange = &ex;

@@ -1,13 +1,8 @@
 // The command exchange and discovery end to end, against the simulator over
 // real pseudo-terminals.
 
-#include "comexchange.h"
-#include "deviceregistry.h"
-#include "discovery.h"
 #include "hexcodec.h"
-#include "portenumerator.h"
-#include "recordinglog.h"
-#include "simharness.h"
+#include "simlink.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -37,28 +32,7 @@ adapter 00C0FFEE type=257 mode=0 fw=2.00
 hub 00B0B0B0 fw=1.00
 )";
 
-// The link set up as the app does it, on the simulator's ports.
-struct Link
-{
-    explicit Link(const QString &site)
-        : sim(site)
-    {
-    }
-    bool start()
-    {
-        if (!sim.start())
-            return false;
-        ports.setPorts(sim.ports());
-        disc.probePorts(sim.ports());
-        return true;
-    }
-    SimHarness sim;
-    test::RecordingLog log;
-    FixedPortEnumerator ports;
-    ComExchange ex{&log};
-    Discovery disc{&ex, &ports, &log};
-    DeviceRegistry reg{&ex, &disc};
-};
+using Link = test::SimLink;
 
 QString frameOf(const QString &payload) { return makeframe(payload); }
 
@@ -96,7 +70,7 @@ private slots:
 
 void TestExchange::discoveryOfSite()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY2(l.start(), qPrintable(l.sim.errorString()));
     QCOMPARE(l.ex.ports().count(), 3);
 
@@ -159,7 +133,7 @@ void TestExchange::routing()
     QFETCH(quint32, adapter);
     QFETCH(QString, written);
 
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     l.sim.clearReceived();
     const QString answer = l.ex.SendToComPort(command, 2000, target);
@@ -171,7 +145,7 @@ void TestExchange::routing()
 
 void TestExchange::directAnswerNeedsOwnSerial()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("silence 00C0FFEE on")).startsWith("ok"));
     // Without routing element, and with another serial: both dropped.
@@ -184,7 +158,7 @@ void TestExchange::directAnswerNeedsOwnSerial()
 
 void TestExchange::otherDeviceAnswerDropped()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 150")).startsWith("ok"));
     // Right command byte, wrong device; then a wrong command byte from the right one.
@@ -210,7 +184,7 @@ void TestExchange::accumulating()
 {
     QFETCH(quint32, hub);
     QFETCH(int, entries);
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     const QString answer = l.ex.SendToComPort("0D01", 2000, hub);
     if (entries == 0) {
@@ -225,7 +199,7 @@ void TestExchange::accumulating()
 
 void TestExchange::splitFrameReceivedWhole()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("split 00A1B2C3 on")).startsWith("ok"));
     const QString answer = l.ex.SendToComPort("0101", 2000, kDoor1);
@@ -237,7 +211,7 @@ void TestExchange::splitFrameReceivedWhole()
 
 void TestExchange::garbageIgnored()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
     // A chunk that does not start a frame is dropped whole, even if a frame follows in it.
@@ -249,7 +223,7 @@ void TestExchange::garbageIgnored()
 
 void TestExchange::unplugDuringWait()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     const QString port = l.sim.portOf(kHub);
     QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
@@ -268,7 +242,7 @@ void TestExchange::unplugDuringWait()
 
 void TestExchange::unknownDeviceSendsNothing()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     l.sim.clearReceived();
     QElapsedTimer t;
@@ -284,7 +258,7 @@ void TestExchange::unknownDeviceSendsNothing()
 
 void TestExchange::deviceTableNotice()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("add 00A1B2C3 0012AB40 263 2")).startsWith("ok"));
     QVERIFY(l.sim.command(QStringLiteral("notice 00A1B2C3")).startsWith("ok"));
@@ -298,7 +272,7 @@ void TestExchange::deviceTableNotice()
 
 void TestExchange::refreshDeferredWhileWaiting()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 500")).startsWith("ok"));
     // The notice's refresh timer fires while the exchange waits; it must not
@@ -312,7 +286,7 @@ void TestExchange::refreshDeferredWhileWaiting()
 
 void TestExchange::eventsReachTheHook()
 {
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QStringList events;
     l.ex.setEventHook([&](const QString &tags, const QDateTime &arrival) {
@@ -340,7 +314,7 @@ void TestExchange::cutFrame()
 {
     QFETCH(bool, quiet);
     QFETCH(int, events);
-    Link l(kSite);
+    Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     int count = 0;
     l.ex.setEventHook([&](const QString &, const QDateTime &) { ++count; });

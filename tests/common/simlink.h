@@ -1,0 +1,41 @@
+#pragma once
+// The device link set up as the app sets it up, on the ports of an in-process
+// simulated site: log, port list, exchange, discovery and registry.
+
+#include "comexchange.h"
+#include "deviceregistry.h"
+#include "discovery.h"
+#include "portenumerator.h"
+#include "recordinglog.h"
+#include "simharness.h"
+
+namespace kesta::test {
+
+struct SimLink
+{
+    explicit SimLink(const QString &site)
+        : sim(site)
+    {
+    }
+
+    // Starts the simulator and registers every adapter that answers; false
+    // when the simulator could not start. `registered` tells how many answered.
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        ports.setPorts(sim.ports());
+        registered = disc.probePorts(sim.ports());
+        return true;
+    }
+
+    sim::SimHarness sim;
+    RecordingLog log;
+    FixedPortEnumerator ports;
+    ComExchange ex{&log};
+    Discovery disc{&ex, &ports, &log};
+    DeviceRegistry reg{&ex, &disc};
+    int registered = 0;
+};
+
+} // namespace kesta::test
