@@ -17,12 +17,18 @@ DeviceRegistry::DeviceRegistry(ComExchange *exchange, Discovery *discovery, QObj
     }
 }
 
-static QString lookupName(const std::vector<dvsname> &names, quint32 sn)
+static const dvsname *findName(const std::vector<dvsname> &names, quint32 sn)
 {
     for (const dvsname &n : names)
         if (n.sn == sn)
-            return n.name;
-    return {};
+            return &n;
+    return nullptr;
+}
+
+static QString lookupName(const std::vector<dvsname> &names, quint32 sn)
+{
+    const dvsname *n = findName(names, sn);
+    return n ? n->name : QString();
 }
 
 std::vector<DeviceEntry> DeviceRegistry::buildEntries(const TComConnectList &ports, const std::vector<dvsname> &names)
@@ -173,26 +179,15 @@ quint8 DeviceRegistry::getcurmode() const
 QString DeviceRegistry::getmode() const
 {
     const std::optional<quint32> sn = selectedSerial();
-    if (!sn)
+    const std::optional<TypeMode> tm = sn ? lookup(*sn) : std::nullopt;
+    if (!tm || tm->mode <= 1)
         return {};
-    auto ask = [this]() -> QString {
-        const int ap = m_chooser ? m_chooser() : 0;
-        if (ap == 1)
-            return QStringLiteral("00");
-        if (ap == 2)
-            return QStringLiteral("200102");
-        return QStringLiteral("exit");
-    };
-    for (const auto &rec : m_ex->ports()) {
-        if (rec->serial == *sn)
-            return rec->mode > 1 ? ask() : QString();
-        if (rec->hubmode == 1) {
-            const int i = rec->deviceIndex(*sn);
-            if (i >= 0)
-                return rec->devmd[i] > 1 ? ask() : QString();
-        }
-    }
-    return {};
+    const int ap = m_chooser ? m_chooser() : 0;
+    if (ap == 1)
+        return QStringLiteral("00");
+    if (ap == 2)
+        return QStringLiteral("200102");
+    return QStringLiteral("exit");
 }
 
 bool DeviceRegistry::setDeviceMode(quint32 serial, quint8 mode)
@@ -234,11 +229,8 @@ QString DeviceRegistry::nameFor(quint32 serial) const
 
 QString DeviceRegistry::getdvsname(const QString &serialHex) const
 {
-    const auto sn = quint32(hextoint(serialHex) & 0xFFFFFFFF);
-    for (const dvsname &n : m_names)
-        if (n.sn == sn)
-            return n.name;
-    return serialHex;
+    const dvsname *n = findName(m_names, quint32(hextoint(serialHex) & 0xFFFFFFFF));
+    return n ? n->name : serialHex;
 }
 
 } // namespace kesta

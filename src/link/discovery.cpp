@@ -297,7 +297,7 @@ void Discovery::onPortLost(QSerialPort *port)
     QMetaObject::invokeMethod(this, &Discovery::processRemovals, Qt::QueuedConnection);
 }
 
-bool Discovery::removeRecordAt(int index)
+void Discovery::removeRecordAt(int index)
 {
     std::unique_ptr<TComConnect> rec = m_ex->ports().takeAt(index);
     if (rec->com)
@@ -306,8 +306,6 @@ bool Discovery::removeRecordAt(int index)
         m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialhex(rec->serial) + QStringLiteral(" отключено от ")
                                + rec->portname,
                            SysColor::White);
-    rec.reset();
-    return true;
 }
 
 void Discovery::processRemovals()
@@ -319,7 +317,8 @@ void Discovery::processRemovals()
         bool removed = false;
         for (int i = m_ex->ports().count() - 1; i >= 0; --i) {
             if (m_ex->ports().at(i)->portname == name) {
-                removed = removeRecordAt(i);
+                removeRecordAt(i);
+                removed = true;
                 break;
             }
         }

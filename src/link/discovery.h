@@ -68,7 +68,7 @@ signals:
 private:
     void onPortLost(QSerialPort *port);
     void processRemovals();
-    bool removeRecordAt(int index);
+    void removeRecordAt(int index);
     void runDeferred();
 
     ComExchange *m_ex;

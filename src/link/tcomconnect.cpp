@@ -7,7 +7,7 @@ namespace kesta {
 TComConnect::~TComConnect()
 {
     if (com) {
-        com->disconnect();
+        // The port may be inside one of its own signals: close now, delete later.
         if (com->isOpen())
             com->close();
         com->deleteLater();
