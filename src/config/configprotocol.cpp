@@ -16,10 +16,7 @@ RecordTag recordTagFor(quint16 type)
 QString writeHeaderFor(quint16 type, int recordHexChars)
 {
     const RecordTag t = recordTagFor(type);
-    return QStringLiteral("%1%2")
-        .arg(t.tag, 2, 16, QLatin1Char('0'))
-        .arg(recordHexChars / 2, 2, 16, QLatin1Char('0'))
-        .toUpper();
+    return bytehex(t.tag) + bytehex(quint8(recordHexChars / 2));
 }
 
 QString prefixFor(bool ap2)
@@ -45,7 +42,7 @@ QString modeReadCommand(bool ap2)
 QString modeSetCommand(bool ap2, int mode)
 {
     return QStringLiteral("0A01") + prefixFor(ap2) + QStringLiteral("0701")
-        + QStringLiteral("%1").arg(mode & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+        + bytehex(quint8(mode & 0xFF));
 }
 
 QString apSwitchCommand(int points)

@@ -18,11 +18,6 @@ quint32 timeAt(const QString &hex, int first)
     return quint32(hextoint(reversehex(hex.mid(2 * (first - 1), 8))) & 0xFFFFFFFF);
 }
 
-QString hex2(quint8 v)
-{
-    return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 std::optional<DoorRecord> DoorRecord::fromHex(const QString &hex)
@@ -58,11 +53,11 @@ QString DoorRecord::toHex() const
     s.reserve(kHexChars);
     for (quint8 b : {lock, sound, extSound, reader, wiegandLen, crc, reed, exitButton, extLight, fireInput, autoAdd,
                      orientation})
-        s += hex2(b);
+        s += bytehex(b);
     s += lehex(pulse, 8);
     s += lehex(closeWait, 8);
-    s += hex2(keySize);
-    s += hex2(fireGroup.value_or(0));
+    s += bytehex(keySize);
+    s += bytehex(fireGroup.value_or(0));
     return s;
 }
 

@@ -159,6 +159,12 @@ bool ishextext(const QString &text)
     return true;
 }
 
+QString bytehex(quint8 value)
+{
+    const QChar out[2] = {QLatin1Char(kDigits[value >> 4]), QLatin1Char(kDigits[value & 15])};
+    return QString(out, 2);
+}
+
 QString serialhex(quint32 serial)
 {
     QString out(8, Qt::Uninitialized);

@@ -43,6 +43,9 @@ QString hextoansi(const QString &hex);
 // True when every character is a hex digit (either case).
 bool ishextext(const QString &text);
 
+// One byte as two uppercase hex digits.
+QString bytehex(quint8 value);
+
 // Serial number as exactly eight uppercase hex digits.
 QString serialhex(quint32 serial);
 // Fixed-width little-endian number as HexText (digits = 4, 8 or 16).
