@@ -1,9 +1,9 @@
 #include "eventcsv.h"
 
+#include "atomicfilewriter.h"
 #include "eventstore.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 
 namespace kesta {
@@ -62,8 +62,8 @@ QString EventCsv::withCsvSuffix(const QString &path)
 
 std::optional<QString> EventCsv::save(const EventStore &store, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFileWriter file(path);
+    if (!file.open())
         return file.errorString();
     QByteArray buf;
     buf.reserve(1 << 20);
@@ -72,20 +72,14 @@ std::optional<QString> EventCsv::save(const EventStore &store, const QString &pa
         appendCp1251(buf, store.line(i, sep));
         buf += "\r\n";
         if (buf.size() >= (1 << 20) - 4096) {
-            if (file.write(buf) != buf.size()) {
-                file.cancelWriting();
+            if (!file.write(buf))
                 return file.errorString();
-            }
             buf.clear();
         }
     }
-    if (!buf.isEmpty() && file.write(buf) != buf.size()) {
-        file.cancelWriting();
+    if (!buf.isEmpty() && !file.write(buf))
         return file.errorString();
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return file.commit();
 }
 
 } // namespace kesta

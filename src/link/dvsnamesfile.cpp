@@ -1,8 +1,9 @@
 #include "dvsnamesfile.h"
 
+#include "atomicfilewriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QtEndian>
 
@@ -86,19 +87,15 @@ bool DvsNamesFile::save(const std::vector<dvsname> &table, QString *error) const
     for (const dvsname &e : table)
         data += encodeRecord(e);
 
-    // Unbuffered, so a short write (disk full, size limit) shows in write()'s
-    // count: QSaveFile::commit() does not notice a failure that only happens
-    // while the buffer is flushed on close, and would replace the file.
-    QSaveFile f(m_path);
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(data) == data.size() && f.flush()
-              && f.error() == QFileDevice::NoError;
-    if (ok)
-        ok = f.commit();
+    AtomicFileWriter f(m_path);
+    std::optional<QString> why;
+    if (!f.open() || !f.write(data))
+        why = f.errorString();
     else
-        f.cancelWriting();
-    if (!ok && error)
-        *error = f.errorString();
-    return ok;
+        why = f.commit();
+    if (why && error)
+        *error = *why;
+    return !why;
 }
 
 std::optional<QString> DvsNamesFile::validateName(const QString &name)
