@@ -2,7 +2,7 @@
 
 #include "tform2.h"
 #include "tform3.h"
-#include "tform4.h"
+#include "debugconsole.h"
 #include "configpage.h"
 #include "tform5.h"
 #include "tform6.h"
@@ -19,13 +19,14 @@ KestaApp::KestaApp(TForm1::Options options)
     // main window is disabled.
     m_form2 = std::make_unique<TForm2>();
     m_form3 = std::make_unique<TForm3>(main);
-    m_form4 = std::make_unique<TForm4>(main);
+    m_form4 = std::make_unique<DebugConsole>(m_form1->context(), main);
     m_form5 = std::make_unique<TForm5>(main);
     m_form6 = std::make_unique<TForm6>(main);
     m_form7 = std::make_unique<TForm7>(main);
     m_form8 = std::make_unique<TForm8>(main);
     m_form1->setDialogs(m_form2.get(), m_form3.get(), m_form4.get(), m_form6.get());
     m_form1->configPage->setModeDialog(m_form5.get());
+    m_form4->setAp2Chosen([page = m_form1->configPage] { return page->ap2Chosen(); });
 }
 
 KestaApp::~KestaApp()

@@ -12,7 +12,7 @@ namespace kesta {
 
 class TForm2;
 class TForm3;
-class TForm4;
+class DebugConsole;
 class TForm5;
 class TForm6;
 class TForm7;
@@ -27,7 +27,7 @@ public:
     TForm1 *Form1() const { return m_form1.get(); }
     TForm2 *Form2() const { return m_form2.get(); }
     TForm3 *Form3() const { return m_form3.get(); }
-    TForm4 *Form4() const { return m_form4.get(); }
+    DebugConsole *Form4() const { return m_form4.get(); }
     TForm5 *Form5() const { return m_form5.get(); }
     TForm6 *Form6() const { return m_form6.get(); }
     TForm7 *Form7() const { return m_form7.get(); }
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm3> m_form3;
-    std::unique_ptr<TForm4> m_form4;
+    std::unique_ptr<DebugConsole> m_form4;
     std::unique_ptr<TForm5> m_form5;
     std::unique_ptr<TForm6> m_form6;
     std::unique_ptr<TForm7> m_form7;

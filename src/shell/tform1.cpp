@@ -13,7 +13,7 @@
 #include "systemportenumerator.h"
 #include "tform2.h"
 #include "tform3.h"
-#include "tform4.h"
+#include "debugconsole.h"
 #include "tform6.h"
 
 #include <QCloseEvent>
@@ -151,7 +151,7 @@ TForm1::~TForm1()
     SysEvent = nullptr;
 }
 
-void TForm1::setDialogs(TForm2 *wait, TForm3 *connection, TForm4 *console, TForm6 *apChooser)
+void TForm1::setDialogs(TForm2 *wait, TForm3 *connection, DebugConsole *console, TForm6 *apChooser)
 {
     m_form2 = wait;
     m_form3 = connection;
@@ -162,7 +162,7 @@ void TForm1::setDialogs(TForm2 *wait, TForm3 *connection, TForm4 *console, TForm
     if (m_form3)
         m_form3->setDiscovery(&m_disc);
     if (m_form4)
-        connect(m_form4, &TForm4::closed, this, [this] { m_dblClicks = 0; });
+        connect(m_form4, &DebugConsole::closed, this, [this] { m_dblClicks = 0; });
 }
 
 void TForm1::FormCreate()

@@ -31,7 +31,7 @@ class StatusBar;
 class SysEventView;
 class TForm2;
 class TForm3;
-class TForm4;
+class DebugConsole;
 class TForm6;
 
 class TForm1 : public QWidget
@@ -62,7 +62,7 @@ public:
     ~TForm1() override;
 
     // The other windows, created after this one.
-    void setDialogs(TForm2 *wait, TForm3 *connection, TForm4 *console, TForm6 *apChooser);
+    void setDialogs(TForm2 *wait, TForm3 *connection, DebugConsole *console, TForm6 *apChooser);
 
     AppContext &context() { return m_ctx; }
     SysLogModel &sysLog() { return m_log; }
@@ -118,7 +118,7 @@ private:
 
     TForm2 *m_form2 = nullptr;
     TForm3 *m_form3 = nullptr;
-    TForm4 *m_form4 = nullptr;
+    DebugConsole *m_form4 = nullptr;
     TForm6 *m_form6 = nullptr;
     int m_dblClicks = 0;
     bool m_shown = false;

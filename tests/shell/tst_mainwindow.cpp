@@ -12,7 +12,7 @@
 #include "syseventview.h"
 #include "tform2.h"
 #include "tform3.h"
-#include "tform4.h"
+#include "debugconsole.h"
 #include "tform5.h"
 #include "tform6.h"
 #include "tform7.h"
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
 
         // Eight double-clicks on panel 2 open the console; a ninth does nothing.
-        TForm4 *console = s.app->Form4();
+        DebugConsole *console = s.app->Form4();
         QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(300, 5)); // panel 0: not counted
         for (int i = 0; i < 7; ++i)
             QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(600, 5));

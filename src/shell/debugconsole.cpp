@@ -1,0 +1,245 @@
+#include "debugconsole.h"
+
+#include "atomicfilewriter.h"
+#include "busyguard.h"
+#include "comexchange.h"
+#include "deviceregistry.h"
+#include "hexcodec.h"
+#include "prompt.h"
+#include "protocol.h"
+#include "syslog.h"
+#include "traceview.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace kesta {
+
+namespace {
+
+// Longest payload a frame carries, in bytes; the routing element a hub adds
+// must still fit.
+constexpr int kMaxPayloadBytes = 252;
+constexpr int kRouteBytes = 6;
+
+// Edit1KeyPress: only hex digits get in, letters as capitals.
+class HexDigitsValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return ishextext(input) ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowTitle(QStringLiteral("Debug"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setModal(false);
+    resize(kWidth, kHeight);
+
+    traceView = new TraceView(this);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFixedHeight(kBarHeight);
+    Button1 = new QPushButton(QStringLiteral("Clear"), bar);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    ButtonSave = new QPushButton(QStringLiteral("Save"), bar);
+    ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
+    tx = new QCheckBox(QStringLiteral("TX"), bar);
+    tx->setObjectName(QStringLiteral("tx"));
+    tx->setChecked(true);
+    rx = new QCheckBox(QStringLiteral("RX"), bar);
+    rx->setObjectName(QStringLiteral("rx"));
+    rx->setChecked(true);
+    Label1 = new QLabel(QStringLiteral("0x2303"), bar);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = new QLineEdit(bar);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setValidator(new HexDigitsValidator(Edit1));
+    Edit1->setMaxLength(2 * kMaxPayloadBytes);
+    Label2 = new QLabel(QStringLiteral("24"), bar);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Button2 = new QPushButton(QStringLiteral("Send"), bar);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->addWidget(Button1);
+    row->addWidget(ButtonSave);
+    row->addWidget(tx);
+    row->addWidget(rx);
+    row->addWidget(Label1);
+    row->addWidget(Edit1, 1);
+    row->addWidget(Label2);
+    row->addWidget(Button2);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(traceView, 1);
+    lay->addWidget(bar);
+
+    // Return in the command line sends; no button takes it as the default.
+    for (QPushButton *b : {Button1, ButtonSave, Button2})
+        b->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &DebugConsole::Button1Click);
+    connect(ButtonSave, &QPushButton::clicked, this, &DebugConsole::ButtonSaveClick);
+    connect(Button2, &QPushButton::clicked, this, &DebugConsole::Button2Click);
+    connect(Edit1, &QLineEdit::returnPressed, this, &DebugConsole::Button2Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &DebugConsole::Edit1Change);
+    connect(tx, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
+    connect(rx, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
+}
+
+DebugConsole::~DebugConsole()
+{
+    setTracing(false);
+}
+
+void DebugConsole::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen *s = screen()) {
+            QRect g = frameGeometry();
+            g.moveCenter(s->availableGeometry().center());
+            move(g.topLeft());
+        }
+    }
+    setTracing(true);
+}
+
+void DebugConsole::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    // Minimised with the main window: still open.
+    if (e->spontaneous())
+        return;
+    setTracing(false);
+    traceView->flush();
+    emit closed();
+}
+
+void DebugConsole::setTracing(bool on)
+{
+    m_tracing = on;
+    ComExchange *ex = m_ctx.exchange;
+    if (!ex)
+        return;
+    if (on && !m_traceConnection)
+        m_traceConnection = connect(ex, &ComExchange::traced, traceView, &TraceView::addTrace);
+    else if (!on && m_traceConnection)
+        disconnect(m_traceConnection);
+    updateTraceSwitch();
+}
+
+void DebugConsole::updateTraceSwitch()
+{
+    if (m_ctx.exchange)
+        m_ctx.exchange->setTraceEnabled(m_tracing && tx->isChecked(), m_tracing && rx->isChecked());
+}
+
+void DebugConsole::Button1Click()
+{
+    traceView->clearTrace();
+}
+
+void DebugConsole::ButtonSaveClick()
+{
+    if (!m_ctx.prompt)
+        return;
+    const QString path = m_ctx.prompt->saveFileName(QStringLiteral("Сохранить трассировку"),
+                                                    QStringLiteral("Текст (*.txt)"), QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    QString text = traceView->traceText();
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+    AtomicFileWriter file(path);
+    std::optional<QString> err;
+    if (!file.open() || !file.write(text.toUtf8()))
+        err = file.errorString();
+    else
+        err = file.commit();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (err) {
+        m_ctx.prompt->error(QStringLiteral("Не удалось сохранить трассировку в файл \"") + shown
+                            + QStringLiteral("\": ") + *err);
+        return;
+    }
+    if (m_ctx.log)
+        m_ctx.log->AddSysEvent(QStringLiteral("Трассировка сохранена в файл \"") + shown + QStringLiteral("\""),
+                               SysColor::White);
+}
+
+void DebugConsole::Edit1Change(const QString &text)
+{
+    if (text.size() % 2 == 0)
+        Label1->setText(QStringLiteral("0x23") + bytehex(quint8(text.size() / 2 + 3)));
+}
+
+void DebugConsole::Button2Click()
+{
+    Prompt *prompt = m_ctx.prompt;
+    if (!prompt || !m_ctx.exchange || !m_ctx.registry)
+        return;
+    // One operator operation at a time: a second exchange would take the
+    // first one's answers.
+    if ((m_ctx.busy && m_ctx.busy->busy()) || !Button2->isEnabled())
+        return;
+    const QString text = Edit1->text().trimmed();
+    if (text.isEmpty()) {
+        prompt->information(QStringLiteral("error: empty string"));
+        return;
+    }
+    if (text.size() % 2 != 0) {
+        prompt->information(QStringLiteral("error: incorrect string"));
+        return;
+    }
+    const DeviceEntry *e = m_ctx.registry->selectedEntry();
+    if (!e) {
+        prompt->information(QStringLiteral("Устройство не выбрано"));
+        return;
+    }
+    if (!e->data) {
+        prompt->information(QStringLiteral("Операция не применима к выбранному устройству"));
+        return;
+    }
+    const quint32 serial = *e->data;
+    const QString command = text + (m_ap2 && m_ap2() ? QString(proto::Ap2Prefix) : QString());
+    if (command.size() / 2 + kRouteBytes > kMaxPayloadBytes) {
+        prompt->information(QStringLiteral("error: incorrect string"));
+        return;
+    }
+    QString answer;
+    {
+        BusyGuard busy(m_ctx.busy);
+        Button2->setEnabled(false);
+        answer = m_ctx.exchange->SendToComPort(command, kTimeoutMs, serial);
+        Button2->setEnabled(true);
+    }
+    if (answer.isEmpty())
+        prompt->error(QStringLiteral("Команда не выполнена"));
+}
+
+} // namespace kesta

@@ -1,0 +1,404 @@
+// The debug console: the packet markup and its renderer as plain functions,
+// and the window on a simulated site — trace lines while it shows, the
+// command line, Send with its checks, the line limit and saving the trace.
+
+#include "shellfixture.h"
+
+#include "configpage.h"
+#include "debugconsole.h"
+#include "markuprenderer.h"
+#include "packetmarkup.h"
+#include "traceview.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+const QColor kRed(0xFF, 0, 0);
+const QColor kBlue(0, 0, 0xFF);
+const QColor kBlack(0, 0, 0);
+
+StyledRun run(const char *text, bool bold = false, bool underline = false, std::optional<QColor> colour = {})
+{
+    return {QString::fromUtf8(text), {bold, underline, colour}};
+}
+StyledRun red(const char *text, bool underline) { return run(text, true, underline, kRed); }
+StyledRun blue(const char *text, bool underline) { return run(text, true, underline, kBlue); }
+
+QList<StyledRun> renderLine(const QString &markup)
+{
+    TextStyle style;
+    return MarkupRenderer::render(markup, style);
+}
+
+// The runs of one line of the view, read back from the document.
+QList<StyledRun> viewRuns(TraceView *view, int line)
+{
+    QList<StyledRun> out;
+    const QTextBlock b = view->document()->findBlockByNumber(line);
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QTextCharFormat cf = f.charFormat();
+        TextStyle s;
+        s.bold = cf.fontWeight() >= QFont::Bold;
+        s.underline = cf.fontUnderline();
+        if (cf.hasProperty(QTextFormat::ForegroundBrush))
+            s.colour = cf.foreground().color();
+        out.append({f.text(), s});
+    }
+    return out;
+}
+
+QStringList viewLines(TraceView *view)
+{
+    view->flush();
+    return view->lineCount() == 0 ? QStringList() : view->toPlainText().split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<kesta::StyledRun>)
+
+class TestDebugConsole : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<sim::SimHarness> sim;
+
+    // The app on the site, scanned, with the console open and `serial` selected.
+    struct Open
+    {
+        Shell s;
+        DebugConsole *c;
+        explicit Open(const QStringList &ports)
+            : s(ports)
+            , c(s.app->Form4())
+        {
+        }
+    };
+
+    bool select(Shell &s, quint32 serial)
+    {
+        DeviceRegistry &reg = s.w()->registry();
+        for (int i = 0; i < reg.count(); ++i)
+            if (reg.entries()[size_t(i)].data == serial)
+                return reg.select(i);
+        return false;
+    }
+    void scanAndOpen(Open &o)
+    {
+        o.s.w()->discovery().ScanCOMTimerTimer();
+        QTRY_COMPARE(o.s.w()->registry().count(), 6);
+        o.c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(o.c));
+        o.c->Button1Click(); // discovery's lines are not part of these tests
+    }
+    void typeAndSend(DebugConsole *c, const QString &text)
+    {
+        c->Edit1->clear();
+        QTest::keyClicks(c->Edit1, text);
+        c->Button2->click();
+    }
+
+private slots:
+    void init()
+    {
+        sim = std::make_unique<sim::SimHarness>(QString::fromLatin1(kSite));
+        QVERIFY2(sim->start(), qPrintable(sim->errorString()));
+    }
+    void cleanup() { sim.reset(); }
+
+    void markup_data()
+    {
+        QTest::addColumn<QString>("packet");
+        QTest::addColumn<QString>("expected");
+        const QString r = QStringLiteral("<font color=\"clred\"><b><u>");
+        const QString b = QStringLiteral("<font color=\"clblue\"><b><u>");
+        const QString u = QStringLiteral("</u>");
+        const QString e = QStringLiteral("</b></font>");
+        QTest::newRow("command alone") << "0D01" << r + "0D" + u + "01" + e;
+        QTest::newRow("routed read") << "0101FD040012AB34" << r + "01" + u + "01" + e + b + "FD" + u + "04" + e + "0012AB34";
+        QTest::newRow("information request frame") << "2305FF0124" << r + "23" + u + "05" + e + b + "FF" + u + "01" + e + "24";
+        QTest::newRow("two elements, lower case length")
+            << "0101200102fd0400a1" << r + "01" + u + "01" + e + b + "20" + u + "01" + e + "02" + b + "fd" + u + "04" + e + "00a1";
+        QTest::newRow("value cut off by the end") << "0101FD0400" << r + "01" + u + "01" + e + b + "FD" + u + "04" + e + "00";
+        QTest::newRow("length not hex: unmarked") << "0101FDZZ0000" << "0101FDZZ0000";
+        QTest::newRow("length missing: unmarked") << "0101FD" << "0101FD";
+        QTest::newRow("odd trailing character ends it") << "01010" << r + "01" + u + "01" + e;
+    }
+    void markup()
+    {
+        QFETCH(QString, packet);
+        QFETCH(QString, expected);
+        QCOMPARE(packetMarkup(packet), expected);
+    }
+
+    void traceLines()
+    {
+        // The routed read as the exchange traces it, and discovery's information request.
+        QCOMPARE(renderLine(traceLineMarkup(QStringLiteral("0101FD040012AB34"), QStringLiteral("0012AB34"), TraceDir::Tx)),
+                 (QList<StyledRun>{run("TX[0012AB34] "), red("01", true), red("01", false), blue("FD", true),
+                                   blue("04", false), run("0012AB34")}));
+        QCOMPARE(renderLine(traceLineMarkup(QStringLiteral("2305FF0124"), QString(), TraceDir::Tx)),
+                 (QList<StyledRun>{run("TX[] "), red("23", true), red("05", false), blue("FF", true),
+                                   blue("01", false), run("24")}));
+        QCOMPARE(renderLine(traceLineMarkup(QStringLiteral("xyz"), QStringLiteral("EVENT"), TraceDir::Rx)).first().text,
+                 QStringLiteral("RX[EVENT] "));
+    }
+
+    void renderer_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QList<StyledRun>>("runs");
+        QTest::newRow("plain") << "abc" << QList<StyledRun>{run("abc")};
+        QTest::newRow("nested and crossing")
+            << "a<b>b<u>c</b>d</u>e"
+            << QList<StyledRun>{run("a"), run("b", true), run("c", true, true), run("d", false, true), run("e")};
+        QTest::newRow("colour inside colour, /font back to default")
+            << "<font color=\"clred\">r<font color=\"clblue\">b</font>d"
+            << QList<StyledRun>{run("r", false, false, kRed), run("b", false, false, kBlue), run("d")};
+        QTest::newRow("unknown colour is black") << "<font color=\"clnosuch\">x</font>y"
+                                                 << QList<StyledRun>{run("x", false, false, kBlack), run("y")};
+        QTest::newRow("name without cl, tags in capitals and blanks")
+            << "< B ><FONT COLOR=\"Red\">x" << QList<StyledRun>{run("x", true, false, kRed)};
+        QTest::newRow("missing > drops the rest") << "ab<b>c<u" << QList<StyledRun>{run("ab"), run("c", true)};
+        QTest::newRow("unknown tags are dropped") << "a<i>b<font>c" << QList<StyledRun>{run("abc")};
+        QTest::newRow("empty") << "" << QList<StyledRun>{};
+    }
+    void renderer()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QList<StyledRun>, runs);
+        QCOMPARE(renderLine(markup), runs);
+    }
+
+    void styleCarriesToTheNextLine()
+    {
+        TextStyle style;
+        MarkupRenderer::render(QStringLiteral("<b><font color=\"clgreen\">x"), style);
+        QCOMPARE(MarkupRenderer::render(QStringLiteral("y</b>z"), style),
+                 (QList<StyledRun>{run("y", true, false, QColor(0, 0x80, 0)), run("z", false, false, QColor(0, 0x80, 0))}));
+    }
+
+    void window()
+    {
+        Shell s(sim->ports());
+        DebugConsole *c = s.app->Form4();
+        QCOMPARE(c->objectName(), QStringLiteral("TForm4"));
+        QCOMPARE(c->windowTitle(), QStringLiteral("Debug"));
+        QCOMPARE(c->size(), QSize(895, 299));
+        QVERIFY(c->minimumSize() != c->maximumSize());
+        QCOMPARE(c->Button1->text(), QStringLiteral("Clear"));
+        QCOMPARE(c->Button2->text(), QStringLiteral("Send"));
+        QVERIFY(c->tx->isChecked() && c->rx->isChecked());
+        QCOMPARE(c->Label1->text(), QStringLiteral("0x2303"));
+        QCOMPARE(c->Label2->text(), QStringLiteral("24"));
+        QVERIFY(c->Edit1->text().isEmpty());
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        QCOMPARE(c->Edit1->parentWidget()->height(), DebugConsole::kBarHeight);
+        QVERIFY(c->traceView->geometry().bottom() < c->Edit1->parentWidget()->geometry().top());
+        // The bar's controls from left to right.
+        const QList<QWidget *> order{c->Button1, c->ButtonSave, c->tx, c->rx, c->Label1, c->Edit1, c->Label2, c->Button2};
+        for (int i = 1; i < order.size(); ++i)
+            QVERIFY2(order[i - 1]->geometry().right() < order[i]->geometry().left(), qPrintable(order[i]->objectName()));
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("0d01") << "0d01" << "0D01" << "0x2305";
+        QTest::newRow("other keys swallowed") << "0x1g-F 2" << "01F2" << "0x2305";
+        QTest::newRow("odd length keeps the last label") << "FE0" << "FE0" << "0x2304";
+        QTest::newRow("nothing typed") << "zz" << "" << "0x2303";
+    }
+    void typing()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, label);
+        Shell s(sim->ports());
+        DebugConsole *c = s.app->Form4();
+        QTest::keyClicks(c->Edit1, keys);
+        QCOMPARE(c->Edit1->text(), text);
+        QCOMPARE(c->Label1->text(), label);
+    }
+
+    void sendToDeviceBehindHub()
+    {
+        Open o(sim->ports());
+        scanAndOpen(o);
+        QVERIFY(select(o.s, 0x0012AB35)); // one access point: no selector
+        // The page area is disabled while the command waits.
+        bool disabledDuringWait = false;
+        connect(&o.s.w()->exchange(), &ComExchange::traced, o.c,
+                [&] { disabledDuringWait = !o.s.w()->PageControl1->isEnabled(); });
+        typeAndSend(o.c, QStringLiteral("0101"));
+        QVERIFY(disabledDuringWait);
+        QVERIFY(o.s.w()->PageControl1->isEnabled());
+        QVERIFY(o.s.prompt.calls.isEmpty());
+        const QStringList lines = viewLines(o.c->traceView);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("TX[0012AB35] 0101FD040012AB35"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("RX[0012AB35] 0101FD040012AB350316")), qPrintable(lines[1]));
+        QCOMPARE(viewRuns(o.c->traceView, 0),
+                 (QList<StyledRun>{run("TX[0012AB35] "), red("01", true), red("01", false), blue("FD", true),
+                                   blue("04", false), run("0012AB35")}));
+        QCOMPARE(viewRuns(o.c->traceView, 1).at(6), blue("03", true));
+        QCOMPARE(viewRuns(o.c->traceView, 1).at(7), blue("16", false));
+
+        // Access point 2 chosen on the configuration page.
+        QVERIFY(select(o.s, 0x0012AB34));
+        QVERIFY(o.s.w()->configPage->selectorShown());
+        o.s.w()->configPage->SpeedButton1Click(true);
+        o.c->Button1Click();
+        typeAndSend(o.c, QStringLiteral("0e01"));
+        QCOMPARE(viewLines(o.c->traceView),
+                 (QStringList{QStringLiteral("TX[0012AB34] 0E01FD040012AB34200102"),
+                              QStringLiteral("RX[0012AB34] 0E01FD040012AB34070101")}));
+    }
+
+    void directionsAndClosing()
+    {
+        Open o(sim->ports());
+        scanAndOpen(o);
+        QVERIFY(select(o.s, 0x00C0FFEE));
+        o.c->rx->setChecked(false);
+        typeAndSend(o.c, QStringLiteral("FE01"));
+        sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
+        QTest::qWait(100);
+        QCOMPARE(viewLines(o.c->traceView), QStringList{QStringLiteral("TX[00C0FFEE] FE01")});
+
+        o.c->rx->setChecked(true);
+        o.c->tx->setChecked(false);
+        sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
+        QTRY_COMPARE(viewLines(o.c->traceView).size(), 2);
+        QVERIFY2(viewLines(o.c->traceView).last().startsWith(QStringLiteral("RX[EVENT] 23")),
+                 qPrintable(viewLines(o.c->traceView).last()));
+        o.c->tx->setChecked(true);
+
+        // Closed: nothing is traced, and nothing shows up later for that time.
+        o.c->close();
+        o.s.w()->exchange().SendToComPort(QStringLiteral("FE01"), 2000, 0x00C0FFEE);
+        sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
+        QTest::qWait(100);
+        o.c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(o.c));
+        QCOMPARE(viewLines(o.c->traceView).size(), 2);
+        o.c->Button1Click();
+        QCOMPARE(o.c->traceView->lineCount(), 0);
+    }
+
+    void sendChecks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<quint32>("serial");
+        QTest::addColumn<QString>("simCommand");
+        QTest::addColumn<QString>("message"); // title|text
+        QTest::newRow("empty") << "" << 0x0012AB35u << "" << "|error: empty string";
+        QTest::newRow("odd") << "010" << 0x0012AB35u << "" << "|error: incorrect string";
+        QTest::newRow("nothing selected") << "0101" << 0u << "" << "|Устройство не выбрано";
+        QTest::newRow("too long for one frame") << QString(2 * 247, u'A') << 0x0012AB35u << "" << "|error: incorrect string";
+        QTest::newRow("no answer") << "0101" << 0x0012AB35u << "silence 0012AB35 on" << "Ошибка|Команда не выполнена";
+    }
+    void sendChecks()
+    {
+        QFETCH(QString, text);
+        QFETCH(quint32, serial);
+        QFETCH(QString, simCommand);
+        QFETCH(QString, message);
+        Open o(sim->ports());
+        scanAndOpen(o);
+        if (serial)
+            QVERIFY(select(o.s, serial));
+        else
+            o.s.w()->registry().select(-1);
+        QCOMPARE(sim->command(QStringLiteral("clear")), QStringLiteral("ok"));
+        if (!simCommand.isEmpty())
+            QCOMPARE(sim->command(simCommand), QStringLiteral("ok"));
+        typeAndSend(o.c, text);
+        QCOMPARE(o.s.prompt.calls.size(), 1);
+        QCOMPARE(o.s.prompt.calls[0].title + QLatin1Char('|') + o.s.prompt.calls[0].text, message);
+        QVERIFY(o.s.w()->PageControl1->isEnabled());
+        QVERIFY(o.c->Button2->isEnabled());
+        const bool sent = !simCommand.isEmpty();
+        QCOMPARE(sim->received(0x00A1B2C3).size(), sent ? 1 : 0);
+    }
+
+    void keepsTheNewestLines()
+    {
+        TraceView view;
+        const int extra = 7;
+        for (int i = 0; i < TraceView::kMaxLines + extra; ++i)
+            view.addMarkupLine(QStringLiteral("line <b>%1</b>").arg(i));
+        QVERIFY(view.pendingCount() <= TraceView::kMaxLines);
+        view.flush();
+        QCOMPARE(view.lineCount(), TraceView::kMaxLines);
+        QCOMPARE(view.document()->firstBlock().text(), QStringLiteral("line %1").arg(extra));
+        QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("line %1").arg(TraceView::kMaxLines + extra - 1));
+        // More lines scroll the oldest out of the view.
+        view.addMarkupLine(QStringLiteral("one more"));
+        view.flush();
+        QCOMPARE(view.lineCount(), TraceView::kMaxLines);
+        QCOMPARE(view.document()->firstBlock().text(), QStringLiteral("line %1").arg(extra + 1));
+    }
+
+    void linesArriveInBatches()
+    {
+        TraceView view;
+        view.addTrace(QStringLiteral("FE01"), QStringLiteral("00C0FFEE"), TraceDir::Tx);
+        view.addTrace(QStringLiteral("FE01FD0400C0FFEE04020000"), QStringLiteral("00C0FFEE"), TraceDir::Rx);
+        QCOMPARE(view.lineCount(), 0); // gathered, not drawn yet
+        QTRY_COMPARE(view.lineCount(), 2);
+        QCOMPARE(view.linesDrawn(), 2);
+    }
+
+    void save()
+    {
+        Shell s(sim->ports());
+        DebugConsole *c = s.app->Form4();
+        c->traceView->addTrace(QStringLiteral("FE01"), QStringLiteral("00C0FFEE"), TraceDir::Tx);
+        c->traceView->addTrace(QStringLiteral("FE01FD0400C0FFEE04020000"), QStringLiteral("00C0FFEE"), TraceDir::Rx);
+        const QString path = s.dir.filePath(QStringLiteral("trace.txt"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old content that is longer than the new one ..........................................\n");
+        }
+        s.prompt.files.enqueue(path);
+        c->ButtonSave->click();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QStringLiteral("TX[00C0FFEE] FE01\nRX[00C0FFEE] FE01FD0400C0FFEE04020000\n"));
+        QCOMPARE(s.prompt.calls.size(), 1);
+        QCOMPARE(s.prompt.calls[0].kind, QStringLiteral("save"));
+
+        // A folder that does not exist: the error says so and nothing is written.
+        const QString bad = s.dir.filePath(QStringLiteral("no/such/folder/trace.txt"));
+        s.prompt.files.enqueue(bad);
+        c->ButtonSave->click();
+        QCOMPARE(s.prompt.calls.size(), 3);
+        QCOMPARE(s.prompt.calls.last().title, QStringLiteral("Ошибка"));
+        QVERIFY2(s.prompt.lastText().startsWith(QStringLiteral("Не удалось сохранить трассировку в файл \"")),
+                 qPrintable(s.prompt.lastText()));
+        QVERIFY(!QFile::exists(bad));
+        // Cancelled: nothing happens.
+        c->ButtonSave->click();
+        QCOMPARE(s.prompt.calls.size(), 4);
+    }
+};
+
+QTEST_MAIN(TestDebugConsole)
+#include "tst_debugconsole.moc"
