@@ -1,5 +1,7 @@
 #include "simdevice.h"
 
+#include "simservicekeys.h"
+
 #include <QStringEncoder>
 
 namespace kesta::sim {
@@ -106,6 +108,9 @@ std::optional<QByteArray> SimDevice::handle(quint8 cmd, quint8 sub, const QList<
     Q_UNUSED(sub);
     if (m_silent)
         return std::nullopt;
+    if (m_kind == SimDeviceKind::Door || m_kind == SimDeviceKind::Radio)
+        if (auto keyAnswer = SimServiceKeys::handle(cmd, tags, m_keys))
+            return keyAnswer;
     switch (m_kind) {
     case SimDeviceKind::Hub:
         if (cmd == kCmdSignal)

@@ -6,8 +6,10 @@
 //
 // Result codes (tag 0x04) given by the simulator:
 //   0 success, 1 unknown or unsupported command, 2 access point not available,
-//   3 missing or malformed data element; any other value on demand (errcode).
+//   3 missing or malformed data element, 4-6 key memory (SimServiceKeys);
+//   any other value on demand (errcode).
 
+#include "simkeyset.h"
 #include "simpacket.h"
 #include "simsite.h"
 
@@ -65,6 +67,8 @@ public:
     quint8 workingMode(int ap) const;
     bool setWorkingMode(int ap, quint8 mode);
     bool setMode(quint8 mode);
+    // Key memory of a door or radio controller.
+    SimKeySet &keys() { return m_keys; }
 
     // "device 0012AB34 type=260 mode=2 ..." for the control channel.
     QString describe() const;
@@ -88,6 +92,7 @@ private:
     quint16 m_errorCode = 0;
     bool m_malformed = false;
     bool m_silent = false;
+    SimKeySet m_keys;
 };
 
 } // namespace kesta::sim
