@@ -172,9 +172,7 @@ void DebugConsole::ButtonSaveClick()
                                                     QStringLiteral("Текст (*.txt)"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    QString text = traceView->traceText();
-    if (!text.isEmpty())
-        text += QLatin1Char('\n');
+    const QString text = traceView->traceText();
     AtomicFileWriter file(path);
     std::optional<QString> err;
     if (!file.open() || !file.write(text.toUtf8()))

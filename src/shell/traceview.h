@@ -1,67 +1,101 @@
 #pragma once
-// The debug console's packet trace: trace lines are gathered while a burst
-// arrives and drawn in one document update, styled as their markup says. The
-// view keeps the newest kMaxLines lines; older ones scroll out at the top.
+// The debug console's packet trace view: draws the lines of a TraceLog in
+// their styles, only those in sight. Lines arriving in a burst are shown with
+// one update; after each update the view follows the newest line. Lines can
+// be selected with the mouse (Shift extends) and copied as plain text.
 
-#include "comexchange.h"
-#include "markuprenderer.h"
+#include "tracelog.h"
 
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
-#include <QTextCharFormat>
+#include <QFont>
+#include <QFontMetrics>
+#include <QRawFont>
 #include <QTimer>
-#include <deque>
-#include <vector>
+#include <array>
+
+class QPainter;
 
 namespace kesta {
 
-class TraceView : public QPlainTextEdit
+class TraceView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     static constexpr int kMaxLines = 20000;
-    // How long lines are gathered before they are drawn.
+    // How long lines are gathered before the view shows them, and the least
+    // time between two updates while lines keep coming.
     static constexpr int kBatchMs = 10;
-    // Longest stretch one update may draw before the window gets its turn.
-    static constexpr int kDrawBudgetMs = 15;
+    static constexpr int kMinUpdateMs = 50;
 
     explicit TraceView(QWidget *parent = nullptr);
 
-    // One trace line (`tracepacket`'s arguments); drawn with the next batch.
+    // One trace line (`tracepacket`'s arguments), shown with the next update.
     void addTrace(const QString &packet, const QString &label, kesta::TraceDir dir);
-    // One line of markup text; drawn with the next batch.
-    void addMarkupLine(const QString &markup);
-    // Draws everything gathered so far, now.
+    // Shows what has arrived now.
     void flush();
-    // Empties the view (and drops what is gathered).
+    // Empties the view.
     void clearTrace();
-    // The trace as plain text, one line a trace line (gathered lines included).
-    QString traceText();
+    // The trace as plain text, each line followed by "\n".
+    QString traceText() const { return m_log.plainText(); }
 
-    int lineCount() const;
-    qsizetype pendingCount() const { return qsizetype(m_pending.size()); }
-    // Lines drawn since the view was made.
-    qint64 linesDrawn() const { return m_drawn; }
+    const TraceLog &log() const { return m_log; }
+    int lineCount() const { return m_log.count(); }
+    // Lines added since the view was made (cleared ones included).
+    qint64 linesAdded() const { return m_added; }
+    // Updates the view has made for arriving lines.
+    qint64 updates() const { return m_updates; }
+    // Index of the first line in sight.
+    int firstVisibleLine() const;
+    int visibleLines() const;
+
+    void selectAll();
+    // The selected lines as plain text, each followed by "\n".
+    QString selectedText() const;
+    void copy() const;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
-    struct Pending
-    {
-        QString packet;
-        QString label; // markup lines: the whole line is in packet
-        TraceDir dir = TraceDir::Tx;
-        bool markup = false;
-    };
-    void enqueue(Pending p);
-    // Draws gathered lines until none are left or `budgetMs` has passed (-1: no limit).
-    void draw(int budgetMs);
-    const QTextCharFormat &formatFor(const TextStyle &style);
+    void applyBatch();
+    void updateFonts();
+    void updateScrollBars();
+    // Line number (in the log's numbering) under a point of the viewport.
+    qint64 lineNumberAt(int y) const;
+    bool hasSelection() const { return m_anchor >= 0; }
 
-    std::deque<Pending> m_pending;
+    TraceLog m_log{kMaxLines};
     QTimer m_timer;
-    TextStyle m_style;
-    bool m_empty = true;
-    qint64 m_drawn = 0;
-    std::vector<std::pair<TextStyle, QTextCharFormat>> m_formats;
+    QElapsedTimer m_sinceUpdate;
+    qint64 m_added = 0;
+    qint64 m_updates = 0;
+    qint64 m_anchor = -1;
+    qint64 m_cursor = -1;
+    // Glyphs of the printable ASCII characters in one font, so that trace
+    // text (hex digits, labels) is drawn without shaping it first.
+    struct AsciiGlyphs
+    {
+        QRawFont raw;
+        std::array<quint32, 128> index{};
+        std::array<qreal, 128> advance{};
+    };
+    // Draws one run at x on the baseline; returns the x after it.
+    qreal drawRun(QPainter &p, qreal x, int baseline, const StyledRun &run) const;
+
+    // Plain, bold, underlined, bold and underlined.
+    std::array<QFont, 4> m_fonts;
+    std::array<AsciiGlyphs, 2> m_glyphs; // plain, bold
+    std::array<QFontMetrics, 4> m_metrics{QFontMetrics(QFont()), QFontMetrics(QFont()), QFontMetrics(QFont()),
+                                          QFontMetrics(QFont())};
+    int m_lineHeight = 1;
+    int m_charWidth = 1;
 };
 
 } // namespace kesta

@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextDocument>
+#include <QClipboard>
+#include <QScrollBar>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -40,28 +40,18 @@ QList<StyledRun> renderLine(const QString &markup)
     return MarkupRenderer::render(markup, style);
 }
 
-// The runs of one line of the view, read back from the document.
+// The runs of one line of the view.
 QList<StyledRun> viewRuns(TraceView *view, int line)
 {
-    QList<StyledRun> out;
-    const QTextBlock b = view->document()->findBlockByNumber(line);
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        const QTextCharFormat cf = f.charFormat();
-        TextStyle s;
-        s.bold = cf.fontWeight() >= QFont::Bold;
-        s.underline = cf.fontUnderline();
-        if (cf.hasProperty(QTextFormat::ForegroundBrush))
-            s.colour = cf.foreground().color();
-        out.append({f.text(), s});
-    }
-    return out;
+    return view->log().runs(line);
 }
 
 QStringList viewLines(TraceView *view)
 {
     view->flush();
-    return view->lineCount() == 0 ? QStringList() : view->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines = view->traceText().split(QLatin1Char('\n'));
+    lines.removeLast(); // after the last line's "\n"
+    return lines;
 }
 
 } // namespace
@@ -133,7 +123,7 @@ private slots:
         QTest::newRow("value cut off by the end") << "0101FD0400" << r + "01" + u + "01" + e + b + "FD" + u + "04" + e + "00";
         QTest::newRow("length not hex: unmarked") << "0101FDZZ0000" << "0101FDZZ0000";
         QTest::newRow("length missing: unmarked") << "0101FD" << "0101FD";
-        QTest::newRow("odd trailing character ends it") << "01010" << r + "01" + u + "01" + e;
+        QTest::newRow("odd length: unmarked") << "01010" << "01010";
     }
     void markup()
     {
@@ -151,8 +141,11 @@ private slots:
         QCOMPARE(renderLine(traceLineMarkup(QStringLiteral("2305FF0124"), QString(), TraceDir::Tx)),
                  (QList<StyledRun>{run("TX[] "), red("23", true), red("05", false), blue("FF", true),
                                    blue("01", false), run("24")}));
-        QCOMPARE(renderLine(traceLineMarkup(QStringLiteral("xyz"), QStringLiteral("EVENT"), TraceDir::Rx)).first().text,
-                 QStringLiteral("RX[EVENT] "));
+        // A malformed packet stays plain.
+        QCOMPARE(renderLine(traceLineMarkup(QStringLiteral("23XY"), QStringLiteral("EVENT"), TraceDir::Rx)),
+                 (QList<StyledRun>{run("RX[EVENT] "), red("23", true), red("XY", false)}));
+        QCOMPARE(renderLine(traceLineMarkup(QStringLiteral("0101FD"), QStringLiteral("EVENT"), TraceDir::Rx)),
+                 (QList<StyledRun>{run("RX[EVENT] 0101FD")}));
     }
 
     void renderer_data()
@@ -267,6 +260,16 @@ private slots:
         QCOMPARE(viewLines(o.c->traceView),
                  (QStringList{QStringLiteral("TX[0012AB34] 0E01FD040012AB34200102"),
                               QStringLiteral("RX[0012AB34] 0E01FD040012AB34070101")}));
+
+        if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
+            sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
+            QTRY_COMPARE(viewLines(o.c->traceView).size(), 3);
+            o.c->traceView->selectAll();
+            typeAndSend(o.c, QStringLiteral("0101"));
+            o.c->traceView->flush();
+            QCoreApplication::processEvents();
+            o.c->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/console.png"));
+        }
     }
 
     void directionsAndClosing()
@@ -339,19 +342,17 @@ private slots:
     void keepsTheNewestLines()
     {
         TraceView view;
+        view.resize(400, 200);
         const int extra = 7;
         for (int i = 0; i < TraceView::kMaxLines + extra; ++i)
-            view.addMarkupLine(QStringLiteral("line <b>%1</b>").arg(i));
-        QVERIFY(view.pendingCount() <= TraceView::kMaxLines);
+            view.addTrace(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QString(), TraceDir::Rx);
         view.flush();
         QCOMPARE(view.lineCount(), TraceView::kMaxLines);
-        QCOMPARE(view.document()->firstBlock().text(), QStringLiteral("line %1").arg(extra));
-        QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("line %1").arg(TraceView::kMaxLines + extra - 1));
-        // More lines scroll the oldest out of the view.
-        view.addMarkupLine(QStringLiteral("one more"));
-        view.flush();
-        QCOMPARE(view.lineCount(), TraceView::kMaxLines);
-        QCOMPARE(view.document()->firstBlock().text(), QStringLiteral("line %1").arg(extra + 1));
+        QCOMPARE(view.log().plainText(0), QStringLiteral("RX[] 000007"));
+        QCOMPARE(view.log().plainText(TraceView::kMaxLines - 1), QStringLiteral("RX[] 020006"));
+        // The view follows the newest line.
+        QCOMPARE(view.firstVisibleLine() + view.visibleLines(), TraceView::kMaxLines);
+        QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
     }
 
     void linesArriveInBatches()
@@ -359,9 +360,31 @@ private slots:
         TraceView view;
         view.addTrace(QStringLiteral("FE01"), QStringLiteral("00C0FFEE"), TraceDir::Tx);
         view.addTrace(QStringLiteral("FE01FD0400C0FFEE04020000"), QStringLiteral("00C0FFEE"), TraceDir::Rx);
-        QCOMPARE(view.lineCount(), 0); // gathered, not drawn yet
-        QTRY_COMPARE(view.lineCount(), 2);
-        QCOMPARE(view.linesDrawn(), 2);
+        QCOMPARE(view.updates(), 0); // gathered, not shown yet
+        QTRY_COMPARE(view.updates(), 1);
+        QCOMPARE(view.lineCount(), 2);
+        QCOMPARE(view.linesAdded(), 2);
+    }
+
+    void selectAndCopy()
+    {
+        TraceView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int i = 0; i < 5; ++i)
+            view.addTrace(QStringLiteral("0%1").arg(i), QStringLiteral("L"), TraceDir::Tx);
+        view.flush();
+        const int h = view.viewport()->height() / view.visibleLines();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(10, h + h / 2));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 3 * h + h / 2));
+        QCOMPARE(view.selectedText(), QStringLiteral("TX[L] 01\nTX[L] 02\nTX[L] 03\n"));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), view.selectedText());
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(view.selectedText(), view.traceText());
+        // Drawing styled lines, selected or not.
+        QVERIFY(!view.grab().isNull());
     }
 
     void save()

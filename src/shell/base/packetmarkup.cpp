@@ -29,6 +29,9 @@ int lengthValue(QStringView text)
 QString packetMarkup(const QString &packet)
 {
     const QStringView t(packet);
+    // Bytes are two characters each; a text that is not whole bytes is no packet.
+    if (t.size() % 2 != 0)
+        return packet;
     QString out;
     out.reserve(packet.size() * 6 + 64);
     out += kRedOn;

@@ -11,8 +11,9 @@ namespace kesta {
 
 // The packet text with its first byte red, bold and underlined, its second
 // red and bold, and from the third byte on every element's tag blue, bold and
-// underlined and its length blue and bold; values stay unmarked. A length
-// that is missing or not a hex number leaves the whole text unmarked.
+// underlined and its length blue and bold; values stay unmarked. A text of
+// odd length, or a length that is missing or not a hex number, leaves the
+// whole text unmarked.
 QString packetMarkup(const QString &packet);
 
 // "TX[" or "RX[", the label, "] ", then the packet markup.

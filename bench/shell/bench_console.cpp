@@ -1,0 +1,171 @@
+// Debug console benchmark.
+//   console_render_lines_per_s  event trace lines taken by the view as fast as it goes,
+//                               the view painted once per 100 lines
+//   console_bytes_per_line      heap per line with the view full (20,000 lines)
+//   console_lines_per_s         lines shown while the simulator streams 10,000
+//                               events/s and a command goes out every 50 ms, both
+//                               directions ticked
+//   console_max_ui_stall_ms     longest gap between ticks of a 1 ms UI timer meanwhile
+
+#include "appcontext.h"
+#include "busyguard.h"
+#include "comexchange.h"
+#include "debugconsole.h"
+#include "deviceregistry.h"
+#include "discovery.h"
+#include "hexcodec.h"
+#include "portenumerator.h"
+#include "scriptedprompt.h"
+#include "simharness.h"
+#include "traceview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <malloc.h>
+
+using namespace kesta;
+
+namespace {
+
+class NullLog : public SysLogSink
+{
+public:
+    void AddSysEvent(const QString &, SysColor) override {}
+};
+
+size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
+void metric(const char *name, double value)
+{
+    std::printf("metric %s %.1f\n", name, value);
+    std::fflush(stdout);
+}
+
+// An event chunk as the receive path traces it.
+QString eventChunk(int i)
+{
+    const QString payload = QStringLiteral("0001FD04") + serialhex(0x0012AB00 + quint32(i % 8)) + QStringLiteral("05020201")
+        + QStringLiteral("0204") + lehex(quint64(i), 8) + QStringLiteral("FF020401");
+    return makeframe(payload);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // 1. Drawing alone, and the memory of a full view.
+    {
+        constexpr int kLines = 100000;
+        QStringList chunks;
+        for (int i = 0; i < 1024; ++i)
+            chunks << eventChunk(i);
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        auto *view = new TraceView;
+        view->resize(895, 264);
+        view->show();
+        while (!view->windowHandle() || !view->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QElapsedTimer clock;
+        clock.start();
+        for (int done = 0; done < kLines; done += 100) {
+            for (int i = 0; i < 100; ++i)
+                view->addTrace(chunks[(done + i) % chunks.size()], QStringLiteral("EVENT"), TraceDir::Rx);
+            view->flush();
+            view->viewport()->repaint();
+        }
+        metric("console_render_lines_per_s", kLines / (double(clock.nsecsElapsed()) / 1e9));
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+        metric("console_bytes_per_line", double(heapInUse() - before) / view->lineCount());
+        delete view;
+    }
+
+    // 2. The console on a streaming site.
+    QString site = QStringLiteral("hub 00A1B2C3 name=HUB fw=1.02\n");
+    for (int i = 0; i < 8; ++i)
+        site += QStringLiteral("device %1 type=260 mode=1 pn=1\n").arg(serialhex(0x0012AB00 + quint32(i)));
+    sim::SimHarness sim(site);
+    if (!sim.start()) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.errorString()));
+        return 1;
+    }
+    NullLog log;
+    ScriptedPrompt prompt;
+    BusyState busy;
+    FixedPortEnumerator ports(sim.ports());
+    ComExchange ex(&log);
+    Discovery disc(&ex, &ports, &log);
+    DeviceRegistry reg(&ex, &disc);
+    if (disc.probePorts(sim.ports()) != 1) {
+        std::fprintf(stderr, "the simulated hub did not answer\n");
+        return 1;
+    }
+    AppContext ctx;
+    ctx.log = &log;
+    ctx.exchange = &ex;
+    ctx.discovery = &disc;
+    ctx.registry = &reg;
+    ctx.prompt = &prompt;
+    ctx.busy = &busy;
+    DebugConsole console(ctx);
+    console.show();
+    QCoreApplication::processEvents();
+
+    qint64 maxGapNs = 0;
+    QElapsedTimer tick;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        maxGapNs = std::max(maxGapNs, tick.nsecsElapsed());
+        tick.start();
+    });
+    int commands = 0;
+    int answered = 0;
+    QTimer sender;
+    sender.setInterval(50);
+    QObject::connect(&sender, &QTimer::timeout, [&] {
+        if (ex.isBusy())
+            return;
+        ++commands;
+        if (!ex.SendToComPort(QStringLiteral("0E01"), 2000, 0x0012AB03).isEmpty())
+            ++answered;
+    });
+
+    const int rate = 10000;
+    const int seconds = 5;
+    const qint64 before = console.traceView->linesAdded();
+    sim.command(QStringLiteral("stream 0012AB00 %1 0201").arg(rate));
+    tick.start();
+    ticker.start();
+    sender.start();
+    QElapsedTimer run;
+    run.start();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    sender.stop();
+    ticker.stop();
+    const double elapsed = run.nsecsElapsed() / 1e9;
+    sim.command(QStringLiteral("stream 0012AB00 off"));
+    console.traceView->flush();
+    const qint64 shown = console.traceView->linesAdded() - before;
+    std::printf("streamed for %.1f s: %lld lines shown, %d of %d commands answered, %d lines in the view\n", elapsed,
+                static_cast<long long>(shown), answered, commands, console.traceView->lineCount());
+    metric("console_lines_per_s", shown / elapsed);
+    metric("console_max_ui_stall_ms", maxGapNs / 1e6);
+    return 0;
+}
