@@ -7,6 +7,7 @@
 
 #include "appcontext.h"
 #include "appsettings.h"
+#include "benchsupport.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
 #include "discovery.h"
@@ -27,30 +28,12 @@
 #include <malloc.h>
 
 using namespace kesta;
+using namespace kesta::bench;
 
 namespace {
 
 constexpr int kEvents = 1000000;
 constexpr int kBurst = 1000;
-
-class NullLog : public SysLogSink
-{
-public:
-    void AddSysEvent(const QString &, SysColor) override {}
-};
-
-// Heap in use, mmapped blocks (large chunks) included.
-size_t heapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-}
-
-void metric(const char *name, double value)
-{
-    std::printf("metric %s %.1f\n", name, value);
-    std::fflush(stdout);
-}
 
 // A site's worth of tag lists: 64 devices, both families, assorted codes, keys, access points.
 QStringList sampleTagLists()
@@ -128,31 +111,17 @@ int main(int argc, char **argv)
     }
 
     // 2. The running page, a million rows in it, while the simulator streams.
-    QString site = QStringLiteral("hub 00A1B2C3 name=HUB fw=1.02\n");
-    for (int i = 0; i < 8; ++i)
-        site += QStringLiteral("device %1 type=260 mode=1 pn=1\n").arg(serialhex(0x0012AB00 + quint32(i)));
-    sim::SimHarness sim(site);
-    if (!sim.start()) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.errorString()));
+    StreamSite site;
+    site.reg.setNamesLoader([&names] { return names; });
+    if (!site.start())
         return 1;
-    }
-    NullLog log;
     QTemporaryDir dir;
     AppSettings settings(dir.path());
-    FixedPortEnumerator ports(sim.ports());
-    ComExchange ex(&log);
-    Discovery disc(&ex, &ports, &log);
-    DeviceRegistry reg(&ex, &disc);
-    reg.setNamesLoader([&names] { return names; });
-    if (disc.probePorts(sim.ports()) != 1) {
-        std::fprintf(stderr, "the simulated hub did not answer\n");
-        return 1;
-    }
     AppContext ctx;
-    ctx.log = &log;
-    ctx.exchange = &ex;
-    ctx.discovery = &disc;
-    ctx.registry = &reg;
+    ctx.log = &site.log;
+    ctx.exchange = &site.ex;
+    ctx.discovery = &site.disc;
+    ctx.registry = &site.reg;
     ctx.settings = &settings;
     EventsPage page(ctx);
     page.resize(1000, 600);
@@ -162,32 +131,23 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     const int baseRows = page.model()->rowCount();
-    qint64 maxGapNs = 0;
-    QElapsedTimer tick;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        maxGapNs = std::max(maxGapNs, tick.nsecsElapsed());
-        tick.start();
-    });
+    StallMeter stalls;
     const int rate = 10000;
     const int seconds = 5;
-    sim.command(QStringLiteral("stream 0012AB00 %1 0201").arg(rate));
-    tick.start();
-    ticker.start();
+    site.sim.command(QStringLiteral("stream 0012AB00 %1 0201").arg(rate));
+    stalls.start();
     QElapsedTimer run;
     run.start();
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    ticker.stop();
-    sim.command(QStringLiteral("stream 0012AB00 off"));
+    stalls.stop();
+    site.sim.command(QStringLiteral("stream 0012AB00 off"));
     const double elapsed = run.nsecsElapsed() / 1e9;
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
     loop.exec();
     const int received = page.model()->rowCount() - baseRows;
     std::printf("streamed for %.1f s: %d events shown (%.0f/s)\n", elapsed, received, received / elapsed);
-    metric("max_ui_stall_ms", maxGapNs / 1e6);
+    metric("max_ui_stall_ms", stalls.maxMs());
     return 0;
 }

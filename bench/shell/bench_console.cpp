@@ -8,46 +8,20 @@
 //   console_max_ui_stall_ms     longest gap between ticks of a 1 ms UI timer meanwhile
 
 #include "appcontext.h"
+#include "benchsupport.h"
 #include "busyguard.h"
-#include "comexchange.h"
 #include "debugconsole.h"
-#include "deviceregistry.h"
-#include "discovery.h"
-#include "hexcodec.h"
-#include "portenumerator.h"
 #include "scriptedprompt.h"
-#include "simharness.h"
 #include "traceview.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QWindow>
-#include <cstdio>
-#include <malloc.h>
 
 using namespace kesta;
+using namespace kesta::bench;
 
 namespace {
-
-class NullLog : public SysLogSink
-{
-public:
-    void AddSysEvent(const QString &, SysColor) override {}
-};
-
-size_t heapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-}
-
-void metric(const char *name, double value)
-{
-    std::printf("metric %s %.1f\n", name, value);
-    std::fflush(stdout);
-}
 
 // An event chunk as the receive path traces it.
 QString eventChunk(int i)
@@ -94,45 +68,24 @@ int main(int argc, char **argv)
     }
 
     // 2. The console on a streaming site.
-    QString site = QStringLiteral("hub 00A1B2C3 name=HUB fw=1.02\n");
-    for (int i = 0; i < 8; ++i)
-        site += QStringLiteral("device %1 type=260 mode=1 pn=1\n").arg(serialhex(0x0012AB00 + quint32(i)));
-    sim::SimHarness sim(site);
-    if (!sim.start()) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.errorString()));
+    StreamSite site;
+    if (!site.start())
         return 1;
-    }
-    NullLog log;
+    ComExchange &ex = site.ex;
     ScriptedPrompt prompt;
     BusyState busy;
-    FixedPortEnumerator ports(sim.ports());
-    ComExchange ex(&log);
-    Discovery disc(&ex, &ports, &log);
-    DeviceRegistry reg(&ex, &disc);
-    if (disc.probePorts(sim.ports()) != 1) {
-        std::fprintf(stderr, "the simulated hub did not answer\n");
-        return 1;
-    }
     AppContext ctx;
-    ctx.log = &log;
+    ctx.log = &site.log;
     ctx.exchange = &ex;
-    ctx.discovery = &disc;
-    ctx.registry = &reg;
+    ctx.discovery = &site.disc;
+    ctx.registry = &site.reg;
     ctx.prompt = &prompt;
     ctx.busy = &busy;
     DebugConsole console(ctx);
     console.show();
     QCoreApplication::processEvents();
 
-    qint64 maxGapNs = 0;
-    QElapsedTimer tick;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        maxGapNs = std::max(maxGapNs, tick.nsecsElapsed());
-        tick.start();
-    });
+    StallMeter stalls;
     int commands = 0;
     int answered = 0;
     QTimer sender;
@@ -148,9 +101,8 @@ int main(int argc, char **argv)
     const int rate = 10000;
     const int seconds = 5;
     const qint64 before = console.traceView->linesAdded();
-    sim.command(QStringLiteral("stream 0012AB00 %1 0201").arg(rate));
-    tick.start();
-    ticker.start();
+    site.sim.command(QStringLiteral("stream 0012AB00 %1 0201").arg(rate));
+    stalls.start();
     sender.start();
     QElapsedTimer run;
     run.start();
@@ -158,14 +110,14 @@ int main(int argc, char **argv)
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     sender.stop();
-    ticker.stop();
+    stalls.stop();
     const double elapsed = run.nsecsElapsed() / 1e9;
-    sim.command(QStringLiteral("stream 0012AB00 off"));
+    site.sim.command(QStringLiteral("stream 0012AB00 off"));
     console.traceView->flush();
     const qint64 shown = console.traceView->linesAdded() - before;
     std::printf("streamed for %.1f s: %lld lines shown, %d of %d commands answered, %d lines in the view\n", elapsed,
                 static_cast<long long>(shown), answered, commands, console.traceView->lineCount());
     metric("console_lines_per_s", shown / elapsed);
-    metric("console_max_ui_stall_ms", maxGapNs / 1e6);
+    metric("console_max_ui_stall_ms", stalls.maxMs());
     return 0;
 }

@@ -1,0 +1,104 @@
+#pragma once
+// Shared by the benchmarks: the metric lines, heap in use, a log that keeps
+// nothing, the UI-stall meter, and the device link on a simulated site with
+// a hub and eight door controllers.
+
+#include "comexchange.h"
+#include "deviceregistry.h"
+#include "discovery.h"
+#include "hexcodec.h"
+#include "portenumerator.h"
+#include "simharness.h"
+#include "syslog.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+
+namespace kesta::bench {
+
+class NullLog : public SysLogSink
+{
+public:
+    void AddSysEvent(const QString &, SysColor) override {}
+};
+
+// Heap in use, mmapped blocks (large chunks) included.
+inline size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
+inline void metric(const char *name, double value)
+{
+    std::printf("metric %s %.1f\n", name, value);
+    std::fflush(stdout);
+}
+
+// Longest gap between ticks of a 1 ms UI timer while it runs.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_maxGapNs = std::max(m_maxGapNs, m_tick.nsecsElapsed());
+            m_tick.start();
+        });
+    }
+    void start()
+    {
+        m_tick.start();
+        m_ticker.start();
+    }
+    void stop() { m_ticker.stop(); }
+    double maxMs() const { return m_maxGapNs / 1e6; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_tick;
+    qint64 m_maxGapNs = 0;
+};
+
+// The device link on a simulated hub with eight door controllers
+// 0012AB00 … 0012AB07.
+struct StreamSite
+{
+    static QString siteText()
+    {
+        QString site = QStringLiteral("hub 00A1B2C3 name=HUB fw=1.02\n");
+        for (int i = 0; i < 8; ++i)
+            site += QStringLiteral("device %1 type=260 mode=1 pn=1\n").arg(serialhex(0x0012AB00 + quint32(i)));
+        return site;
+    }
+
+    // Starts the simulator and registers the hub; says why on failure.
+    bool start()
+    {
+        if (!sim.start()) {
+            std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.errorString()));
+            return false;
+        }
+        ports.setPorts(sim.ports());
+        if (disc.probePorts(sim.ports()) != 1) {
+            std::fprintf(stderr, "the simulated hub did not answer\n");
+            return false;
+        }
+        return true;
+    }
+
+    sim::SimHarness sim{siteText()};
+    NullLog log;
+    FixedPortEnumerator ports;
+    ComExchange ex{&log};
+    Discovery disc{&ex, &ports, &log};
+    DeviceRegistry reg{&ex, &disc};
+};
+
+} // namespace kesta::bench
