@@ -74,6 +74,7 @@ private slots:
         QVERIFY(out.contains(QStringLiteral("--demo")));
         QVERIFY(out.contains(QStringLiteral("--port NAME")));
         QVERIFY(out.contains(QStringLiteral("dvsnames.db")));
+        QVERIFY(out.contains(QStringLiteral("eight double-clicks")));
         QVERIFY(out.contains(QStringLiteral("/tmp/kestacan-help-test")));
     }
 
