@@ -22,7 +22,12 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=
   -DKESTA_TESTS=OFF -DKESTA_BENCH=OFF -DKESTA_SANITIZE=OFF -DKESTA_FUZZ=OFF \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
-cmake --build "$dir" -j"$(nproc)" >&2
+echo "package.sh: Release build in $dir" >&2
+if ! cmake --build "$dir" -j"$(nproc)" >"$dir/build.log" 2>&1; then
+  tail -50 "$dir/build.log" >&2
+  echo "package.sh: the build failed" >&2
+  exit 1
+fi
 
 rm -f "$dir"/kestacan_*.deb
 if ! (cd "$dir" && cpack -G DEB) >"$dir/cpack.log" 2>&1; then
