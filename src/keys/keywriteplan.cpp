@@ -27,6 +27,17 @@ Group groupOf(quint8 type)
     return Group::Ordinary;
 }
 
+// The number's `bytes` least significant bytes as HexText, least significant
+// byte first (a write of 15,624 keys formats every number).
+void appendLe(QString &out, quint64 value, int bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = 0; i < bytes; ++i, value >>= 8) {
+        out += QLatin1Char(kDigits[(value >> 4) & 15]);
+        out += QLatin1Char(kDigits[value & 15]);
+    }
+}
+
 KeyMessage error(const QString &text)
 {
     return {text, QStringLiteral("Ошибка")};
@@ -64,7 +75,7 @@ void addBatches(KeyWritePlan &plan, const std::vector<Akey> &keys, bool radio, c
         c.text += tag;
         c.text += bytehex(quint8(c.keyCount * width));
         for (size_t i = from; i < to; ++i)
-            c.text += lehex(keys[i].id, width * 2);
+            appendLe(c.text, keys[i].id, width);
         if (from == 0)
             c.logBefore = logBefore;
         plan.commands.push_back(std::move(c));
@@ -93,7 +104,8 @@ void addSingles(KeyWritePlan &plan, const std::vector<KeyEntry> &keys, bool radi
     for (size_t i = 0; i < keys.size(); ++i) {
         KeyCommand c;
         c.kind = radio ? KeyCommandKind::SystemRadioFob : KeyCommandKind::SystemKey;
-        c.text = head + bytehex(keys[i].type) + lehex(keys[i].number, radio ? 8 : 16);
+        c.text = head + bytehex(keys[i].type);
+        appendLe(c.text, keys[i].number, radio ? 4 : 8);
         c.timeoutMs = kWriteTimeoutMs;
         c.keyCount = 1;
         c.number = keys[i].number;
