@@ -9,16 +9,12 @@
 // A 1 ms timer on the event loop measures the longest stall while the write
 // runs.
 
-#include "comexchange.h"
-#include "deviceregistry.h"
-#include "discovery.h"
 #include "hexcodec.h"
 #include "keycrc.h"
 #include "keymemorytransfer.h"
 #include "keywriteplan.h"
-#include "portenumerator.h"
 #include "protocol.h"
-#include "simharness.h"
+#include "simlink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,20 +80,14 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int singlesPerRound = 1000;
 
-    sim::SimHarness sim(QStringLiteral("adapter 00C0FFEE type=257 mode=0 fw=1.00\n"));
-    if (!sim.start()) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.errorString()));
+    // The link as the app sets it up, on the simulator's one adapter.
+    test::SimLink link(QStringLiteral("adapter 00C0FFEE type=257 mode=0 fw=1.00\n"));
+    if (!link.start() || link.registered != 1) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(link.sim.errorString()));
         return 1;
     }
+    ComExchange &ex = link.ex;
     NullLog log;
-    FixedPortEnumerator ports(sim.ports());
-    ComExchange ex(&log);
-    Discovery disc(&ex, &ports, &log);
-    DeviceRegistry reg(&ex, &disc);
-    if (disc.probePorts(sim.ports()) != 1) {
-        std::fprintf(stderr, "the simulated adapter did not answer\n");
-        return 1;
-    }
     KeyMemoryTransfer transfer(ex, &log);
     int position = 0;
     QObject::connect(&transfer, &KeyMemoryTransfer::progress, [&](int pos, int) { position = pos; });
