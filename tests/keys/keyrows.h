@@ -15,11 +15,11 @@
 
 namespace kesta::test {
 
-inline std::vector<keys::KeyEntry> keyRows(const QString &spec, quint64 first = 1000)
+inline std::vector<keys::KeyEntry> keyRows(const QString &description, quint64 first = 1000)
 {
     std::vector<keys::KeyEntry> out;
     quint64 next = first;
-    for (const QString &tok : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &tok : description.split(u' ', Qt::SkipEmptyParts)) {
         if (tok.contains(u'=')) {
             out.push_back({tok.section(u'=', 1).toULongLong(), quint8(tok.section(u'=', 0, 0).toUInt()), {}});
             continue;

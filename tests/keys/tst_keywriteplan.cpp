@@ -18,7 +18,7 @@ namespace {
 constexpr int kDoor = proto::type::DoorAp;
 constexpr int kRadio = proto::type::Radio;
 
-std::vector<KeyEntry> rows(const QString &spec) { return test::keyRows(spec); }
+std::vector<KeyEntry> rows(const QString &description) { return test::keyRows(description); }
 
 // The commands in short: E erase, S system key, s system radio fob,
 // B<n>g<group> a batch of cards, C its closing command, R<n>g<group> a batch
