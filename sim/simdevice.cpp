@@ -34,6 +34,28 @@ SimDevice::SimDevice(const SimDeviceSpec &spec)
     m_workingModes = {spec.wmode, spec.wmode};
     if (m_kind == SimDeviceKind::Radio && m_spec.object.isEmpty())
         m_spec.object = QByteArray::fromHex("0001");
+    if (m_kind == SimDeviceKind::Door || m_kind == SimDeviceKind::Radio) {
+        const SimKeyLimits limits = keysWholeController() ? SimKeyLimits::wholeController()
+                                                          : SimKeyLimits::accessPoint();
+        for (int ap = 1; ap <= (m_kind == SimDeviceKind::Door && m_mode == 2 ? 2 : 1); ++ap)
+            m_keys.memory(ap).fill(spec.keys, quint64(spec.serial) << 8 | quint64(ap),
+                                   m_kind == SimDeviceKind::Radio, limits);
+        QString why;
+        for (const QString &fault : spec.keyFault.split(u';', Qt::SkipEmptyParts))
+            m_keys.setFault(SimSite::words(fault), &why);
+    }
+}
+
+std::optional<SimKeyReply> SimDevice::handleKeys(quint8 cmd, const QList<SimTag> &tags)
+{
+    if ((m_kind != SimDeviceKind::Door && m_kind != SimDeviceKind::Radio) || !SimKeyStore::isKeyCommand(cmd))
+        return std::nullopt;
+    if (m_silent)
+        return SimKeyReply{};
+    const auto ap = accessPoint(tags);
+    if (!ap)
+        return SimKeyReply{{result(NoAccessPoint)}, 0, false};
+    return m_keys.handle(cmd, tags, *ap, keysWholeController());
 }
 
 SimDeviceKind SimDevice::kindOf(quint16 type)

@@ -8,6 +8,7 @@
 //   0 success, 1 unknown or unsupported command, 2 access point not available,
 //   3 missing or malformed data element; any other value on demand (errcode).
 
+#include "simkeystore.h"
 #include "simpacket.h"
 #include "simsite.h"
 
@@ -51,6 +52,13 @@ public:
     // there is one), or nullopt when the device stays silent.
     std::optional<QByteArray> handle(quint8 cmd, quint8 sub, const QList<SimTag> &tags);
 
+    // Key commands (read, erase, write) of door and radio controllers;
+    // nullopt for any other command or device.
+    std::optional<SimKeyReply> handleKeys(quint8 cmd, const QList<SimTag> &tags);
+    SimKeyStore &keys() { return m_keys; }
+    // The key memories have the whole controller's limits (no access points).
+    bool keysWholeController() const { return m_mode == 0; }
+
     // Fault injection.
     void setErrorCode(quint16 code) { m_errorCode = code; }
     quint16 errorCode() const { return m_errorCode; }
@@ -88,6 +96,7 @@ private:
     quint16 m_errorCode = 0;
     bool m_malformed = false;
     bool m_silent = false;
+    SimKeyStore m_keys;
 };
 
 } // namespace kesta::sim
