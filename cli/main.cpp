@@ -1,6 +1,7 @@
 // kestacan-cli: the app's device operations for scripts.
 
 #include "clicore.h"
+#include "kestaversion.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -16,6 +17,7 @@ static void usage(QTextStream &s)
          "  --timeout MS   time-out of one exchange (default 2000)\n"
          "  --names FILE   device-names file (dvsnames.db) for the device names\n"
          "  --verbose      print the system messages (adapters found, lists updated)\n"
+         "  --version      print the version and exit\n"
          "\nCommands:\n";
     auto cmds = commands();
     std::sort(cmds.begin(), cmds.end(), [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
@@ -47,6 +49,9 @@ int main(int argc, char **argv)
             rest << a;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             usage(out);
+            return ExitOk;
+        } else if (a == QLatin1String("--version")) {
+            out << "kestacan-cli " << kesta::kVersion << '\n';
             return ExitOk;
         } else if (a == QLatin1String("--port")) {
             QString p;

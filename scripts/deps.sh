@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing KestaCAN need.
+# Installs the Debian packages that building, running, testing and packaging
+# KestaCAN need (dpkg-dev brings dpkg-shlibdeps for the package's dependencies).
 # Installs only what is missing; safe to run again.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   dbus-daemon
   xvfb xauth
+  dpkg-dev lintian file man-db
 )
 
 missing=()

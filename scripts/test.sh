@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the normal build, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
+# UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and the
+# Debian package (built, checked, and as root installed and purged).
 # FUZZ_SECONDS (default 30) bounds each fuzz target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -72,6 +73,16 @@ else
   failed=$((failed + 1))
   status=1
 fi
+
+echo "=== Debian package (build, lintian, install and purge as root) ==="
+package_start=$SECONDS
+if scripts/check-package.sh; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  status=1
+fi
+echo "package step: $((SECONDS - package_start)) s"
 
 echo
 echo "${passed} passed, ${failed} failed"

@@ -8,6 +8,8 @@
 #include "simsite.h"
 #include "simulator.h"
 
+#include "kestaversion.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
@@ -46,7 +48,8 @@ int usage(const char *error)
             "usage: kestacan-sim SITEFILE | --demo [--event-interval MS] [--keep-running]\n"
             "  --demo             built-in demo site, events every 3000 ms\n"
             "  --event-interval   plausible events every MS milliseconds (0: none)\n"
-            "  --keep-running     keep running when standard input ends\n");
+            "  --keep-running     keep running when standard input ends\n"
+            "  --version          print the version and exit\n");
     return 2;
 }
 
@@ -72,6 +75,9 @@ int main(int argc, char **argv)
                 return usage("--event-interval needs a number of milliseconds");
         } else if (a == u"--help" || a == u"-h") {
             return usage(nullptr);
+        } else if (a == u"--version") {
+            printf("kestacan-sim %s\n", kesta::kVersion);
+            return 0;
         } else if (a.startsWith(u'-') || !sitePath.isEmpty()) {
             return usage(qPrintable(QStringLiteral("unexpected argument \"%1\"").arg(a)));
         } else {

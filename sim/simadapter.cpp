@@ -234,6 +234,10 @@ void SimAdapter::handleFrame(const QByteArray &frame)
             answer(head + routing + dev->infoTags());
             return;
         }
+        if (const auto keys = dev->handleKeys(cmd, tags)) {
+            answerKeys(head + routing, *keys);
+            return;
+        }
         if (const auto tagsOut = dev->handle(cmd, sub, tags))
             answer(head + routing + *tagsOut);
         return;
@@ -256,8 +260,24 @@ void SimAdapter::handleFrame(const QByteArray &frame)
             answer(head + *tagsOut);
         return;
     }
+    if (const auto keys = m_self.handleKeys(cmd, tags)) {
+        answerKeys(head + element(kTagRouting, be32(serial())), *keys);
+        return;
+    }
     if (const auto tagsOut = m_self.handle(cmd, sub, tags))
         answer(head + element(kTagRouting, be32(serial())) + *tagsOut);
+}
+
+void SimAdapter::answerKeys(const QByteArray &head, const SimKeyReply &reply)
+{
+    if (reply.unplug) {
+        // Not from inside the read notifier that is running now.
+        m_input.clear();
+        QTimer::singleShot(0, this, [this] { unplug(); });
+        return;
+    }
+    for (qsizetype i = 0; i < reply.answers.size(); ++i)
+        answer(head + reply.answers[i], int(i) * reply.gapMs);
 }
 
 void SimAdapter::sendDeviceTable(quint8 sub)
@@ -302,10 +322,10 @@ QByteArray SimAdapter::eventPayload(quint32 serial, quint16 code, std::optional<
     return p;
 }
 
-void SimAdapter::answer(const QByteArray &payload)
+void SimAdapter::answer(const QByteArray &payload, int laterMs)
 {
     const QByteArray f = frame(payload);
-    const qint64 due = m_delayMs > 0 ? m_clock.elapsed() + m_delayMs : 0;
+    const qint64 due = m_delayMs + laterMs > 0 ? m_clock.elapsed() + m_delayMs + laterMs : 0;
     if (m_split && f.size() > 1) {
         const int half = f.size() / 2;
         const size_t pos = enqueue({f.left(half), due, false, false});

@@ -82,7 +82,10 @@ private:
     void onWritable();
     void consumeInput();
     void handleFrame(const QByteArray &frame);
-    void answer(const QByteArray &payload);
+    // One answer frame; `laterMs` holds it back that much longer.
+    void answer(const QByteArray &payload, int laterMs = 0);
+    // Answers of a key command after `head` (command bytes and routing).
+    void answerKeys(const QByteArray &head, const SimKeyReply &reply);
     void sendDeviceTable(quint8 sub);
     size_t enqueue(OutItem item); // returns the item's position
     void pump();

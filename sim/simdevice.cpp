@@ -1,7 +1,5 @@
 #include "simdevice.h"
 
-#include "simservicekeys.h"
-
 #include <QStringEncoder>
 
 namespace kesta::sim {
@@ -36,6 +34,28 @@ SimDevice::SimDevice(const SimDeviceSpec &spec)
     m_workingModes = {spec.wmode, spec.wmode};
     if (m_kind == SimDeviceKind::Radio && m_spec.object.isEmpty())
         m_spec.object = QByteArray::fromHex("0001");
+    if (m_kind == SimDeviceKind::Door || m_kind == SimDeviceKind::Radio) {
+        const SimKeyLimits limits = keysWholeController() ? SimKeyLimits::wholeController()
+                                                          : SimKeyLimits::accessPoint();
+        for (int ap = 1; ap <= (m_kind == SimDeviceKind::Door && m_mode == 2 ? 2 : 1); ++ap)
+            m_keys.memory(ap).fill(spec.keys, quint64(spec.serial) << 8 | quint64(ap),
+                                   m_kind == SimDeviceKind::Radio, limits);
+        QString why;
+        for (const QString &fault : spec.keyFault.split(u';', Qt::SkipEmptyParts))
+            m_keys.setFault(SimSite::words(fault), &why);
+    }
+}
+
+std::optional<SimKeyReply> SimDevice::handleKeys(quint8 cmd, const QList<SimTag> &tags)
+{
+    if ((m_kind != SimDeviceKind::Door && m_kind != SimDeviceKind::Radio) || !SimKeyStore::isKeyCommand(cmd))
+        return std::nullopt;
+    if (m_silent)
+        return SimKeyReply{};
+    const auto ap = accessPoint(tags);
+    if (!ap)
+        return SimKeyReply{{result(NoAccessPoint)}, 0, false};
+    return m_keys.handle(cmd, tags, *ap, keysWholeController());
 }
 
 SimDeviceKind SimDevice::kindOf(quint16 type)
@@ -108,9 +128,6 @@ std::optional<QByteArray> SimDevice::handle(quint8 cmd, quint8 sub, const QList<
     Q_UNUSED(sub);
     if (m_silent)
         return std::nullopt;
-    if (m_kind == SimDeviceKind::Door || m_kind == SimDeviceKind::Radio)
-        if (auto keyAnswer = SimServiceKeys::handle(cmd, tags, m_keys))
-            return keyAnswer;
     switch (m_kind) {
     case SimDeviceKind::Hub:
         if (cmd == kCmdSignal)

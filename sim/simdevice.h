@@ -6,10 +6,9 @@
 //
 // Result codes (tag 0x04) given by the simulator:
 //   0 success, 1 unknown or unsupported command, 2 access point not available,
-//   3 missing or malformed data element, 4-6 key memory (SimServiceKeys);
-//   any other value on demand (errcode).
+//   3 missing or malformed data element; any other value on demand (errcode).
 
-#include "simkeyset.h"
+#include "simkeystore.h"
 #include "simpacket.h"
 #include "simsite.h"
 
@@ -53,6 +52,13 @@ public:
     // there is one), or nullopt when the device stays silent.
     std::optional<QByteArray> handle(quint8 cmd, quint8 sub, const QList<SimTag> &tags);
 
+    // Key commands (read, erase, write) of door and radio controllers;
+    // nullopt for any other command or device.
+    std::optional<SimKeyReply> handleKeys(quint8 cmd, const QList<SimTag> &tags);
+    SimKeyStore &keys() { return m_keys; }
+    // The key memories have the whole controller's limits (no access points).
+    bool keysWholeController() const { return m_mode == 0; }
+
     // Fault injection.
     void setErrorCode(quint16 code) { m_errorCode = code; }
     quint16 errorCode() const { return m_errorCode; }
@@ -67,8 +73,6 @@ public:
     quint8 workingMode(int ap) const;
     bool setWorkingMode(int ap, quint8 mode);
     bool setMode(quint8 mode);
-    // Key memory of a door or radio controller.
-    SimKeySet &keys() { return m_keys; }
 
     // "device 0012AB34 type=260 mode=2 ..." for the control channel.
     QString describe() const;
@@ -92,7 +96,7 @@ private:
     quint16 m_errorCode = 0;
     bool m_malformed = false;
     bool m_silent = false;
-    SimKeySet m_keys;
+    SimKeyStore m_keys;
 };
 
 } // namespace kesta::sim

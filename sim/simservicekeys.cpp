@@ -1,27 +1,21 @@
 #include "simservicekeys.h"
 
+#include "simkeystore.h"
+
 namespace kesta::sim {
 
 using namespace packet;
 
 namespace {
-constexpr quint8 kCmdWriteKey = 0x06;
-constexpr quint8 kCmdEraseKey = 0x0C;
-
 constexpr quint8 kTagType = 0x01;
 constexpr quint8 kTagNumber = 0x02;
-constexpr quint8 kTagResult = 0x04;
 constexpr quint8 kTagTypeNumber = 0x06;
 constexpr quint8 kTagCheckFirst = 0x09;
 constexpr quint8 kTagAccessPoint = 0x20;
 
-constexpr quint8 kMinType = 1;
+constexpr quint8 kCard = 1;
+constexpr quint8 kRadioFob = 8;
 constexpr quint8 kMaxType = 10;
-
-QByteArray result(quint16 code)
-{
-    return element(kTagResult, le16(code));
-}
 
 // Little-endian number of 4 or 8 bytes.
 quint64 readLe(const QByteArray &bytes)
@@ -31,65 +25,61 @@ quint64 readLe(const QByteArray &bytes)
         n = (n << 8) | quint8(bytes[i]);
     return n;
 }
-
-bool validType(quint8 t)
-{
-    return t >= kMinType && t <= kMaxType;
-}
 } // namespace
 
-std::optional<QByteArray> SimServiceKeys::handle(quint8 cmd, const QList<SimTag> &tags, SimKeyStore &store)
+quint16 SimServiceKeys::write(const QList<SimTag> &tags, SimKeyMemory &mem, const SimKeyLimits &limits)
 {
-    if (cmd == kCmdWriteKey)
-        return write(tags, store);
-    if (cmd == kCmdEraseKey)
-        return erase(tags, store);
-    return std::nullopt;
-}
-
-QByteArray SimServiceKeys::write(const QList<SimTag> &tags, SimKeyStore &store)
-{
-    bool onlyAccessPoint = true;
-    for (const SimTag &t : tags)
-        onlyAccessPoint = onlyAccessPoint && t.tag == kTagAccessPoint;
-    if (onlyAccessPoint)
-        return result(Ok); // the end of a bulk write
-
     quint8 type = 0;
     quint64 number = 0;
-    if (const auto both = find(tags, kTagTypeNumber)) {
-        if (both->size() != 9 && both->size() != 5)
-            return result(BadData);
-        type = quint8(both->at(0));
-        number = readLe(both->mid(1));
+    bool radio = false;
+    const auto typeNumber = find(tags, kTagTypeNumber);
+    const auto typeAlone = find(tags, kTagType);
+    const auto numberAlone = find(tags, kTagNumber);
+    if (typeNumber) {
+        if (typeNumber->size() != 9 && typeNumber->size() != 5)
+            return SimKeyStore::kBadData;
+        type = quint8(typeNumber->at(0));
+        number = readLe(typeNumber->mid(1));
+        radio = typeNumber->size() == 5;
+    } else if (typeAlone || numberAlone) {
+        if (!typeAlone || typeAlone->size() != 1 || !numberAlone || numberAlone->size() != 8)
+            return SimKeyStore::kBadData;
+        type = quint8(typeAlone->at(0));
+        number = readLe(*numberAlone);
+        radio = type >= kRadioFob;
     } else {
-        const auto t = find(tags, kTagType);
-        const auto n = find(tags, kTagNumber);
-        if (!t || t->size() != 1 || !n || n->size() != 8)
-            return result(BadData);
-        type = quint8(t->at(0));
-        number = readLe(*n);
+        // "0601" alone ends a bulk write.
+        for (const SimTag &t : tags)
+            if (t.tag != kTagAccessPoint)
+                return SimKeyStore::kBadData;
+        return 0;
     }
-    if (!validType(type))
-        return result(BadData);
-    if (const auto check = find(tags, kTagCheckFirst); check && *check == QByteArray(1, '\x01')
-        && store.containsKey(number))
-        return result(AlreadyStored);
-    return result(store.addKey(number, type) ? Ok : MemoryFull);
+    if (type < kCard || type > kMaxType || (radio && number > 0xFFFFFFFFull))
+        return SimKeyStore::kBadData;
+    if (const auto check = find(tags, kTagCheckFirst); check && *check == QByteArray(1, '\x01') && mem.contains(number))
+        return kAlreadyStored;
+    bool stored = false;
+    if (type == kCard && !radio)
+        stored = mem.addOrdinary({number}, limits);
+    else if (type == kRadioFob)
+        stored = mem.addRadio({number}, limits);
+    else
+        stored = mem.addSystem(type, number, radio, limits);
+    return stored ? 0 : SimKeyStore::kMemoryFull;
 }
 
-QByteArray SimServiceKeys::erase(const QList<SimTag> &tags, SimKeyStore &store)
+quint16 SimServiceKeys::erase(const QList<SimTag> &tags, SimKeyMemory &mem)
 {
     const auto n = find(tags, kTagNumber);
     if (!n || n->size() != 8)
-        return result(BadData);
+        return SimKeyStore::kBadData;
     std::optional<quint8> type;
     if (const auto t = find(tags, kTagType)) {
         if (t->size() != 1)
-            return result(BadData);
+            return SimKeyStore::kBadData;
         type = quint8(t->at(0));
     }
-    return result(store.removeKey(readLe(*n), type) ? Ok : NotStored);
+    return mem.remove(readLe(*n), type) ? 0 : kNotStored;
 }
 
 } // namespace kesta::sim

@@ -1,5 +1,6 @@
 #include "simsite.h"
 
+#include "simkeystore.h"
 #include "simpacket.h"
 
 #include <QSet>
@@ -97,6 +98,18 @@ bool SimSite::applyDeviceKey(SimDeviceSpec &dev, const QString &key, const QStri
             return false;
         }
         dev.object = *bytes;
+    } else if (key == u"keys") {
+        if (!parseNumber(value, 20000, &n)) {
+            *error = QStringLiteral("bad keys \"%1\" (0 to 20000)").arg(value);
+            return false;
+        }
+        dev.keys = int(n);
+    } else if (key == u"keyfault") {
+        SimKeyStore check;
+        for (const QString &fault : value.split(u';', Qt::SkipEmptyParts))
+            if (!check.setFault(words(fault), error))
+                return false;
+        dev.keyFault = value;
     } else {
         *error = QStringLiteral("unknown key \"%1\"").arg(key);
         return false;

@@ -26,6 +26,8 @@ struct SimDeviceSpec
     QString fw = QStringLiteral("1.00");
     quint8 wmode = 1;      // working mode of every access point: 1, 2 or 3
     QByteArray object;     // object code of type 261 (tag 0x25)
+    int keys = 0;          // keys in each key memory at start
+    QString keyFault;      // key-memory faults, ";"-separated "keyfault" words
 };
 
 struct SimAdapterSpec

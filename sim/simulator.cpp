@@ -2,6 +2,7 @@
 
 #include "simadapter.h"
 #include "simdevice.h"
+#include "simkeycontrol.h"
 #include "simpacket.h"
 #include "simrecorder.h"
 
@@ -82,11 +83,11 @@ QString Simulator::demoSite()
         "# Demo site: one hub with five controllers behind it and one converter\n"
         "# that is an adapter of its own.\n"
         "hub 00A1B2C3 name=HUB fw=1.02\n"
-        "device 0012AB34 type=260 mode=2 pn=1   # door controller, two access points\n"
-        "device 0012AB35 type=263 mode=1 pn=2   # door controller, one access point\n"
-        "device 0012AB36 type=263 mode=2 pn=2   # door controller, two access points\n"
-        "device 0012AB37 type=257 pn=1          # door controller without modes\n"
-        "device 0012AB38 type=261 pn=1          # radio receiver / barrier controller\n"
+        "device 0012AB34 type=260 mode=2 pn=1 keys=300   # door controller, two access points\n"
+        "device 0012AB35 type=263 mode=1 pn=2 keys=250   # door controller, one access point\n"
+        "device 0012AB36 type=263 mode=2 pn=2 keys=200   # door controller, two access points\n"
+        "device 0012AB37 type=257 pn=1 keys=400          # door controller without modes\n"
+        "device 0012AB38 type=261 pn=1 keys=300          # radio receiver / barrier controller\n"
         "adapter 00C0FFEE type=262 fw=2.00 name=CONV   # reader converter\n");
 }
 
@@ -155,6 +156,11 @@ QString Simulator::command(const QString &line)
         return cmdAdapterFault(w);
     if (c == u"silence" || c == u"errcode" || c == u"malformed")
         return cmdDeviceFault(w);
+    if (c == u"keys" || c == u"keyfault") {
+        QString why;
+        const Found f = deviceOf(w.value(1), &why);
+        return f.device ? keyControl(*f.device, w) : err(why);
+    }
     if (c == u"clear") {
         m_recorder->clear();
         return ok();

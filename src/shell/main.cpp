@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "demosite.h"
 #include "kestaapp.h"
+#include "kestaversion.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ const char *kUsage =
     "                   (may be given more than once, e.g. --port /dev/ttyACM0)\n"
     "  --exit-when-shown  quit as soon as the main window is shown and print the\n"
     "                   time it took (start-up measurement)\n"
+    "  --version        print the version and exit\n"
     "  -h, --help       show this text\n"
     "\n"
     "Engineer tools: eight double-clicks on the third (rightmost) panel of the\n"
@@ -37,10 +39,12 @@ const char *kUsage =
     "received (coloured by command, tag and length) and sends a typed command to\n"
     "the selected device.\n"
     "\n"
-    "Adapters need read/write access to their serial port: install the udev rule\n"
-    "60-kestacan.rules (dist/ in the sources; cmake --install puts it into\n"
-    "PREFIX/lib/udev/rules.d, with a prefix other than /usr copy it to\n"
-    "/etc/udev/rules.d) or add the user to the dialout group.\n";
+    "Adapters need read/write access to their serial port. The kestacan package\n"
+    "installs the udev rule 60-kestacan.rules that grants it. Built from sources,\n"
+    "cmake --install puts the rule into PREFIX/lib/udev/rules.d; udev reads only\n"
+    "/etc/udev/rules.d and /usr/lib/udev/rules.d, so with a prefix other than /usr\n"
+    "copy it to /etc/udev/rules.d. Without the rule, add the user to the dialout\n"
+    "group.\n";
 
 bool hasArg(int argc, char **argv, const char *a, const char *b = nullptr)
 {
@@ -57,6 +61,10 @@ int main(int argc, char **argv)
     QElapsedTimer sinceStart;
     sinceStart.start();
 
+    if (hasArg(argc, argv, "--version")) {
+        std::printf("kestacan %s\n", kVersion);
+        return 0;
+    }
     if (hasArg(argc, argv, "--help", "-h")) {
         QCoreApplication core(argc, argv);
         QTextStream out(stdout);
@@ -77,7 +85,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestacan"));
-    QApplication::setApplicationVersion(QStringLiteral("2.5.17"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));
 
     TForm1::Options options;

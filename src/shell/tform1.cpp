@@ -15,6 +15,7 @@
 #include "tform3.h"
 #include "debugconsole.h"
 #include "tform6.h"
+#include "kestaversion.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -76,7 +77,7 @@ TForm1::TForm1(Options options)
 {
     initShellResources();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Кеста CAN  2.5.17"));
+    setWindowTitle(QStringLiteral("Кеста CAN  ") + QString::fromLatin1(kVersion));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));

@@ -310,7 +310,7 @@ private slots:
         QVERIFY(link.log.lines.isEmpty());
         // Every key was stored: writing one again with the check is refused.
         const QString again = servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 1, 1000000000000ull, true);
-        QCOMPARE(gettagvalue(0x04, link.ex.SendToComPort(again, 2000, 0x0012AB34), false), QStringLiteral("0400"));
+        QCOMPARE(gettagvalue(0x04, link.ex.SendToComPort(again, 2000, 0x0012AB34), false), QStringLiteral("0600"));
     }
 
     // The simulator's key memory through single writes and erases.
@@ -329,18 +329,18 @@ private slots:
         const quint64 n = 4242424242ull;
         const QList<Step> steps{
             {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 3, n, true), "0000"},
-            {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeNumber, 3, n, true), "0400"},
-            {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeNumber, 5, n, false), "0000"},
-            {0x0012AB34, servicecmd::singleEraseCommand(n, 3), "0500"},
-            {0x0012AB34, servicecmd::singleEraseCommand(n, 5), "0000"},
-            {0x0012AB34, servicecmd::singleEraseCommand(n, std::nullopt), "0500"},
+            // Checked first: stored already.
+            {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeNumber, 3, n, true), "0600"},
+            {0x0012AB34, servicecmd::singleEraseCommand(n, 4), "0800"},
+            {0x0012AB34, servicecmd::singleEraseCommand(n, 3), "0000"},
+            {0x0012AB34, servicecmd::singleEraseCommand(n, std::nullopt), "0800"},
             {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeNumber, 1, n, true), "0000"},
             {0x0012AB34, servicecmd::singleEraseCommand(n, std::nullopt), "0000"},
             {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeNumber, 0, n, false), "0300"},
             {0x0012AB34, QStringLiteral("0601"), "0000"},
             // A controller on its own adapter keeps its own memory.
             {0x00C0FFEE, servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 2, n, true), "0000"},
-            {0x00C0FFEE, servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 2, n, true), "0400"},
+            {0x00C0FFEE, servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 2, n, true), "0600"},
             {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 2, n, true), "0000"},
         };
         for (const Step &s : steps) {

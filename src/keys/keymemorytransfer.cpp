@@ -1,0 +1,211 @@
+#include "keymemorytransfer.h"
+
+#include "hexcodec.h"
+#include "keyblockdecoder.h"
+#include "protocol.h"
+
+#include <limits>
+
+namespace kesta::keys {
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Ошибка");
+
+KeyMessage error(const QString &text)
+{
+    return {text, kErrorTitle};
+}
+
+// Result code of tag 0x04: four hex digits, least significant byte first.
+int resultCode(const QString &value)
+{
+    return int(hextoint(reversehex(value)));
+}
+
+// The four groups of a write; a group's count restarts when the next begins.
+enum class Group { None, System, SystemRadio, Ordinary, Radio };
+
+Group groupOf(KeyCommandKind kind)
+{
+    switch (kind) {
+    case KeyCommandKind::Erase: return Group::None;
+    case KeyCommandKind::SystemKey: return Group::System;
+    case KeyCommandKind::SystemRadioFob: return Group::SystemRadio;
+    case KeyCommandKind::KeyBatch:
+    case KeyCommandKind::KeyBatchClose: return Group::Ordinary;
+    case KeyCommandKind::RadioBatch:
+    case KeyCommandKind::RadioBatchClose: return Group::Radio;
+    }
+    return Group::None;
+}
+
+// How far the group got: the last line of every error after the erase.
+QString writtenSoFar(Group g, int count)
+{
+    switch (g) {
+    case Group::System: return QStringLiteral("Ключей записано: ") + QString::number(count);
+    case Group::SystemRadio: return QStringLiteral("Радиобрелоков записано: ") + QString::number(count);
+    case Group::Ordinary: return QStringLiteral("Ключей записано: не более ") + QString::number(count);
+    case Group::Radio: return QStringLiteral("Радиобрелоков записано: не более ") + QString::number(count);
+    case Group::None: break;
+    }
+    return {};
+}
+
+// The text of a result other than 0 for a command after the erase.
+QString failureText(const KeyCommand &c, int code, int count)
+{
+    const QString n = QString::number(code);
+    const QString line = QStringLiteral("\r\n") + writtenSoFar(groupOf(c.kind), count);
+    switch (c.kind) {
+    case KeyCommandKind::SystemKey:
+        return QStringLiteral("Ошибка записи системного ключа ") + QString::number(c.number)
+               + QStringLiteral(" Код ошибки: ") + n + line;
+    case KeyCommandKind::SystemRadioFob:
+        return QStringLiteral("Ошибка записи системного радиобрелока ") + QString::number(c.number)
+               + QStringLiteral(" Код ошибки: ") + n + line;
+    case KeyCommandKind::KeyBatch: return QStringLiteral("Ошибка записи обычных ключей. Код ошибки: ") + n + line;
+    case KeyCommandKind::KeyBatchClose: return QStringLiteral("Ошибка записи обычных ключей. Код ошибки: ") + n;
+    case KeyCommandKind::RadioBatch: return QStringLiteral("Ошибка записи радиобрелоков. Код ошибки: ") + n + line;
+    case KeyCommandKind::RadioBatchClose: return QStringLiteral("Ошибка записи радиобрелоков. Код ошибки: ") + n;
+    case KeyCommandKind::Erase: break;
+    }
+    return QStringLiteral("Ошибка №") + n;
+}
+
+class RunningFlag
+{
+public:
+    explicit RunningFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~RunningFlag() { m_flag = false; }
+    RunningFlag(const RunningFlag &) = delete;
+    RunningFlag &operator=(const RunningFlag &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+KeyMemoryTransfer::KeyMemoryTransfer(ComExchange &exchange, SysLogSink *log, QObject *parent)
+    : QObject(parent), m_ex(exchange), m_log(log ? log : exchange.log())
+{
+}
+
+void KeyMemoryTransfer::logLine(const QString &text)
+{
+    if (m_log && !text.isEmpty())
+        m_log->AddSysEvent(text, SysColor::White);
+}
+
+KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const QString &deviceName)
+{
+    KeyReadResult res;
+    if (m_running) {
+        res.status = KeyTransferStatus::Busy;
+        return res;
+    }
+    RunningFlag running(m_running);
+    const int maximum = ap == KeyAccessPoint::None ? kReadMaximum : kReadMaximumAp;
+    emit progress(0, maximum);
+    logLine(QStringLiteral("Считываем ключи из контроллера \"") + deviceName + QLatin1Char('"')
+            + accessPointSuffix(ap));
+
+    TAkeyList keys;
+    m_ex.setKeyBlockHook([&](const QString &content) {
+        decodeKeyBlock(content, keys);
+        emit progress(int(std::min<size_t>(keys.size(), std::numeric_limits<int>::max())), maximum);
+    });
+    const QString answer = m_ex.SendToComPort(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
+                                              kReadTimeoutMs, serial);
+    m_ex.setKeyBlockHook({});
+
+    if (answer.isEmpty()) {
+        res.status = KeyTransferStatus::NoAnswer;
+        res.error = error(QStringLiteral("Команда не выполнена"));
+        return res;
+    }
+    const QString code = gettagvalue(proto::tag::Result, answer, false);
+    if (code.size() != 4) {
+        res.status = KeyTransferStatus::BadAnswer;
+        res.error = error(QStringLiteral("Некорректный ответ: \r\n") + code);
+        return res;
+    }
+    if (const int n = resultCode(code); n != 0) {
+        res.status = KeyTransferStatus::DeviceError;
+        res.error = error(QStringLiteral("Ошибка №") + QString::number(n));
+        return res;
+    }
+    emit progress(maximum, maximum);
+    res.keys = std::move(keys);
+    return res;
+}
+
+KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial)
+{
+    KeyWriteResult res;
+    if (m_running) {
+        res.status = KeyTransferStatus::Busy;
+        return res;
+    }
+    if (plan.refused()) {
+        res.status = KeyTransferStatus::Refused;
+        res.error = plan.refusal;
+        return res;
+    }
+    RunningFlag running(m_running);
+    const int maximum = plan.progressMaximum;
+    emit progress(0, maximum);
+
+    Group group = Group::None;
+    int groupCount = 0;
+    auto stop = [&](KeyTransferStatus status, const QString &text) {
+        res.status = status;
+        res.error = error(text);
+        return res;
+    };
+    for (const KeyCommand &c : plan.commands) {
+        const Group g = groupOf(c.kind);
+        if (g != group) {
+            group = g;
+            groupCount = 0;
+        }
+        logLine(c.logBefore);
+        const QString answer = m_ex.SendToComPort(c.text, c.timeoutMs, serial);
+        ++res.commandsSent;
+        const QString code = gettagvalue(proto::tag::Result, answer, false);
+        const KeyTransferStatus noCode = answer.isEmpty() ? KeyTransferStatus::NoAnswer
+                                                          : KeyTransferStatus::BadAnswer;
+        if (c.kind == KeyCommandKind::Erase) {
+            if (answer.isEmpty())
+                return stop(noCode, QStringLiteral("Команда не выполнена"));
+            if (code.size() != 4)
+                return stop(noCode, QStringLiteral("Некорректный ответ"));
+            if (const int n = resultCode(code); n != 0)
+                return stop(KeyTransferStatus::DeviceError, QStringLiteral("Ошибка №") + QString::number(n));
+            res.erased = true;
+        } else {
+            if (code.size() != 4)
+                return stop(noCode, QStringLiteral("Некорректный ответ\r\n") + writtenSoFar(g, groupCount));
+            if (const int n = resultCode(code); n != 0) {
+                const QString text = failureText(c, n, groupCount);
+                if (c.kind != KeyCommandKind::KeyBatchClose && c.kind != KeyCommandKind::RadioBatchClose)
+                    return stop(KeyTransferStatus::DeviceError, text);
+                // A closing command's error is reported, and the write goes on.
+                res.reported.append(error(text));
+                emit reportedError(res.reported.constLast());
+                continue;
+            }
+            if (c.keyCount > 0) {
+                groupCount += c.keyCount;
+                res.written += c.keyCount;
+                emit progress(res.written, maximum);
+            }
+        }
+        logLine(c.logAfter);
+    }
+    return res;
+}
+
+} // namespace kesta::keys
