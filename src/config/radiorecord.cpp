@@ -180,14 +180,20 @@ public:
         tenths(kOneSecond);
         tenths(kOneSecond);
     }
+    // "23", the length in bytes and the record, as HexText.
     QString element() const
     {
-        QString s;
-        s.reserve(4 + 2 * int(m_bytes.size()));
-        s += QStringLiteral("23");
-        s += bytehex(quint8(m_bytes.size()));
+        static constexpr char digits[] = "0123456789ABCDEF";
+        QString s(4 + 2 * m_bytes.size(), Qt::Uninitialized);
+        QChar *out = s.data();
+        const auto put = [&out](quint8 b) {
+            *out++ = QLatin1Char(digits[b >> 4]);
+            *out++ = QLatin1Char(digits[b & 15]);
+        };
+        put(0x23);
+        put(quint8(m_bytes.size()));
         for (quint8 b : m_bytes)
-            s += bytehex(b);
+            put(b);
         return s;
     }
 
@@ -527,54 +533,69 @@ EncodeResult config_guid_to_hex4(const RadioSettings &s)
 
 namespace radioitems {
 
+// Each list is built once; callers get a shared copy.
 QStringList formats()
 {
-    return {QStringLiteral("Радиореле"), QStringLiteral("Радиосчитыватель"), QStringLiteral("Шлагбаум"),
-            QStringLiteral("Шлагбаум с индикацией"), QStringLiteral("Шлюз из шлагбаумов")};
+    static const QStringList items{QStringLiteral("Радиореле"), QStringLiteral("Радиосчитыватель"),
+                                   QStringLiteral("Шлагбаум"), QStringLiteral("Шлагбаум с индикацией"),
+                                   QStringLiteral("Шлюз из шлагбаумов")};
+    return items;
 }
 QStringList inputsA()
 {
-    return QStringList{QStringLiteral("не используется")} + inputsB();
+    static const QStringList items = QStringList{QStringLiteral("не используется")} + inputsB();
+    return items;
 }
 QStringList inputsB()
 {
-    return {QStringLiteral("Sens 1"), QStringLiteral("Sens 2"), QStringLiteral("I/O 1"),
-            QStringLiteral("I/O 2"),  QStringLiteral("I/O 3"),  QStringLiteral("I/O 4")};
+    static const QStringList items{QStringLiteral("Sens 1"), QStringLiteral("Sens 2"), QStringLiteral("I/O 1"),
+                                   QStringLiteral("I/O 2"),  QStringLiteral("I/O 3"),  QStringLiteral("I/O 4")};
+    return items;
 }
 QStringList contacts()
 {
-    return {QStringLiteral("норм-разомкнутый (NO)"), QStringLiteral("норм-замкнутый (NC)")};
+    static const QStringList items{QStringLiteral("норм-разомкнутый (NO)"), QStringLiteral("норм-замкнутый (NC)")};
+    return items;
 }
 QStringList outputs()
 {
-    return {QStringLiteral("Реле1"), QStringLiteral("Реле2"), QStringLiteral("Реле3"), QStringLiteral("Реле4")};
+    static const QStringList items{QStringLiteral("Реле1"), QStringLiteral("Реле2"), QStringLiteral("Реле3"),
+                                   QStringLiteral("Реле4")};
+    return items;
 }
 QStringList lights()
 {
-    return {QStringLiteral("не используется"), QStringLiteral("I/O 1"),  QStringLiteral("I/O 2"),
-            QStringLiteral("I/O 3"),           QStringLiteral("I/O 4"),  QStringLiteral("Реле 1"),
-            QStringLiteral("Реле 2"),          QStringLiteral("Реле 3"), QStringLiteral("Реле 4")};
+    static const QStringList items{QStringLiteral("не используется"), QStringLiteral("I/O 1"),  QStringLiteral("I/O 2"),
+                                   QStringLiteral("I/O 3"),           QStringLiteral("I/O 4"),  QStringLiteral("Реле 1"),
+                                   QStringLiteral("Реле 2"),          QStringLiteral("Реле 3"), QStringLiteral("Реле 4")};
+    return items;
 }
 QStringList barrierModes()
 {
-    return {QStringLiteral("импульсный"), QStringLiteral("потенциальный")};
+    static const QStringList items{QStringLiteral("импульсный"), QStringLiteral("потенциальный")};
+    return items;
 }
 QStringList relayModes()
 {
-    return {QStringLiteral("импульсный"), QStringLiteral("триггера")};
+    static const QStringList items{QStringLiteral("импульсный"), QStringLiteral("триггера")};
+    return items;
 }
 QStringList wiegandTypes()
 {
-    return {QStringLiteral("Wiegand авто"), QStringLiteral("Wiegand заданной длины")};
+    static const QStringList items{QStringLiteral("Wiegand авто"), QStringLiteral("Wiegand заданной длины")};
+    return items;
 }
 QStringList crcChecks()
 {
-    return {QStringLiteral("включена"), QStringLiteral("отключена")};
+    static const QStringList items{QStringLiteral("включена"), QStringLiteral("отключена")};
+    return items;
 }
 QStringList buttonCodes()
 {
-    return {QStringLiteral("нет"), QStringLiteral("4 бита в начале"), QStringLiteral("8 бит в начале"),
-            QStringLiteral("4 бита в конце"), QStringLiteral("8 бит в конце")};
+    static const QStringList items{QStringLiteral("нет"), QStringLiteral("4 бита в начале"),
+                                   QStringLiteral("8 бит в начале"), QStringLiteral("4 бита в конце"),
+                                   QStringLiteral("8 бит в конце")};
+    return items;
 }
 
 } // namespace radioitems
@@ -586,7 +607,13 @@ QString loopInput(int n) { return QStringLiteral("Вход петли %1:").arg(
 QString lightOutput(int n) { return QStringLiteral("Выход светофора %1:").arg(n); }
 QString boomDown(int n) { return QStringLiteral("Стрела %1 опущена полностью:").arg(n); }
 QString gateMode(int n) { return QStringLiteral("Режим шлагбаума %1:").arg(n); }
-QString gateOpenOutput(int n) { return QStringLiteral("Выход открытия шлагбаума %1:").arg(n); }
+QString gateOpenOutput(int n)
+{
+    // Part of every page state: built once.
+    static const QString texts[] = {QStringLiteral("Выход открытия шлагбаума 1:"),
+                                    QStringLiteral("Выход открытия шлагбаума 2:")};
+    return n == 1 || n == 2 ? texts[n - 1] : QStringLiteral("Выход открытия шлагбаума %1:").arg(n);
+}
 QString gateCloseOutput(int n) { return QStringLiteral("Выход закрытия шлагбаума %1:").arg(n); }
 } // namespace radiolabels
 } // namespace kesta
