@@ -152,6 +152,24 @@ QWidget *RadioPageView::fobButtons(const QString &prefix, std::array<bool, 4> &b
     return w;
 }
 
+QComboBox *RadioPageView::lineRow(QGroupBox *g, const QString &label, const QString &name, const QString &modeName,
+                                  const QStringList &lines, int &line, int &mode, Rule rule)
+{
+    QComboBox *m = choice(modeName, radioitems::contacts(), &mode);
+    row(g, label, choice(name, lines, &line, std::move(rule)), m);
+    return m;
+}
+
+QGroupBox *RadioPageView::fobGroup(const QString &prefix, std::array<bool, 4> &bt)
+{
+    QGroupBox *g = group(L::fobButtons);
+    static_cast<QGridLayout *>(g->layout())
+        ->addWidget(fobButtons(prefix, bt, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                            QStringLiteral("4")}),
+                    0, 0, 1, 3);
+    return g;
+}
+
 QScrollArea *RadioPageView::makePanel(RadioFormat format, const char *name, QWidget *content)
 {
     auto *area = new QScrollArea(this);
@@ -226,11 +244,10 @@ QWidget *RadioPageView::buildReaderPanel()
     QGroupBox *loops = group(L::loops);
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("radio_input%1").arg(i + 1);
-        int &input = i == 0 ? s.radio_input1 : s.radio_input2;
-        int &mode = i == 0 ? s.radio_input1_mode : s.radio_input2_mode;
-        QComboBox *m = choice(name + QStringLiteral("_mode"), radioitems::contacts(), &mode);
-        row(loops, L::loopInput(i + 1),
-            choice(name, radioitems::inputsA(), &input, [this, i] { radio::readerLoopRule(m_form, i); }), m);
+        QComboBox *m = lineRow(loops, L::loopInput(i + 1), name, name + QStringLiteral("_mode"), radioitems::inputsA(),
+                               i == 0 ? s.radio_input1 : s.radio_input2,
+                               i == 0 ? s.radio_input1_mode : s.radio_input2_mode,
+                               [this, i] { radio::readerLoopRule(m_form, i); });
         onShow([=, this] { m->setEnabled(m_form.readerLoopModeEnabled[size_t(i)]); });
     }
     v->addWidget(out);
@@ -249,11 +266,9 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
 
     // The photocell across the panel.
     QGroupBox *photo = group(L::photocell);
-    QComboBox *safeMode = choice(name("safe_inputmode"), radioitems::contacts(), &b.safe_inputmode);
-    row(photo, L::input,
-        choice(name("safe_input"), radioitems::inputsA(), &b.safe_input,
-               [this, format] { radio::photocellRule(m_form, format); }),
-        safeMode);
+    QComboBox *safeMode = lineRow(photo, L::input, name("safe_input"), name("safe_inputmode"), radioitems::inputsA(),
+                                  b.safe_input, b.safe_inputmode,
+                                  [this, format] { radio::photocellRule(m_form, format); });
     TenthsSpinBox *safeTime = time(name("safe_time"), &b.safe_time);
     QLabel *safeLabel = row(photo, L::guardInterval, safeTime);
     onShow([=] { enableAll({safeLabel, safeTime, safeMode}, st->safeEnabled); });
@@ -280,11 +295,7 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
     wiegandGroup(wg, {name("wiegand"), name("wiegand_len"), name("wiegand_CRC")}, b.wiegand, b.wiegand_len,
                  b.wiegand_CRC, format, &st->wiegandDetail);
 
-    QGroupBox *fob = group(L::fobButtons);
-    static_cast<QGridLayout *>(fob->layout())
-        ->addWidget(fobButtons(name("bt"), b.bt, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                                  QStringLiteral("4")}),
-                    0, 0, 1, 3);
+    QGroupBox *fob = fobGroup(name("bt"), b.bt);
 
     auto *w = new QWidget(this);
     auto *grid = new QGridLayout(w);
@@ -298,12 +309,9 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
         QGroupBox *loops = group(L::loops);
         for (int i = 0; i < 2; ++i) {
             const QString n = QStringLiteral("barrier2_loop%1_input").arg(i + 1);
-            QComboBox *m = choice(n + QStringLiteral("mode"), radioitems::contacts(),
-                                  i == 0 ? &b.loop1_inputmode : &b.loop2_inputmode);
-            row(loops, L::loopInput(i + 1),
-                choice(n, radioitems::inputsA(), i == 0 ? &b.loop1_input : &b.loop2_input,
-                       [this] { radio::loopRule(m_form); }),
-                m);
+            QComboBox *m = lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsA(),
+                                   i == 0 ? b.loop1_input : b.loop2_input,
+                                   i == 0 ? b.loop1_inputmode : b.loop2_inputmode, [this] { radio::loopRule(m_form); });
             onShow([=] { m->setEnabled(st->loopModeEnabled[size_t(i)]); });
         }
         QGroupBox *lts = group(L::lightsGroup);
@@ -326,8 +334,8 @@ QWidget *RadioPageView::buildGatePanel()
     QGroupBox *sensors = group(L::boomSensors);
     for (int i = 0; i < 2; ++i) {
         const QString n = QStringLiteral("barrier3_safe%1_input").arg(i + 1);
-        row(sensors, L::boomDown(i + 1), choice(n, radioitems::inputsB(), &g.safe_input[size_t(i)]),
-            choice(n + QStringLiteral("mode"), radioitems::contacts(), &g.safe_inputmode[size_t(i)]));
+        lineRow(sensors, L::boomDown(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsB(),
+                g.safe_input[size_t(i)], g.safe_inputmode[size_t(i)]);
     }
 
     QGroupBox *bars = group(L::barriers);
@@ -368,17 +376,13 @@ QWidget *RadioPageView::buildGatePanel()
                       QStringLiteral("barrier3_wiegand_CRC")},
                  g.wiegand, g.wiegand_len, g.wiegand_CRC, RadioFormat::Gate, &st->wiegandDetail);
 
-    QGroupBox *fob = group(L::fobButtons);
-    static_cast<QGridLayout *>(fob->layout())
-        ->addWidget(fobButtons(QStringLiteral("barrier3_bt"), g.bt,
-                               {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}),
-                    0, 0, 1, 3);
+    QGroupBox *fob = fobGroup(QStringLiteral("barrier3_bt"), g.bt);
 
     QGroupBox *loops = group(L::loops);
     for (int i = 0; i < 3; ++i) {
         const QString n = QStringLiteral("barrier3_loop%1_input").arg(i + 1);
-        row(loops, L::loopInput(i + 1), choice(n, radioitems::inputsB(), &g.loop_input[size_t(i)]),
-            choice(n + QStringLiteral("mode"), radioitems::contacts(), &g.loop_inputmode[size_t(i)]));
+        lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsB(),
+                g.loop_input[size_t(i)], g.loop_inputmode[size_t(i)]);
     }
     QGroupBox *lts = group(L::lightsGroup);
     // Narrow beside the barriers: each list below its label.

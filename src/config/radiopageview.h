@@ -70,6 +70,11 @@ private:
     QWidget *stack(std::initializer_list<QWidget *> groups);
     QScrollArea *makePanel(RadioFormat format, const char *name, QWidget *content);
     QWidget *fobButtons(const QString &prefix, std::array<bool, 4> &bt, const QStringList &texts, int columns = 4);
+    // The group "Кнопки на брелоке" of a barrier panel.
+    QGroupBox *fobGroup(const QString &prefix, std::array<bool, 4> &bt);
+    // A row with a line list and its contact list; returns the contact list.
+    QComboBox *lineRow(QGroupBox *g, const QString &label, const QString &name, const QString &modeName,
+                       const QStringList &lines, int &line, int &mode, Rule rule = {});
     // Runs when the controls show the form: enabling, visibility, labels.
     void onShow(std::function<void()> f) { m_showState.push_back(std::move(f)); }
 
