@@ -31,6 +31,8 @@ SimDevice::SimDevice(const SimDeviceSpec &spec)
     : m_spec(spec), m_kind(kindOf(spec.type)), m_mode(spec.mode)
 {
     m_records = {defaultRecord(m_kind), defaultRecord(m_kind)};
+    if (spec.record.size() == m_records[0].size() && !spec.record.isEmpty())
+        m_records = {spec.record, spec.record};
     m_workingModes = {spec.wmode, spec.wmode};
     if (m_kind == SimDeviceKind::Radio && m_spec.object.isEmpty())
         m_spec.object = QByteArray::fromHex("0001");
@@ -239,7 +241,7 @@ std::optional<QByteArray> SimDevice::handleRadio(quint8 cmd, const QList<SimTag>
     case kCmdWrite:
         if (!ap)
             return result(NoAccessPoint);
-        return storeRecord(kTagRecordRadio, kRadioRecordSize, 1, tags);
+        return storeRadioRecord(tags);
     case kCmdGetWorkingMode:
         if (!ap)
             return result(NoAccessPoint);

@@ -87,6 +87,7 @@ private:
     QByteArray writeWorkingMode(int ap, const QList<SimTag> &tags);
     QByteArray recordAnswer(quint8 tag, const QByteArray &record) const;
     QByteArray storeRecord(quint8 tag, int size, int ap, const QList<SimTag> &tags);
+    QByteArray storeRadioRecord(const QList<SimTag> &tags); // simradio.cpp
 
     SimDeviceSpec m_spec;
     SimDeviceKind m_kind;

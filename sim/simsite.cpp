@@ -1,6 +1,7 @@
 #include "simsite.h"
 
 #include "simkeystore.h"
+#include "simdevice.h"
 #include "simpacket.h"
 
 #include <QSet>
@@ -91,6 +92,13 @@ bool SimSite::applyDeviceKey(SimDeviceSpec &dev, const QString &key, const QStri
             return false;
         }
         dev.wmode = quint8(n);
+    } else if (key == u"record") {
+        const auto bytes = packet::fromHex(value);
+        if (!bytes || bytes->isEmpty()) {
+            *error = QStringLiteral("bad record \"%1\"").arg(value);
+            return false;
+        }
+        dev.record = *bytes;
     } else if (key == u"object") {
         const auto bytes = packet::fromHex(value);
         if (!bytes || bytes->isEmpty() || bytes->size() > 16) {
@@ -178,6 +186,11 @@ std::optional<SimSite> SimSite::parse(const QString &text, QString *error)
         }
         if (!modeGiven)
             dev.mode = defaultMode(dev.type);
+        if (!dev.record.isEmpty()
+            && dev.record.size() != SimDevice::defaultRecord(SimDevice::kindOf(dev.type)).size())
+            return fail(lineNo, QStringLiteral("a record of %1 bytes does not fit type %2")
+                                    .arg(dev.record.size())
+                                    .arg(dev.type));
         if (kind == u"hub") {
             SimAdapterSpec a;
             a.hub = true;

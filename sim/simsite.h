@@ -28,6 +28,7 @@ struct SimDeviceSpec
     QByteArray object;     // object code of type 261 (tag 0x25)
     int keys = 0;          // keys in each key memory at start
     QString keyFault;      // key-memory faults, ";"-separated "keyfault" words
+    QByteArray record;     // initial configuration record of every access point; empty: standard settings
 };
 
 struct SimAdapterSpec

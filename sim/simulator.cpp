@@ -80,14 +80,17 @@ bool Simulator::load(const SimSite &site, QString *error)
 QString Simulator::demoSite()
 {
     return QStringLiteral(
-        "# Demo site: one hub with five controllers behind it and one converter\n"
+        "# Demo site: one hub with six controllers behind it and one converter\n"
         "# that is an adapter of its own.\n"
         "hub 00A1B2C3 name=HUB fw=1.02\n"
         "device 0012AB34 type=260 mode=2 pn=1 keys=300   # door controller, two access points\n"
         "device 0012AB35 type=263 mode=1 pn=2 keys=250   # door controller, one access point\n"
         "device 0012AB36 type=263 mode=2 pn=2 keys=200   # door controller, two access points\n"
         "device 0012AB37 type=257 pn=1 keys=400          # door controller without modes\n"
-        "device 0012AB38 type=261 pn=1 keys=300          # radio receiver / barrier controller\n"
+        "device 0012AB38 type=261 pn=1 keys=300          # radio receiver / barrier controller: barrier\n"
+        "# Barrier with traffic lights: loops on Sens 1 and Sens 2, photocell on I/O 1 (NC).\n"
+        "device 0012AB39 type=261 pn=2 keys=150 object=0102 "
+        "record=04011A010A0000000A000000C80000000A0000000A00000001010224FFFFFF818284850100000001\n"
         "adapter 00C0FFEE type=262 fw=2.00 name=CONV   # reader converter\n");
 }
 

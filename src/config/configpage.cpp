@@ -10,6 +10,7 @@
 #include "doorpageview.h"
 #include "hexcodec.h"
 #include "prompt.h"
+#include "radiopageview.h"
 #include "syslog.h"
 #include "tform5.h"
 
@@ -106,16 +107,11 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_page2 = new DoorPageView(true, m_tabs);
     m_page3 = new QWidget(m_tabs);
     m_page3->setObjectName(QStringLiteral("TabSheet8"));
-    m_page4 = new QWidget(m_tabs);
-    m_page4->setObjectName(QStringLiteral("TabSheet9"));
-    auto *p4 = new QVBoxLayout(m_page4);
-    p4->addStretch(1);
-    m_button25 = new QPushButton(QStringLiteral("Получить и изменить режим работы контроллера"), m_page4);
-    m_button25->setObjectName(QStringLiteral("Button25"));
-    auto *b25row = new QHBoxLayout;
-    b25row->addStretch(1);
-    b25row->addWidget(m_button25);
-    p4->addLayout(b25row);
+    // Radio receiver / barrier controller page (TabSheet9) and its record codec.
+    auto *radio = new RadioPageView(m_tabs);
+    m_page4 = radio;
+    m_button25 = radio->Button25;
+    setRadioCodec(radioCodec(*radio, ctx.prompt));
     m_tabs->addTab(m_page1, QStringLiteral("ТД1"));
     m_tabs->addTab(m_page2, QStringLiteral("ТД2"));
     m_tabs->addTab(m_page3, QStringLiteral("Конвертер"));

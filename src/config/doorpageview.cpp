@@ -1,5 +1,6 @@
 #include "doorpageview.h"
 
+#include "linklabel.h"
 #include "tenthsspinbox.h"
 
 #include <QComboBox>
@@ -27,15 +28,6 @@ void showNumber(QSpinBox *b, const NumberState &s)
 {
     b->setValue(s.value);
     b->setEnabled(s.enabled);
-}
-
-QLabel *link(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent);
-    l->setObjectName(objectName);
-    l->setTextFormat(Qt::RichText);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    return l;
 }
 
 } // namespace
@@ -182,7 +174,8 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
 
     auto *unit3 = new QLabel(QStringLiteral("секунды"), this);
     auto *unit4 = new QLabel(QStringLiteral("секунды"), this);
-    helpLink = link(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"), QStringLiteral("что это?"), this);
+    helpLink = makeLinkLabel(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"),
+                             QStringLiteral("что это?"), this);
     connect(helpLink, &QLabel::linkActivated, this, [this] { emit helpRequested(); });
 
     QWidget *keyCell = cell(QStringLiteral("Размер ключа:"), ComboBox12);
@@ -227,8 +220,8 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     digit->setStyleSheet(QStringLiteral("color: rgb(0,120,215);"));
     digit->setVisible(second);
 
-    defaultsLink = link(second ? QStringLiteral("Label55") : QStringLiteral("Label37"),
-                        QStringLiteral("Показать стандартные настройки"), this);
+    defaultsLink = makeLinkLabel(second ? QStringLiteral("Label55") : QStringLiteral("Label37"),
+                                 QStringLiteral("Показать стандартные настройки"), this);
     connect(defaultsLink, &QLabel::linkActivated, this, [this] { emit defaultsRequested(); });
 
     modeButton = new QPushButton(second ? QStringLiteral("Изменить режим работы точки доступа")

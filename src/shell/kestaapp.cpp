@@ -7,7 +7,7 @@
 #include "tform5.h"
 #include "tform6.h"
 #include "tform7.h"
-#include "tform8.h"
+#include "ioassignmentdialog.h"
 
 namespace kesta {
 
@@ -23,7 +23,8 @@ KestaApp::KestaApp(TForm1::Options options)
     m_form5 = std::make_unique<TForm5>(main);
     m_form6 = std::make_unique<TForm6>(main);
     m_form7 = std::make_unique<TForm7>(main);
-    m_form8 = std::make_unique<TForm8>(main);
+    m_form8 = std::make_unique<IoAssignmentDialog>(main);
+    m_form8->setPrompt(m_form1->context().prompt);
     m_form1->setDialogs(m_form2.get(), m_form3.get(), m_form4.get(), m_form6.get());
     m_form1->configPage->setModeDialog(m_form5.get());
     m_form4->setAp2Chosen([page = m_form1->configPage] { return page->ap2Chosen(); });

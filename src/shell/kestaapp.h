@@ -16,7 +16,7 @@ class DebugConsole;
 class TForm5;
 class TForm6;
 class TForm7;
-class TForm8;
+class IoAssignmentDialog;
 
 class KestaApp
 {
@@ -31,7 +31,7 @@ public:
     TForm5 *Form5() const { return m_form5.get(); }
     TForm6 *Form6() const { return m_form6.get(); }
     TForm7 *Form7() const { return m_form7.get(); }
-    TForm8 *Form8() const { return m_form8.get(); }
+    IoAssignmentDialog *Form8() const { return m_form8.get(); }
 
 private:
     // Dialogs are parented to the main window, so they go first.
@@ -42,7 +42,7 @@ private:
     std::unique_ptr<TForm5> m_form5;
     std::unique_ptr<TForm6> m_form6;
     std::unique_ptr<TForm7> m_form7;
-    std::unique_ptr<TForm8> m_form8;
+    std::unique_ptr<IoAssignmentDialog> m_form8;
 };
 
 } // namespace kesta

@@ -1,0 +1,83 @@
+#pragma once
+// State of the radio/barrier page (TabSheet9) as plain data, and the rules
+// that keep it consistent: which format panel shows, which fields are
+// enabled, which labels change and which choices reset others. The page's
+// widgets only mirror this state.
+
+#include "radiorecord.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace kesta {
+
+struct RadioForm
+{
+    // The controls of one barrier panel (barrier1_ / barrier2_) the rules change.
+    struct BarrierState
+    {
+        bool wiegandDetail = false; // length and CRC fields with their labels
+        bool safeEnabled = true;    // guard interval with its label, photocell contact
+        bool pulseEnabled = true;   // both pulse times with their labels
+        bool closeOutputVisible = true;
+        QString openOutputLabel = radiolabels::openOutput;
+        std::array<bool, 2> loopModeEnabled{true, true}; // barrier with lights only
+    };
+    struct GateState
+    {
+        bool wiegandDetail = false;
+        bool pulseEnabled = true;   // shared by both barriers
+        std::array<bool, 2> closeOutputVisible{true, true};
+        std::array<QString, 2> openOutputLabel{radiolabels::gateOpenOutput(1), radiolabels::gateOpenOutput(2)};
+    };
+
+    RadioSettings s;
+    std::optional<RadioFormat> panel = RadioFormat::Barrier; // the one panel shown; none without a format
+    bool modeEnabled = true;                     // Button25
+    bool readerWiegandDetail = false;            // AdvSpinEdit5, ComboBox32 and their labels
+    std::array<bool, 2> readerLoopModeEnabled{true, true}; // radio_input1_mode, radio_input2_mode
+    std::array<bool, 4> relayTimeEnabled{true, true, true, true};
+    BarrierState barrier1;
+    BarrierState barrier2;
+    GateState barrier3;
+};
+
+namespace radio {
+
+// The page before anything was read: every choice at its first item (the
+// format "Шлагбаум"), times 0, Wiegand lengths 26, flags off; the Wiegand
+// length and CRC fields disabled, everything else enabled.
+RadioForm initialForm();
+
+// ComboBox30: exactly the panel of the format shows; Button25 only for the
+// barrier formats. No format: no panel, Button25 as it was.
+void formatRule(RadioForm &f);
+// ComboBox31 (Reader), barrier1_wiegand (Barrier), barrier2_wiegand
+// (BarrierLights), barrier3_wiegand (Gate).
+void wiegandRule(RadioForm &f, RadioFormat panel);
+// relay1_mode … relay4_mode (relay 0-3): "триггера" greys the pulse length.
+void relayModeRule(RadioForm &f, int relay);
+// barrier1_safe_input (Barrier), barrier2_safe_input (BarrierLights).
+void photocellRule(RadioForm &f, RadioFormat panel);
+// barrier2_loop1_input, barrier2_loop2_input.
+void loopRule(RadioForm &f);
+// radio_input1 (loop 0), radio_input2 (loop 1): a line taken by the other
+// loop is released there.
+void readerLoopRule(RadioForm &f, int loop);
+// barrier1_mode (Barrier), barrier2_mode (BarrierLights).
+void barrierModeRule(RadioForm &f, RadioFormat panel);
+// barrier31_mode (0), barrier32_mode (1).
+void sluiceModeRule(RadioForm &f, int barrier);
+
+// Every rule once, as after decoding a record.
+void refresh(RadioForm &f);
+// A record (80 hex digits) into the page; false (page unchanged) otherwise.
+bool decode(RadioForm &f, const QString &hex);
+// "Показать стандартные настройки": the default record into the page.
+void showStandardSettings(RadioForm &f);
+// The element to write, or the refusal.
+EncodeResult encode(const RadioForm &f);
+
+} // namespace radio
+} // namespace kesta

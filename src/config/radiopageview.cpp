@@ -1,0 +1,537 @@
+#include "radiopageview.h"
+
+#include "prompt.h"
+#include "linklabel.h"
+#include "tenthsspinbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace kesta {
+
+namespace L = radiolabels;
+
+namespace {
+
+void enableAll(std::initializer_list<QWidget *> widgets, bool on)
+{
+    for (QWidget *w : widgets)
+        w->setEnabled(on);
+}
+
+void showAll(std::initializer_list<QWidget *> widgets, bool on)
+{
+    for (QWidget *w : widgets)
+        w->setVisible(on);
+}
+
+// A long label in a narrow place: wrapped after the words of firstLine.
+void narrow(QLabel *l, const QString &firstLine)
+{
+    l->setWordWrap(true);
+    l->setMaximumWidth(l->fontMetrics().horizontalAdvance(firstLine) + 6);
+}
+
+} // namespace
+
+// --- building ---------------------------------------------------------------
+
+QComboBox *RadioPageView::choice(const QString &name, const QStringList &items, int *value, Rule rule)
+{
+    auto *c = new QComboBox(this);
+    c->setObjectName(name);
+    c->addItems(items);
+    // Lists show their items whole; long labels wrap instead.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(c, &QComboBox::activated, this, [this, rule] { edited(rule); });
+    m_choices.emplace_back(c, value);
+    return c;
+}
+
+TenthsSpinBox *RadioPageView::time(const QString &name, double *value)
+{
+    auto *b = new TenthsSpinBox(this);
+    b->setObjectName(name);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(b, &QSpinBox::valueChanged, this, [this] { edited({}); });
+    m_times.emplace_back(b, value);
+    return b;
+}
+
+QSpinBox *RadioPageView::number(const QString &name, int *value, int min, int max)
+{
+    auto *b = new QSpinBox(this);
+    b->setObjectName(name);
+    b->setRange(min, max);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(b, &QSpinBox::valueChanged, this, [this] { edited({}); });
+    m_numbers.emplace_back(b, value);
+    return b;
+}
+
+QCheckBox *RadioPageView::flag(const QString &name, const QString &text, bool *value, Rule rule)
+{
+    auto *c = new QCheckBox(text, this);
+    c->setObjectName(name);
+    connect(c, &QCheckBox::toggled, this, [this, rule] { edited(rule); });
+    m_flags.emplace_back(c, value);
+    return c;
+}
+
+QGroupBox *RadioPageView::group(const QString &title)
+{
+    auto *g = new QGroupBox(title, this);
+    auto *grid = new QGridLayout(g);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    for (int c : {1, 2, 4, 5})
+        grid->setColumnStretch(c, 1);
+    return g;
+}
+
+QLabel *RadioPageView::row(QGroupBox *g, const QString &label, QWidget *a, QWidget *b, int column)
+{
+    auto *grid = static_cast<QGridLayout *>(g->layout());
+    const int r = grid->count() == 0 ? 0 : (column == 0 ? grid->rowCount() : grid->rowCount() - 1);
+    auto *l = new QLabel(label, g);
+    l->setObjectName(a->objectName() + QStringLiteral("_label"));
+    grid->addWidget(l, r, column);
+    if (b) {
+        grid->addWidget(a, r, column + 1);
+        grid->addWidget(b, r, column + 2);
+    } else {
+        grid->addWidget(a, r, column + 1, 1, 2);
+    }
+    return l;
+}
+
+QLabel *RadioPageView::above(QGroupBox *g, const QString &label, QWidget *control)
+{
+    auto *grid = static_cast<QGridLayout *>(g->layout());
+    const int r = grid->count() == 0 ? 0 : grid->rowCount();
+    auto *l = new QLabel(label, g);
+    l->setObjectName(control->objectName() + QStringLiteral("_label"));
+    grid->addWidget(l, r, 0, 1, 3);
+    grid->addWidget(control, r + 1, 0, 1, 3);
+    return l;
+}
+
+QWidget *RadioPageView::stack(std::initializer_list<QWidget *> groups)
+{
+    auto *w = new QWidget(this);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    for (QWidget *g : groups)
+        v->addWidget(g);
+    v->addStretch(1);
+    return w;
+}
+
+QWidget *RadioPageView::fobButtons(const QString &prefix, std::array<bool, 4> &bt, const QStringList &texts,
+                                   int columns)
+{
+    auto *w = new QWidget(this);
+    auto *grid = new QGridLayout(w);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < 4; ++i)
+        grid->addWidget(flag(prefix + QString::number(i + 1), texts[i], &bt[size_t(i)]), i / columns, i % columns);
+    grid->setColumnStretch(columns, 1);
+    return w;
+}
+
+QComboBox *RadioPageView::lineRow(QGroupBox *g, const QString &label, const QString &name, const QString &modeName,
+                                  const QStringList &lines, int &line, int &mode, Rule rule)
+{
+    QComboBox *m = choice(modeName, radioitems::contacts(), &mode);
+    row(g, label, choice(name, lines, &line, std::move(rule)), m);
+    return m;
+}
+
+QGroupBox *RadioPageView::fobGroup(const QString &prefix, std::array<bool, 4> &bt)
+{
+    QGroupBox *g = group(L::fobButtons);
+    static_cast<QGridLayout *>(g->layout())
+        ->addWidget(fobButtons(prefix, bt, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                            QStringLiteral("4")}),
+                    0, 0, 1, 3);
+    return g;
+}
+
+QScrollArea *RadioPageView::makePanel(RadioFormat format, const char *name, QWidget *content)
+{
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QLatin1String(name));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    // The page's own background shows through.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    m_panels[size_t(format)] = area;
+    return area;
+}
+
+void RadioPageView::wiegandGroup(QGroupBox *g, const std::array<QString, 3> &names, int &type, int &length, int &crc,
+                                 RadioFormat panel, bool *detail)
+{
+    QComboBox *t = choice(names[0], radioitems::wiegandTypes(), &type, [this, panel] { radio::wiegandRule(m_form, panel); });
+    QSpinBox *len = number(names[1], &length, kWiegandMin, kWiegandMax);
+    QComboBox *c = choice(names[2], radioitems::crcChecks(), &crc);
+    // In half the panel's width the type list stands below its label and
+    // the length's label takes two lines.
+    if (panel == RadioFormat::Reader)
+        row(g, L::type, t);
+    else
+        above(g, L::type, t);
+    QLabel *lenLabel = row(g, L::wiegandLength, len);
+    QLabel *crcLabel = row(g, L::wiegandCrc, c);
+    if (panel != RadioFormat::Reader)
+        narrow(lenLabel, QStringLiteral("Длина Wiegand с учетом"));
+    onShow([=] { enableAll({lenLabel, len, crcLabel, c}, *detail); });
+}
+
+QWidget *RadioPageView::buildRelayPanel()
+{
+    auto *w = new QWidget(this);
+    auto *grid = new QGridLayout(w);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
+    grid->addWidget(flag(QStringLiteral("CheckBox3"), L::autoEnrol, &m_form.s.autoEnrol), 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        RadioSettings::Relay &r = m_form.s.relay[size_t(i)];
+        const QString prefix = QStringLiteral("relay%1_").arg(i + 1);
+        // Mode and pulse length in one row, the fob buttons below.
+        QGroupBox *g = group(L::relayGroup(i + 1));
+        row(g, L::mode, choice(prefix + QStringLiteral("mode"), radioitems::relayModes(), &r.mode,
+                               [this, i] { radio::relayModeRule(m_form, i); }));
+        TenthsSpinBox *t = time(prefix + QStringLiteral("time"), &r.time);
+        QLabel *tl = row(g, L::pulseLength, t, nullptr, 3);
+        QStringList texts;
+        for (int b = 0; b < 4; ++b)
+            texts << L::relayButton(b + 1);
+        static_cast<QGridLayout *>(g->layout())->addWidget(fobButtons(prefix + QStringLiteral("bt"), r.bt, texts), 1, 0, 1, 6);
+        onShow([=, this] { enableAll({tl, t}, m_form.relayTimeEnabled[size_t(i)]); });
+        grid->addWidget(g, 1 + i, 0);
+    }
+    grid->setRowStretch(5, 1);
+    return w;
+}
+
+QWidget *RadioPageView::buildReaderPanel()
+{
+    RadioSettings &s = m_form.s;
+    auto *w = new QWidget(this);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    QGroupBox *out = group(L::wiegandOut);
+    wiegandGroup(out, {QStringLiteral("ComboBox31"), QStringLiteral("AdvSpinEdit5"), QStringLiteral("ComboBox32")},
+                 s.wiegandType, s.wiegandLen, s.wiegandCrc, RadioFormat::Reader, &m_form.readerWiegandDetail);
+    row(out, L::buttonCode, choice(QStringLiteral("ComboBox37"), radioitems::buttonCodes(), &s.buttonCode));
+    QGroupBox *loops = group(L::loops);
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("radio_input%1").arg(i + 1);
+        QComboBox *m = lineRow(loops, L::loopInput(i + 1), name, name + QStringLiteral("_mode"), radioitems::inputsA(),
+                               i == 0 ? s.radio_input1 : s.radio_input2,
+                               i == 0 ? s.radio_input1_mode : s.radio_input2_mode,
+                               [this, i] { radio::readerLoopRule(m_form, i); });
+        onShow([=, this] { m->setEnabled(m_form.readerLoopModeEnabled[size_t(i)]); });
+    }
+    v->addWidget(out);
+    v->addWidget(loops);
+    v->addStretch(1);
+    return w;
+}
+
+QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
+{
+    const bool lights = format == RadioFormat::BarrierLights;
+    RadioSettings::Barrier &b = lights ? m_form.s.barrier2 : m_form.s.barrier1;
+    RadioForm::BarrierState *st = lights ? &m_form.barrier2 : &m_form.barrier1;
+    const QString p = lights ? QStringLiteral("barrier2_") : QStringLiteral("barrier1_");
+    const auto name = [&p](const char *field) { return p + QLatin1String(field); };
+
+    // The photocell across the panel.
+    QGroupBox *photo = group(L::photocell);
+    QComboBox *safeMode = lineRow(photo, L::input, name("safe_input"), name("safe_inputmode"), radioitems::inputsA(),
+                                  b.safe_input, b.safe_inputmode,
+                                  [this, format] { radio::photocellRule(m_form, format); });
+    TenthsSpinBox *safeTime = time(name("safe_time"), &b.safe_time);
+    QLabel *safeLabel = row(photo, L::guardInterval, safeTime);
+    onShow([=] { enableAll({safeLabel, safeTime, safeMode}, st->safeEnabled); });
+
+    QGroupBox *bar = group(L::barrier);
+    row(bar, L::mode, choice(name("mode"), radioitems::barrierModes(), &b.mode,
+                             [this, format] { radio::barrierModeRule(m_form, format); }));
+    TenthsSpinBox *open = time(name("open_time"), &b.open_time);
+    QLabel *openLabel = row(bar, L::openPulse, open);
+    QLabel *out1Label = row(bar, L::openOutput, choice(name("output1"), radioitems::outputs(), &b.output1));
+    QComboBox *out2 = choice(name("output2"), radioitems::outputs(), &b.output2);
+    QLabel *out2Label = row(bar, L::closeOutput, out2);
+    TenthsSpinBox *close = time(name("close_time"), &b.close_time);
+    QLabel *closeLabel = row(bar, L::closePulse, close);
+    row(bar, L::waitPass, time(name("wait_time"), &b.wait_time));
+    row(bar, L::waitClose, time(name("waitclose_time"), &b.waitclose_time));
+    onShow([=] {
+        enableAll({openLabel, open, closeLabel, close}, st->pulseEnabled);
+        showAll({out2Label, out2}, st->closeOutputVisible);
+        out1Label->setText(st->openOutputLabel);
+    });
+
+    QGroupBox *wg = group(L::wiegandIn);
+    wiegandGroup(wg, {name("wiegand"), name("wiegand_len"), name("wiegand_CRC")}, b.wiegand, b.wiegand_len,
+                 b.wiegand_CRC, format, &st->wiegandDetail);
+
+    QGroupBox *fob = fobGroup(name("bt"), b.bt);
+
+    auto *w = new QWidget(this);
+    auto *grid = new QGridLayout(w);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
+    grid->addWidget(photo, 0, 0, 1, 2);
+    grid->addWidget(bar, 1, 0, Qt::AlignTop);
+    if (!lights)
+        grid->addWidget(stack({wg, fob}), 1, 1);
+    if (lights) {
+        QGroupBox *loops = group(L::loops);
+        for (int i = 0; i < 2; ++i) {
+            const QString n = QStringLiteral("barrier2_loop%1_input").arg(i + 1);
+            QComboBox *m = lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsA(),
+                                   i == 0 ? b.loop1_input : b.loop2_input,
+                                   i == 0 ? b.loop1_inputmode : b.loop2_inputmode, [this] { radio::loopRule(m_form); });
+            onShow([=] { m->setEnabled(st->loopModeEnabled[size_t(i)]); });
+        }
+        QGroupBox *lts = group(L::lightsGroup);
+        row(lts, L::lightOutput(1), choice(QStringLiteral("barrier2_light1"), radioitems::lights(), &b.light1));
+        row(lts, L::lightOutput(2), choice(QStringLiteral("barrier2_light2"), radioitems::lights(), &b.light2));
+        grid->addWidget(stack({wg, fob, lts}), 1, 1);
+        grid->addWidget(loops, 2, 0, 1, 2);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
+    return w;
+}
+
+QWidget *RadioPageView::buildGatePanel()
+{
+    RadioSettings::Gate &g = m_form.s.barrier3;
+    RadioForm::GateState *st = &m_form.barrier3;
+
+    QGroupBox *sensors = group(L::boomSensors);
+    for (int i = 0; i < 2; ++i) {
+        const QString n = QStringLiteral("barrier3_safe%1_input").arg(i + 1);
+        lineRow(sensors, L::boomDown(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsB(),
+                g.safe_input[size_t(i)], g.safe_inputmode[size_t(i)]);
+    }
+
+    QGroupBox *bars = group(L::barriers);
+    TenthsSpinBox *open = nullptr;
+    TenthsSpinBox *close = nullptr;
+    QLabel *openLabel = nullptr;
+    QLabel *closeLabel = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        const QString p = QStringLiteral("barrier3%1_").arg(i + 1);
+        row(bars, L::gateMode(i + 1), choice(p + QStringLiteral("mode"), radioitems::barrierModes(), &g.mode[size_t(i)],
+                                             [this, i] { radio::sluiceModeRule(m_form, i); }));
+        if (i == 0) {
+            open = time(QStringLiteral("barrier3_open_time"), &g.open_time);
+            openLabel = row(bars, L::openPulse, open);
+        }
+        QLabel *out1Label = row(bars, L::gateOpenOutput(i + 1),
+                                choice(p + QStringLiteral("output1"), radioitems::outputs(), &g.output1[size_t(i)]));
+        QComboBox *out2 = choice(p + QStringLiteral("output2"), radioitems::outputs(), &g.output2[size_t(i)]);
+        QLabel *out2Label = row(bars, L::gateCloseOutput(i + 1), out2);
+        if (i == 0) {
+            close = time(QStringLiteral("barrier3_close_time"), &g.close_time);
+            closeLabel = row(bars, L::closePulse, close);
+            row(bars, L::waitPass, time(QStringLiteral("barrier3_wait_time"), &g.wait_time));
+        }
+        onShow([=] {
+            showAll({out2Label, out2}, st->closeOutputVisible[size_t(i)]);
+            out1Label->setText(st->openOutputLabel[size_t(i)]);
+        });
+    }
+    row(bars, L::guardInterval, time(QStringLiteral("barrier3_safe_time"), &g.safe_time));
+    // Read and written, not shown.
+    TenthsSpinBox *waitClose = time(QStringLiteral("barrier3_waitclose_time"), &g.waitclose_time);
+    showAll({row(bars, L::waitClose, waitClose), waitClose}, false);
+    onShow([=] { enableAll({openLabel, open, closeLabel, close}, st->pulseEnabled); });
+
+    QGroupBox *wg = group(L::wiegandIn);
+    wiegandGroup(wg, {QStringLiteral("barrier3_wiegand"), QStringLiteral("barrier3_wiegand_len"),
+                      QStringLiteral("barrier3_wiegand_CRC")},
+                 g.wiegand, g.wiegand_len, g.wiegand_CRC, RadioFormat::Gate, &st->wiegandDetail);
+
+    QGroupBox *fob = fobGroup(QStringLiteral("barrier3_bt"), g.bt);
+
+    QGroupBox *loops = group(L::loops);
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QStringLiteral("barrier3_loop%1_input").arg(i + 1);
+        lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsB(),
+                g.loop_input[size_t(i)], g.loop_inputmode[size_t(i)]);
+    }
+    QGroupBox *lts = group(L::lightsGroup);
+    // Narrow beside the barriers: each list below its label.
+    for (int i = 1; i <= 2; ++i)
+        above(lts, L::lightOutput(i),
+              choice(QStringLiteral("barrier3_light%1").arg(i), radioitems::lights(), i == 1 ? &g.light1 : &g.light2));
+
+    auto *w = new QWidget(this);
+    auto *grid = new QGridLayout(w);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
+    grid->addWidget(sensors, 0, 0, 1, 2);
+    grid->addWidget(bars, 1, 0, Qt::AlignTop);
+    grid->addWidget(stack({wg, fob, lts}), 1, 1);
+    grid->addWidget(loops, 2, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
+    return w;
+}
+
+RadioPageView::RadioPageView(QWidget *parent)
+    : QWidget(parent)
+    , m_form(radio::initialForm())
+{
+    setObjectName(QStringLiteral("TabSheet9"));
+
+    ComboBox30 = choice(QStringLiteral("ComboBox30"), radioitems::formats(), &m_form.s.format, [this] {
+        radio::formatRule(m_form);
+        scrollToTop();
+    });
+    ComboBox30->setMinimumContentsLength(18);
+    ComboBox30->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *header = new QHBoxLayout;
+    header->addWidget(new QLabel(L::format, this));
+    header->addWidget(ComboBox30);
+    header->addStretch(1);
+
+    auto *panels = new QVBoxLayout;
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->addWidget(makePanel(RadioFormat::Relay, "RelayPanel", buildRelayPanel()));
+    panels->addWidget(makePanel(RadioFormat::Reader, "ReaderPanel", buildReaderPanel()));
+    panels->addWidget(makePanel(RadioFormat::Barrier, "BarrierPanel", buildBarrierPanel(RadioFormat::Barrier)));
+    panels->addWidget(
+        makePanel(RadioFormat::BarrierLights, "BarrierLightsPanel", buildBarrierPanel(RadioFormat::BarrierLights)));
+    panels->addWidget(makePanel(RadioFormat::Gate, "BarrierGatePanel", buildGatePanel()));
+    onShow([this] {
+        for (int i = 0; i < int(m_panels.size()); ++i)
+            m_panels[size_t(i)]->setVisible(m_form.panel && int(*m_form.panel) == i);
+    });
+
+    Label86 = makeLinkLabel(QStringLiteral("Label86"), QStringLiteral("Показать стандартные настройки"), this);
+    connect(Label86, &QLabel::linkActivated, this, &RadioPageView::Label86Click);
+    Button25 = new QPushButton(QStringLiteral("Получить и изменить режим работы контроллера"), this);
+    Button25->setObjectName(QStringLiteral("Button25"));
+    connect(Button25, &QPushButton::clicked, this, &RadioPageView::modeRequested);
+    onShow([this] { Button25->setEnabled(m_form.modeEnabled); });
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Label86);
+    bottom->addStretch(1);
+    bottom->addWidget(Button25);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(8, 6, 8, 8);
+    v->setSpacing(4);
+    v->addLayout(header);
+    v->addLayout(panels, 1);
+    v->addLayout(bottom);
+    showForm();
+}
+
+// --- mirroring --------------------------------------------------------------
+
+void RadioPageView::collect()
+{
+    for (const auto &[box, value] : m_choices)
+        *value = box->currentIndex();
+    for (const auto &[box, value] : m_times)
+        *value = box->value() / 10.0;
+    for (const auto &[box, value] : m_numbers)
+        *value = box->value();
+    for (const auto &[box, value] : m_flags)
+        *value = box->isChecked();
+}
+
+void RadioPageView::showForm()
+{
+    m_updating = true;
+    for (const auto &[box, value] : m_choices)
+        box->setCurrentIndex(*value < box->count() ? *value : -1);
+    for (const auto &[box, value] : m_times)
+        box->setValue(int(radio::secondsToTenths(*value)));
+    for (const auto &[box, value] : m_numbers)
+        box->setValue(*value);
+    for (const auto &[box, value] : m_flags)
+        box->setChecked(*value);
+    for (const auto &f : m_showState)
+        f();
+    m_updating = false;
+}
+
+void RadioPageView::edited(const Rule &rule)
+{
+    if (m_updating)
+        return;
+    collect();
+    // Only a rule changes what other controls show; a plain edit is taken
+    // as it stands (re-showing would rewrite a number while it is typed).
+    if (rule) {
+        rule();
+        showForm();
+    }
+}
+
+void RadioPageView::scrollToTop()
+{
+    if (m_form.panel && *m_form.panel >= RadioFormat::Barrier)
+        panel(*m_form.panel)->verticalScrollBar()->setValue(0);
+}
+
+// --- operations -------------------------------------------------------------
+
+bool RadioPageView::config_hex_to_guid4(const QString &record)
+{
+    if (!radio::decode(m_form, record))
+        return false;
+    showForm();
+    scrollToTop();
+    return true;
+}
+
+std::optional<QString> RadioPageView::config_guid_to_hex4(Prompt *prompt)
+{
+    collect();
+    const EncodeResult res = radio::encode(m_form);
+    if (!res.ok() && prompt)
+        prompt->information(res.refusal);
+    return res.text;
+}
+
+void RadioPageView::Label86Click()
+{
+    config_hex_to_guid4(radio::kDefaultRecord);
+}
+
+ConfigPage::RecordCodec radioCodec(RadioPageView &view, Prompt *prompt)
+{
+    return {[&view](const QString &record) { view.config_hex_to_guid4(record); },
+            [&view, prompt] { return view.config_guid_to_hex4(prompt); }};
+}
+
+} // namespace kesta

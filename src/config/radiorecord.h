@@ -1,0 +1,205 @@
+#pragma once
+// The 40-byte configuration record of a radio receiver / barrier controller,
+// the settings its page edits (one group of fields per format panel, each
+// named after its control) and the conversions between the two.
+// Plain data only: no widgets.
+
+#include "doorform.h" // EncodeResult
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace kesta {
+
+// Working formats, in the order of the format list (ComboBox30).
+enum class RadioFormat { Relay = 0, Reader = 1, Barrier = 2, BarrierLights = 3, Gate = 4 };
+
+// What the radio page edits. A choice field holds the position of the chosen
+// list item (kNone: no selection); a time holds seconds.
+struct RadioSettings
+{
+    static constexpr int kNone = -1;
+
+    struct Relay // relayN_ on RelayPanel
+    {
+        int mode = 0;       // relay mode list
+        double time = 0;    // pulse length
+        std::array<bool, 4> bt{}; // fob buttons 1-4 that operate the relay
+        bool operator==(const Relay &) const = default;
+    };
+
+    // A barrier of BarrierPanel (barrier1_) or BarrierLightsPanel (barrier2_).
+    struct Barrier
+    {
+        int safe_input = 0;     // photocell line, input list A
+        int safe_inputmode = 0; // contact list
+        double safe_time = 0;   // guard interval
+        int mode = 0;           // barrier mode list
+        double open_time = 0;
+        double close_time = 0;
+        double wait_time = 0;
+        double waitclose_time = 0;
+        int output1 = 0;        // open output (output list)
+        int output2 = 0;        // close output
+        int wiegand = 0;        // Wiegand type list
+        int wiegand_len = kWiegandMin;
+        int wiegand_CRC = 0;    // CRC check list
+        std::array<bool, 4> bt{}; // fob buttons
+        // Barrier with lights only.
+        int loop1_input = 0;    // input list A
+        int loop1_inputmode = 0;
+        int loop2_input = 0;
+        int loop2_inputmode = 0;
+        int light1 = 0;         // light list
+        int light2 = 0;
+        bool operator==(const Barrier &) const = default;
+    };
+
+    // The sluice of two barriers (BarrierGatePanel, barrier3_ / barrier31_ / barrier32_).
+    struct Gate
+    {
+        std::array<int, 2> safe_input{};     // barrier3_safe1_input, _safe2_input (input list B)
+        std::array<int, 2> safe_inputmode{};
+        std::array<int, 2> mode{};           // barrier31_mode, barrier32_mode
+        std::array<int, 2> output1{};        // barrier31_output1, barrier32_output1
+        std::array<int, 2> output2{};        // barrier31_output2, barrier32_output2
+        double open_time = 0;
+        double close_time = 0;
+        double wait_time = 0;
+        double safe_time = 0;
+        double waitclose_time = 0;           // not shown, read and written all the same
+        int wiegand = 0;
+        int wiegand_len = kWiegandMin;
+        int wiegand_CRC = 0;
+        std::array<bool, 4> bt{};
+        std::array<int, 3> loop_input{};     // barrier3_loop1_input … loop3 (input list B)
+        std::array<int, 3> loop_inputmode{};
+        int light1 = 0;
+        int light2 = 0;
+        bool operator==(const Gate &) const = default;
+    };
+
+    int format = int(RadioFormat::Barrier); // ComboBox30
+
+    // RelayPanel.
+    std::array<Relay, 4> relay{};
+    bool autoEnrol = false; // CheckBox3 "Автозапись брелоков"
+
+    // ReaderPanel.
+    int wiegandType = 0;  // ComboBox31
+    int wiegandLen = kWiegandMin; // AdvSpinEdit5
+    int wiegandCrc = 0;   // ComboBox32
+    int buttonCode = 0;   // ComboBox37
+    int radio_input1 = 0; // input list A
+    int radio_input1_mode = 0;
+    int radio_input2 = 0;
+    int radio_input2_mode = 0;
+
+    Barrier barrier1;     // BarrierPanel
+    Barrier barrier2;     // BarrierLightsPanel
+    Gate barrier3;        // BarrierGatePanel
+
+    bool operator==(const RadioSettings &) const = default;
+};
+
+namespace radio {
+
+inline constexpr int kRecordBytes = 40;
+inline constexpr int kRecordHexChars = 80;
+// The device's standard settings.
+inline const QString kDefaultRecord =
+    QStringLiteral("03011A010A0000000A000000C80000000A0000000A000000010102FFFFFFFF818284850102040801");
+
+// Item positions that the rules and the codec test for.
+inline constexpr int kUnused = 0;        // "не используется" in input list A and the light list
+inline constexpr int kTrigger = 1;       // relay mode "триггера"
+inline constexpr int kLevel = 1;         // barrier mode "потенциальный"
+inline constexpr int kFixedLength = 1;   // Wiegand type "Wiegand заданной длины"
+
+// Refusals of the encoder.
+inline const QString kSameOutputRefusal = QStringLiteral("Нельзя выбирать одинаковый выход на открытие и закрытие");
+inline const QString kNoLoopRefusal =
+    QStringLiteral("Для данного режима работы необходимо задействовать хотя бы одну петлю");
+// The refusal for line n (0 Sens 1 … 5 I/O 4, 6 relay 1 … 9 relay 4) claimed twice.
+QString lineClaimedTwice(int line);
+// Every message the encoder can refuse with.
+QStringList refusals();
+
+// A time in seconds as tenths: truncated after the first decimal (2.25 s is
+// 22), held within 0.0-600.0 s; anything that is not a number counts as 0.
+quint32 secondsToTenths(double seconds);
+
+// The record (80 hex characters) as settings: every panel is filled from it,
+// whatever its format byte says. nullopt when the text is not 80 hex digits.
+std::optional<RadioSettings> config_hex_to_guid4(const QString &hex);
+// The element that follows "0201": "23", the record length in bytes as two
+// hex digits and the record of the chosen format; or the refusal.
+EncodeResult config_guid_to_hex4(const RadioSettings &s);
+
+// The record described with the page's labels and item texts, one
+// "label: value" line per field the record's format uses. Empty when the
+// text is not 80 hex digits.
+QStringList describeRadioRecord(const QString &hex);
+
+} // namespace radio
+
+// Item lists of the radio page, exactly as the lists show them.
+namespace radioitems {
+QStringList formats();      // ComboBox30
+QStringList inputsA();      // with "не используется"
+QStringList inputsB();      // sluice lines
+QStringList contacts();
+QStringList outputs();
+QStringList lights();
+QStringList barrierModes();
+QStringList relayModes();
+QStringList wiegandTypes();
+QStringList crcChecks();
+QStringList buttonCodes();  // ComboBox37
+} // namespace radioitems
+
+// Texts of the radio page that the page and the record description share.
+namespace radiolabels {
+inline const QString format = QStringLiteral("Формат работы:");
+inline const QString autoEnrol = QStringLiteral("Автозапись брелоков");
+inline const QString mode = QStringLiteral("Режим:");
+inline const QString pulseLength = QStringLiteral("Длительность импульса (сек.):");
+inline const QString type = QStringLiteral("Тип:");
+inline const QString wiegandLength = QStringLiteral("Длина Wiegand с учетом CRC:");
+inline const QString wiegandCrc = QStringLiteral("Проверка Wiegand CRC:");
+inline const QString buttonCode = QStringLiteral("Добавлять код кнопки в посылку Wiegand: ");
+inline const QString input = QStringLiteral("Вход:");
+inline const QString guardInterval = QStringLiteral("Защитный интервал (сек.):");
+inline const QString openPulse = QStringLiteral("Импульс открытия (сек.):");
+inline const QString closePulse = QStringLiteral("Импульс закрытия (сек.):");
+inline const QString openOutput = QStringLiteral("Выход открытия:");
+inline const QString closeOutput = QStringLiteral("Выход закрытия:");
+inline const QString waitPass = QStringLiteral("Ожидание проезда (сек.):");
+inline const QString waitClose = QStringLiteral("Ожидание закрытия (сек.):");
+// Open-output label after the barrier mode rule (without a colon).
+inline const QString openOutputPulse = QStringLiteral("Выход открытия");
+inline const QString openOutputLevel = QStringLiteral("Выход");
+// Groups.
+inline const QString wiegandOut = QStringLiteral("Выход Wiegand");
+inline const QString wiegandIn = QStringLiteral("Вход Wiegand");
+inline const QString loops = QStringLiteral("Индукционные петли");
+inline const QString photocell = QStringLiteral("Фотоэлемент безопасного закрытия");
+inline const QString barrier = QStringLiteral("Шлагбаум");
+inline const QString barriers = QStringLiteral("Шлагбаумы");
+inline const QString fobButtons = QStringLiteral("Кнопки на брелоке");
+inline const QString lightsGroup = QStringLiteral("Светофоры");
+inline const QString boomSensors = QStringLiteral("Датчики положения стрелы");
+// Numbered texts, n counting from 1.
+QString relayGroup(int n);     // "Реле n"
+QString relayButton(int n);    // "кнопка n"
+QString loopInput(int n);      // "Вход петли n:"
+QString lightOutput(int n);    // "Выход светофора n:"
+QString boomDown(int n);       // "Стрела n опущена полностью:"
+QString gateMode(int n);       // "Режим шлагбаума n:"
+QString gateOpenOutput(int n); // "Выход открытия шлагбаума n:"
+QString gateCloseOutput(int n);// "Выход закрытия шлагбаума n:"
+} // namespace radiolabels
+
+} // namespace kesta
