@@ -31,6 +31,8 @@ SimDevice::SimDevice(const SimDeviceSpec &spec)
     : m_spec(spec), m_kind(kindOf(spec.type)), m_mode(spec.mode)
 {
     m_records = {defaultRecord(m_kind), defaultRecord(m_kind)};
+    if (spec.record.size() == recordSize(m_kind))
+        m_records[0] = spec.record;
     m_workingModes = {spec.wmode, spec.wmode};
     if (m_kind == SimDeviceKind::Radio && m_spec.object.isEmpty())
         m_spec.object = QByteArray::fromHex("0001");
@@ -60,6 +62,17 @@ QByteArray SimDevice::defaultRecord(SimDeviceKind kind)
         break;
     }
     return {};
+}
+
+int SimDevice::recordSize(SimDeviceKind kind)
+{
+    switch (kind) {
+    case SimDeviceKind::Door: return kDoorRecordSize;
+    case SimDeviceKind::Radio: return kRadioRecordSize;
+    case SimDeviceKind::Converter: return kConverterRecordSize;
+    case SimDeviceKind::Hub: break;
+    }
+    return 0;
 }
 
 QByteArray SimDevice::infoTags() const
@@ -259,11 +272,7 @@ QByteArray SimDevice::record(int ap) const
 
 bool SimDevice::setRecord(int ap, const QByteArray &record)
 {
-    const int size = m_kind == SimDeviceKind::Door    ? kDoorRecordSize
-                     : m_kind == SimDeviceKind::Radio ? kRadioRecordSize
-                     : m_kind == SimDeviceKind::Converter ? kConverterRecordSize
-                                                          : -1;
-    if (record.size() != size || ap < 1 || ap > (m_kind == SimDeviceKind::Door ? 2 : 1))
+    if (record.size() != recordSize(m_kind) || m_kind == SimDeviceKind::Hub || ap < 1 || ap > (m_kind == SimDeviceKind::Door ? 2 : 1))
         return false;
     m_records[ap - 1] = record;
     return true;

@@ -1,5 +1,6 @@
 #include "simsite.h"
 
+#include "simdevice.h"
 #include "simpacket.h"
 
 #include <QSet>
@@ -97,6 +98,13 @@ bool SimSite::applyDeviceKey(SimDeviceSpec &dev, const QString &key, const QStri
             return false;
         }
         dev.object = *bytes;
+    } else if (key == u"record") {
+        const auto bytes = packet::fromHex(value);
+        if (!bytes || bytes->isEmpty()) {
+            *error = QStringLiteral("bad record \"%1\"").arg(value);
+            return false;
+        }
+        dev.record = *bytes;
     } else {
         *error = QStringLiteral("unknown key \"%1\"").arg(key);
         return false;
@@ -165,6 +173,12 @@ std::optional<SimSite> SimSite::parse(const QString &text, QString *error)
         }
         if (!modeGiven)
             dev.mode = defaultMode(dev.type);
+        const int recordSize = SimDevice::recordSize(SimDevice::kindOf(dev.type));
+        if (!dev.record.isEmpty() && dev.record.size() != recordSize)
+            return fail(lineNo, QStringLiteral("record of %1 bytes, type %2 keeps %3")
+                                    .arg(dev.record.size())
+                                    .arg(dev.type)
+                                    .arg(recordSize));
         if (kind == u"hub") {
             SimAdapterSpec a;
             a.hub = true;

@@ -26,6 +26,7 @@ struct SimDeviceSpec
     QString fw = QStringLiteral("1.00");
     quint8 wmode = 1;      // working mode of every access point: 1, 2 or 3
     QByteArray object;     // object code of type 261 (tag 0x25)
+    QByteArray record;     // initial record (access point 1); empty: the default
 };
 
 struct SimAdapterSpec

@@ -87,7 +87,10 @@ QString Simulator::demoSite()
         "device 0012AB36 type=263 mode=2 pn=2   # door controller, two access points\n"
         "device 0012AB37 type=257 pn=1          # door controller without modes\n"
         "device 0012AB38 type=261 pn=1          # radio receiver / barrier controller\n"
-        "adapter 00C0FFEE type=262 fw=2.00 name=CONV   # reader converter\n");
+        "# Reader converter typing to a PC: Wiegand 26 with CRC, decimal 1+2, prefix\n"
+        "# LEFT SHIFT + K E Y :, separator -, suffix Enter.\n"
+        "adapter 00C0FFEE type=262 fw=2.00 name=CONV "
+        "record=0101061A0100001803" "02000E081C330000" "00002D0000000000" "0000280000000000\n");
 }
 
 Simulator::Found Simulator::find(quint32 serial) const

@@ -1,5 +1,6 @@
 #include "doorpageview.h"
 
+#include "pagewidgets.h"
 #include "tenthsspinbox.h"
 
 #include <QComboBox>
@@ -12,30 +13,15 @@
 
 namespace kesta {
 
-namespace {
+using pagewidgets::link;
+using pagewidgets::showChoice;
 
-void showChoice(QComboBox *c, const ChoiceState &s)
-{
-    if (!c)
-        return;
-    c->setCurrentIndex(s.index < c->count() ? s.index : -1);
-    c->setEnabled(s.enabled);
-    c->setVisible(s.visible);
-}
+namespace {
 
 void showNumber(QSpinBox *b, const NumberState &s)
 {
     b->setValue(s.value);
     b->setEnabled(s.enabled);
-}
-
-QLabel *link(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent);
-    l->setObjectName(objectName);
-    l->setTextFormat(Qt::RichText);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    return l;
 }
 
 } // namespace
@@ -47,12 +33,7 @@ QString DoorPageView::name(const char *base) const
 
 QComboBox *DoorPageView::combo(const char *base, const QStringList &items)
 {
-    auto *c = new QComboBox(this);
-    c->setObjectName(name(base));
-    c->addItems(items);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(8);
-    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QComboBox *c = pagewidgets::choiceBox(this, name(base), items);
     connect(c, &QComboBox::activated, this, [this] {
         if (!m_updating)
             emit edited();
@@ -62,31 +43,7 @@ QComboBox *DoorPageView::combo(const char *base, const QStringList &items)
 
 QWidget *DoorPageView::cell(const QString &label, QWidget *control, QLabel **labelOut, QWidget *extra)
 {
-    auto *w = new QWidget(this);
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    auto *l = new QLabel(label, w);
-    // Room for two lines, so that the long labels of the shared output wrap
-    // instead of being cut.
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    l->setMinimumHeight(2 * l->fontMetrics().lineSpacing());
-    v->addWidget(l);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(4);
-    if (control) {
-        control->setParent(w);
-        row->addWidget(control, 1);
-    }
-    if (extra) {
-        extra->setParent(w);
-        row->addWidget(extra);
-    }
-    v->addLayout(row);
-    if (labelOut)
-        *labelOut = l;
-    return w;
+    return pagewidgets::labelledCell(this, label, control, labelOut, extra);
 }
 
 DoorPageView::DoorPageView(bool second, QWidget *parent)
