@@ -6,27 +6,33 @@ namespace kesta {
 
 namespace {
 
-quint8 byteAt(const QString &hex, int n) // n counts from 1
+quint8 byteOf(QStringView hex, int n) // n counts from 1
 {
     return quint8(hexdigit(hex.at(2 * (n - 1))) * 16 + hexdigit(hex.at(2 * n - 1)));
 }
 
 } // namespace
 
+ConverterRecord ConverterRecord::numbersOf(QStringView hex)
+{
+    ConverterRecord r;
+    r.direction = byteOf(hex, 1);
+    r.sound = byteOf(hex, 2);
+    r.format = byteOf(hex, 3);
+    r.length = byteOf(hex, 4);
+    r.crc = byteOf(hex, 5);
+    r.byteOrder = byteOf(hex, 6);
+    r.shift = byteOf(hex, 7);
+    r.bits = byteOf(hex, 8);
+    r.output = byteOf(hex, 9);
+    return r;
+}
+
 std::optional<ConverterRecord> ConverterRecord::fromHex(const QString &hex)
 {
     if (hex.size() != kHexChars || !ishextext(hex))
         return std::nullopt;
-    ConverterRecord r;
-    r.direction = byteAt(hex, 1);
-    r.sound = byteAt(hex, 2);
-    r.format = byteAt(hex, 3);
-    r.length = byteAt(hex, 4);
-    r.crc = byteAt(hex, 5);
-    r.byteOrder = byteAt(hex, 6);
-    r.shift = byteAt(hex, 7);
-    r.bits = byteAt(hex, 8);
-    r.output = byteAt(hex, 9);
+    ConverterRecord r = numbersOf(hex);
     r.prefix = hex.mid(18, kSequenceHexChars);
     r.separator = hex.mid(34, kSequenceHexChars);
     r.suffix = hex.mid(50, kSequenceHexChars);
@@ -35,10 +41,15 @@ std::optional<ConverterRecord> ConverterRecord::fromHex(const QString &hex)
 
 QString ConverterRecord::toHex() const
 {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     QString s;
     s.reserve(kHexChars);
-    for (quint8 b : {direction, sound, format, length, crc, byteOrder, shift, bits, output})
-        s += bytehex(b);
+    s.resize(18);
+    QChar *d = s.data();
+    for (quint8 b : {direction, sound, format, length, crc, byteOrder, shift, bits, output}) {
+        *d++ = QLatin1Char(kDigits[b >> 4]);
+        *d++ = QLatin1Char(kDigits[b & 15]);
+    }
     s += prefix;
     s += separator;
     s += suffix;

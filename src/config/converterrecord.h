@@ -31,12 +31,15 @@ struct ConverterRecord
     quint8 bits = 64;       // byte 8, significant bits after the shift; 0: all that remain
     quint8 output = 1;      // byte 9, keyboard output format
     // Bytes 10-17, 18-25, 26-33: keyboard sequences, 16 hex digits each.
-    QString prefix = QString(kSequenceHexChars, QLatin1Char('0'));
-    QString separator = QString(kSequenceHexChars, QLatin1Char('0'));
-    QString suffix = QString(kSequenceHexChars, QLatin1Char('0'));
+    QString prefix = QStringLiteral("0000000000000000");
+    QString separator = QStringLiteral("0000000000000000");
+    QString suffix = QStringLiteral("0000000000000000");
 
     // Reads a record of exactly 66 hex digits; nullopt for anything else.
     static std::optional<ConverterRecord> fromHex(const QString &hex);
+    // Bytes 1-9 of a text of 66 hex digits; the keyboard sequences are left
+    // at their defaults.
+    static ConverterRecord numbersOf(QStringView hex);
     // The 66-character record (keyboard sequences as they are held).
     QString toHex() const;
 

@@ -5,21 +5,24 @@
 #include "hexcodec.h"
 #include "keysequence.h"
 
+#include <QStringBuilder>
+
 namespace kesta {
 
 namespace {
 
+// "Байт N (\"label\")" for byte N of the record.
 QString fieldName(int byte)
 {
-    QString label = converteritems::labels().value(byte - 1);
-    label.chop(1); // the colon
-    return QStringLiteral("Байт %1 (\"%2\")").arg(byte).arg(label);
+    static const QStringList labels = converteritems::labels();
+    const QStringView label = QStringView(labels.at(byte - 1)).chopped(1); // without the colon
+    return u"Байт " % QString::number(byte) % u" (\"" % label % u"\")";
 }
 
-QString outOfRange(int byte, int value, int lo, int hi, const QString &note = {})
+QString outOfRange(int byte, int value, int lo, int hi, QStringView note = {})
 {
-    return fieldName(byte)
-        + QStringLiteral(": значение %1 вне пределов от %2 до %3%4.").arg(value).arg(lo).arg(hi).arg(note);
+    return fieldName(byte) % u": значение " % QString::number(value) % u" вне пределов от " % QString::number(lo)
+        % u" до " % QString::number(hi) % note % u'.';
 }
 
 QString choiceText(const ChoiceState &c, const QStringList &items, int code)
@@ -44,7 +47,7 @@ std::optional<QString> validateConverterRecord(const QString &hex)
                                   "шестнадцатеричная цифра.")
                 .arg(hex.at(i))
                 .arg(i + 1);
-    const ConverterRecord r = *ConverterRecord::fromHex(hex);
+    const ConverterRecord r = ConverterRecord::numbersOf(hex);
     if (r.direction < 1 || r.direction > 5)
         return outOfRange(1, r.direction, 1, 5);
     if (r.sound < 1 || r.sound > 2)
@@ -66,7 +69,7 @@ std::optional<QString> validateConverterRecord(const QString &hex)
     if (r.shift > length - c - 1)
         return outOfRange(7, r.shift, 0, length - c - 1);
     if (r.bits > length - c - r.shift)
-        return outOfRange(8, r.bits, 0, length - c - r.shift, QStringLiteral(" (0 — все оставшиеся биты)"));
+        return outOfRange(8, r.bits, 0, length - c - r.shift, u" (0 — все оставшиеся биты)");
     if (r.output < 1 || r.output > 3)
         return outOfRange(9, r.output, 1, 3);
     return std::nullopt;
@@ -89,27 +92,35 @@ QStringList describeConverterRecord(const QString &hex)
     const std::optional<ConverterRecord> r = ConverterRecord::fromHex(hex);
     if (!r)
         return {};
-    ConverterForm f = converter::initial();
+    // Decoding sets every field, whatever the page held before.
+    ConverterForm f;
     converter::decode(f, *r);
-    const QStringList labels = converteritems::labels();
+    static const QStringList labels = converteritems::labels();
+    static const QStringList directions = converteritems::directions();
+    static const QStringList sounds = converteritems::soundModes();
+    static const QStringList formats = converteritems::formats();
+    static const QStringList crcModes = converteritems::crcModes();
+    static const QStringList orders = converteritems::byteOrders();
+    static const QStringList outputs = converteritems::outputFormats();
     const QString values[] = {
-        choiceText(f.direction, converteritems::directions(), r->direction),
-        choiceText(f.sound, converteritems::soundModes(), r->sound),
-        choiceText(f.format, converteritems::formats(), r->format),
+        choiceText(f.direction, directions, r->direction),
+        choiceText(f.sound, sounds, r->sound),
+        choiceText(f.format, formats, r->format),
         QString::number(f.length.value),
-        choiceText(f.crc, converteritems::crcModes(), r->crc),
-        f.byteOrder.index >= 0 ? converteritems::byteOrders().at(f.byteOrder.index)
+        choiceText(f.crc, crcModes, r->crc),
+        f.byteOrder.index >= 0 ? orders.at(f.byteOrder.index)
                                : QStringLiteral("нет выбора (значение %1)").arg(r->byteOrder),
         QString::number(f.shift.value),
         QString::number(f.bits.value),
-        choiceText(f.output, converteritems::outputFormats(), r->output),
-        f.prefix + QStringLiteral(" (") + describeKeySequence(f.prefix) + QLatin1Char(')'),
-        f.separator + QStringLiteral(" (") + describeKeySequence(f.separator) + QLatin1Char(')'),
-        f.suffix + QStringLiteral(" (") + describeKeySequence(f.suffix) + QLatin1Char(')'),
+        choiceText(f.output, outputs, r->output),
+        f.prefix % u" (" % describeKeySequence(f.prefix) % u')',
+        f.separator % u" (" % describeKeySequence(f.separator) % u')',
+        f.suffix % u" (" % describeKeySequence(f.suffix) % u')',
     };
     QStringList out;
+    out.reserve(labels.size());
     for (int i = 0; i < labels.size(); ++i)
-        out << labels.at(i) + QLatin1Char(' ') + values[i];
+        out << labels.at(i) % u' ' % values[i];
     return out;
 }
 

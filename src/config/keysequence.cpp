@@ -74,14 +74,13 @@ QString KeySequence::keyName(quint8 code, bool shift)
     return shift ? k.shifted : k.plain;
 }
 
-QString KeySequence::keyName(const QString &pair, bool shift)
+QString KeySequence::keyName(QStringView pair, bool shift)
 {
-    if (pair.size() != 2 || !ishextext(pair))
-        return QStringLiteral("0x") + pair;
-    const quint8 code = quint8(hexdigit(pair.at(0)) * 16 + hexdigit(pair.at(1)));
-    if (keyIndex()[code] < 0)
-        return QStringLiteral("0x") + pair;
-    return keyName(code, shift);
+    const int hi = pair.size() == 2 ? hexdigit(pair.at(0)) : -1;
+    const int lo = pair.size() == 2 ? hexdigit(pair.at(1)) : -1;
+    if (hi < 0 || lo < 0 || keyIndex()[hi * 16 + lo] < 0)
+        return QStringLiteral("0x") + pair.toString();
+    return keyName(quint8(hi * 16 + lo), shift);
 }
 
 KeySequence KeySequence::fromField(const QString &text)
@@ -89,10 +88,11 @@ KeySequence KeySequence::fromField(const QString &text)
     KeySequence s;
     if (text.size() != kHexChars || !ishextext(text))
         return s;
-    s.m_shift = text.left(2) == QLatin1String("02");
+    const QStringView t(text);
+    s.m_shift = t.first(2) == u"02";
     for (int pos = 4; pos < kHexChars; pos += 2) {
-        const QString pair = text.mid(pos, 2);
-        if (pair != QLatin1String("00"))
+        const QStringView pair = t.sliced(pos, 2);
+        if (pair != u"00")
             s.m_codes += pair;
     }
     return s;
@@ -108,17 +108,21 @@ bool KeySequence::add(quint8 code)
 
 QString KeySequence::toField() const
 {
-    QString out = (m_shift ? QStringLiteral("0200") : QStringLiteral("0000")) + m_codes;
+    QString out;
+    out.reserve(kHexChars);
+    out += m_shift ? QStringView(u"0200") : QStringView(u"0000");
+    out += m_codes;
     while (out.size() < kHexChars)
-        out += QStringLiteral("00");
+        out += QStringView(u"00");
     return out;
 }
 
 QStringList KeySequence::names() const
 {
     QStringList out;
+    out.reserve(count());
     for (int pos = 0; pos + 1 < m_codes.size(); pos += 2)
-        out << keyName(m_codes.mid(pos, 2), m_shift);
+        out << keyName(QStringView(m_codes).sliced(pos, 2), m_shift);
     return out;
 }
 

@@ -35,7 +35,7 @@ public:
     static const QList<KeyCap> &keyboard();
     // Name of a key code (two hex digits as stored) with Shift off or on;
     // "0x" and the digits for a code the keyboard does not have.
-    static QString keyName(const QString &pair, bool shift);
+    static QString keyName(QStringView pair, bool shift);
     static QString keyName(quint8 code, bool shift);
 
     KeySequence() = default;
