@@ -50,7 +50,10 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
     auto *help = new QLabel(kHelpText, this);
     help->setObjectName(QStringLiteral("HTMLabel1"));
     help->setTextFormat(Qt::RichText);
-    help->setWordWrap(false);
+    help->setWordWrap(true);
+    QFont small = help->font();
+    small.setPointSizeF(small.pointSizeF() * 0.75);
+    help->setFont(small);
 
     Button3 = new QPushButton(QStringLiteral("Очистить"), this);
     Button3->setObjectName(QStringLiteral("Button3"));

@@ -137,6 +137,7 @@ private slots:
     void editorOpening();
     void editorComposing();
     void siteRecordKey();
+    void screenshots();
 };
 
 void TestConverterPage::readShowsTheRecord()
@@ -399,6 +400,24 @@ void TestConverterPage::siteRecordKey()
     const auto site = sim::SimSite::parse(sim::SimHarness::demoSite(), &error);
     QVERIFY(site);
     QCOMPARE(site->adapters.last().self.record.toHex().toUpper(), kDemoRecord.toLatin1());
+}
+
+void TestConverterPage::screenshots()
+{
+    const QString dir = qEnvironmentVariable("KESTA_SCREENSHOTS");
+    if (dir.isEmpty())
+        QSKIP("KESTA_SCREENSHOTS not set");
+    Fixture fx;
+    fx.window.setFixedSize(685, 678);
+    fx.page->setGeometry(0, 0, 677, 480); // inside the main tab control's frame
+    QVERIFY(fx.ready());
+    fx.page->Button2Click();
+    QTest::qWait(20);
+    QVERIFY(fx.page->grab().save(dir + QStringLiteral("/converter.png")));
+    fx.editor.code = fx.view->Edit8->text();
+    fx.editor.show();
+    QTest::qWait(20);
+    QVERIFY(fx.editor.grab().save(dir + QStringLiteral("/sequence-editor.png")));
 }
 
 QTEST_MAIN(TestConverterPage)
