@@ -272,7 +272,11 @@ QByteArray SimDevice::record(int ap) const
 
 bool SimDevice::setRecord(int ap, const QByteArray &record)
 {
-    if (record.size() != recordSize(m_kind) || m_kind == SimDeviceKind::Hub || ap < 1 || ap > (m_kind == SimDeviceKind::Door ? 2 : 1))
+    const int size = m_kind == SimDeviceKind::Door    ? kDoorRecordSize
+                     : m_kind == SimDeviceKind::Radio ? kRadioRecordSize
+                     : m_kind == SimDeviceKind::Converter ? kConverterRecordSize
+                                                          : -1;
+    if (record.size() != size || ap < 1 || ap > (m_kind == SimDeviceKind::Door ? 2 : 1))
         return false;
     m_records[ap - 1] = record;
     return true;

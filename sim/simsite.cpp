@@ -174,6 +174,8 @@ std::optional<SimSite> SimSite::parse(const QString &text, QString *error)
         if (!modeGiven)
             dev.mode = defaultMode(dev.type);
         const int recordSize = SimDevice::recordSize(SimDevice::kindOf(dev.type));
+        if (!dev.record.isEmpty() && recordSize == 0)
+            return fail(lineNo, QStringLiteral("type %1 keeps no record").arg(dev.type));
         if (!dev.record.isEmpty() && dev.record.size() != recordSize)
             return fail(lineNo, QStringLiteral("record of %1 bytes, type %2 keeps %3")
                                     .arg(dev.record.size())

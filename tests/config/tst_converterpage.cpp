@@ -395,6 +395,8 @@ void TestConverterPage::siteRecordKey()
     QString error;
     QVERIFY(!sim::SimSite::parse(QStringLiteral("adapter 00C0FFEE type=262 record=0101"), &error));
     QCOMPARE(error, QStringLiteral("line 1: record of 2 bytes, type 262 keeps 33"));
+    QVERIFY(!sim::SimSite::parse(QStringLiteral("hub 00A1B2C3 record=00"), &error));
+    QCOMPARE(error, QStringLiteral("line 1: type 259 keeps no record"));
     QVERIFY(!sim::SimSite::parse(QStringLiteral("adapter 00C0FFEE type=262 record=XYZ"), &error));
     QCOMPARE(error, QStringLiteral("line 1: bad record \"XYZ\""));
     const auto site = sim::SimSite::parse(sim::SimHarness::demoSite(), &error);
