@@ -31,7 +31,7 @@ SimDevice::SimDevice(const SimDeviceSpec &spec)
     : m_spec(spec), m_kind(kindOf(spec.type)), m_mode(spec.mode)
 {
     m_records = {defaultRecord(m_kind), defaultRecord(m_kind)};
-    if (spec.record.size() == m_records[0].size() && !spec.record.isEmpty())
+    if (!spec.record.isEmpty() && spec.record.size() == recordSize(m_kind))
         m_records = {spec.record, spec.record};
     m_workingModes = {spec.wmode, spec.wmode};
     if (m_kind == SimDeviceKind::Radio && m_spec.object.isEmpty())
@@ -84,6 +84,17 @@ QByteArray SimDevice::defaultRecord(SimDeviceKind kind)
         break;
     }
     return {};
+}
+
+int SimDevice::recordSize(SimDeviceKind kind)
+{
+    switch (kind) {
+    case SimDeviceKind::Door: return kDoorRecordSize;
+    case SimDeviceKind::Radio: return kRadioRecordSize;
+    case SimDeviceKind::Converter: return kConverterRecordSize;
+    case SimDeviceKind::Hub: break;
+    }
+    return 0;
 }
 
 QByteArray SimDevice::infoTags() const

@@ -34,6 +34,8 @@ public:
     explicit SimDevice(const SimDeviceSpec &spec);
 
     static QByteArray defaultRecord(SimDeviceKind kind);
+    // Bytes of a record of this kind (0: a hub keeps none).
+    static int recordSize(SimDeviceKind kind);
     static SimDeviceKind kindOf(quint16 type);
 
     quint32 serial() const { return m_spec.serial; }

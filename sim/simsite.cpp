@@ -186,11 +186,14 @@ std::optional<SimSite> SimSite::parse(const QString &text, QString *error)
         }
         if (!modeGiven)
             dev.mode = defaultMode(dev.type);
-        if (!dev.record.isEmpty()
-            && dev.record.size() != SimDevice::defaultRecord(SimDevice::kindOf(dev.type)).size())
-            return fail(lineNo, QStringLiteral("a record of %1 bytes does not fit type %2")
+        const int recordSize = SimDevice::recordSize(SimDevice::kindOf(dev.type));
+        if (!dev.record.isEmpty() && recordSize == 0)
+            return fail(lineNo, QStringLiteral("type %1 keeps no record").arg(dev.type));
+        if (!dev.record.isEmpty() && dev.record.size() != recordSize)
+            return fail(lineNo, QStringLiteral("record of %1 bytes, type %2 keeps %3")
                                     .arg(dev.record.size())
-                                    .arg(dev.type));
+                                    .arg(dev.type)
+                                    .arg(recordSize));
         if (kind == u"hub") {
             SimAdapterSpec a;
             a.hub = true;

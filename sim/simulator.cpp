@@ -91,7 +91,10 @@ QString Simulator::demoSite()
         "# Barrier with traffic lights: loops on Sens 1 and Sens 2, photocell on I/O 1 (NC).\n"
         "device 0012AB39 type=261 pn=2 keys=150 object=0102 "
         "record=04011A010A0000000A000000C80000000A0000000A00000001010224FFFFFF818284850100000001\n"
-        "adapter 00C0FFEE type=262 fw=2.00 name=CONV   # reader converter\n");
+        "# Reader converter typing to a PC: Wiegand 26 with CRC, decimal 1+2, prefix\n"
+        "# LEFT SHIFT + K E Y :, separator -, suffix Enter.\n"
+        "adapter 00C0FFEE type=262 fw=2.00 name=CONV "
+        "record=0101061A0100001803" "02000E081C330000" "00002D0000000000" "0000280000000000\n");
 }
 
 Simulator::Found Simulator::find(quint32 serial) const

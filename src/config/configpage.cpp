@@ -3,6 +3,8 @@
 #include "busyguard.h"
 #include "comexchange.h"
 #include "configprotocol.h"
+#include "convertercodec.h"
+#include "converterpageview.h"
 #include "deviceregistry.h"
 #include "devicerenamer.h"
 #include "devicetreebox.h"
@@ -105,8 +107,10 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_tabs->tabBar()->hide();
     m_page1 = new DoorPageView(false, m_tabs);
     m_page2 = new DoorPageView(true, m_tabs);
-    m_page3 = new QWidget(m_tabs);
-    m_page3->setObjectName(QStringLiteral("TabSheet8"));
+    // Converter page (TabSheet8) and its record codec.
+    auto *converter = new ConverterPageView(m_ctx, m_tabs);
+    m_page3 = converter;
+    setConverterCodec(converterCodec(converter));
     // Radio receiver / barrier controller page (TabSheet9) and its record codec.
     auto *radio = new RadioPageView(m_tabs);
     m_page4 = radio;

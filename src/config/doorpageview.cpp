@@ -1,6 +1,6 @@
 #include "doorpageview.h"
 
-#include "linklabel.h"
+#include "pagewidgets.h"
 #include "tenthsspinbox.h"
 
 #include <QComboBox>
@@ -13,16 +13,10 @@
 
 namespace kesta {
 
-namespace {
+using pagewidgets::link;
+using pagewidgets::showChoice;
 
-void showChoice(QComboBox *c, const ChoiceState &s)
-{
-    if (!c)
-        return;
-    c->setCurrentIndex(s.index < c->count() ? s.index : -1);
-    c->setEnabled(s.enabled);
-    c->setVisible(s.visible);
-}
+namespace {
 
 void showNumber(QSpinBox *b, const NumberState &s)
 {
@@ -39,12 +33,7 @@ QString DoorPageView::name(const char *base) const
 
 QComboBox *DoorPageView::combo(const char *base, const QStringList &items)
 {
-    auto *c = new QComboBox(this);
-    c->setObjectName(name(base));
-    c->addItems(items);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(8);
-    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QComboBox *c = pagewidgets::choiceBox(this, name(base), items);
     connect(c, &QComboBox::activated, this, [this] {
         if (!m_updating)
             emit edited();
@@ -54,31 +43,7 @@ QComboBox *DoorPageView::combo(const char *base, const QStringList &items)
 
 QWidget *DoorPageView::cell(const QString &label, QWidget *control, QLabel **labelOut, QWidget *extra)
 {
-    auto *w = new QWidget(this);
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    auto *l = new QLabel(label, w);
-    // Room for two lines, so that the long labels of the shared output wrap
-    // instead of being cut.
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    l->setMinimumHeight(2 * l->fontMetrics().lineSpacing());
-    v->addWidget(l);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(4);
-    if (control) {
-        control->setParent(w);
-        row->addWidget(control, 1);
-    }
-    if (extra) {
-        extra->setParent(w);
-        row->addWidget(extra);
-    }
-    v->addLayout(row);
-    if (labelOut)
-        *labelOut = l;
-    return w;
+    return pagewidgets::labelledCell(this, label, control, labelOut, extra);
 }
 
 DoorPageView::DoorPageView(bool second, QWidget *parent)
@@ -174,8 +139,7 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
 
     auto *unit3 = new QLabel(QStringLiteral("секунды"), this);
     auto *unit4 = new QLabel(QStringLiteral("секунды"), this);
-    helpLink = makeLinkLabel(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"),
-                             QStringLiteral("что это?"), this);
+    helpLink = link(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"), QStringLiteral("что это?"), this);
     connect(helpLink, &QLabel::linkActivated, this, [this] { emit helpRequested(); });
 
     QWidget *keyCell = cell(QStringLiteral("Размер ключа:"), ComboBox12);
@@ -220,8 +184,8 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     digit->setStyleSheet(QStringLiteral("color: rgb(0,120,215);"));
     digit->setVisible(second);
 
-    defaultsLink = makeLinkLabel(second ? QStringLiteral("Label55") : QStringLiteral("Label37"),
-                                 QStringLiteral("Показать стандартные настройки"), this);
+    defaultsLink = link(second ? QStringLiteral("Label55") : QStringLiteral("Label37"),
+                        QStringLiteral("Показать стандартные настройки"), this);
     connect(defaultsLink, &QLabel::linkActivated, this, [this] { emit defaultsRequested(); });
 
     modeButton = new QPushButton(second ? QStringLiteral("Изменить режим работы точки доступа")

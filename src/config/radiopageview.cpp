@@ -1,7 +1,7 @@
 #include "radiopageview.h"
 
 #include "prompt.h"
-#include "linklabel.h"
+#include "pagewidgets.h"
 #include "tenthsspinbox.h"
 
 #include <QCheckBox>
@@ -434,7 +434,7 @@ RadioPageView::RadioPageView(QWidget *parent)
             m_panels[size_t(i)]->setVisible(m_form.panel && int(*m_form.panel) == i);
     });
 
-    Label86 = makeLinkLabel(QStringLiteral("Label86"), QStringLiteral("Показать стандартные настройки"), this);
+    Label86 = pagewidgets::link(QStringLiteral("Label86"), QStringLiteral("Показать стандартные настройки"), this);
     connect(Label86, &QLabel::linkActivated, this, &RadioPageView::Label86Click);
     Button25 = new QPushButton(QStringLiteral("Получить и изменить режим работы контроллера"), this);
     Button25->setObjectName(QStringLiteral("Button25"));

@@ -4,9 +4,10 @@
 #include "tform3.h"
 #include "debugconsole.h"
 #include "configpage.h"
+#include "converterpageview.h"
+#include "sequenceeditordialog.h"
 #include "tform5.h"
 #include "tform6.h"
-#include "tform7.h"
 #include "ioassignmentdialog.h"
 
 namespace kesta {
@@ -22,12 +23,15 @@ KestaApp::KestaApp(TForm1::Options options)
     m_form4 = std::make_unique<DebugConsole>(m_form1->context(), main);
     m_form5 = std::make_unique<TForm5>(main);
     m_form6 = std::make_unique<TForm6>(main);
-    m_form7 = std::make_unique<TForm7>(main);
+    m_form7 = std::make_unique<SequenceEditorDialog>(main);
     m_form8 = std::make_unique<IoAssignmentDialog>(main);
     m_form8->setPrompt(m_form1->context().prompt);
     m_form1->setDialogs(m_form2.get(), m_form3.get(), m_form4.get(), m_form6.get());
     m_form1->configPage->setModeDialog(m_form5.get());
     m_form4->setAp2Chosen([page = m_form1->configPage] { return page->ap2Chosen(); });
+    // The converter page's "✎" buttons open TForm7.
+    if (auto *converter = qobject_cast<ConverterPageView *>(m_form1->configPage->converterPage()))
+        converter->setSequenceEditor(m_form7.get());
 }
 
 KestaApp::~KestaApp()

@@ -1,6 +1,6 @@
 #pragma once
-// The program's windows, created in their fixed order (TForm1 … TForm8) and
-// kept until the end.
+// The program's windows, created in their fixed order (TForm1 … TForm8; TForm7
+// is the SequenceEditorDialog) and kept until the end.
 
 #include "tform1.h"
 
@@ -15,7 +15,7 @@ class TForm3;
 class DebugConsole;
 class TForm5;
 class TForm6;
-class TForm7;
+class SequenceEditorDialog;
 class IoAssignmentDialog;
 
 class KestaApp
@@ -30,7 +30,7 @@ public:
     DebugConsole *Form4() const { return m_form4.get(); }
     TForm5 *Form5() const { return m_form5.get(); }
     TForm6 *Form6() const { return m_form6.get(); }
-    TForm7 *Form7() const { return m_form7.get(); }
+    SequenceEditorDialog *Form7() const { return m_form7.get(); }
     IoAssignmentDialog *Form8() const { return m_form8.get(); }
 
 private:
@@ -41,7 +41,7 @@ private:
     std::unique_ptr<DebugConsole> m_form4;
     std::unique_ptr<TForm5> m_form5;
     std::unique_ptr<TForm6> m_form6;
-    std::unique_ptr<TForm7> m_form7;
+    std::unique_ptr<SequenceEditorDialog> m_form7;
     std::unique_ptr<IoAssignmentDialog> m_form8;
 };
 

@@ -462,12 +462,10 @@ void TestConfigPage::otherTypes()
 {
     Fixture fx;
     QVERIFY(fx.start());
-    // Converter: until its page exists the record passes through and the page stays as it is.
+    // Converter: the record goes through the codec the page is given.
     QVERIFY(fx.select(kConv));
     fx.page->Button2Click();
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"DIRUvIdoruvivo_00C0FFE1\""));
-    fx.page->Button9Click();
-    QCOMPARE(fx.prompt.lastText(), QStringLiteral("Операция не применима к выбранному устройству"));
 
     QString decoded;
     fx.page->setConverterCodec({[&](const QString &r) { decoded = r; },

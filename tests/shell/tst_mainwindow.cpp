@@ -10,12 +10,13 @@
 #include "keyspage.h"
 #include "statusbar.h"
 #include "syseventview.h"
+#include "whenshown.h"
 #include "tform2.h"
 #include "tform3.h"
 #include "debugconsole.h"
 #include "tform5.h"
 #include "tform6.h"
-#include "tform7.h"
+#include "sequenceeditordialog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -41,21 +42,6 @@ QStringList rootAndChildTexts(DeviceTreeBox *box)
             out << QStringLiteral("  ") + m->item(r)->child(c)->text();
     }
     return out;
-}
-
-// Answers the next modal dialog once it shows.
-void whenShown(QWidget *dialog, std::function<void()> act)
-{
-    auto *t = new QTimer(dialog);
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, dialog, [t, dialog, act] {
-        if (!dialog->isVisible())
-            return;
-        t->stop();
-        t->deleteLater();
-        act();
-    });
-    t->start();
 }
 
 } // namespace
@@ -149,6 +135,20 @@ private slots:
             s.app->Form6()->grab().save(dir + QStringLiteral("/chooser.png"));
             s.app->Form6()->hide();
         }
+    }
+
+    void converterEditorIsForm7()
+    {
+        Shell s(sim->ports());
+        SequenceEditorDialog *editor = s.app->Form7();
+        QCOMPARE(editor->objectName(), QStringLiteral("TForm7"));
+        QString title;
+        whenShown(editor, [&] {
+            title = editor->windowTitle();
+            editor->Button1->click();
+        });
+        s.w()->findChild<QAbstractButton *>(QStringLiteral("Edit8Btn"))->click();
+        QCOMPARE(title, QStringLiteral("Префикс"));
     }
 
     void treesAfterDiscovery()

@@ -1,0 +1,82 @@
+#pragma once
+// State of the converter page (TabSheet8) as plain data, and the rules that
+// keep it consistent: decoding a record into it, encoding it back, and the
+// rules of the Wiegand bit window (total length L, shift S, significant bits
+// N, CRC allowance c). The page widgets only mirror this state.
+
+#include "converterrecord.h"
+#include "doorform.h"
+
+#include <QString>
+#include <optional>
+
+namespace kesta {
+
+struct SpinState
+{
+    int value = 0;
+    int min = 0;
+    int max = 0;
+    bool enabled = true;
+};
+
+struct ConverterForm
+{
+    ChoiceState direction;                    // ComboBox24
+    ChoiceState sound;                        // ComboBox25
+    ChoiceState format;                       // ComboBox26
+    SpinState length{66, converter::kLengthMin, converter::kLengthMax}; // AdvSpinEdit2, L
+    ChoiceState crc;                          // ComboBox27
+    ChoiceState byteOrder;                    // ComboBox28
+    SpinState shift{0, 0, 65};                // AdvSpinEdit3, S
+    SpinState bits{64, 1, 66};                // AdvSpinEdit4, N
+    ChoiceState output;                       // ComboBox29
+    QString prefix;                           // Edit8
+    QString separator;                        // edit9
+    QString suffix;                           // edit10
+    // On while a record is being decoded: the bit-window rules do nothing.
+    bool loading = false;
+};
+
+namespace converter {
+
+// The page as the program starts: the standard settings.
+ConverterForm initial();
+
+// CRC allowance c: 2 when the CRC check is on, else 0.
+int crcAllowance(const ConverterForm &f);
+
+// Setting a numeric field (by the operator, by decoding or by a rule):
+// the value is clamped into the field's limits and, when it changed, the
+// field's rule runs.
+void setLength(ConverterForm &f, int value);
+void setShift(ConverterForm &f, int value);
+void setBits(ConverterForm &f, int value);
+
+// Rules.
+void AdvSpinEdit2Change(ConverterForm &f); // length rule
+void AdvSpinEdit3Change(ConverterForm &f); // shift rule
+void AdvSpinEdit4Change(ConverterForm &f); // significant-bits rule
+void ComboBox27Change(ConverterForm &f);   // CRC rule
+void ComboBox26Change(ConverterForm &f);   // format rule
+
+// Decodes a record into the page (config_hex_to_guid3).
+void decode(ConverterForm &f, const ConverterRecord &r);
+
+// The record the page holds now (a choice without selection -> 0; the
+// keyboard sequences as the fields hold them).
+ConverterRecord recordOf(const ConverterForm &f);
+
+// A keyboard field's text filled up on its right with "0" to 16 characters.
+QString filledSequence(const QString &text);
+// Why a keyboard field's text cannot be written (it must be 16 hex digits),
+// naming the field (tip 1 prefix, 2 separator, 3 suffix); nullopt when it can.
+std::optional<QString> sequenceRefusal(int tip, const QString &text);
+
+// Encoding for a write (config_guid_to_hex3): fills up the keyboard fields
+// (the page shows the filled text), then "2221" + the record, or the refusal
+// when a keyboard field does not hold 16 hex digits.
+EncodeResult encode(ConverterForm &f);
+
+} // namespace converter
+} // namespace kesta

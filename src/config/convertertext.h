@@ -1,0 +1,27 @@
+#pragma once
+// A converter record checked and described as text, for tools that take or
+// print records without the page (the command-line tool).
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kesta {
+
+// Why this record (66 hex digits, without the "2221" header) cannot be
+// written to a converter: wrong length, a character that is not a hex digit,
+// or a field outside the values its page offers (list codes, the length
+// 24-66, the shift and significant bits within the Wiegand window).
+// nullopt when it can be written.
+std::optional<QString> validateConverterRecord(const QString &hex);
+
+// The record as the converter page shows it, one "label value" line per
+// field with the page's labels and item texts; keyboard sequences as their
+// digits followed by the key names. Empty when the text is not a record.
+QStringList describeConverterRecord(const QString &hex);
+
+// A keyboard sequence as key names: "LEFT SHIFT + A, B, C", "пусто" for no
+// keys, the space bar as "пробел".
+QString describeKeySequence(const QString &field);
+
+} // namespace kesta

@@ -1,0 +1,27 @@
+#pragma once
+// Building blocks the configuration pages share: their choice lists, link
+// labels and labelled cells, and showing a ChoiceState in a list.
+
+#include "doorform.h"
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace kesta::pagewidgets {
+
+// A choice list with these items that takes the width its cell gives it.
+QComboBox *choiceBox(QWidget *parent, const QString &objectName, const QStringList &items);
+// A label that shows its text as a link.
+QLabel *link(const QString &objectName, const QString &text, QWidget *parent);
+// The label above the control (and an extra widget right of it); the label
+// has room for two lines, so that long labels wrap instead of being cut.
+QWidget *labelledCell(QWidget *parent, const QString &label, QWidget *control, QLabel **labelOut = nullptr,
+                      QWidget *extra = nullptr);
+// Selection, enabling and visibility of a list (nothing for a null list).
+void showChoice(QComboBox *c, const ChoiceState &s);
+
+} // namespace kesta::pagewidgets
