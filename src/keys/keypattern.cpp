@@ -26,6 +26,8 @@ KeyPattern::KeyPattern(QStringView text)
             run.clear();
         } else {
             run.push_back(Unit{fold(c), c == u'?'});
+            if (c != u'?' && (c < u'0' || c > u'9'))
+                m_digitsCanFit = false;
         }
     }
     if (!run.empty())

@@ -16,6 +16,8 @@ public:
     explicit KeyPattern(QStringView text);
 
     bool matches(QStringView cell) const;
+    // False when no text of plain digits (a key number) can fit.
+    bool digitsCanFit() const { return m_digitsCanFit; }
 
 private:
     struct Unit
@@ -26,6 +28,7 @@ private:
     // Runs of units between the stars. The pattern starts and ends with a
     // star, so each run matches at its leftmost place after the previous one.
     std::vector<std::vector<Unit>> m_runs;
+    bool m_digitsCanFit = true;
 };
 
 } // namespace kesta::keys

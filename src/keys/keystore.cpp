@@ -101,6 +101,12 @@ QString KeyStore::note(qsizetype i) const
     return e ? e->note : QString();
 }
 
+QStringView KeyStore::noteView(qsizetype i) const
+{
+    const Extra *e = extraOf(row(i));
+    return e ? QStringView(e->note) : QStringView();
+}
+
 bool KeyStore::hasNote(qsizetype i) const
 {
     const Extra *e = extraOf(row(i));
@@ -146,26 +152,35 @@ bool KeyStore::less(const Row &a, const Row &b, SortKey key) const
 
 void KeyStore::radixSortByNumber(bool descending)
 {
-    // Least significant digit first, 16 bits a pass; a pass in which every
-    // row has the same digit is skipped. Each pass is stable, so the whole is.
+    // Least significant digit first, 11 bits a pass (2048 buckets keep the
+    // scatter within the caches); all counts are taken in one read, and a
+    // pass in which every row has the same digit is skipped. Each pass is
+    // stable, so the whole is. Descending sorts the complemented numbers.
+    constexpr int kBits = 11, kPasses = 6;
+    constexpr std::size_t kBuckets = std::size_t(1) << kBits;
     const std::size_t n = m_rows.size();
-    std::vector<Row> tmp(n);
     const quint64 flip = descending ? ~quint64(0) : 0;
-    std::vector<std::size_t> count(65536);
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::fill(count.begin(), count.end(), 0);
-        for (const Row &r : m_rows)
-            ++count[((r.number ^ flip) >> shift) & 0xFFFF];
-        if (count[((m_rows.front().number ^ flip) >> shift) & 0xFFFF] == n)
+    std::vector<std::size_t> count(kBuckets * kPasses);
+    for (const Row &r : m_rows) {
+        const quint64 v = r.number ^ flip;
+        for (int p = 0; p < kPasses; ++p)
+            ++count[std::size_t(p) * kBuckets + ((v >> (p * kBits)) & (kBuckets - 1))];
+    }
+    std::vector<Row> tmp;
+    for (int p = 0; p < kPasses; ++p) {
+        std::size_t *c = count.data() + std::size_t(p) * kBuckets;
+        const int shift = p * kBits;
+        if (c[((m_rows.front().number ^ flip) >> shift) & (kBuckets - 1)] == n)
             continue;
         std::size_t sum = 0;
-        for (std::size_t &c : count) {
-            const std::size_t k = c;
-            c = sum;
+        for (std::size_t b = 0; b < kBuckets; ++b) {
+            const std::size_t k = c[b];
+            c[b] = sum;
             sum += k;
         }
+        tmp.resize(n);
         for (const Row &r : m_rows)
-            tmp[count[((r.number ^ flip) >> shift) & 0xFFFF]++] = r;
+            tmp[c[((r.number ^ flip) >> shift) & (kBuckets - 1)]++] = r;
         m_rows.swap(tmp);
     }
 }
@@ -191,6 +206,11 @@ void KeyStore::countSortByType(bool descending)
 void KeyStore::sort(SortKey key, bool descending)
 {
     if (m_rows.size() < 2)
+        return;
+    // Rows in order already (a file saved from a sorted table) stay as they are.
+    if (std::is_sorted(m_rows.begin(), m_rows.end(), [this, key, descending](const Row &a, const Row &b) {
+            return descending ? less(b, a, key) : less(a, b, key);
+        }))
         return;
     switch (key) {
     case SortKey::Number:
@@ -255,7 +275,9 @@ void KeyStore::dropRepeatedSpellings()
         while (end < n && m_rows[end].number == m_rows[i].number)
             ++end;
         if (end - i == 1) {
-            m_rows[out++] = m_rows[i];
+            if (out != i)
+                m_rows[out] = m_rows[i];
+            ++out;
         } else {
             seen.clear();
             for (std::size_t k = i; k < end; ++k) {

@@ -45,6 +45,8 @@ public:
     quint64 number(qsizetype i) const { return row(i).number; }
     quint8 type(qsizetype i) const { return row(i).type; }
     QString note(qsizetype i) const;
+    // The note without a copy; empty when there is none.
+    QStringView noteView(qsizetype i) const;
     bool hasNote(qsizetype i) const;
     // The number as column 1 shows it.
     QString numberText(qsizetype i) const;

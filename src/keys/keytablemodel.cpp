@@ -299,55 +299,72 @@ void KeyTableModel::setAllChecked(bool on)
         emit dataChanged(index(0, ColMark), index(rowCount() - 1, ColMark), {Qt::CheckStateRole});
 }
 
-bool KeyTableModel::cellMatches(const KeyPattern &pattern, qsizetype k, int column, const bool typeFits[256],
-                                bool emptyFits) const
-{
-    switch (column) {
-    case ColNumber: {
-        if (const QString *s = m_store.spelling(k))
-            return pattern.matches(*s);
-        char16_t buf[20];
-        char16_t *end = buf + 20;
-        return pattern.matches(QStringView(decimalDigits(m_store.number(k), end), end));
-    }
-    case ColType:
-        return typeFits[m_store.type(k)];
-    case ColNote:
-        return m_store.hasNote(k) ? pattern.matches(m_store.note(k)) : emptyFits;
-    default:
-        return false;
-    }
-}
-
 std::optional<KeyTableModel::Cell> KeyTableModel::find(const KeyPattern &pattern, Cell from, bool forward,
                                                        bool inclusive) const
 {
     const int rows = rowCount();
     if (rows == 0)
         return std::nullopt;
+    // What does not depend on the row is decided once: the ten type names,
+    // an empty note, and whether a number (digits only) can fit at all.
     bool typeFits[256];
     for (int t = 0; t < 256; ++t)
         typeFits[t] = pattern.matches(keyTypeName(t));
     const bool emptyFits = pattern.matches(QStringView());
+    const bool numbers = pattern.digitsCanFit();
+    auto fits = [&](qsizetype k, int column) {
+        switch (column) {
+        case ColNumber: {
+            if (!numbers)
+                return false;
+            if (const QString *s = m_store.spelling(k))
+                return pattern.matches(*s);
+            char16_t buf[20];
+            char16_t *end = buf + 20;
+            return pattern.matches(QStringView(decimalDigits(m_store.number(k), end), end));
+        }
+        case ColType:
+            return typeFits[m_store.type(k)];
+        default: {
+            const QStringView note = m_store.noteView(k);
+            return note.isEmpty() ? emptyFits : pattern.matches(note);
+        }
+        }
+    };
 
-    // Cells of columns 1..3 numbered row by row.
-    constexpr int first = ColNumber, width = ColNote - ColNumber + 1;
-    const qint64 cells = qint64(rows) * width;
-    qint64 pos;
+    // Columns 1..3, row by row.
+    int row, col;
     if (from.row < 0) {
-        pos = forward ? 0 : cells - 1;
+        row = forward ? 0 : rows - 1;
+        col = forward ? ColNumber : ColNote;
     } else {
-        const int col = std::clamp(from.column, first, first + width - 1);
-        pos = qint64(std::min(from.row, rows - 1)) * width + (col - first);
-        if (!inclusive)
-            pos += forward ? 1 : -1;
+        row = std::min(from.row, rows - 1);
+        col = std::clamp(from.column, int(ColNumber), int(ColNote));
+        if (!inclusive) {
+            col += forward ? 1 : -1;
+            if (col > ColNote) {
+                col = ColNumber;
+                ++row;
+            } else if (col < ColNumber) {
+                col = ColNote;
+                --row;
+            }
+        }
     }
-    const int step = forward ? 1 : -1;
-    for (; pos >= 0 && pos < cells; pos += step) {
-        const int row = int(pos / width);
-        const int col = first + int(pos % width);
-        if (cellMatches(pattern, keyRow(row), col, typeFits, emptyFits))
-            return Cell{row, col};
+    if (forward) {
+        for (; row < rows; ++row, col = ColNumber) {
+            const qsizetype k = keyRow(row);
+            for (; col <= ColNote; ++col)
+                if (fits(k, col))
+                    return Cell{row, col};
+        }
+    } else {
+        for (; row >= 0; --row, col = ColNote) {
+            const qsizetype k = keyRow(row);
+            for (; col >= ColNumber; --col)
+                if (fits(k, col))
+                    return Cell{row, col};
+        }
     }
     return std::nullopt;
 }

@@ -101,8 +101,6 @@ private:
     void rebuildVisible();
     void replaced();
     qsizetype placeSorted(qsizetype keyRow);
-    bool cellMatches(const KeyPattern &pattern, qsizetype keyRow, int column, const bool typeFits[256],
-                     bool emptyFits) const;
 
     KeyStore m_store;
     KeyFilter m_filter = KeyFilter::All;

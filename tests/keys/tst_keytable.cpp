@@ -448,6 +448,8 @@ void TestKeyTable::findOrder()
     // Type names are searched as shown; the hidden type code is not.
     QCOMPARE(m.find(KeyPattern(u"контроль"), {}, true), std::optional<Cell>(Cell{3, 2}));
     QCOMPARE(m.find(KeyPattern(u"77"), {}, true), std::optional<Cell>(Cell{3, 1}));
+    QCOMPARE(m.find(KeyPattern(u"?7"), {}, true), std::optional<Cell>(Cell{3, 1}));
+    QCOMPARE(m.find(KeyPattern(u"1?3"), {}, true), std::optional<Cell>(Cell{0, 1}));
     m.setFilter(KeyFilter::Radio);
     QCOMPARE(m.find(p, {}, true), std::optional<Cell>(Cell{0, 3}));
     QCOMPARE(m.find(KeyPattern(u"zz"), {}, true), std::nullopt);
