@@ -214,7 +214,13 @@ void KeyStore::sort(SortKey key, bool descending)
         return;
     switch (key) {
     case SortKey::Number:
-        radixSortByNumber(descending);
+        // Counting passes pay off only for large tables.
+        if (m_rows.size() < 4096)
+            std::stable_sort(m_rows.begin(), m_rows.end(), [descending](const Row &a, const Row &b) {
+                return descending ? b.number < a.number : a.number < b.number;
+            });
+        else
+            radixSortByNumber(descending);
         return;
     case SortKey::Type:
         countSortByType(descending);
@@ -267,6 +273,14 @@ void KeyStore::moveRow(qsizetype from, qsizetype to)
 
 void KeyStore::dropRepeatedSpellings()
 {
+    // Rows with one number stand together, in their old order; the first of
+    // each spelling among them stays. Numbers are plain decimal or spelled
+    // with leading zeros, so most runs hold one row, and few hold many.
+    auto spellingOf = [this](const Row &r) -> const QString * {
+        const Extra *e = extraOf(r);
+        return e && !e->spelling.isEmpty() ? &e->spelling : nullptr;
+    };
+    auto alike = [](const QString *a, const QString *b) { return a == b || (a && b && *a == *b); };
     const std::size_t n = m_rows.size();
     std::size_t out = 0;
     QSet<QString> seen;
@@ -274,21 +288,27 @@ void KeyStore::dropRepeatedSpellings()
         std::size_t end = i + 1;
         while (end < n && m_rows[end].number == m_rows[i].number)
             ++end;
-        if (end - i == 1) {
-            if (out != i)
-                m_rows[out] = m_rows[i];
-            ++out;
-        } else {
-            seen.clear();
-            for (std::size_t k = i; k < end; ++k) {
-                const Row &r = m_rows[k];
-                if (seen.contains(numberText(qsizetype(k)))) {
-                    releaseExtra(r.extra);
-                    continue;
-                }
-                seen.insert(numberText(qsizetype(k)));
-                m_rows[out++] = r;
+        const std::size_t runOut = out;
+        seen.clear();
+        for (std::size_t k = i; k < end; ++k) {
+            const Row r = m_rows[k];
+            const QString *sp = spellingOf(r);
+            bool repeated = false;
+            if (end - i <= 16) {
+                for (std::size_t j = runOut; j < out && !repeated; ++j)
+                    repeated = alike(spellingOf(m_rows[j]), sp);
+            } else {
+                const QString key = sp ? *sp : QString();
+                repeated = seen.contains(key);
+                seen.insert(key);
             }
+            if (repeated) {
+                releaseExtra(r.extra);
+                continue;
+            }
+            if (out != k)
+                m_rows[out] = r;
+            ++out;
         }
         i = end;
     }

@@ -56,6 +56,7 @@ private slots:
     void sortsAreStable_data();
     void sortsAreStable();
     void sortedPlaceAgreesWithStableSort();
+    void largeNumberSortIsStable();
     void repeatedSpellingsDropped();
     void familyConflicts_data();
     void familyConflicts();
@@ -231,6 +232,31 @@ void TestKeyTable::sortedPlaceAgreesWithStableSort()
     }
 }
 
+// Large tables sort numbers in counting passes; the order is that of a
+// stable comparison sort, with equal numbers in their old order.
+void TestKeyTable::largeNumberSortIsStable()
+{
+    QRandomGenerator rng(11);
+    KeyStore s;
+    for (int i = 0; i < 20000; ++i) {
+        quint64 n = rng.generate64();
+        if (i % 3 == 0)
+            n = rng.bounded(50); // many equal numbers
+        else if (i % 3 == 1)
+            n >>= rng.bounded(64); // every digit position in play
+        s.append(n, quint8(1 + i % 10), QString::number(i));
+    }
+    for (bool descending : {false, true}) {
+        std::vector<KeyEntry> expected = s.entries();
+        std::stable_sort(expected.begin(), expected.end(), [descending](const KeyEntry &a, const KeyEntry &b) {
+            return descending ? b.number < a.number : a.number < b.number;
+        });
+        KeyStore sorted = s;
+        sorted.sort(KeyStore::SortKey::Number, descending);
+        QVERIFY(sorted.entries() == expected);
+    }
+}
+
 void TestKeyTable::repeatedSpellingsDropped()
 {
     KeyStore s;
@@ -248,6 +274,19 @@ void TestKeyTable::repeatedSpellingsDropped()
     QCOMPARE(s.numberText(2), QStringLiteral("007"));
     QCOMPARE(s.type(2), quint8(2));
     QCOMPARE(s.numberText(3), QStringLiteral("07"));
+
+    // A long run of one number: each spelling once, the first of each kept.
+    KeyStore many;
+    const QStringList spellings = {"9", "09", "009"};
+    for (int i = 0; i < 40; ++i)
+        many.append(9, quint8(1 + i % 10), QString::number(i), i % 3 ? spellings[i % 3] : QString());
+    many.dropRepeatedSpellings();
+    QCOMPARE(many.size(), 3);
+    QCOMPARE(many.numberText(0), QStringLiteral("9"));
+    QCOMPARE(many.note(0), QStringLiteral("0"));
+    QCOMPARE(many.numberText(1), QStringLiteral("09"));
+    QCOMPARE(many.note(1), QStringLiteral("1"));
+    QCOMPARE(many.numberText(2), QStringLiteral("009"));
 }
 
 void TestKeyTable::familyConflicts_data()
