@@ -124,10 +124,10 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(KeyTableModel::ColNote, QHeaderView::Stretch);
     header->setStretchLastSection(false);
-    const int cw = AdvStringGrid1->fontMetrics().averageCharWidth();
+    const QFontMetrics fm = AdvStringGrid1->fontMetrics();
     AdvStringGrid1->setColumnWidth(KeyTableModel::ColMark, 26);
-    AdvStringGrid1->setColumnWidth(KeyTableModel::ColNumber, cw * 24);
-    AdvStringGrid1->setColumnWidth(KeyTableModel::ColType, cw * 34);
+    AdvStringGrid1->setColumnWidth(KeyTableModel::ColNumber, fm.horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
+    AdvStringGrid1->setColumnWidth(KeyTableModel::ColType, fm.horizontalAdvance(keys::keyTypeName(5)) + 16);
     AdvStringGrid1->setColumnWidth(KeyTableModel::ColChange, 26);
     AdvStringGrid1->setColumnWidth(KeyTableModel::ColDelete, 26);
     AdvStringGrid1->setColumnHidden(KeyTableModel::ColTypeCode, true);

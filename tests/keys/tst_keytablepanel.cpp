@@ -177,6 +177,18 @@ void TestKeyTablePanel::layoutAndInitialState()
     QCOMPARE(f.panel->progressBar()->value(), 0);
     QCOMPARE(f.panel->Button19->text(), QStringLiteral("Считать"));
     QCOMPARE(f.panel->Button20->text(), QStringLiteral("Записать"));
+
+    if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
+        std::vector<KeyEntry> rows = oneOfEach();
+        rows[6].note = QStringLiteral("Охрана");
+        rows[7].number = 4294967295u;
+        f.panel->setRows(rows);
+        f.model()->sort(KeyTableModel::ColNumber, Qt::AscendingOrder);
+        f.panel->Edit5->setText(QStringLiteral("нет такого"));
+        f.panel->fastsearch2Timer();
+        QCoreApplication::processEvents();
+        f.panel->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/key-table.png"));
+    }
 }
 
 void TestKeyTablePanel::typeListAndNumberField()
