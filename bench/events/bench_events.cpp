@@ -7,6 +7,7 @@
 
 #include "appcontext.h"
 #include "appsettings.h"
+#include "benchutil.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
 #include "discovery.h"
@@ -33,24 +34,9 @@ namespace {
 constexpr int kEvents = 1000000;
 constexpr int kBurst = 1000;
 
-class NullLog : public SysLogSink
-{
-public:
-    void AddSysEvent(const QString &, SysColor) override {}
-};
-
-// Heap in use, mmapped blocks (large chunks) included.
-size_t heapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-}
-
-void metric(const char *name, double value)
-{
-    std::printf("metric %s %.1f\n", name, value);
-    std::fflush(stdout);
-}
+using bench::heapInUse;
+using bench::metric;
+using bench::NullLog;
 
 // A site's worth of tag lists: 64 devices, both families, assorted codes, keys, access points.
 QStringList sampleTagLists()

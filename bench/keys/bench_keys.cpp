@@ -15,11 +15,11 @@
 //   bytes_per_key_row           heap per row, view included, notes absent
 
 #include "appcontext.h"
+#include "benchutil.h"
 #include "busyguard.h"
 #include "keyfile.h"
 #include "keytablepanel.h"
 #include "scriptedprompt.h"
-#include "syslog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,7 +32,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 #include <random>
 
 using namespace kesta;
@@ -43,22 +42,12 @@ namespace {
 constexpr int kKeys = 1000000;
 constexpr int kRuns = 3;
 
-class NullLog : public SysLogSink
-{
-public:
-    void AddSysEvent(const QString &, SysColor) override {}
-};
-
-size_t heapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-}
+using bench::heapInUse;
+using bench::NullLog;
 
 void metric(const char *name, double value)
 {
-    std::printf("metric %s %.3f\n", name, value);
-    std::fflush(stdout);
+    bench::metric(name, value, 3);
 }
 
 // A site's merged key files: mostly ordinary cards, radio fobs, a few system
