@@ -99,14 +99,28 @@ private:
 
 static_assert(sizeof(KeyStore::Row) == 16);
 
-// The plain decimal text of n written backwards into buf (at least 20
-// characters) ending at end; returns the first character.
+// The plain decimal text of n written backwards into a buffer of at least
+// 20 characters that ends at end; returns its first character. Two digits a
+// step: this is the inner loop of searching a million numbers.
 inline char16_t *decimalDigits(quint64 n, char16_t *end)
 {
-    do {
-        *--end = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n);
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    while (n >= 100) {
+        const unsigned r = unsigned(n % 100);
+        n /= 100;
+        end -= 2;
+        end[0] = char16_t(kPairs[2 * r]);
+        end[1] = char16_t(kPairs[2 * r + 1]);
+    }
+    if (n >= 10) {
+        end -= 2;
+        end[0] = char16_t(kPairs[2 * n]);
+        end[1] = char16_t(kPairs[2 * n + 1]);
+    } else {
+        *--end = char16_t(u'0' + n);
+    }
     return end;
 }
 

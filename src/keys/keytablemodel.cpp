@@ -137,12 +137,22 @@ void KeyTableModel::setActionIcons(const QVariant &change, const QVariant &remov
 
 void KeyTableModel::rebuildVisible()
 {
-    std::vector<quint32>().swap(m_visible);
-    if (!filtering())
+    if (!filtering()) {
+        m_visible.clear(); // the room stays for the next filter
         return;
-    for (qsizetype i = 0; i < m_store.size(); ++i)
-        if (filterShows(m_filter, m_store.type(i)))
-            m_visible.push_back(quint32(i));
+    }
+    bool shows[256];
+    for (int t = 0; t < 256; ++t)
+        shows[t] = filterShows(m_filter, quint8(t));
+    // Every index is written, and the write position moves on only for rows
+    // shown: no branch on the row's type.
+    m_visible.resize(std::size_t(m_store.size()) + 1);
+    quint32 *out = m_visible.data();
+    for (qsizetype i = 0; i < m_store.size(); ++i) {
+        *out = quint32(i);
+        out += shows[m_store.type(i)];
+    }
+    m_visible.resize(std::size_t(out - m_visible.data()));
 }
 
 void KeyTableModel::setFilter(KeyFilter filter)
@@ -188,6 +198,7 @@ void KeyTableModel::clear()
 {
     beginResetModel();
     m_store.clear();
+    std::vector<quint32>().swap(m_visible);
     rebuildVisible();
     endResetModel();
     replaced();

@@ -53,6 +53,7 @@ private slots:
     void typeListByDevice();
     void numberLimits_data();
     void numberLimits();
+    void decimalText();
     void sortsAreStable_data();
     void sortsAreStable();
     void sortedPlaceAgreesWithStableSort();
@@ -156,6 +157,19 @@ void TestKeyTable::numberLimits()
     QCOMPARE(numberTextFits(text, quint8(type)), fits);
     if (fits)
         QCOMPARE(parseDecimal(text).value_or(99), value);
+}
+
+void TestKeyTable::decimalText()
+{
+    QRandomGenerator rng(3);
+    std::vector<quint64> values = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 4294967295u, ~quint64(0)};
+    for (int i = 0; i < 1000; ++i)
+        values.push_back(rng.generate64() >> rng.bounded(64));
+    for (quint64 v : values) {
+        char16_t buf[20];
+        const char16_t *first = decimalDigits(v, buf + 20);
+        QCOMPARE(QStringView(first, buf + 20).toString(), QString::number(v));
+    }
 }
 
 void TestKeyTable::sortsAreStable_data()
