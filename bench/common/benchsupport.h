@@ -1,43 +1,22 @@
 #pragma once
-// Shared by the benchmarks: the metric lines, heap in use, a log that keeps
-// nothing, the UI-stall meter, and the device link on a simulated site with
-// a hub and eight door controllers.
+// Shared by the benchmarks that drive the device link: the UI-stall meter and
+// the link on a simulated site with a hub and eight door controllers.
 
+#include "benchutil.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
 #include "discovery.h"
 #include "hexcodec.h"
 #include "portenumerator.h"
 #include "simharness.h"
-#include "syslog.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 
 namespace kesta::bench {
-
-class NullLog : public SysLogSink
-{
-public:
-    void AddSysEvent(const QString &, SysColor) override {}
-};
-
-// Heap in use, mmapped blocks (large chunks) included.
-inline size_t heapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-}
-
-inline void metric(const char *name, double value)
-{
-    std::printf("metric %s %.1f\n", name, value);
-    std::fflush(stdout);
-}
 
 // Longest gap between ticks of a 1 ms UI timer while it runs.
 class StallMeter

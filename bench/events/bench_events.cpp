@@ -35,6 +35,10 @@ namespace {
 constexpr int kEvents = 1000000;
 constexpr int kBurst = 1000;
 
+using bench::heapInUse;
+using bench::metric;
+using bench::NullLog;
+
 // A site's worth of tag lists: 64 devices, both families, assorted codes, keys, access points.
 QStringList sampleTagLists()
 {

@@ -3,6 +3,8 @@
 #include "deviceicons.h"
 #include "devicerenamer.h"
 #include "devicetreebox.h"
+#include "deviceregistry.h"
+#include "keytablepanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,9 +35,12 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     bar->addWidget(dvstree2, 1);
     bar->addWidget(Button17);
     bar->addWidget(Button22);
+    keyTable = new KeyTablePanel(ctx, this);
+    keyTable->setDeviceTypeSource([&ctx] { return ctx.registry ? ctx.registry->getcurtype() : quint16(0); });
+
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(bar);
-    lay->addStretch(1);
+    lay->addWidget(keyTable, 1);
 
     connect(dvstree2, &DeviceTreeBox::entryChosen, this, &KeysPage::dvstree2Change);
     connect(Button17, &QToolButton::clicked, this, &KeysPage::Button17Click);

@@ -1,6 +1,6 @@
 #pragma once
-// The page "Ключи". For now it carries the device bar (dvstree2 and the
-// rename button Button17); the key table and its tools come with their work.
+// The page "Ключи": the device bar (dvstree2, the rename button Button17,
+// the signal button Button22) above the key table and its tools.
 
 #include "appcontext.h"
 
@@ -12,6 +12,7 @@ class QToolButton;
 namespace kesta {
 
 class DeviceTreeBox;
+class KeyTablePanel;
 
 class KeysPage : public QWidget
 {
@@ -22,6 +23,7 @@ public:
     DeviceTreeBox *dvstree2;
     QToolButton *Button17;
     QToolButton *Button22; // light and sound signal, shared with the configuration page's Button10
+    KeyTablePanel *keyTable;
 
     // A choice in dvstree2 selects the same entry everywhere (dvstree1 too),
     // through the registry.

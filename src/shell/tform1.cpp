@@ -7,6 +7,7 @@
 #include "dvsnamesfile.h"
 #include "eventspage.h"
 #include "keyspage.h"
+#include "keytablepanel.h"
 #include "servicepage.h"
 #include "statusbar.h"
 #include "syseventview.h"
@@ -105,6 +106,7 @@ TForm1::TForm1(Options options)
     // Button18Click: the same rename as Button17 on the keys page.
     configPage->setRenameAction([this] { DeviceRenamer::rename(m_ctx); });
     keysPage = new KeysPage(m_ctx, PageControl1);
+    configPage->setKeyTypesHook([this](quint16 type) { keysPage->keyTable->FillKeyTypes(type); });
     connect(keysPage->Button22, &QToolButton::clicked, configPage, &ConfigPage::Button10Click);
     eventsPage = new EventsPage(m_ctx, PageControl1);
     servicePage = new ServicePage(m_ctx, PageControl1);

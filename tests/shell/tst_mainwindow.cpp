@@ -182,6 +182,19 @@ private slots:
                                       + sim->portOf(0x00A1B2C3)));
     }
 
+    // The page selection rebuilds the keys page's type list for the chosen device.
+    void keyTypesFollowTheDevice()
+    {
+        Shell s(sim->ports());
+        auto *types = s.w()->findChild<QComboBox *>(QStringLiteral("KeyTypes"));
+        QVERIFY(types);
+        QCOMPARE(types->count(), 10);
+        scan(s);
+        QCOMPARE(s.w()->registry().getcurtype(), quint16(260));
+        QCOMPARE(types->count(), 7);
+        QCOMPARE(types->currentIndex(), 0);
+    }
+
     void selectionAcrossRebuilds()
     {
         Shell s(sim->ports());

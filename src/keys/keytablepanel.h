@@ -1,0 +1,114 @@
+#pragma once
+// The key table of the keys page with everything that works on it: the tool
+// bar (key files, clearing, the type filter, the search), the table
+// AdvStringGrid1, the count line, the entry fields with Button13, and the
+// progress bar and the "Считать"/"Записать" buttons that reading and writing
+// a controller's key memory use. The rows live in a KeyTableModel.
+
+#include "appcontext.h"
+#include "keyentry.h"
+#include "keytablemodel.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace kesta {
+
+class KeyTablePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    // Type code of the selected device, 0 when none is selected.
+    using DeviceTypeSource = std::function<quint16()>;
+
+    static constexpr int kSearchDelayMs = 500;
+
+    explicit KeyTablePanel(AppContext &ctx, QWidget *parent = nullptr);
+
+    void setDeviceTypeSource(DeviceTypeSource source) { m_deviceType = std::move(source); }
+    keys::KeyTableModel *model() const { return m_model; }
+
+    QToolButton *ToolButton5; // "Считать ключи из файла"
+    QToolButton *ToolButton6; // "Сохранить ключи в файл"
+    QToolButton *clearButton; // "Очистить таблицу ключей"
+    QComboBox *ComboBox15;    // type filter
+    QLineEdit *Edit5;         // search text
+    QToolButton *findPrevButton;
+    QToolButton *findNextButton;
+    QTimer *fastsearch2;
+    QTableView *AdvStringGrid1;
+    QMenu *headerMenu;
+    QLabel *Label25;
+    QLineEdit *Edit3; // key number
+    QComboBox *KeyTypes;
+    QLineEdit *Edit4; // note
+    QPushButton *Button13;
+    QPushButton *Button19; // "Считать" from the controller
+    QPushButton *Button20; // "Записать" into the controller
+    QProgressBar *ProgressBar1;
+
+    // The type list for a device type (0: no device selected); the first item is chosen.
+    void FillKeyTypes(quint16 deviceType);
+    int getKeyTypesIdx(quint8 code) const;
+    quint8 chosenType() const;
+
+    // Table services for reading and writing a controller's key memory.
+    void emptyTable();
+    void setRows(const std::vector<keys::KeyEntry> &entries);
+    void resetFilter();
+    void refreshCount();
+    void forgetSort();
+    std::vector<keys::KeyEntry> keys() const { return m_model->entries(); }
+    QProgressBar *progressBar() const { return ProgressBar1; }
+
+    // Operator handlers.
+    void Button13Click();             // add a key, or complete a change
+    void startChange(int modelRow);   // change icon, or double click on columns 1..3
+    void deleteKey(int modelRow);     // delete icon, or the Delete key
+    void clearTableClick();
+    void ComboBox15Change(int index);
+    void KeyTypesChange();
+    void headerClick(int section);
+    void fastsearch2Timer();
+    void findNextClick();
+    void findPrevClick();
+    void ToolButton5Click(); // load a key file
+    void ToolButton6Click(); // save a key file
+
+    // True between starting and completing a change.
+    bool changing() const { return m_changeRow.has_value(); }
+    // Kept search position (model row and column; -1 when none).
+    keys::KeyTableModel::Cell searchPosition() const { return m_found; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setFieldLimit();
+    void selectKeyRow(qsizetype keyRow);
+    void endChange();
+    void search(bool forward, bool fromTimer);
+    void showSortIndicator();
+    void info(const QString &text);
+
+    AppContext &m_ctx;
+    keys::KeyTableModel *m_model;
+    DeviceTypeSource m_deviceType;
+    std::vector<quint8> m_typeItems;
+    std::optional<qsizetype> m_changeRow;
+    keys::KeyTableModel::Cell m_found;
+};
+
+} // namespace kesta

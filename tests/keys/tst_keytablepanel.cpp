@@ -1,0 +1,663 @@
+// The key table panel driven through its widgets: adding, changing,
+// deleting, clearing, the filter, the search, the header, and key files,
+// with every question and message answered by a ScriptedPrompt.
+
+#include "appcontext.h"
+#include "busyguard.h"
+#include "cp1251.h"
+#include "keytablepanel.h"
+#include "protocol.h"
+#include "recordinglog.h"
+#include "scriptedprompt.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace kesta;
+using namespace kesta::keys;
+
+namespace {
+
+using Answer = Prompt::Answer;
+
+struct Fixture
+{
+    test::RecordingLog log;
+    ScriptedPrompt prompt;
+    BusyState busy;
+    AppContext ctx;
+    quint16 device = 0;
+    std::unique_ptr<KeyTablePanel> panel;
+    QTemporaryDir dir;
+
+    Fixture()
+    {
+        ctx.log = &log;
+        ctx.prompt = &prompt;
+        ctx.busy = &busy;
+        panel = std::make_unique<KeyTablePanel>(ctx);
+        busy.setPageArea(panel.get());
+        panel->setDeviceTypeSource([this] { return device; });
+        panel->resize(685, 500);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    }
+
+    KeyTableModel *model() const { return panel->model(); }
+    QTableView *table() const { return panel->AdvStringGrid1; }
+    QString count() const { return panel->Label25->text(); }
+    QString cell(int row, int col) const { return model()->index(row, col).data().toString(); }
+    QStringList column(int col) const
+    {
+        QStringList out;
+        for (int r = 0; r < model()->rowCount(); ++r)
+            out << cell(r, col);
+        return out;
+    }
+    void chooseType(quint8 code) { panel->KeyTypes->setCurrentIndex(panel->getKeyTypesIdx(code)); }
+    // Types the number as the operator does, chooses the type, writes the note, presses the button.
+    void enter(const QString &number, quint8 type, const QString &note = {})
+    {
+        chooseType(type);
+        panel->Edit3->clear();
+        QTest::keyClicks(panel->Edit3, number);
+        panel->Edit4->setText(note);
+        QTest::mouseClick(panel->Button13, Qt::LeftButton);
+    }
+    QPoint cellCenter(int row, int col) const
+    {
+        table()->scrollTo(model()->index(row, col));
+        return table()->visualRect(model()->index(row, col)).center();
+    }
+    void clickCell(int row, int col) { QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cellCenter(row, col)); }
+    // Press, release, then the double click, as a mouse sends them.
+    void doubleClickCell(int row, int col)
+    {
+        clickCell(row, col);
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, cellCenter(row, col));
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const ScriptedPrompt::Call &c : prompt.calls)
+            out << c.kind + QLatin1Char(':') + c.title + QLatin1Char(':') + c.text;
+        return out;
+    }
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+    void writeFile(const QString &p, const QByteArray &bytes) const
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString &p) const
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// Types text key by key (keyClicks takes Latin-1 only).
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+std::vector<KeyEntry> oneOfEach()
+{
+    std::vector<KeyEntry> v;
+    for (quint8 t = 1; t <= 10; ++t)
+        v.push_back({quint64(100 + t), t, {}});
+    return v;
+}
+
+} // namespace
+
+class TestKeyTablePanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layoutAndInitialState();
+    void typeListAndNumberField();
+    void addRules_data();
+    void addRules();
+    void addSwitchesFilterBackAndKeepsSort();
+    void changeThroughIconAndDoubleClick();
+    void changeRefusals_data();
+    void changeRefusals();
+    void changeOfUnsupportedType();
+    void changeStateEndsWhenRowsAreReplaced();
+    void deleteByIconAndKey();
+    void clearAsksOnlyWithKeys();
+    void filterCountLine();
+    void searchThroughTheField();
+    void headerSortAndMenu();
+    void saveAndLoadThroughTheButtons();
+    void saveRefusesSemicolonNotes();
+    void loadErrors();
+};
+
+void TestKeyTablePanel::layoutAndInitialState()
+{
+    Fixture f;
+    for (const char *name : {"AdvStringGrid1", "ComboBox15", "Edit5", "Label25", "Edit3", "KeyTypes", "Edit4", "Button13",
+                             "ToolButton5", "ToolButton6", "clearKeysButton", "findNextButton", "findPrevButton",
+                             "Button19", "Button20", "ProgressBar1", "fastsearch2"})
+        QVERIFY2(f.panel->findChild<QObject *>(QLatin1String(name)), name);
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 0 из 0"));
+    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Добавить"));
+    QVERIFY(!f.panel->findNextButton->isEnabled());
+    QVERIFY(!f.panel->findPrevButton->isEnabled());
+    QCOMPARE(f.panel->findNextButton->toolTip(), QStringLiteral("найти следующее вхождение"));
+    QCOMPARE(f.panel->findPrevButton->toolTip(), QStringLiteral("найти предыдущее вхождение"));
+    QCOMPARE(f.panel->ToolButton5->toolTip(), QStringLiteral("Считать ключи из файла"));
+    QCOMPARE(f.panel->ToolButton6->toolTip(), QStringLiteral("Сохранить ключи в файл"));
+    QCOMPARE(f.panel->clearButton->toolTip(), QStringLiteral("Очистить таблицу ключей"));
+    QCOMPARE(f.panel->ComboBox15->count(), 6);
+    QCOMPARE(f.panel->ComboBox15->currentText(), QStringLiteral("все ключи"));
+    QCOMPARE(f.panel->KeyTypes->count(), 10);
+    QCOMPARE(f.panel->KeyTypes->currentText(), QStringLiteral("Обычный ключ"));
+    QCOMPARE(f.panel->Edit3->maxLength(), 20);
+    QCOMPARE(f.panel->Edit3->alignment() & Qt::AlignRight, Qt::AlignRight);
+    QVERIFY(f.table()->isColumnHidden(KeyTableModel::ColTypeCode));
+    QCOMPARE(f.panel->fastsearch2->interval(), 500);
+    QVERIFY(f.panel->fastsearch2->isSingleShot());
+    QCOMPARE(f.panel->progressBar()->value(), 0);
+    QCOMPARE(f.panel->Button19->text(), QStringLiteral("Считать"));
+    QCOMPARE(f.panel->Button20->text(), QStringLiteral("Записать"));
+
+    if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
+        std::vector<KeyEntry> rows = oneOfEach();
+        rows[6].note = QStringLiteral("Охрана");
+        rows[7].number = 4294967295u;
+        f.panel->setRows(rows);
+        f.model()->sort(KeyTableModel::ColNumber, Qt::AscendingOrder);
+        f.panel->Edit5->setText(QStringLiteral("нет такого"));
+        f.panel->fastsearch2Timer();
+        QCoreApplication::processEvents();
+        f.panel->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/key-table.png"));
+    }
+}
+
+void TestKeyTablePanel::typeListAndNumberField()
+{
+    Fixture f;
+    QTest::keyClicks(f.panel->Edit3, QStringLiteral("12a-3 4"));
+    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("1234"));
+    QTest::keyClicks(f.panel->Edit3, QStringLiteral("5678901234567890123"));
+    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("12345678901234567890")); // no digit past 20
+    f.panel->Edit3->setText(QStringLiteral("123456789012"));
+    f.chooseType(kRadioFob); // 12 digits do not fit a radio fob: erased
+    QVERIFY(f.panel->Edit3->text().isEmpty());
+    QCOMPARE(f.panel->Edit3->maxLength(), 10);
+    QTest::keyClicks(f.panel->Edit3, QStringLiteral("12345678901"));
+    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("1234567890"));
+    f.chooseType(7); // fits a card: kept
+    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("1234567890"));
+    QCOMPARE(f.panel->Edit3->maxLength(), 20);
+
+    f.panel->FillKeyTypes(quint16(proto::type::Radio));
+    QStringList items;
+    for (int i = 0; i < f.panel->KeyTypes->count(); ++i)
+        items << f.panel->KeyTypes->itemText(i);
+    QCOMPARE(items, (QStringList{"Обычный ключ", "Радиобрелок", "Мастер-радиобрелок", "Системный радиобрелок"}));
+    QCOMPARE(f.panel->getKeyTypesIdx(9), 2);
+    QCOMPARE(f.panel->getKeyTypesIdx(7), 0);
+    f.panel->FillKeyTypes(quint16(proto::type::DoorAp));
+    QCOMPARE(f.panel->KeyTypes->count(), 7);
+    QCOMPARE(f.panel->KeyTypes->currentIndex(), 0);
+    QCOMPARE(f.panel->chosenType(), quint8(1));
+}
+
+void TestKeyTablePanel::addRules_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message"); // empty: added
+    QTest::addColumn<QString>("fieldAfter");
+    QTest::addColumn<QStringList>("numbers"); // the table afterwards; it starts with 555 Радиобрелок
+
+    const QString bad = QStringLiteral("Неверный номер ключа.");
+    const QString exists = QStringLiteral("Ключ с указанным номером уже существует.");
+    QTest::newRow("007 is stored as 7") << "007" << 1 << "" << "" << QStringList{"555", "7"};
+    QTest::newRow("0") << "0" << 1 << bad << "0" << QStringList{"555"};
+    QTest::newRow("000") << "000" << 1 << bad << "000" << QStringList{"555"};
+    QTest::newRow("empty") << "" << 1 << bad << "" << QStringList{"555"};
+    QTest::newRow("card max") << "18446744073709551615" << 1 << "" << "" << QStringList{"555", "18446744073709551615"};
+    QTest::newRow("card max + 1") << "18446744073709551616" << 1 << bad << "18446744073709551616" << QStringList{"555"};
+    QTest::newRow("radio max") << "4294967295" << 8 << "" << "" << QStringList{"555", "4294967295"};
+    QTest::newRow("radio max + 1") << "4294967296" << 8 << bad << "4294967296" << QStringList{"555"};
+    QTest::newRow("card shares a radio number") << "555" << 1 << "" << "" << QStringList{"555", "555"};
+    QTest::newRow("radio family conflict") << "555" << 9 << exists << "555" << QStringList{"555"};
+    QTest::newRow("leading zeros, then conflict") << "0555" << 10 << exists << "555" << QStringList{"555"};
+}
+
+void TestKeyTablePanel::addRules()
+{
+    QFETCH(QString, number);
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    QFETCH(QString, fieldAfter);
+    QFETCH(QStringList, numbers);
+    Fixture f;
+    f.panel->setRows({{555, 8, {}}});
+    f.table()->selectionModel()->clearSelection();
+    f.enter(number, quint8(type), QStringLiteral("note"));
+    QCOMPARE(f.column(KeyTableModel::ColNumber), numbers);
+    QCOMPARE(f.panel->Edit3->text(), fieldAfter);
+    QCOMPARE(f.prompt.calls.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(f.prompt.calls[0].kind, QStringLiteral("message"));
+        QCOMPARE(f.prompt.calls[0].title, QString());
+        QCOMPARE(f.prompt.lastText(), message);
+        QCOMPARE(f.panel->Edit4->text(), QStringLiteral("note")); // fields keep their contents
+        if (message.startsWith(QStringLiteral("Ключ")))             // the conflicting row is selected
+            QCOMPARE(f.table()->currentIndex().row(), 0);
+        return;
+    }
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 2 из 2"));
+    QVERIFY(f.panel->Edit4->text().isEmpty());
+    QCOMPARE(f.panel->chosenType(), quint8(type)); // the chosen type stays
+    QCOMPARE(f.cell(1, KeyTableModel::ColType), keyTypeName(type));
+    QCOMPARE(f.cell(1, KeyTableModel::ColNote), QStringLiteral("note"));
+    QCOMPARE(f.cell(1, KeyTableModel::ColTypeCode), QString::number(type));
+    QCOMPARE(f.model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(f.table()->currentIndex().row(), 1); // the new last row is selected
+    QVERIFY(f.panel->Edit3->hasFocus());
+}
+
+void TestKeyTablePanel::addSwitchesFilterBackAndKeepsSort()
+{
+    Fixture f;
+    f.panel->setRows(oneOfEach());
+    f.panel->ComboBox15->setCurrentIndex(4); // радиобрелоки
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 1 из 10"));
+    f.model()->sort(KeyTableModel::ColNumber, Qt::DescendingOrder);
+    f.enter(QStringLiteral("105"), 1); // refused, but only after the filter went back
+    QCOMPARE(f.panel->ComboBox15->currentIndex(), 0);
+    QCOMPARE(f.prompt.lastText(), QStringLiteral("Ключ с указанным номером уже существует."));
+    f.enter(QStringLiteral("50"), 1);
+    f.enter(QStringLiteral("107"), 8);
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 12 из 12"));
+    QCOMPARE(f.column(KeyTableModel::ColNumber),
+             (QStringList{"110", "109", "108", "107", "107", "106", "105", "104", "103", "102", "101", "50"}));
+    QCOMPARE(f.cell(4, KeyTableModel::ColType), QStringLiteral("Радиобрелок"));
+    QCOMPARE(f.table()->currentIndex().row(), 4); // the new key, at its place
+    QCOMPARE(f.table()->horizontalHeader()->sortIndicatorSection(), int(KeyTableModel::ColNumber));
+}
+
+void TestKeyTablePanel::changeThroughIconAndDoubleClick()
+{
+    Fixture f;
+    f.panel->setRows({{300, 1, {}}, {200, 8, QStringLiteral("fob")}, {100, 7, QStringLiteral("master")}});
+    f.clickCell(1, KeyTableModel::ColChange);
+    QVERIFY(f.panel->changing());
+    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Изменить"));
+    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("200"));
+    QCOMPARE(f.panel->Edit4->text(), QStringLiteral("fob"));
+    QCOMPARE(f.panel->KeyTypes->currentText(), QStringLiteral("Радиобрелок"));
+    QCOMPARE(f.panel->Edit3->maxLength(), 10);
+    QVERIFY(!f.table()->isEnabled());
+    QVERIFY(f.panel->Edit3->hasFocus());
+    // The table can't be used meanwhile.
+    f.doubleClickCell(0, KeyTableModel::ColNumber);
+    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("200"));
+
+    f.panel->Edit3->setText(QStringLiteral("0201"));
+    f.chooseType(9);
+    f.panel->Edit4->setText(QStringLiteral("master fob"));
+    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    QVERIFY(f.prompt.calls.isEmpty());
+    QVERIFY(!f.panel->changing());
+    QCOMPARE(f.column(KeyTableModel::ColNumber), (QStringList{"300", "201", "100"}));
+    QCOMPARE(f.cell(1, KeyTableModel::ColType), QStringLiteral("Мастер-радиобрелок"));
+    QCOMPARE(f.cell(1, KeyTableModel::ColNote), QStringLiteral("master fob"));
+    QCOMPARE(f.cell(1, KeyTableModel::ColTypeCode), QStringLiteral("9"));
+    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Добавить"));
+    QVERIFY(f.panel->Edit3->text().isEmpty() && f.panel->Edit4->text().isEmpty());
+    QCOMPARE(f.panel->KeyTypes->currentIndex(), 0);
+    QCOMPARE(f.panel->Edit3->maxLength(), 20);
+    QVERIFY(f.table()->isEnabled());
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 3 из 3"));
+
+    // Double click on the type column of a sorted table: the changed key moves and stays selected.
+    f.model()->sort(KeyTableModel::ColNumber, Qt::AscendingOrder);
+    f.doubleClickCell(0, KeyTableModel::ColType);
+    QVERIFY(f.panel->changing());
+    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("100"));
+    QCOMPARE(f.panel->KeyTypes->currentText(), QStringLiteral("Мастер-карта"));
+    f.panel->Edit3->setText(QStringLiteral("250"));
+    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    QCOMPARE(f.column(KeyTableModel::ColNumber), (QStringList{"201", "250", "300"}));
+    QCOMPARE(f.table()->currentIndex().row(), 1);
+    QCOMPARE(f.model()->total(), 3);
+}
+
+void TestKeyTablePanel::changeRefusals_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << 1 << "Неверный номер карты";
+    QTest::newRow("card max + 1") << "18446744073709551616" << 1 << "Неверный номер карты";
+    QTest::newRow("radio max + 1") << "4294967296" << 8 << "Неверный номер карты";
+    QTest::newRow("zero") << "00" << 1 << "Неверный номер ключа.";
+    QTest::newRow("another row's number, other family") << "555" << 1 << "Ключ с указанным номером уже существует.";
+    QTest::newRow("another row's number, same family") << "555" << 9 << "Ключ с указанным номером уже существует.";
+}
+
+void TestKeyTablePanel::changeRefusals()
+{
+    QFETCH(QString, number);
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    Fixture f;
+    f.panel->setRows({{555, 8, {}}, {10, 1, QStringLiteral("mine")}});
+    f.panel->ComboBox15->setCurrentIndex(1); // обычные ключи
+    f.clickCell(0, KeyTableModel::ColChange);
+    QVERIFY(f.panel->changing());
+    f.chooseType(quint8(type));
+    f.panel->Edit3->setText(number);
+    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    QCOMPARE(f.prompt.lastText(), message);
+    QVERIFY(f.panel->changing()); // the change state stays
+    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Изменить"));
+    QCOMPARE(f.panel->Edit4->text(), QStringLiteral("mine"));
+    QCOMPARE(f.column(KeyTableModel::ColNumber).last(), QStringLiteral("10"));
+    // Its own number is no conflict.
+    f.panel->Edit3->setText(QStringLiteral("10"));
+    f.chooseType(1);
+    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    QVERIFY(!f.panel->changing());
+}
+
+void TestKeyTablePanel::changeOfUnsupportedType()
+{
+    Fixture f;
+    f.panel->setRows({{1, 7, {}}, {2, 8, {}}});
+    f.device = quint16(proto::type::Radio);
+    f.panel->FillKeyTypes(f.device);
+    f.doubleClickCell(0, KeyTableModel::ColNumber);
+    QCOMPARE(f.messages(), QStringList{"message::Неподдерживаемый тип ключа для данного устройства"});
+    QVERIFY(!f.panel->changing());
+    QVERIFY(f.table()->isEnabled());
+    f.doubleClickCell(1, KeyTableModel::ColNote); // a radio fob is fine
+    QVERIFY(f.panel->changing());
+    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    QVERIFY(!f.panel->changing());
+
+    // No device selected: every row can be changed; a type the list lacks shows its first item.
+    f.device = 0;
+    f.doubleClickCell(0, KeyTableModel::ColNumber);
+    QVERIFY(f.panel->changing());
+    QCOMPARE(f.panel->KeyTypes->currentText(), QStringLiteral("Обычный ключ"));
+}
+
+void TestKeyTablePanel::changeStateEndsWhenRowsAreReplaced()
+{
+    Fixture f;
+    f.panel->setRows(oneOfEach());
+    f.clickCell(3, KeyTableModel::ColChange);
+    QVERIFY(f.panel->changing());
+    f.prompt.answers << Answer::Yes;
+    QTest::mouseClick(f.panel->clearButton, Qt::LeftButton);
+    QVERIFY(!f.panel->changing());
+    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Добавить"));
+    QVERIFY(f.table()->isEnabled());
+    f.enter(QStringLiteral("5"), 1);
+    QCOMPARE(f.column(KeyTableModel::ColNumber), QStringList{"5"});
+}
+
+void TestKeyTablePanel::deleteByIconAndKey()
+{
+    Fixture f;
+    f.panel->setRows({{1, 1, {}}, {22, 8, {}}, {333, 2, {}}});
+    f.prompt.answers << Answer::No << Answer::Yes;
+    f.clickCell(1, KeyTableModel::ColDelete);
+    QCOMPARE(f.messages(), QStringList{"question:Удалить ключ:Вы действительно хотите удалить ключ \"22\""});
+    QCOMPARE(f.model()->total(), 3);
+    f.clickCell(1, KeyTableModel::ColDelete);
+    QCOMPARE(f.column(KeyTableModel::ColNumber), (QStringList{"1", "333"}));
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 2 из 2"));
+
+    // The Delete key on a selected row, under a filter.
+    f.panel->ComboBox15->setCurrentIndex(2); // системные ключи
+    f.clickCell(0, KeyTableModel::ColNumber);
+    f.prompt.answers << Answer::Yes;
+    QTest::keyClick(f.table(), Qt::Key_Delete);
+    QCOMPARE(f.prompt.lastText(), QStringLiteral("Вы действительно хотите удалить ключ \"333\""));
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 0 из 1"));
+}
+
+void TestKeyTablePanel::clearAsksOnlyWithKeys()
+{
+    Fixture f;
+    QTest::mouseClick(f.panel->clearButton, Qt::LeftButton);
+    QVERIFY(f.prompt.calls.isEmpty());
+    f.panel->setRows(oneOfEach());
+    f.panel->ComboBox15->setCurrentIndex(3);
+    QTest::mouseClick(f.panel->clearButton, Qt::LeftButton); // No
+    QCOMPARE(f.messages(),
+             QStringList{"question:Очистить таблицу ключей:Вы действительно хотите очистить таблицу ключей?"});
+    QCOMPARE(f.model()->total(), 10);
+    QCOMPARE(f.panel->ComboBox15->currentIndex(), 3);
+    f.prompt.answers << Answer::Yes;
+    QTest::mouseClick(f.panel->clearButton, Qt::LeftButton);
+    QCOMPARE(f.model()->total(), 0);
+    QCOMPARE(f.panel->ComboBox15->currentIndex(), 0);
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 0 из 0"));
+}
+
+void TestKeyTablePanel::filterCountLine()
+{
+    Fixture f;
+    f.panel->setRows(oneOfEach());
+    f.panel->refreshCount();
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 10 из 10"));
+    const QStringList counts = {"10", "1", "5", "1", "1", "1"};
+    for (int i = 0; i < 6; ++i) {
+        f.panel->ComboBox15->setCurrentIndex(i);
+        QCOMPARE(f.count(), QStringLiteral("Показано ключей %1 из 10").arg(counts[i]));
+        QCOMPARE(f.table()->model()->rowCount(), counts[i].toInt());
+    }
+    f.panel->resetFilter();
+    QCOMPARE(f.panel->ComboBox15->currentText(), QStringLiteral("все ключи"));
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 10 из 10"));
+}
+
+void TestKeyTablePanel::searchThroughTheField()
+{
+    Fixture f;
+    f.panel->setRows({{123, 1, {}}, {45, 8, QStringLiteral("код 12 3")}, {12, 1, {}}, {7, 2, QStringLiteral("Вход")}});
+    QLineEdit *e = f.panel->Edit5;
+    QTest::keyClicks(e, QStringLiteral("12 3"));
+    QVERIFY(f.panel->fastsearch2->isActive());
+    QTRY_VERIFY(f.panel->findNextButton->isEnabled());
+    QCOMPARE(f.table()->currentIndex(), f.model()->index(1, KeyTableModel::ColNote));
+    QCOMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{1, KeyTableModel::ColNote}));
+    QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
+    // Nothing more forward: the position is cleared, and the next press starts from the top.
+    QTest::mouseClick(f.panel->findNextButton, Qt::LeftButton);
+    QCOMPARE(f.panel->searchPosition(), KeyTableModel::Cell{});
+    QTest::mouseClick(f.panel->findNextButton, Qt::LeftButton);
+    QCOMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{1, KeyTableModel::ColNote}));
+
+    // Case and wildcards.
+    e->clear();
+    typeText(e, QStringLiteral("вх?Д"));
+    QTRY_COMPARE(f.table()->currentIndex(), f.model()->index(3, KeyTableModel::ColNote));
+    e->clear();
+    typeText(e, QStringLiteral("КОД*3"));
+    QTRY_COMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{1, KeyTableModel::ColNote}));
+    e->clear();
+    QTest::keyClicks(e, QStringLiteral("12"));
+    QTRY_COMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{0, KeyTableModel::ColNumber}));
+    // Backward from the kept cell, then from the end once nothing is left.
+    QTest::mouseClick(f.panel->findPrevButton, Qt::LeftButton);
+    QCOMPARE(f.panel->searchPosition(), KeyTableModel::Cell{});
+    QTest::mouseClick(f.panel->findPrevButton, Qt::LeftButton);
+    QCOMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{2, KeyTableModel::ColNumber}));
+    QTest::mouseClick(f.panel->findPrevButton, Qt::LeftButton);
+    QCOMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{1, KeyTableModel::ColNote}));
+
+    // No match: light red, both buttons off.
+    QTest::keyClicks(e, QStringLiteral("x"));
+    QTRY_COMPARE(e->palette().color(QPalette::Base), QColor(0xFF, 0x7F, 0x80));
+    QVERIFY(!f.panel->findNextButton->isEnabled());
+    QVERIFY(!f.panel->findPrevButton->isEnabled());
+    // Emptied: white again, nothing searched.
+    e->clear();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTRY_COMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
+    QVERIFY(!f.panel->findNextButton->isEnabled());
+}
+
+void TestKeyTablePanel::headerSortAndMenu()
+{
+    Fixture f;
+    f.panel->setRows({{20, 8, {}}, {3, 1, {}}, {100, 7, {}}});
+    QHeaderView *h = f.table()->horizontalHeader();
+    auto clickHeader = [&](int section) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+    };
+    clickHeader(KeyTableModel::ColNumber);
+    QCOMPARE(f.column(KeyTableModel::ColNumber), (QStringList{"3", "20", "100"}));
+    QVERIFY(h->isSortIndicatorShown());
+    QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(KeyTableModel::ColNumber);
+    QCOMPARE(f.column(KeyTableModel::ColNumber), (QStringList{"100", "20", "3"}));
+    QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeader(KeyTableModel::ColType);
+    QCOMPARE(f.column(KeyTableModel::ColType), (QStringList{"Мастер-карта", "Обычный ключ", "Радиобрелок"}));
+    clickHeader(KeyTableModel::ColChange); // not sortable
+    QCOMPARE(f.model()->sortColumn(), int(KeyTableModel::ColType));
+    QCOMPARE(h->sortIndicatorSection(), int(KeyTableModel::ColType));
+    f.panel->forgetSort();
+    QVERIFY(!h->isSortIndicatorShown());
+
+    clickHeader(KeyTableModel::ColMark);
+    QTRY_VERIFY(f.panel->headerMenu->isVisible());
+    const QList<QAction *> acts = f.panel->headerMenu->actions();
+    QCOMPARE(acts.size(), 2);
+    QCOMPARE(acts[0]->text(), QStringLiteral("Выбрать все ключи"));
+    QCOMPARE(acts[1]->text(), QStringLiteral("Снять выбор со всех ключей"));
+    acts[0]->trigger();
+    f.panel->headerMenu->hide();
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(f.model()->index(r, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!f.model()->isSorted());
+    acts[1]->trigger();
+    QCOMPARE(f.model()->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+}
+
+void TestKeyTablePanel::saveAndLoadThroughTheButtons()
+{
+    Fixture f;
+    QTest::mouseClick(f.panel->ToolButton6, Qt::LeftButton);
+    QCOMPARE(f.messages(), QStringList{"message::Отсутствуют ключи для сохранения"});
+
+    std::vector<KeyEntry> keys;
+    for (quint8 t = 1; t <= 10; ++t)
+        keys.push_back({quint64(50 - t), t, t % 2 ? QStringLiteral("Заметка %1").arg(t) : QString()});
+    f.panel->setRows(keys);
+    f.panel->ComboBox15->setCurrentIndex(4); // only radio fobs shown
+    f.prompt.calls.clear();
+    f.prompt.files << f.path("keys"); // no extension: .csv is added
+    QTest::mouseClick(f.panel->ToolButton6, Qt::LeftButton);
+    QCOMPARE(f.panel->ComboBox15->currentIndex(), 0);
+    QCOMPARE(f.prompt.calls.size(), 1);
+    QCOMPARE(f.prompt.calls[0].kind, QStringLiteral("save"));
+    const QString saved = f.path("keys.csv");
+    QCOMPARE(f.log.lines.last(), QStringLiteral("Ключи успешно сохранены в файл \"") + saved + QLatin1Char('"'));
+    QCOMPARE(f.log.colours.last(), SysColor::White);
+    const QByteArray bytes = f.readFile(saved);
+    QVERIFY(bytes.startsWith(QByteArray("49;1;") + cp1251::encode(QStringLiteral("Заметка 1")) + "\r\n48;2\r\n"));
+    QCOMPARE(bytes.count('\n'), 10);
+
+    // Loading asks, then replaces the table with the file's keys sorted by number.
+    f.panel->ComboBox15->setCurrentIndex(2);
+    f.prompt.calls.clear();
+    f.prompt.answers << Answer::Yes;
+    f.prompt.files << saved;
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QCOMPARE(f.messages(),
+             (QStringList{"question:Считать ключи из файла:Вы действительно хотите считать ключи из файла в таблицу?"
+                          "\r\n\r\nВНИМАНИЕ: перед считыванием ключей таблица будет очищена!",
+                          "open:Считать ключи из файла:"}));
+    QCOMPARE(f.log.lines.last(), QStringLiteral("Ключи в кол-ве 10 считаны из файла"));
+    QCOMPARE(f.panel->ComboBox15->currentIndex(), 2); // the filter stays
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 5 из 10"));
+    f.panel->resetFilter();
+    std::vector<KeyEntry> sorted(keys.rbegin(), keys.rend());
+    QCOMPARE(f.panel->keys(), sorted);
+    QCOMPARE(f.table()->horizontalHeader()->sortIndicatorSection(), int(KeyTableModel::ColNumber));
+    QVERIFY(!f.busy.busy());
+    QVERIFY(f.panel->isEnabled());
+}
+
+void TestKeyTablePanel::saveRefusesSemicolonNotes()
+{
+    Fixture f;
+    f.panel->setRows({{1, 1, {}}, {2, 1, QStringLiteral("a;b")}, {3, 1, QStringLiteral(";")}});
+    const QString p = f.path("keys.csv");
+    f.writeFile(p, "old");
+    f.prompt.files << p;
+    QTest::mouseClick(f.panel->ToolButton6, Qt::LeftButton);
+    QCOMPARE(f.prompt.calls.size(), 1);
+    QCOMPARE(f.prompt.calls[0].kind, QStringLiteral("message"));
+    QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("Примечание ключа \"2\" содержит знак \";\"")));
+    QCOMPARE(f.table()->currentIndex().row(), 1);
+    QCOMPARE(f.readFile(p), QByteArray("old"));
+    QVERIFY(f.log.lines.isEmpty());
+}
+
+void TestKeyTablePanel::loadErrors()
+{
+    Fixture f;
+    f.panel->setRows(oneOfEach());
+    // No: nothing changes, no dialog.
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QCOMPARE(f.prompt.calls.size(), 1);
+    QCOMPARE(f.model()->total(), 10);
+    // Cancelled dialog: nothing changes.
+    f.prompt.answers << Answer::Yes;
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QCOMPARE(f.model()->total(), 10);
+
+    // A fourth field: error, the table stays empty, no log line.
+    const QString bad = f.path("bad.csv");
+    f.writeFile(bad, "1\r\n2;3;note\r\n5;3;note;x\r\n");
+    f.prompt.answers << Answer::Yes;
+    f.prompt.files << bad;
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QCOMPARE(f.prompt.calls.last().kind, QStringLiteral("message"));
+    QCOMPARE(f.prompt.calls.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(f.prompt.lastText(), QStringLiteral("Ошибка чтения ключей из файла"));
+    QCOMPARE(f.model()->total(), 0);
+    QCOMPARE(f.count(), QStringLiteral("Показано ключей 0 из 0"));
+    QVERIFY(f.log.lines.isEmpty());
+
+    // A missing file: error naming it.
+    f.prompt.answers << Answer::Yes;
+    f.prompt.files << f.path("missing.csv");
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("Не удалось открыть файл \"") + f.path("missing.csv")));
+    QVERIFY(!f.busy.busy());
+    QVERIFY(f.log.lines.isEmpty());
+}
+
+QTEST_MAIN(TestKeyTablePanel)
+#include "tst_keytablepanel.moc"
