@@ -162,7 +162,7 @@ quint16 SimKeyStore::batch(const QByteArray &numbers, bool radio, bool withAp, S
     if (numbers.size() % width != 0)
         return kBadData;
     const int n = int(numbers.size() / width);
-    const int most = radio ? (withAp ? kRadioBatchWithAp : kRadioBatch) : (withAp ? kCardBatchWithAp : kCardBatch);
+    const int most = kBatchBytes / width;
     if (n == 0 || n > most)
         return kBatchRefused;
     QList<quint64> keys;

@@ -13,8 +13,10 @@
 // "0601" also takes the service forms (type and number as two elements, the
 // check before writing 090101): SimServiceKeys.
 //
-// A batch holds keys of one CRC group only, at most 6 cards (5 with the
-// access-point element) or 13 radio fobs (12 with it).
+// A batch holds keys of one CRC group only and at most 56 bytes of numbers:
+// 7 cards or 14 radio fobs. The application sends at most 6 cards (5 with the
+// access-point element) or 13 radio fobs (12 with it); the engineers' service
+// tool sends 7 cards.
 
 #include "simkeymemory.h"
 #include "simpacket.h"
@@ -46,10 +48,7 @@ public:
     static constexpr quint16 kBatchRefused = 4; // mixed CRC groups, too many or no keys
     static constexpr quint16 kMemoryFull = 5;
 
-    static constexpr int kCardBatch = 6;
-    static constexpr int kCardBatchWithAp = 5;
-    static constexpr int kRadioBatch = 13;
-    static constexpr int kRadioBatchWithAp = 12;
+    static constexpr int kBatchBytes = 56;
 
     static bool isKeyCommand(quint8 cmd);
 
