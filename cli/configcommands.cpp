@@ -5,6 +5,8 @@
 #include "doorform.h"
 #include "doorrecord.h"
 #include "hexcodec.h"
+#include "protocol.h"
+#include "recordformat.h"
 
 namespace kesta::cli {
 namespace {
@@ -71,7 +73,7 @@ std::optional<Target> connect(CliCore &core, const QString &serialText, int *rc)
 // Whether access point 2 is meant; refuses a missing or impossible --ap.
 std::optional<bool> accessPoint(CliCore &core, const Target &t, int ap, int *rc)
 {
-    const bool twoAp = door::isTwoAp(t.apMode) && t.type != 261 && t.type != 262;
+    const bool twoAp = door::isTwoAp(t.apMode) && proto::isDoorController(t.type);
     if (twoAp && ap == 0) {
         core.err() << "Контроллер " << serialhex(t.serial)
                    << " работает в режиме двух точек доступа: укажите --ap 1 или --ap 2\n";
@@ -132,14 +134,14 @@ int runConfig(CliCore &core, const QStringList &args)
         return ExitOk;
     }
 
-    const RecordTag tag = recordTagFor(t->type);
-    if (record.size() != tag.hexChars)
+    const RecordFormat &tag = recordFormat(t->type);
+    if (record.size() != tag.hexChars())
         return fail(core,
                     QStringLiteral("Запись для устройства типа %1 должна содержать %2 шестнадцатеричных символов")
                         .arg(t->type)
-                        .arg(tag.hexChars),
+                        .arg(tag.hexChars()),
                     ExitUsage);
-    if (tag.tag == 0x03 && door::isTwoAp(t->apMode)) {
+    if (tag.tag == proto::tag::DoorRecord && door::isTwoAp(t->apMode)) {
         const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
         if (r && r->lock == door::kTurnstile + 1)
             return fail(core, door::kTurnstileRefusedOnWrite, ExitDeviceError);
@@ -195,7 +197,7 @@ int runAp(CliCore &core, const QStringList &args)
     const std::optional<Target> t = connect(core, args.at(1), &rc);
     if (!t)
         return rc;
-    if (t->apMode == 0 || t->type == 261 || t->type == 262)
+    if (t->apMode == 0 || !proto::isDoorController(t->type))
         return fail(core, kNotApplicableText, ExitDeviceError);
     const QString answer = core.send(apSwitchCommand(points), t->serial);
     rc = report(core, parseResultAnswer(answer));

@@ -10,6 +10,7 @@
 #include "doorpageview.h"
 #include "hexcodec.h"
 #include "prompt.h"
+#include "protocol.h"
 #include "syslog.h"
 #include "tform5.h"
 
@@ -287,7 +288,7 @@ void ConfigPage::FillIndication(const QString &record)
     if (!r)
         return;
     syncFromWidgets();
-    door::FillIndication(m_ap1, *r, twoAp());
+    door::fillIndication(m_ap1, *r, twoAp());
     showForms();
 }
 
@@ -314,7 +315,7 @@ std::optional<QString> ConfigPage::config_guid_to_hex2()
 void ConfigPage::ComboBox1Change()
 {
     syncFromWidgets();
-    const std::optional<QString> msg = door::ComboBox1Change(m_ap1, twoAp());
+    const std::optional<QString> msg = door::applyLockRule(m_ap1, twoAp());
     showForms();
     if (msg)
         showMessages({*msg});
@@ -323,7 +324,7 @@ void ConfigPage::ComboBox1Change()
 void ConfigPage::ComboBox1_aChange()
 {
     syncFromWidgets();
-    const std::optional<QString> msg = door::ComboBox1_aChange(m_ap2, twoAp());
+    const std::optional<QString> msg = door::applyLockRule(m_ap2, twoAp());
     showForms();
     if (msg)
         showMessages({*msg});
@@ -332,28 +333,28 @@ void ConfigPage::ComboBox1_aChange()
 void ConfigPage::ComboBox4Change()
 {
     syncFromWidgets();
-    door::ComboBox4Change(m_ap1);
+    door::applyReaderRule(m_ap1);
     showForms();
 }
 
 void ConfigPage::ComboBox4_aChange()
 {
     syncFromWidgets();
-    door::ComboBox4_aChange(m_ap2);
+    door::applyReaderRule(m_ap2);
     showForms();
 }
 
 void ConfigPage::ComboBox20Change()
 {
     syncFromWidgets();
-    door::ComboBox20Change(m_ap1);
+    door::applyIndicationKindRule(m_ap1);
     showForms();
 }
 
 void ConfigPage::ComboBox20_aChange()
 {
     syncFromWidgets();
-    door::ComboBox20_aChange(m_ap2);
+    door::applyIndicationKindRule(m_ap2);
     showForms();
 }
 
@@ -460,14 +461,14 @@ void ConfigPage::Button2Click()
         reportFailure(o.message());
         return;
     }
-    if (type == 261) {
+    if (type == proto::type::Radio) {
         if (m_radio.decode)
             m_radio.decode(o.value);
-        const QString object = gettagvalue(0x25, answer, false);
+        const QString object = gettagvalue(proto::tag::ObjectCode, answer, false);
         logWhite(kReadLog + name + (object.isEmpty() ? QStringLiteral("\"") : QStringLiteral("\", код объекта: ") + object));
         return;
     }
-    if (type == 262) {
+    if (type == proto::type::Converter) {
         if (m_converter.decode)
             m_converter.decode(o.value);
         logWhite(kReadLog + name + QStringLiteral("\""));
@@ -500,8 +501,8 @@ void ConfigPage::Button9Click()
     std::optional<QString> element;
     if (ap2) {
         element = config_guid_to_hex2();
-    } else if (type == 262 || type == 261) {
-        const RecordCodec &codec = type == 262 ? m_converter : m_radio;
+    } else if (!proto::isDoorController(type)) {
+        const RecordCodec &codec = type == proto::type::Converter ? m_converter : m_radio;
         if (!codec.encode) {
             if (m_ctx.prompt)
                 m_ctx.prompt->information(kNotApplicableText);

@@ -2,6 +2,7 @@
 
 #include "discovery.h"
 #include "hexcodec.h"
+#include "protocol.h"
 
 namespace kesta {
 
@@ -39,7 +40,7 @@ std::vector<DeviceEntry> DeviceRegistry::buildEntries(const TComConnectList &por
         return n.isEmpty() ? serialhex(sn) : n;
     };
     for (const auto &rec : ports) {
-        if (rec->tip == 262 && rec->hubmode == 0) {
+        if (rec->tip == proto::type::Converter && rec->hubmode == 0) {
             DeviceEntry e;
             e.kind = DeviceEntry::Kind::Converter;
             e.text = QStringLiteral("DIRUvIdoruvivo_") + serialhex(rec->serial);
@@ -56,7 +57,7 @@ std::vector<DeviceEntry> DeviceRegistry::buildEntries(const TComConnectList &por
             h.kind = DeviceEntry::Kind::Hub;
             h.text = QStringLiteral("RAV2IDI_") + serialhex(rec->serial);
             h.icon = QStringLiteral("hub");
-            h.type = 259;
+            h.type = proto::type::Hub;
             out.push_back(h);
             parent = int(out.size()) - 1;
         }

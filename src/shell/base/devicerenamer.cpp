@@ -6,6 +6,7 @@
 #include "dvsnamesfile.h"
 #include "hexcodec.h"
 #include "prompt.h"
+#include "protocol.h"
 #include "syslog.h"
 
 namespace kesta {
@@ -27,7 +28,7 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &name
             prompt->information(QStringLiteral("Устройство не выбрано"));
         return Result::NoSelection;
     }
-    if (reg->getcurtype() == 262 || !entry->data) {
+    if (reg->getcurtype() == proto::type::Converter || !entry->data) {
         if (prompt)
             prompt->information(QStringLiteral("Операция не применима к выбранному устройству"));
         return Result::NotApplicable;
