@@ -448,13 +448,14 @@ void ConfigPage::Button2Click()
     const DeviceEntry *e = checkedDevice();
     if (!e || !m_ctx.exchange)
         return;
+    const quint32 sn = *e->data;
     const QString name = e->text;
     const quint16 type = m_ctx.registry->getcurtype();
     const bool ap2 = ap2Chosen();
     QString answer;
     {
         BusyGuard g(m_ctx.busy);
-        answer = m_ctx.exchange->SendToComPort(readCommand(ap2), kTimeoutMs, 0);
+        answer = m_ctx.exchange->SendToComPort(readCommand(ap2), kTimeoutMs, sn);
     }
     const Outcome o = parseReadAnswer(answer, type);
     if (!o.ok()) {
@@ -495,6 +496,7 @@ void ConfigPage::Button9Click()
     const DeviceEntry *e = checkedDevice();
     if (!e || !m_ctx.exchange)
         return;
+    const quint32 sn = *e->data;
     const QString name = e->text;
     const quint16 type = m_ctx.registry->getcurtype();
     const bool ap2 = ap2Chosen();
@@ -517,7 +519,7 @@ void ConfigPage::Button9Click()
     QString answer;
     {
         BusyGuard g(m_ctx.busy);
-        answer = m_ctx.exchange->SendToComPort(writeCommand(ap2, *element), kTimeoutMs, 0);
+        answer = m_ctx.exchange->SendToComPort(writeCommand(ap2, *element), kTimeoutMs, sn);
     }
     const Outcome o = parseResultAnswer(answer);
     if (!o.ok()) {
@@ -536,12 +538,13 @@ void ConfigPage::Button12Click()
     const DeviceEntry *e = checkedDevice();
     if (!e || !m_ctx.exchange)
         return;
+    const quint32 sn = *e->data;
     const QString name = e->text;
     const bool ap2 = ap2Chosen();
     int current = 0;
     {
         BusyGuard g(m_ctx.busy);
-        current = parseModeAnswer(m_ctx.exchange->SendToComPort(modeReadCommand(ap2), kTimeoutMs, 0));
+        current = parseModeAnswer(m_ctx.exchange->SendToComPort(modeReadCommand(ap2), kTimeoutMs, sn));
     }
     const int result = chooseMode(m_page1->modeButton->text(), current);
     if (result < TForm5::kResultBase + 1 || result > TForm5::kResultBase + 3)
@@ -550,7 +553,7 @@ void ConfigPage::Button12Click()
     QString answer;
     {
         BusyGuard g(m_ctx.busy);
-        answer = m_ctx.exchange->SendToComPort(modeSetCommand(ap2, mode), kTimeoutMs, 0);
+        answer = m_ctx.exchange->SendToComPort(modeSetCommand(ap2, mode), kTimeoutMs, sn);
     }
     const Outcome o = parseResultAnswer(answer);
     if (!o.ok()) {
@@ -581,7 +584,7 @@ void ConfigPage::Button23Click()
     QString answer;
     {
         BusyGuard g(m_ctx.busy);
-        answer = m_ctx.exchange->SendToComPort(apSwitchCommand(toTwo ? 2 : 1), kTimeoutMs, 0);
+        answer = m_ctx.exchange->SendToComPort(apSwitchCommand(toTwo ? 2 : 1), kTimeoutMs, sn);
     }
     const Outcome o = parseResultAnswer(answer);
     if (!o.ok()) {

@@ -145,12 +145,8 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
     QString answer;
     QString accumulator;
 
-    if (serial == 0) {
-        const std::optional<quint32> sel = m_selection ? m_selection() : std::nullopt;
-        if (!sel)
-            return {};
-        serial = *sel;
-    }
+    if (serial == 0)
+        return {};
 
     const QString sn = serialhex(serial);
     const QString directFrame = makeframe(text);

@@ -11,7 +11,6 @@ DeviceRegistry::DeviceRegistry(ComExchange *exchange, Discovery *discovery, QObj
     , m_ex(exchange)
     , m_disc(discovery)
 {
-    m_ex->setSelectionHook([this] { return selectedSerial(); });
     if (m_disc) {
         m_disc->setRebuildHook([this] { FillDeviceLists(); });
         m_disc->setTreeCountHook([this] { return count(); });
