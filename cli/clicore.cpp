@@ -35,12 +35,11 @@ CliCore::CliCore(const CliOptions &opt)
         m_enum = std::make_unique<FixedPortEnumerator>(opt.ports);
     m_exchange = std::make_unique<ComExchange>(&m_log);
     m_discovery = std::make_unique<Discovery>(m_exchange.get(), m_enum.get(), &m_log);
-    m_registry = std::make_unique<DeviceRegistry>(m_exchange.get(), m_discovery.get());
+    m_registry = std::make_unique<DeviceRegistry>(m_exchange.get());
 
     const AppSettings settings;
     m_namesPath = opt.namesFile.isEmpty() ? settings.namesPath() : opt.namesFile;
     m_passphrase = settings.passphrase();
-    m_registry->setNamesLoader([this] { return DvsNamesFile(m_namesPath, m_passphrase).load(); });
 }
 
 CliCore::~CliCore()
@@ -75,13 +74,9 @@ bool CliCore::knowsDevice(quint32 serial)
     return false;
 }
 
-bool CliCore::selectDevice(quint32 serial)
+DeviceNames CliCore::loadNames() const
 {
-    const auto &entries = m_registry->entries();
-    for (int i = 0; i < int(entries.size()); ++i)
-        if (entries[size_t(i)].data && *entries[size_t(i)].data == serial)
-            return m_registry->select(i);
-    return false;
+    return DeviceNames(DvsNamesFile(m_namesPath, m_passphrase).load());
 }
 
 QString CliCore::send(const QString &payload, quint32 serial, int timeout)

@@ -6,6 +6,7 @@
 #include "clicommand.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicenames.h"
 #include "discovery.h"
 #include "portenumerator.h"
 
@@ -43,9 +44,9 @@ public:
     std::optional<quint32> parseSerial(const QString &text);
     // A device that discovery has found; prints "not found" itself.
     bool knowsDevice(quint32 serial);
-    // Selects the device in the registry, so the app's operations on "the
-    // selected device" work unchanged.
-    bool selectDevice(quint32 serial);
+    // The operator's names, read from the names file now (only the commands
+    // that print names need them).
+    DeviceNames loadNames() const;
 
     // Sends and reports "Команда не выполнена" on an empty answer.
     QString send(const QString &payload, quint32 serial, int timeout = -1);

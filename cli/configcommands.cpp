@@ -63,11 +63,12 @@ std::optional<Target> connect(CliCore &core, const QString &serialText, int *rc)
         return std::nullopt;
     }
     core.connectAdapters();
-    if (!core.knowsDevice(*sn) || !core.selectDevice(*sn)) {
+    const std::optional<DeviceInfo> d = core.knowsDevice(*sn) ? core.registry().find(*sn) : std::nullopt;
+    if (!d) {
         *rc = ExitNoAnswer;
         return std::nullopt;
     }
-    return Target{*sn, core.registry().getcurtype(), core.registry().getcurmode()};
+    return Target{*sn, d->type, d->mode};
 }
 
 // Whether access point 2 is meant; refuses a missing or impossible --ap.

@@ -9,6 +9,7 @@
 #include "appsettings.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "discovery.h"
 #include "eventfeed.h"
 #include "eventspage.h"
@@ -142,7 +143,8 @@ int main(int argc, char **argv)
     FixedPortEnumerator ports(sim.ports());
     ComExchange ex(&log);
     Discovery disc(&ex, &ports, &log);
-    DeviceRegistry reg(&ex, &disc);
+    DeviceRegistry devices(&ex);
+    DeviceTreeModel reg(&devices, &disc);
     reg.setNamesLoader([&names] { return names; });
     if (disc.probePorts(sim.ports()) != 1) {
         std::fprintf(stderr, "the simulated hub did not answer\n");
@@ -152,7 +154,8 @@ int main(int argc, char **argv)
     ctx.log = &log;
     ctx.exchange = &ex;
     ctx.discovery = &disc;
-    ctx.registry = &reg;
+    ctx.registry = &devices;
+    ctx.tree = &reg;
     ctx.settings = &settings;
     EventsPage page(ctx);
     page.resize(1000, 600);

@@ -4,6 +4,7 @@
 #include "comexchange.h"
 #include "configprotocol.h"
 #include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "devicerenamer.h"
 #include "devicetreebox.h"
 #include "discovery.h"
@@ -50,7 +51,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
 
     // Device bar.
     auto *devLabel = new QLabel(QStringLiteral("Выбранное устройство:"), this);
-    m_tree = new DeviceTreeBox(ctx.registry, this);
+    m_tree = new DeviceTreeBox(ctx.tree, this);
     m_tree->setObjectName(QStringLiteral("dvstree1"));
     m_tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_rename18 = new QPushButton(QStringLiteral("..."), this);
@@ -162,28 +163,21 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     connect(m_page1, &DoorPageView::defaultsRequested, this, &ConfigPage::Label37Click);
     connect(m_page2, &DoorPageView::defaultsRequested, this, &ConfigPage::Label55Click);
 
-    if (m_ctx.registry)
-        connect(m_ctx.registry, &DeviceRegistry::selectionChanged, this, &ConfigPage::onSelectionChanged);
-    if (m_ctx.discovery) {
-        m_ctx.discovery->setSingleDeviceHook([this] { Button2Click(); });
-        m_ctx.discovery->setEmptyTreeHook([this] { Label37Click(); });
+    if (m_ctx.tree) {
+        connect(m_ctx.tree, &DeviceTreeModel::selectionChanged, this, &ConfigPage::onSelectionChanged);
+        connect(m_ctx.tree, &DeviceTreeModel::singleEntryConnected, this, &ConfigPage::Button2Click);
+        connect(m_ctx.tree, &DeviceTreeModel::treeEmptied, this, &ConfigPage::Label37Click);
     }
     showForms();
 }
 
-ConfigPage::~ConfigPage()
-{
-    if (m_ctx.discovery) {
-        m_ctx.discovery->setSingleDeviceHook({});
-        m_ctx.discovery->setEmptyTreeHook({});
-    }
-}
+ConfigPage::~ConfigPage() = default;
 
 // --- helpers ---------------------------------------------------------------
 
 bool ConfigPage::twoAp() const
 {
-    return door::isTwoAp(m_ctx.registry ? m_ctx.registry->getcurmode() : 0);
+    return door::isTwoAp(m_ctx.tree ? m_ctx.tree->getcurmode() : 0);
 }
 
 bool ConfigPage::selectorShown() const
@@ -235,7 +229,7 @@ void ConfigPage::reportFailure(const QString &text)
 
 const DeviceEntry *ConfigPage::checkedDevice(bool adapterAllowed)
 {
-    const DeviceEntry *e = m_ctx.registry ? m_ctx.registry->selectedEntry() : nullptr;
+    const DeviceEntry *e = m_ctx.tree ? m_ctx.tree->selectedEntry() : nullptr;
     if (!e) {
         if (m_ctx.prompt)
             m_ctx.prompt->information(kNoDeviceText);
@@ -389,12 +383,12 @@ void ConfigPage::onSelectionChanged()
     // A rebuild of the device lists announces the selection again; when it
     // is still the same device in the same mode, the page keeps the
     // operator's unsaved edits.
-    const std::optional<quint32> sn = m_ctx.registry->selectedSerial();
+    const std::optional<quint32> sn = m_ctx.tree->selectedSerial();
     if (!sn) {
         m_shown.reset();
         return;
     }
-    const Shown now{*sn, m_ctx.registry->getcurtype(), m_ctx.registry->getcurmode()};
+    const Shown now{*sn, m_ctx.tree->getcurtype(), m_ctx.tree->getcurmode()};
     if (m_shown && *m_shown == now)
         return;
     dvstree1Change();
@@ -402,15 +396,15 @@ void ConfigPage::onSelectionChanged()
 
 void ConfigPage::dvstree1Change()
 {
-    if (!m_ctx.registry || !m_ctx.registry->selectedEntry())
+    if (!m_ctx.tree || !m_ctx.tree->selectedEntry())
         return;
-    if (const std::optional<quint32> sn = m_ctx.registry->selectedSerial())
-        m_shown = Shown{*sn, m_ctx.registry->getcurtype(), m_ctx.registry->getcurmode()};
-    const quint16 type = m_ctx.registry->getcurtype();
+    if (const std::optional<quint32> sn = m_ctx.tree->selectedSerial())
+        m_shown = Shown{*sn, m_ctx.tree->getcurtype(), m_ctx.tree->getcurmode()};
+    const quint16 type = m_ctx.tree->getcurtype();
     if (m_keyTypes)
         m_keyTypes(type);
     syncFromWidgets();
-    const PageChoice pc = door::selectPage(type, m_ctx.registry->getcurmode(), m_ap1, m_ap2);
+    const PageChoice pc = door::selectPage(type, m_ctx.tree->getcurmode(), m_ap1, m_ap2);
     switch (pc.page) {
     case PageChoice::Page::Converter:
         m_panel8->setVisible(false);
@@ -450,7 +444,7 @@ void ConfigPage::Button2Click()
         return;
     const quint32 sn = *e->data;
     const QString name = e->text;
-    const quint16 type = m_ctx.registry->getcurtype();
+    const quint16 type = m_ctx.tree->getcurtype();
     const bool ap2 = ap2Chosen();
     QString answer;
     {
@@ -498,7 +492,7 @@ void ConfigPage::Button9Click()
         return;
     const quint32 sn = *e->data;
     const QString name = e->text;
-    const quint16 type = m_ctx.registry->getcurtype();
+    const quint16 type = m_ctx.tree->getcurtype();
     const bool ap2 = ap2Chosen();
     std::optional<QString> element;
     if (ap2) {
@@ -572,9 +566,9 @@ void ConfigPage::Button23Click()
     if (!e || !e->data || !m_ctx.exchange)
         return;
     const quint32 sn = *e->data;
-    if (!m_ctx.registry || !m_ctx.exchange->ports().findReaching(sn))
+    if (!m_ctx.tree || !m_ctx.exchange->ports().findReaching(sn))
         return;
-    const bool toTwo = m_ctx.registry->getcurmode() == 1;
+    const bool toTwo = m_ctx.tree->getcurmode() == 1;
     if (!m_ctx.prompt
         || m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Режим точек доступа"),
                                   toTwo ? QStringLiteral("Перевести контроллер в режим двух точек доступа?")

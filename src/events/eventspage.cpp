@@ -2,7 +2,7 @@
 
 #include "appsettings.h"
 #include "comexchange.h"
-#include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "eventcsv.h"
 #include "prompt.h"
 
@@ -50,10 +50,10 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
 {
     m_model = new EventTableModel(this);
     m_feed = new EventFeed(m_model, ctx.log, eventsFile(ctx), this);
-    if (ctx.registry) {
-        QPointer<DeviceRegistry> registry(ctx.registry);
-        m_feed->setNameLookup([registry](const QString &serialHex) {
-            return registry ? registry->getdvsname(serialHex) : serialHex;
+    if (ctx.tree) {
+        QPointer<DeviceTreeModel> tree(ctx.tree);
+        m_feed->setNameLookup([tree](const QString &serialHex) {
+            return tree ? tree->getdvsname(serialHex) : serialHex;
         });
     }
 

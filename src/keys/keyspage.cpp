@@ -16,7 +16,7 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
 {
-    dvstree2 = new DeviceTreeBox(ctx.registry, this);
+    dvstree2 = new DeviceTreeBox(ctx.tree, this);
     dvstree2->setObjectName(QStringLiteral("dvstree2"));
     Button17 = new QToolButton(this);
     Button17->setObjectName(QStringLiteral("Button17"));

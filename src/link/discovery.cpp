@@ -186,8 +186,7 @@ int Discovery::probePorts(const QStringList &names)
                                    + fw.trimmed() + nameText + QStringLiteral(") подключено на ") + name,
                                SysColor::White);
         rebuild();
-        if (m_treeCount && m_singleDevice && m_treeCount() == 1)
-            m_singleDevice();
+        emit adapterRegistered(serial);
     }
     return registered;
 }
@@ -251,17 +250,20 @@ void Discovery::readdevicetable(TComConnect *rec)
     }
 }
 
-void Discovery::rebuild()
+void Discovery::readStaleTables()
 {
-    if (m_rebuildHook) {
-        m_rebuildHook();
-        return;
-    }
+    // A read lets other events run, which may remove records: walk by index.
     for (int i = 0; i < m_ex->ports().count(); ++i) {
         TComConnect *rec = m_ex->ports().at(i);
         if (rec->hubmode == 1 && rec->updatetable == 1)
             readdevicetable(rec);
     }
+}
+
+void Discovery::rebuild()
+{
+    readStaleTables();
+    emit devicesChanged();
 }
 
 void Discovery::updatedvslistTimer()
@@ -314,17 +316,17 @@ void Discovery::processRemovals()
         return; // done when the exchange is idle again
     while (!m_pendingRemovals.isEmpty()) {
         const QString name = m_pendingRemovals.takeFirst();
-        bool removed = false;
+        std::optional<quint32> removed;
         for (int i = m_ex->ports().count() - 1; i >= 0; --i) {
             if (m_ex->ports().at(i)->portname == name) {
+                removed = m_ex->ports().at(i)->serial;
                 removeRecordAt(i);
-                removed = true;
                 break;
             }
         }
         disconnect();
-        if (removed && m_emptyTree && m_treeCount && m_treeCount() == 0 && !m_closing)
-            m_emptyTree();
+        if (removed && !m_closing)
+            emit adapterRemoved(*removed);
     }
 }
 

@@ -70,7 +70,8 @@ TForm1::TForm1(Options options)
     , m_ex(&m_log)
     , m_enum(makeEnumerator(options.ports))
     , m_disc(&m_ex, m_enum.get(), &m_log)
-    , m_reg(&m_ex, &m_disc)
+    , m_devices(&m_ex)
+    , m_tree(&m_devices, &m_disc)
     , m_services(std::move(options.services))
     , m_startScan(options.startScan)
 {
@@ -89,13 +90,14 @@ TForm1::TForm1(Options options)
     m_ctx.log = &m_log;
     m_ctx.exchange = &m_ex;
     m_ctx.discovery = &m_disc;
-    m_ctx.registry = &m_reg;
+    m_ctx.registry = &m_devices;
+    m_ctx.tree = &m_tree;
     m_ctx.prompt = options.prompt ? options.prompt : &m_widgetPrompt;
     m_ctx.busy = &m_busy;
     m_ctx.settings = &m_settings;
 
-    m_reg.setNamesLoader([this] { return DvsNamesFile(m_settings.namesPath(), m_settings.passphrase()).load(); });
-    m_reg.setApChooser([this] { return m_form6 ? m_form6->choose() : 0; });
+    m_tree.setNamesLoader([this] { return DvsNamesFile(m_settings.namesPath(), m_settings.passphrase()).load(); });
+    m_tree.setApChooser([this] { return m_form6 ? m_form6->choose() : 0; });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -9,6 +9,7 @@
 #include "busyguard.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "discovery.h"
 #include "servicemanager.h"
 #include "syslogmodel.h"
@@ -68,7 +69,8 @@ public:
     SysLogModel &sysLog() { return m_log; }
     ComExchange &exchange() { return m_ex; }
     Discovery &discovery() { return m_disc; }
-    DeviceRegistry &registry() { return m_reg; }
+    DeviceRegistry &devices() { return m_devices; }
+    DeviceTreeModel &deviceTree() { return m_tree; }
     BusyState &busyState() { return m_busy; }
     AppSettings &settings() { return m_settings; }
     PortEnumerator &portEnumerator() { return *m_enum; }
@@ -111,7 +113,8 @@ private:
     ComExchange m_ex;
     std::unique_ptr<PortEnumerator> m_enum;
     Discovery m_disc;
-    DeviceRegistry m_reg;
+    DeviceRegistry m_devices;
+    DeviceTreeModel m_tree;
     std::unique_ptr<ServiceManager> m_services;
     AppContext m_ctx;
     bool m_startScan = true;

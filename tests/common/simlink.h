@@ -1,9 +1,11 @@
 #pragma once
 // The device link set up as the app sets it up, on the ports of an in-process
-// simulated site: log, port list, exchange, discovery and registry.
+// simulated site: log, port list, exchange, discovery, the devices and the
+// device tree.
 
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "discovery.h"
 #include "portenumerator.h"
 #include "recordinglog.h"
@@ -34,7 +36,8 @@ struct SimLink
     FixedPortEnumerator ports;
     ComExchange ex{&log};
     Discovery disc{&ex, &ports, &log};
-    DeviceRegistry reg{&ex, &disc};
+    DeviceRegistry devices{&ex};
+    DeviceTreeModel reg{&devices, &disc};
     int registered = 0;
 };
 

@@ -57,7 +57,8 @@ struct Fixture : test::SimLink
         ctx.log = &log;
         ctx.exchange = &ex;
         ctx.discovery = &disc;
-        ctx.registry = &reg;
+        ctx.registry = &devices;
+        ctx.tree = &reg;
         ctx.prompt = &prompt;
         ctx.busy = &busy;
         window.resize(685, 678);

@@ -72,7 +72,7 @@ class TestMainWindow : public QObject
     void scan(Shell &s)
     {
         s.w()->discovery().ScanCOMTimerTimer();
-        QTRY_COMPARE(s.w()->registry().count(), 6);
+        QTRY_COMPARE(s.w()->deviceTree().count(), 6);
     }
 
 private slots:
@@ -171,13 +171,13 @@ private slots:
             QCOMPARE(box->currentText(), QStringLiteral("Door 1"));
             QCOMPARE(box->currentEntry(), 1);
         }
-        const auto &e = s.w()->registry().entries();
+        const auto &e = s.w()->deviceTree().entries();
         QStringList icons;
         for (const DeviceEntry &d : e)
             icons << d.icon;
         QCOMPARE(icons, (QStringList{"hub", "2_", "1_", "1", "pr", "0_"}));
-        QCOMPARE(s.w()->registry().getcurtype(), quint16(260));
-        QCOMPARE(s.w()->registry().getcurmode(), quint8(2));
+        QCOMPARE(s.w()->deviceTree().getcurtype(), quint16(260));
+        QCOMPARE(s.w()->deviceTree().getcurmode(), quint8(2));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: 1.02 - HUB) подключено на ")
                                       + sim->portOf(0x00A1B2C3)));
     }
@@ -192,18 +192,18 @@ private slots:
         QCOMPARE(t1->currentText(), QStringLiteral("0012AB35"));
 
         // Kept across a rebuild.
-        s.w()->registry().FillDeviceLists();
-        QCOMPARE(s.w()->registry().selectedIndex(), 2);
+        s.w()->deviceTree().FillDeviceLists();
+        QCOMPARE(s.w()->deviceTree().selectedIndex(), 2);
         QCOMPARE(t1->currentText(), QStringLiteral("0012AB35"));
 
         // The selected device leaves the hub: the first entry is selected.
         QCOMPARE(sim->command(QStringLiteral("remove 00A1B2C3 0012AB35")), QStringLiteral("ok"));
         QCOMPARE(sim->command(QStringLiteral("notice 00A1B2C3")), QStringLiteral("ok"));
-        QTRY_COMPARE(s.w()->registry().count(), 5);
-        QCOMPARE(s.w()->registry().selectedIndex(), 0);
+        QTRY_COMPARE(s.w()->deviceTree().count(), 5);
+        QCOMPARE(s.w()->deviceTree().selectedIndex(), 0);
         QCOMPARE(t1->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
         QCOMPARE(t2->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
-        QCOMPARE(s.w()->registry().getcurtype(), quint16(0));
+        QCOMPARE(s.w()->deviceTree().getcurtype(), quint16(0));
     }
 
     // An adapter that goes away leaves the trees and the count.
@@ -211,9 +211,9 @@ private slots:
     {
         Shell s(sim->ports());
         scan(s);
-        QVERIFY(s.w()->registry().select(5));
+        QVERIFY(s.w()->deviceTree().select(5));
         QCOMPARE(sim->command(QStringLiteral("unplug 00D00D01")), QStringLiteral("ok"));
-        QTRY_COMPARE(s.w()->registry().count(), 5);
+        QTRY_COMPARE(s.w()->deviceTree().count(), 5);
         QCOMPARE(s.w()->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 2"));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00D00D01 отключено от ") + sim->portOf(0x00D00D01)));
         QCOMPARE(rootAndChildTexts(tree(s, "dvstree2")).last(), QStringLiteral("DIRUvIdoruvivo_00C0FFEE"));
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QString, answer);
         Shell s(sim->ports());
         scan(s);
-        QVERIFY(s.w()->registry().select(entry));
+        QVERIFY(s.w()->deviceTree().select(entry));
         TForm6 *chooser = s.app->Form6();
         QSignalSpy shown(chooser, &QDialog::finished);
         if (button >= 0) {
@@ -252,7 +252,7 @@ private slots:
                     chooser->close();
             });
         }
-        QCOMPARE(s.w()->registry().getmode(), answer);
+        QCOMPARE(s.w()->deviceTree().getmode(), answer);
         QCOMPARE(shown.count(), button >= 0 ? 1 : 0);
     }
 
@@ -275,13 +275,13 @@ private slots:
         QCOMPARE(tree(s, "dvstree2")->currentText(), QStringLiteral("Главный вход"));
 
         const QString fortyTwo(42, QLatin1Char('Q'));
-        QVERIFY(s.w()->registry().select(5));
+        QVERIFY(s.w()->deviceTree().select(5));
         s.prompt.inputs.enqueue(fortyTwo);
         b18->click();
         QCOMPARE(tree(s, "dvstree2")->currentText(), fortyTwo);
 
         // Renaming the first one again replaces its record in place.
-        QVERIFY(s.w()->registry().select(1));
+        QVERIFY(s.w()->deviceTree().select(1));
         s.prompt.inputs.enqueue(QStringLiteral("Вход"));
         b18->click();
         QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("Вход"));

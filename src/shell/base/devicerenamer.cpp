@@ -2,7 +2,7 @@
 
 #include "appcontext.h"
 #include "appsettings.h"
-#include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "dvsnamesfile.h"
 #include "hexcodec.h"
 #include "prompt.h"
@@ -20,7 +20,7 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx)
 
 DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &namesPath, const QString &passphrase)
 {
-    DeviceRegistry *reg = ctx.registry;
+    DeviceTreeModel *reg = ctx.tree;
     Prompt *prompt = ctx.prompt;
     const DeviceEntry *entry = reg ? reg->selectedEntry() : nullptr;
     if (!entry) {
