@@ -31,6 +31,20 @@ struct SimLink
         return true;
     }
 
+    // Payloads an adapter got since the last clear, without framing and
+    // routing element.
+    QStringList payloads(quint32 adapter) const
+    {
+        QStringList out;
+        for (const QString &f : sim.received(adapter)) {
+            QString p = f.mid(4, f.size() - 6);
+            if (p.mid(4, 4) == QLatin1String("FD04"))
+                p.remove(4, 12);
+            out << p;
+        }
+        return out;
+    }
+
     sim::SimHarness sim;
     RecordingLog log;
     FixedPortEnumerator ports;

@@ -74,18 +74,6 @@ struct Fixture : test::SimLink
                 return reg.select(i);
         return false;
     }
-    // Payloads the adapter got since the last clear, without framing and routing.
-    QStringList payloads(quint32 adapter) const
-    {
-        QStringList out;
-        for (const QString &f : sim.received(adapter)) {
-            QString p = f.mid(4, f.size() - 6);
-            if (p.mid(4, 4) == QLatin1String("FD04"))
-                p.remove(4, 12);
-            out << p;
-        }
-        return out;
-    }
     QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }
 
     ScriptedPrompt prompt;
