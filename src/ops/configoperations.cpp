@@ -70,15 +70,15 @@ OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &
     if (std::optional<OpError> refusal = checkAccessPoint(serial, d, ap))
         return *refusal;
     const RecordFormat &format = recordFormat(d.type);
-    if (!ishextext(record))
-        return OpError::refused(Refusal::BadRecord, QStringLiteral("Некорректная запись: ") + record);
-    if (record.size() != format.hexChars())
+    if (std::optional<OpError> refusal = checkRecordText(record))
+        return *refusal;
+    const QString value = record.trimmed().toUpper();
+    if (value.size() != format.hexChars())
         return OpError::refused(
             Refusal::BadRecord,
             QStringLiteral("Запись для устройства типа %1 должна содержать %2 шестнадцатеричных символов")
                 .arg(d.type)
                 .arg(format.hexChars()));
-    const QString value = record.toUpper();
     if (format.refusal)
         if (std::optional<QString> why = format.refusal(value, d.mode))
             return OpError::refused(Refusal::RecordRule, *why);
@@ -117,6 +117,14 @@ OpStatus ConfigOperations::setAccessPoints(quint32 serial, int points) const
 void ConfigOperations::signal(quint32 serial) const
 {
     send(signalCommand(), serial, kSignalTimeoutMs);
+}
+
+std::optional<OpError> ConfigOperations::checkRecordText(const QString &record)
+{
+    const QString text = record.trimmed();
+    if (text.isEmpty() || !ishextext(text))
+        return OpError::refused(Refusal::BadRecord, QStringLiteral("Некорректная запись: ") + record);
+    return std::nullopt;
 }
 
 QString ConfigOperations::accessPointsSwitchedText(quint32 serial, int points)

@@ -9,6 +9,7 @@
 #include "opresult.h"
 
 #include <QString>
+#include <optional>
 
 namespace kesta {
 
@@ -51,6 +52,8 @@ public:
     // Light and sound signal of a device or an adapter; the answer is not examined.
     void signal(quint32 serial) const;
 
+    // The refusal of a record text that is empty or not HexText.
+    static std::optional<OpError> checkRecordText(const QString &record);
     // The log line of a switch that the device accepted.
     static QString accessPointsSwitchedText(quint32 serial, int points);
 
