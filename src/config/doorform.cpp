@@ -145,20 +145,16 @@ std::optional<QString> checkTurnstileRule(const DoorRecord &r, bool twoAp)
 void fillIndication(DoorForm &f, const DoorRecord &r, bool twoAp)
 {
     hideIndication(f);
-    if (f.lock.index == kTurnstile) {
-        f.extSoundLabel = QStringLiteral("Индикация внешняя (OUT3/OUT4):");
-        f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT3/OUT4):");
+    const bool turnstile = f.lock.index == kTurnstile;
+    if (turnstile || twoAp) {
+        // One output for sound or light: a turnstile drives OUT3 and OUT4 together.
+        const QString outputs = turnstile ? QStringLiteral("OUT3/OUT4") : QStringLiteral("OUT3");
+        f.extSoundLabel = QStringLiteral("Индикация внешняя (%1):").arg(outputs);
+        f.extLightLabel = QStringLiteral("Режим внешней индикации (%1):").arg(outputs);
         f.kind.visible = true;
         decodeShared(f, r.extSound, r.extLight);
         if (f.kind.index == 0)
-            f.soundDetail.enabled = false;
-    } else if (twoAp) {
-        f.extSoundLabel = QStringLiteral("Индикация внешняя (OUT3):");
-        f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT3):");
-        f.kind.visible = true;
-        decodeShared(f, r.extSound, r.extLight);
-        if (f.kind.index == 0)
-            f.soundDetail.enabled = true;
+            f.soundDetail.enabled = !turnstile;
     } else {
         f.extSoundLabel = kLabelSound;
         f.extLightLabel = kLabelLight;

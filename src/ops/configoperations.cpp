@@ -103,11 +103,18 @@ OpStatus ConfigOperations::setMode(quint32 serial, AccessPoint ap, int mode) con
     return statusOf(parseResultAnswer(send(modeSetCommand(ap == AccessPoint::Second, mode), serial, m_timeout)));
 }
 
-OpStatus ConfigOperations::setAccessPoints(quint32 serial, int points) const
+std::optional<OpError> ConfigOperations::checkAccessPointSwitch(quint32 serial) const
 {
     const DeviceInfo d = device(serial);
     if (d.mode == proto::apmode::None || !proto::isDoorController(d.type))
         return OpError::refused(Refusal::NotApplicable, notApplicableText());
+    return std::nullopt;
+}
+
+OpStatus ConfigOperations::setAccessPoints(quint32 serial, int points) const
+{
+    if (std::optional<OpError> refusal = checkAccessPointSwitch(serial))
+        return *refusal;
     const OpStatus s = statusOf(parseResultAnswer(send(apSwitchCommand(points), serial, m_timeout)));
     if (s.ok() && m_devices)
         m_devices->setDeviceMode(serial, quint8(points == 2 ? proto::apmode::Two : proto::apmode::One));

@@ -47,6 +47,9 @@ public:
     OpResult<int> readMode(quint32 serial, AccessPoint ap) const;
     // mode: 1 "Контроль", 2 "Открыто", 3 "Закрыто".
     OpStatus setMode(quint32 serial, AccessPoint ap, int mode) const;
+    // The refusal of an access-point switch for a device that has no
+    // access-point modes; nullopt when it can switch.
+    std::optional<OpError> checkAccessPointSwitch(quint32 serial) const;
     // points: 1 or 2. On success the registry keeps the device's new mode.
     OpStatus setAccessPoints(quint32 serial, int points) const;
     // Light and sound signal of a device or an adapter; the answer is not examined.

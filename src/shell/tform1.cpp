@@ -103,10 +103,10 @@ TForm1::TForm1(Options options)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(false);
     configPage = new ConfigPage(m_ctx, PageControl1);
-    // Button18Click: the same rename as Button17 on the keys page.
+    // Button18: the same rename as Button17 on the keys page.
     configPage->setRenameAction([this] { DeviceRenamer::rename(m_ctx); });
     keysPage = new KeysPage(m_ctx, PageControl1);
-    connect(keysPage->Button22, &QToolButton::clicked, configPage, &ConfigPage::Button10Click);
+    connect(keysPage->Button22, &QToolButton::clicked, configPage, &ConfigPage::giveSignal);
     eventsPage = new EventsPage(m_ctx, PageControl1);
     servicePage = new ServicePage(m_ctx, PageControl1);
     PageControl1->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));
