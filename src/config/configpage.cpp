@@ -9,7 +9,7 @@
 #include "prompt.h"
 #include "protocol.h"
 #include "syslog.h"
-#include "tform5.h"
+#include "workingmodedialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -284,9 +284,9 @@ int ConfigPage::chooseMode(const QString &title, int curmode)
 {
     if (m_chooser)
         return m_chooser(title, curmode);
-    if (m_form5)
-        return m_form5->choose(title, curmode);
-    TForm5 dlg(window());
+    if (m_modeDialog)
+        return m_modeDialog->choose(title, curmode);
+    WorkingModeDialog dlg(window());
     return dlg.choose(title, curmode);
 }
 
@@ -484,9 +484,9 @@ void ConfigPage::changeWorkingMode()
     // A mode read that fails only leaves no tile pressed.
     const auto current = whileBusy(m_ctx.busy, [&] { return m_ops.readMode(t->serial, t->ap); });
     const int result = chooseMode(m_page1->modeButton->text(), current.ok() ? *current : 0);
-    if (result < TForm5::kResultBase + proto::workmode::Control || result > TForm5::kResultBase + proto::workmode::Closed)
+    if (result < WorkingModeDialog::kResultBase + proto::workmode::Control || result > WorkingModeDialog::kResultBase + proto::workmode::Closed)
         return;
-    const int mode = result - TForm5::kResultBase;
+    const int mode = result - WorkingModeDialog::kResultBase;
     const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.setMode(t->serial, t->ap, mode); });
     if (failed(r))
         return;

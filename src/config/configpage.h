@@ -25,7 +25,7 @@ namespace kesta {
 
 class DeviceTreeBox;
 class DoorPageView;
-class TForm5;
+class WorkingModeDialog;
 struct DeviceEntry;
 
 class ConfigPage : public QWidget
@@ -54,7 +54,7 @@ public:
     void setRadioCodec(RecordCodec c) { m_radio = std::move(c); }
     void setModeChooser(ModeChooser c) { m_chooser = std::move(c); }
     // The shell's mode dialog; used when no chooser is set.
-    void setModeDialog(TForm5 *dlg) { m_form5 = dlg; }
+    void setModeDialog(WorkingModeDialog *dlg) { m_modeDialog = dlg; }
     void setKeyTypesHook(KeyTypesHook h) { m_keyTypes = std::move(h); }
     // Rename of the selected device (Button18); DeviceRenamer by default.
     void setRenameAction(std::function<void()> a) { m_rename = std::move(a); }
@@ -151,7 +151,7 @@ private:
     RecordCodec m_converter;
     RecordCodec m_radio;
     ModeChooser m_chooser;
-    TForm5 *m_form5 = nullptr;
+    WorkingModeDialog *m_modeDialog = nullptr;
     KeyTypesHook m_keyTypes;
     std::function<void()> m_rename;
     std::optional<Shown> m_shown;

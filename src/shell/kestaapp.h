@@ -1,8 +1,10 @@
 #pragma once
-// The program's windows, created in their fixed order (TForm1 … TForm8) and
-// kept until the end.
+// The program's windows, created in their fixed order (main window, wait
+// dialog, connection settings, debug console, working-mode chooser,
+// access-point chooser, keyboard editor, input/output dialog) and kept until
+// the end.
 
-#include "tform1.h"
+#include "mainwindow.h"
 
 #include <memory>
 
@@ -10,37 +12,37 @@ class QDialog;
 
 namespace kesta {
 
-class TForm2;
-class TForm3;
+class WaitDialog;
+class ConnectionDialog;
 class TForm4;
-class TForm5;
-class TForm6;
+class WorkingModeDialog;
+class AccessPointDialog;
 class TForm7;
 class TForm8;
 
 class KestaApp
 {
 public:
-    explicit KestaApp(TForm1::Options options = {});
+    explicit KestaApp(MainWindow::Options options = {});
     ~KestaApp();
 
-    TForm1 *Form1() const { return m_form1.get(); }
-    TForm2 *Form2() const { return m_form2.get(); }
-    TForm3 *Form3() const { return m_form3.get(); }
+    MainWindow *mainWindow() const { return m_main.get(); }
+    WaitDialog *waitDialog() const { return m_wait.get(); }
+    ConnectionDialog *connectionDialog() const { return m_connection.get(); }
     TForm4 *Form4() const { return m_form4.get(); }
-    TForm5 *Form5() const { return m_form5.get(); }
-    TForm6 *Form6() const { return m_form6.get(); }
+    WorkingModeDialog *workingModeDialog() const { return m_workingMode.get(); }
+    AccessPointDialog *accessPointDialog() const { return m_accessPoint.get(); }
     TForm7 *Form7() const { return m_form7.get(); }
     TForm8 *Form8() const { return m_form8.get(); }
 
 private:
     // Dialogs are parented to the main window, so they go first.
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
-    std::unique_ptr<TForm3> m_form3;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<WaitDialog> m_wait;
+    std::unique_ptr<ConnectionDialog> m_connection;
     std::unique_ptr<TForm4> m_form4;
-    std::unique_ptr<TForm5> m_form5;
-    std::unique_ptr<TForm6> m_form6;
+    std::unique_ptr<WorkingModeDialog> m_workingMode;
+    std::unique_ptr<AccessPointDialog> m_accessPoint;
     std::unique_ptr<TForm7> m_form7;
     std::unique_ptr<TForm8> m_form8;
 };

@@ -9,7 +9,7 @@
 #include "scriptedprompt.h"
 #include "simlink.h"
 #include "tenthsspinbox.h"
-#include "tform5.h"
+#include "workingmodedialog.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -515,7 +515,7 @@ void TestConfigPage::emptyTreeShowsDefaults()
 
 void TestConfigPage::modeDialog()
 {
-    TForm5 dlg;
+    WorkingModeDialog dlg;
     dlg.curmode = 2;
     dlg.show();
     QVERIFY(dlg.isPressed(2) && !dlg.isPressed(1) && !dlg.isPressed(3));

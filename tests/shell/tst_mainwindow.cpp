@@ -10,11 +10,11 @@
 #include "keyspage.h"
 #include "statusbar.h"
 #include "syseventview.h"
-#include "tform2.h"
-#include "tform3.h"
+#include "waitdialog.h"
+#include "connectiondialog.h"
 #include "tform4.h"
-#include "tform5.h"
-#include "tform6.h"
+#include "workingmodedialog.h"
+#include "accesspointdialog.h"
 #include "tform7.h"
 
 #include <QAbstractButton>
@@ -86,17 +86,17 @@ private slots:
     void windows()
     {
         Shell s(sim->ports());
-        TForm1 *w = s.w();
+        MainWindow *w = s.w();
         QCOMPARE(w->windowTitle(), QStringLiteral("Кеста CAN  2.5.17"));
         QCOMPARE(w->size(), QSize(685, 678));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(QFile::exists(QStringLiteral(":/kestacan/kestacan.png")));
         QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
-        QCOMPARE(s.app->Form3()->windowTitle(), QStringLiteral("Настройки подключения"));
+        QCOMPARE(s.app->connectionDialog()->windowTitle(), QStringLiteral("Настройки подключения"));
         QCOMPARE(s.app->Form4()->windowTitle(), QStringLiteral("Debug"));
-        QCOMPARE(s.app->Form6()->windowTitle(), QStringLiteral("Выберите точку доступа"));
+        QCOMPARE(s.app->accessPointDialog()->windowTitle(), QStringLiteral("Выберите точку доступа"));
         QCOMPARE(s.app->Form7()->windowTitle(), QStringLiteral("Клавиатура"));
-        QVERIFY(s.app->Form5() && s.app->Form8());
+        QVERIFY(s.app->workingModeDialog() && s.app->Form8());
 
         QTabWidget *pages = w->PageControl1;
         QCOMPARE(pages->count(), 4);
@@ -109,7 +109,7 @@ private slots:
 
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(w->SysEvent->height(), TForm1::kLogHeight);
+        QCOMPARE(w->SysEvent->height(), MainWindow::kLogHeight);
         QCOMPARE(w->SysEvent->objectName(), QStringLiteral("SysEvent"));
         // Log and status bar lie below the pages, inside the window.
         QVERIFY(w->PageControl1->geometry().bottom() < w->SysEvent->geometry().top());
@@ -133,10 +133,10 @@ private slots:
             box->hidePopup();
 
             const QString dir = QString::fromLocal8Bit(shot);
-            s.app->Form2()->StartWait(100, true);
-            s.app->Form2()->grab().save(dir + QStringLiteral("/wait.png"));
-            s.app->Form2()->StopWait();
-            TForm3 *f3 = s.app->Form3();
+            s.app->waitDialog()->StartWait(100, true);
+            s.app->waitDialog()->grab().save(dir + QStringLiteral("/wait.png"));
+            s.app->waitDialog()->StopWait();
+            ConnectionDialog *f3 = s.app->connectionDialog();
             f3->show();
             for (int mode = 0; mode < 3; ++mode) {
                 f3->ComboBox1->setCurrentIndex(mode);
@@ -144,10 +144,10 @@ private slots:
                 f3->grab().save(dir + QStringLiteral("/connection-%1.png").arg(mode));
             }
             f3->hide();
-            s.app->Form6()->show();
+            s.app->accessPointDialog()->show();
             QCoreApplication::processEvents();
-            s.app->Form6()->grab().save(dir + QStringLiteral("/chooser.png"));
-            s.app->Form6()->hide();
+            s.app->accessPointDialog()->grab().save(dir + QStringLiteral("/chooser.png"));
+            s.app->accessPointDialog()->hide();
         }
     }
 
@@ -240,7 +240,7 @@ private slots:
         Shell s(sim->ports());
         scan(s);
         QVERIFY(s.w()->deviceTree().select(entry));
-        TForm6 *chooser = s.app->Form6();
+        AccessPointDialog *chooser = s.app->accessPointDialog();
         QSignalSpy shown(chooser, &QDialog::finished);
         if (button >= 0) {
             whenShown(chooser, [chooser, button] {
@@ -300,12 +300,12 @@ private slots:
     void statusBarPanels()
     {
         Shell s(sim->ports());
-        TForm1 *w = s.w();
+        MainWindow *w = s.w();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->discovery().ScanCOMTimer().start();
         StatusBar *bar = w->StatusBar1;
-        TForm3 *f3 = s.app->Form3();
+        ConnectionDialog *f3 = s.app->connectionDialog();
 
         // Panel 0 does nothing; panel 1 opens the connection settings with the scan stopped.
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(100, 5));
@@ -362,7 +362,7 @@ private slots:
     void closeRefusedWhileBusy()
     {
         Shell s(sim->ports());
-        TForm1 *w = s.w();
+        MainWindow *w = s.w();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         scan(s);
@@ -374,9 +374,9 @@ private slots:
             QVERIFY(!w->closing());
         }
         // The wait dialog disables the main window: no closing either.
-        s.app->Form2()->StartWait(10, true);
+        s.app->waitDialog()->StartWait(10, true);
         QVERIFY(!w->close());
-        s.app->Form2()->StopWait();
+        s.app->waitDialog()->StopWait();
         QVERIFY(w->isEnabled());
         QVERIFY(s.prompt.calls.isEmpty());
 
@@ -419,7 +419,7 @@ private slots:
         s.services->stopResult = ServiceManager::StopResult(result);
         s.services->error = QStringLiteral("Access denied");
         s.prompt.answers.enqueue(Prompt::Answer(answer));
-        QSignalSpy started(s.w(), &TForm1::started);
+        QSignalSpy started(s.w(), &MainWindow::started);
         s.w()->show();
         QVERIFY(started.wait(2000));
         QCOMPARE(s.messages(), lines);

@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "mainwindow.h"
 
 #include <QToolButton>
 
@@ -11,10 +11,10 @@
 #include "statusbar.h"
 #include "syseventview.h"
 #include "systemportenumerator.h"
-#include "tform2.h"
-#include "tform3.h"
+#include "waitdialog.h"
+#include "connectiondialog.h"
 #include "tform4.h"
-#include "tform6.h"
+#include "accesspointdialog.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -58,12 +58,12 @@ std::unique_ptr<PortEnumerator> makeEnumerator(const std::optional<QStringList> 
 
 } // namespace
 
-TForm1::TForm1()
-    : TForm1(Options())
+MainWindow::MainWindow()
+    : MainWindow(Options())
 {
 }
 
-TForm1::TForm1(Options options)
+MainWindow::MainWindow(Options options)
     : QWidget(nullptr)
     , m_settings(options.settingsDir)
     , m_widgetPrompt(this)
@@ -97,7 +97,7 @@ TForm1::TForm1(Options options)
     m_ctx.settings = &m_settings;
 
     m_tree.setNamesLoader([this] { return DvsNamesFile(m_settings.namesPath(), m_settings.passphrase()).load(); });
-    m_tree.setApChooser([this] { return m_form6 ? m_form6->choose() : 0; });
+    m_tree.setApChooser([this] { return m_apDialog ? m_apDialog->choose() : 0; });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -123,8 +123,8 @@ TForm1::TForm1(Options options)
     StatusBar1 = new StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setPanelText(1, QStringLiteral("настройки подключения"));
-    connect(StatusBar1, &StatusBar::clicked, this, &TForm1::StatusBar1Click);
-    connect(StatusBar1, &StatusBar::doubleClicked, this, &TForm1::StatusBar1DblClick);
+    connect(StatusBar1, &StatusBar::clicked, this, &MainWindow::onStatusBarClick);
+    connect(StatusBar1, &StatusBar::doubleClicked, this, &MainWindow::onStatusBarDoubleClick);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -137,10 +137,10 @@ TForm1::TForm1(Options options)
         StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: ") + QString::number(n));
     });
 
-    FormCreate();
+    initialize();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     // The pages keep a reference to the context; they go before the state.
     m_closing = true;
@@ -153,21 +153,21 @@ TForm1::~TForm1()
     SysEvent = nullptr;
 }
 
-void TForm1::setDialogs(TForm2 *wait, TForm3 *connection, TForm4 *console, TForm6 *apChooser)
+void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, TForm4 *console, AccessPointDialog *apChooser)
 {
-    m_form2 = wait;
-    m_form3 = connection;
-    m_form4 = console;
-    m_form6 = apChooser;
-    if (m_form2)
-        m_form2->setMainWindow(this);
-    if (m_form3)
-        m_form3->setDiscovery(&m_disc);
-    if (m_form4)
-        connect(m_form4, &TForm4::closed, this, [this] { m_dblClicks = 0; });
+    m_waitDialog = wait;
+    m_connectionDialog = connection;
+    m_console = console;
+    m_apDialog = apChooser;
+    if (m_waitDialog)
+        m_waitDialog->setMainWindow(this);
+    if (m_connectionDialog)
+        m_connectionDialog->setDiscovery(&m_disc);
+    if (m_console)
+        connect(m_console, &TForm4::closed, this, [this] { m_dblClicks = 0; });
 }
 
-void TForm1::FormCreate()
+void MainWindow::initialize()
 {
     m_closing = false;
     m_ex.clearWatch();
@@ -178,7 +178,7 @@ void TForm1::FormCreate()
         m_disc.ScanCOMTimer().start();
 }
 
-void TForm1::showEvent(QShowEvent *e)
+void MainWindow::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (m_shown)
@@ -190,17 +190,17 @@ void TForm1::showEvent(QShowEvent *e)
         move(g.topLeft());
     }
     // After the window is on screen, so a question box has it as its parent.
-    QTimer::singleShot(0, this, &TForm1::FormShow);
+    QTimer::singleShot(0, this, &MainWindow::onShown);
 }
 
-void TForm1::FormShow()
+void MainWindow::onShown()
 {
     m_log.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
     checkServer();
     emit started();
 }
 
-void TForm1::checkServer()
+void MainWindow::checkServer()
 {
     if (!m_services || !m_services->isRunning())
         return;
@@ -225,7 +225,7 @@ void TForm1::checkServer()
     }
 }
 
-bool TForm1::FormCloseQuery() const
+bool MainWindow::canClose() const
 {
     if (m_busy.busy() || !PageControl1->isEnabled() || !isEnabled())
         return false;
@@ -234,17 +234,17 @@ bool TForm1::FormCloseQuery() const
     return true;
 }
 
-void TForm1::closeEvent(QCloseEvent *e)
+void MainWindow::closeEvent(QCloseEvent *e)
 {
-    if (!FormCloseQuery()) {
+    if (!canClose()) {
         e->ignore();
         return;
     }
-    FormClose();
+    shutDown();
     e->accept();
 }
 
-void TForm1::FormClose()
+void MainWindow::shutDown()
 {
     if (m_closing)
         return;
@@ -252,8 +252,8 @@ void TForm1::FormClose()
     m_disc.setClosing(true);
     m_disc.ScanCOMTimer().stop();
     m_disc.updatedvslist().stop();
-    if (m_form4)
-        m_form4->close();
+    if (m_console)
+        m_console->close();
     if (m_ex.isBusy())
         return; // a wait is still using the records; they go with the window
     m_ex.queue().clear();
@@ -265,25 +265,25 @@ void TForm1::FormClose()
     }
 }
 
-void TForm1::StatusBar1Click(int x)
+void MainWindow::onStatusBarClick(int x)
 {
-    if (x <= StatusBar::kPanel0Width || x >= StatusBar::kPanel0Width + StatusBar::kPanel1Width || !m_form3)
+    if (x <= StatusBar::kPanel0Width || x >= StatusBar::kPanel0Width + StatusBar::kPanel1Width || !m_connectionDialog)
         return;
     QTimer &scan = m_disc.ScanCOMTimer();
     scan.stop();
-    m_form3->exec();
+    m_connectionDialog->exec();
     if (!m_closing)
         scan.start();
 }
 
-void TForm1::StatusBar1DblClick(int x)
+void MainWindow::onStatusBarDoubleClick(int x)
 {
     if (x <= StatusBar::kPanel0Width + StatusBar::kPanel1Width)
         return;
     if (m_dblClicks >= kConsoleClicks)
         return;
-    if (++m_dblClicks == kConsoleClicks && m_form4)
-        m_form4->show();
+    if (++m_dblClicks == kConsoleClicks && m_console)
+        m_console->show();
 }
 
 } // namespace kesta
