@@ -1,20 +1,18 @@
 #include "mainwindow.h"
 
-#include <QToolButton>
-
+#include "accesspointdialog.h"
 #include "configpage.h"
+#include "connectiondialog.h"
 #include "devicerenamer.h"
-#include "dvsnamesfile.h"
 #include "eventspage.h"
 #include "keyspage.h"
+#include "namesservice.h"
 #include "servicepage.h"
 #include "statusbar.h"
 #include "syseventview.h"
 #include "systemportenumerator.h"
-#include "waitdialog.h"
-#include "connectiondialog.h"
 #include "tform4.h"
-#include "accesspointdialog.h"
+#include "waitdialog.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -23,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 // The window icon lives in this static library's resources.
@@ -96,7 +95,8 @@ MainWindow::MainWindow(Options options)
     m_ctx.busy = &m_busy;
     m_ctx.settings = &m_settings;
 
-    m_tree.setNamesLoader([this] { return DvsNamesFile(m_settings.namesPath(), m_settings.passphrase()).load(); });
+    m_tree.setNamesLoader(
+        [this] { return ops::NamesService(m_settings.namesPath(), m_settings.passphrase()).list().names; });
     m_tree.setApChooser([this] { return m_apDialog ? m_apDialog->choose() : 0; });
 
     PageControl1 = new QTabWidget(this);
