@@ -14,10 +14,10 @@ Discovery::Discovery(ComExchange *exchange, PortEnumerator *ports, SysLogSink *l
     , m_log(log)
 {
     m_scanTimer.setInterval(kScanMs);
-    connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::ScanCOMTimerTimer);
+    connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::scan);
     m_refreshTimer.setInterval(kRefreshMs);
     m_refreshTimer.setSingleShot(true);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &Discovery::updatedvslistTimer);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &Discovery::refreshDeviceLists);
 
     connect(m_ex, &ComExchange::deviceTableNotice, this, [this](quint32) {
         m_refreshTimer.stop();
@@ -58,7 +58,7 @@ QString Discovery::statusText() const
     return QStringLiteral("Устройств подключено: ") + QString::number(m_ex->ports().count());
 }
 
-void Discovery::ScanCOMTimerTimer()
+void Discovery::scan()
 {
     if (m_ex->isBusy()) {
         m_scanDeferred = true;
@@ -266,7 +266,7 @@ void Discovery::rebuild()
     emit devicesChanged();
 }
 
-void Discovery::updatedvslistTimer()
+void Discovery::refreshDeviceLists()
 {
     m_refreshTimer.stop();
     if (m_ex->isBusy()) {
@@ -276,7 +276,7 @@ void Discovery::updatedvslistTimer()
     rebuild();
 }
 
-void Discovery::disconnect()
+void Discovery::afterRemoval()
 {
     if (m_closing)
         return;
@@ -324,7 +324,7 @@ void Discovery::processRemovals()
                 break;
             }
         }
-        disconnect();
+        afterRemoval();
         if (removed && !m_closing)
             emit adapterRemoved(*removed);
     }
@@ -337,11 +337,11 @@ void Discovery::runDeferred()
     processRemovals();
     if (m_refreshDeferred) {
         m_refreshDeferred = false;
-        updatedvslistTimer();
+        refreshDeviceLists();
     }
     if (m_scanDeferred) {
         m_scanDeferred = false;
-        ScanCOMTimerTimer();
+        scan();
     }
 }
 

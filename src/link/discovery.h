@@ -39,16 +39,18 @@ public:
     PortEnumerator *enumerator() const { return m_enum; }
 
     bool iscomconnect(const QString &portname) const;
-    // One scan. Deferred while an exchange waits.
-    void ScanCOMTimerTimer();
+    // One scan (ScanCOMTimer). Deferred while an exchange waits.
+    void scan();
     // Probes the given ports now (no timer handling); returns the number registered.
     int probePorts(const QStringList &names);
     void onAfterOpen(QSerialPort *port);
     void readdevicetable(TComConnect *rec);
     // Reads the table of every hub whose table is stale (updatetable 1).
     void readStaleTables();
-    void updatedvslistTimer();
-    void disconnect();
+    // The device-list refresh after a hub's notice (updatedvslist timer).
+    void refreshDeviceLists();
+    // After an adapter has gone: the new adapter count and a rebuild (not while closing).
+    void afterRemoval();
     // Removal path for a vanished port.
     void removePort(const QString &portname);
     // Rebuild of the device lists: stale hub tables are read, then

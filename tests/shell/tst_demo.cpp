@@ -42,7 +42,7 @@ private slots:
             QVERIFY2(QFileInfo::exists(p), qPrintable(p));
 
         Shell s(site.ports());
-        s.w()->discovery().ScanCOMTimerTimer();
+        s.w()->discovery().scan();
         QTRY_COMPARE(s.w()->exchange().ports().count(), site.ports().size());
         QTRY_VERIFY(s.w()->deviceTree().count() >= 6);
         // A hub, the converter adapter, and a device selected.

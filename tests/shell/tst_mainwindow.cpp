@@ -71,7 +71,7 @@ class TestMainWindow : public QObject
     // Scans the site and waits for the trees.
     void scan(Shell &s)
     {
-        s.w()->discovery().ScanCOMTimerTimer();
+        s.w()->discovery().scan();
         QTRY_COMPARE(s.w()->deviceTree().count(), 6);
     }
 
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
         QCOMPARE(w->discovery().chosenPort(), sim->ports().last());
         // Only the named port is scanned now.
-        w->discovery().ScanCOMTimerTimer();
+        w->discovery().scan();
         QTRY_COMPARE(w->exchange().ports().count(), 1);
         QCOMPARE(w->exchange().ports().at(0)->serial, 0x00D00D01u);
         QCOMPARE(w->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 1"));
