@@ -263,7 +263,7 @@ PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
     pc.page = PageChoice::Page::DoorAp1;
     pc.apButtonEnabled = apMode > 0;
     DoorForm *pages[] = {&ap1, &ap2};
-    if (isTwoAp(apMode)) {
+    if (proto::worksWithTwoAccessPoints(type, apMode)) {
         pc.selectorVisible = true;
         pc.modeButtonText = QStringLiteral("Изменить режим работы точки доступа");
         for (DoorForm *f : pages) {

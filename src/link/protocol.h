@@ -47,6 +47,13 @@ inline constexpr int One = 1;
 inline constexpr int Two = 2;
 } // namespace apmode
 
+// True for a door controller working with two access points: its commands
+// must name the access point ("200102" for access point 2).
+inline constexpr bool worksWithTwoAccessPoints(int deviceType, int apMode)
+{
+    return isDoorController(deviceType) && apMode > apmode::One;
+}
+
 // Working modes (tag 0x07).
 namespace workmode {
 inline constexpr int Control = 1;

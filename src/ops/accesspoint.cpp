@@ -7,7 +7,7 @@ namespace kesta::ops {
 
 bool hasTwoAccessPoints(const DeviceInfo &device)
 {
-    return proto::isDoorController(device.type) && device.mode > proto::apmode::One;
+    return proto::worksWithTwoAccessPoints(device.type, device.mode);
 }
 
 std::optional<OpError> checkAccessPoint(quint32 serial, const DeviceInfo &device, AccessPoint ap)
