@@ -1,7 +1,6 @@
 #include "clicore.h"
 
 #include "appsettings.h"
-#include "dvsnamesfile.h"
 #include "hexcodec.h"
 #include "systemportenumerator.h"
 
@@ -35,17 +34,19 @@ CliCore::CliCore(const CliOptions &opt)
         m_enum = std::make_unique<FixedPortEnumerator>(opt.ports);
     m_exchange = std::make_unique<ComExchange>(&m_log);
     m_discovery = std::make_unique<Discovery>(m_exchange.get(), m_enum.get(), &m_log);
-    m_registry = std::make_unique<DeviceRegistry>(m_exchange.get(), m_discovery.get());
+    m_registry = std::make_unique<DeviceRegistry>(m_exchange.get());
+    m_config = std::make_unique<ops::ConfigOperations>(m_exchange.get(), m_registry.get());
+    m_config->setTimeout(opt.timeout);
 
     const AppSettings settings;
     m_namesPath = opt.namesFile.isEmpty() ? settings.namesPath() : opt.namesFile;
     m_passphrase = settings.passphrase();
-    m_registry->setNamesLoader([this] { return DvsNamesFile(m_namesPath, m_passphrase).load(); });
 }
 
 CliCore::~CliCore()
 {
     m_discovery->setClosing(true);
+    m_config.reset();
     m_registry.reset();
     m_discovery.reset();
     m_exchange.reset();
@@ -75,13 +76,41 @@ bool CliCore::knowsDevice(quint32 serial)
     return false;
 }
 
-bool CliCore::selectDevice(quint32 serial)
+DeviceNames CliCore::loadNames() const
 {
-    const auto &entries = m_registry->entries();
-    for (int i = 0; i < int(entries.size()); ++i)
-        if (entries[size_t(i)].data && *entries[size_t(i)].data == serial)
-            return m_registry->select(i);
-    return false;
+    return DeviceNames(names().list().names);
+}
+
+int CliCore::report(const ops::OpError &e)
+{
+    using ops::Refusal;
+    QString text = ops::errorText(e);
+    switch (e.refusal) {
+    case Refusal::AccessPointRequired:
+        text += QStringLiteral(": укажите --ap 1 или --ap 2");
+        break;
+    case Refusal::NamesFileDamaged:
+        text = e.detail + QLatin1Char('\n') + text;
+        break;
+    case Refusal::NamesFileNotWritten:
+        if (!e.detail.isEmpty())
+            text += QLatin1Char('\n') + e.detail;
+        break;
+    default:
+        break;
+    }
+    m_err << text << '\n';
+    m_err.flush();
+    if (e.failure == ops::Failure::NoAnswer)
+        return ExitNoAnswer;
+    switch (e.refusal) {
+    case Refusal::AccessPointRequired:
+    case Refusal::NoSecondAccessPoint:
+    case Refusal::BadRecord:
+        return ExitUsage;
+    default:
+        return ExitDeviceError;
+    }
 }
 
 QString CliCore::send(const QString &payload, quint32 serial, int timeout)

@@ -1,12 +1,16 @@
 #pragma once
 // The device link set up for one command-line run: the same exchange,
-// discovery and registry the app uses, with ports given by --port or found
-// by their USB ids.
+// discovery, registry and operations the app uses, with ports given by
+// --port or found by their USB ids. Only what a command needs is done: the
+// adapters are probed when it works on devices, the names file is read when
+// it prints names.
 
 #include "clicommand.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicenames.h"
 #include "discovery.h"
+#include "operations.h"
 #include "portenumerator.h"
 
 #include <QTextStream>
@@ -43,18 +47,28 @@ public:
     std::optional<quint32> parseSerial(const QString &text);
     // A device that discovery has found; prints "not found" itself.
     bool knowsDevice(quint32 serial);
-    // Selects the device in the registry, so the app's operations on "the
-    // selected device" work unchanged.
-    bool selectDevice(quint32 serial);
+    // The operator's names, read from the names file now (only the commands
+    // that print names need them).
+    DeviceNames loadNames() const;
 
     // Sends and reports "Команда не выполнена" on an empty answer.
     QString send(const QString &payload, quint32 serial, int timeout = -1);
+
+    // Prints why an operation failed and returns the exit code: 3 when
+    // nothing answered, 2 for an access point or record the device can't
+    // take, 1 for a device error or any other refusal.
+    int report(const ops::OpError &e);
+    // ExitOk for a success, else report().
+    int report(const ops::OpStatus &s) { return s.ok() ? int(ExitOk) : report(s.error()); }
 
     int timeout() const { return m_opt.timeout; }
     const CliOptions &options() const { return m_opt; }
     ComExchange &exchange() { return *m_exchange; }
     Discovery &discovery() { return *m_discovery; }
     DeviceRegistry &registry() { return *m_registry; }
+    // The configuration operations, with the time-out of --timeout.
+    const ops::ConfigOperations &config() const { return *m_config; }
+    ops::NamesService names() const { return {m_namesPath, m_passphrase}; }
     StderrLog &log() { return m_log; }
     // The names file of this run: --names, or the app's own.
     QString namesPath() const { return m_namesPath; }
@@ -72,6 +86,7 @@ private:
     std::unique_ptr<ComExchange> m_exchange;
     std::unique_ptr<Discovery> m_discovery;
     std::unique_ptr<DeviceRegistry> m_registry;
+    std::unique_ptr<ops::ConfigOperations> m_config;
     QTextStream m_out;
     QTextStream m_err;
 };

@@ -1,15 +1,13 @@
-// config, mode, ap and signal: the configuration page's device operations.
+// config, mode, ap and signal: the configuration page's device operations,
+// through the same operations library.
 
 #include "clicore.h"
-#include "configprotocol.h"
-#include "doorform.h"
-#include "doorrecord.h"
 #include "hexcodec.h"
 
 namespace kesta::cli {
 namespace {
 
-using namespace configproto;
+using ops::AccessPoint;
 
 // Positional words and the value of --ap (0 when not given, -1 when bad).
 struct Args
@@ -45,15 +43,9 @@ int fail(CliCore &core, const QString &text, int code)
     return code;
 }
 
-// The device, connected and selected, with its type and access-point mode.
-struct Target
-{
-    quint32 serial = 0;
-    quint16 type = 0;
-    int apMode = 0;
-};
-
-std::optional<Target> connect(CliCore &core, const QString &serialText, int *rc)
+// The serial of a device that discovery has found, after connecting the
+// adapters; nullopt with the exit code otherwise.
+std::optional<quint32> connectTo(CliCore &core, const QString &serialText, int *rc)
 {
     const std::optional<quint32> sn = core.parseSerial(serialText);
     if (!sn) {
@@ -61,44 +53,11 @@ std::optional<Target> connect(CliCore &core, const QString &serialText, int *rc)
         return std::nullopt;
     }
     core.connectAdapters();
-    if (!core.knowsDevice(*sn) || !core.selectDevice(*sn)) {
+    if (!core.knowsDevice(*sn)) {
         *rc = ExitNoAnswer;
         return std::nullopt;
     }
-    return Target{*sn, core.registry().getcurtype(), core.registry().getcurmode()};
-}
-
-// Whether access point 2 is meant; refuses a missing or impossible --ap.
-std::optional<bool> accessPoint(CliCore &core, const Target &t, int ap, int *rc)
-{
-    const bool twoAp = door::isTwoAp(t.apMode) && t.type != 261 && t.type != 262;
-    if (twoAp && ap == 0) {
-        core.err() << "Контроллер " << serialhex(t.serial)
-                   << " работает в режиме двух точек доступа: укажите --ap 1 или --ap 2\n";
-        *rc = ExitUsage;
-        return std::nullopt;
-    }
-    if (ap == 2 && !twoAp) {
-        core.err() << "Контроллер " << serialhex(t.serial) << " не работает в режиме двух точек доступа\n";
-        *rc = ExitUsage;
-        return std::nullopt;
-    }
-    return ap == 2;
-}
-
-// Exit code and message of a failed outcome (no answer is reported by send()).
-int report(CliCore &core, const Outcome &o)
-{
-    switch (o.status) {
-    case Outcome::Status::Ok:
-        return ExitOk;
-    case Outcome::Status::NoAnswer:
-        return ExitNoAnswer;
-    case Outcome::Status::BadAnswer:
-    case Outcome::Status::DeviceError:
-        return fail(core, o.message(), ExitDeviceError);
-    }
-    return ExitDeviceError;
+    return sn;
 }
 
 int runConfig(CliCore &core, const QStringList &args)
@@ -110,42 +69,24 @@ int runConfig(CliCore &core, const QStringList &args)
     const bool write = sub == QLatin1String("write");
     if ((sub != QLatin1String("read") && !write) || a.words.size() != (write ? 3 : 2))
         return ExitUsage;
-    const QString record = write ? a.words.at(2).trimmed().toUpper() : QString();
-    if (write && (record.isEmpty() || !ishextext(record)))
-        return fail(core, QStringLiteral("Некорректная запись: ") + a.words.at(2), ExitUsage);
+    const QString record = write ? a.words.at(2) : QString();
+    if (write)
+        if (const std::optional<ops::OpError> e = ops::ConfigOperations::checkRecordText(record))
+            return core.report(*e);
 
     int rc = ExitOk;
-    const std::optional<Target> t = connect(core, a.words.at(1), &rc);
-    if (!t)
+    const std::optional<quint32> sn = connectTo(core, a.words.at(1), &rc);
+    if (!sn)
         return rc;
-    const std::optional<bool> ap2 = accessPoint(core, *t, a.ap, &rc);
-    if (!ap2)
-        return rc;
-
-    if (!write) {
-        const QString answer = core.send(readCommand(*ap2), t->serial);
-        const Outcome o = parseReadAnswer(answer, t->type);
-        if (!o.ok())
-            return report(core, o);
-        core.out() << o.value << '\n';
-        core.out().flush();
-        return ExitOk;
-    }
-
-    const RecordTag tag = recordTagFor(t->type);
-    if (record.size() != tag.hexChars)
-        return fail(core,
-                    QStringLiteral("Запись для устройства типа %1 должна содержать %2 шестнадцатеричных символов")
-                        .arg(t->type)
-                        .arg(tag.hexChars),
-                    ExitUsage);
-    if (tag.tag == 0x03 && door::isTwoAp(t->apMode)) {
-        const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
-        if (r && r->lock == door::kTurnstile + 1)
-            return fail(core, door::kTurnstileRefusedOnWrite, ExitDeviceError);
-    }
-    const QString answer = core.send(writeCommand(*ap2, writeHeaderFor(t->type, record.size()) + record), t->serial);
-    return report(core, parseResultAnswer(answer));
+    const AccessPoint ap = ops::accessPointOf(a.ap);
+    if (write)
+        return core.report(core.config().write(*sn, ap, record));
+    const ops::OpResult<ops::ConfigOperations::Record> r = core.config().read(*sn, ap);
+    if (!r)
+        return core.report(r.error());
+    core.out() << r->value << '\n';
+    core.out().flush();
+    return ExitOk;
 }
 
 int runMode(CliCore &core, const QStringList &args)
@@ -165,22 +106,18 @@ int runMode(CliCore &core, const QStringList &args)
             return fail(core, QStringLiteral("Некорректный режим работы: ") + m, ExitUsage);
     }
     int rc = ExitOk;
-    const std::optional<Target> t = connect(core, a.words.at(1), &rc);
-    if (!t)
+    const std::optional<quint32> sn = connectTo(core, a.words.at(1), &rc);
+    if (!sn)
         return rc;
-    const std::optional<bool> ap2 = accessPoint(core, *t, a.ap, &rc);
-    if (!ap2)
-        return rc;
-    if (!set) {
-        const QString answer = core.send(modeReadCommand(*ap2), t->serial);
-        if (answer.isEmpty())
-            return ExitNoAnswer;
-        core.out() << parseModeAnswer(answer) << '\n';
-        core.out().flush();
-        return ExitOk;
-    }
-    const QString answer = core.send(modeSetCommand(*ap2, mode), t->serial);
-    return report(core, parseResultAnswer(answer));
+    const AccessPoint ap = ops::accessPointOf(a.ap);
+    if (set)
+        return core.report(core.config().setMode(*sn, ap, mode));
+    const ops::OpResult<int> r = core.config().readMode(*sn, ap);
+    if (!r)
+        return core.report(r.error());
+    core.out() << *r << '\n';
+    core.out().flush();
+    return ExitOk;
 }
 
 int runAp(CliCore &core, const QStringList &args)
@@ -192,18 +129,12 @@ int runAp(CliCore &core, const QStringList &args)
         return fail(core, QStringLiteral("Некорректное количество точек доступа: ") + n, ExitUsage);
     const int points = n.toInt();
     int rc = ExitOk;
-    const std::optional<Target> t = connect(core, args.at(1), &rc);
-    if (!t)
+    const std::optional<quint32> sn = connectTo(core, args.at(1), &rc);
+    if (!sn)
         return rc;
-    if (t->apMode == 0 || t->type == 261 || t->type == 262)
-        return fail(core, kNotApplicableText, ExitDeviceError);
-    const QString answer = core.send(apSwitchCommand(points), t->serial);
-    rc = report(core, parseResultAnswer(answer));
+    rc = core.report(core.config().setAccessPoints(*sn, points));
     if (rc == ExitOk)
-        core.log().AddSysEvent(QStringLiteral("Контроллер ") + serialhex(t->serial)
-                                   + (points == 2 ? QStringLiteral(" переведён в режим двух точек доступа")
-                                                  : QStringLiteral(" переведён в режим одной точки доступа")),
-                               SysColor::White);
+        core.log().AddSysEvent(ops::ConfigOperations::accessPointsSwitchedText(*sn, points), SysColor::White);
     return rc;
 }
 
@@ -211,15 +142,12 @@ int runSignal(CliCore &core, const QStringList &args)
 {
     if (args.size() != 1)
         return ExitUsage;
-    const std::optional<quint32> sn = core.parseSerial(args.at(0));
-    if (!sn)
-        return ExitUsage;
-    core.connectAdapters();
+    int rc = ExitOk;
     // A device, or an adapter itself (hub or converter).
-    if (!core.exchange().ports().findBySerial(*sn) && !core.knowsDevice(*sn))
-        return ExitNoAnswer;
-    // The signal's answer is not examined.
-    core.exchange().SendToComPort(signalCommand(), kSignalTimeoutMs, *sn);
+    const std::optional<quint32> sn = connectTo(core, args.at(0), &rc);
+    if (!sn)
+        return rc;
+    core.config().signal(*sn);
     return ExitOk;
 }
 

@@ -42,8 +42,10 @@ int runEvents(CliCore &core, const QStringList &args)
     QEventLoop loop;
     qint64 printed = 0;
     bool done = false;
-    DeviceRegistry &registry = core.registry();
-    const EventDecoder decoder([&registry](const QString &serialHex) { return registry.getdvsname(serialHex); });
+    // The names are read again whenever the adapters change, as in the app.
+    DeviceNames names = core.loadNames();
+    QObject::connect(&core.discovery(), &Discovery::devicesChanged, &loop, [&] { names = core.loadNames(); });
+    const EventDecoder decoder([&names](const QString &serialHex) { return names.getdvsname(serialHex); });
     QTextStream &out = core.out();
     core.exchange().setEventHook([&](const QString &tagList, const QDateTime &arrival) {
         if (done)

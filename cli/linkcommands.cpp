@@ -11,12 +11,12 @@ int runScan(CliCore &core, const QStringList &args)
     if (!args.isEmpty())
         return ExitUsage;
     core.connectAdapters();
-    for (const DeviceEntry &e : core.registry().entries()) {
-        if (!e.data)
+    const DeviceNames names = core.loadNames();
+    for (const DeviceNode &d : core.registry().nodes()) {
+        if (!d.isDevice())
             continue;
-        const QString name = core.registry().nameFor(*e.data);
-        core.out() << serialhex(*e.data) << '\t' << e.type << '\t' << e.mode << '\t'
-                   << (name.isEmpty() ? serialhex(*e.data) : name) << '\n';
+        core.out() << serialhex(d.serial) << '\t' << d.type << '\t' << d.mode << '\t' << names.displayName(d.serial)
+                   << '\n';
     }
     core.out().flush();
     return ExitOk;

@@ -1,7 +1,7 @@
-// names list / names set: the device-names file without the app.
+// names list / names set: the device-names file without the app, through the
+// same names service as the app's rename.
 
 #include "clicore.h"
-#include "dvsnamesfile.h"
 #include "hexcodec.h"
 
 namespace kesta::cli {
@@ -11,9 +11,9 @@ int runNames(CliCore &core, const QStringList &args)
 {
     if (args.isEmpty())
         return ExitUsage;
-    const DvsNamesFile file(core.namesPath(), core.passphrase());
+    const ops::NamesService names = core.names();
     if (args.at(0) == QLatin1String("list") && args.size() == 1) {
-        const DvsNamesFile::LoadResult r = file.loadChecked();
+        const DvsNamesFile::LoadResult r = names.list();
         for (const dvsname &n : r.names)
             core.out() << serialhex(n.sn) << '\t' << n.name << '\n';
         core.out().flush();
@@ -27,27 +27,7 @@ int runNames(CliCore &core, const QStringList &args)
         const std::optional<quint32> sn = core.parseSerial(args.at(1));
         if (!sn)
             return ExitUsage;
-        const QString name = args.at(2);
-        if (const std::optional<QString> why = DvsNamesFile::validateName(name)) {
-            core.err() << *why << '\n';
-            return ExitDeviceError;
-        }
-        const DvsNamesFile::LoadResult r = file.loadChecked();
-        if (r.problem) {
-            // Writing now would drop the names after the damaged record.
-            core.err() << *r.problem << '\n' << "Не удалось изменить имя контроллера!\n";
-            return ExitDeviceError;
-        }
-        std::vector<dvsname> table = r.names;
-        DvsNamesFile::setName(table, *sn, name);
-        QString error;
-        if (!file.save(table, &error)) {
-            core.err() << "Не удалось изменить имя контроллера!\n";
-            if (!error.isEmpty())
-                core.err() << error << '\n';
-            return ExitDeviceError;
-        }
-        return ExitOk;
+        return core.report(names.rename(*sn, args.at(2)));
     }
     return ExitUsage;
 }

@@ -5,6 +5,7 @@
 #include "benchutil.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "discovery.h"
 #include "hexcodec.h"
 #include "portenumerator.h"
@@ -77,7 +78,8 @@ struct StreamSite
     FixedPortEnumerator ports;
     ComExchange ex{&log};
     Discovery disc{&ex, &ports, &log};
-    DeviceRegistry reg{&ex, &disc};
+    DeviceRegistry devices{&ex};
+    DeviceTreeModel tree{&devices, &disc};
 };
 
 } // namespace kesta::bench

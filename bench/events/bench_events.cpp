@@ -10,6 +10,7 @@
 #include "benchsupport.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "discovery.h"
 #include "eventfeed.h"
 #include "eventspage.h"
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
 
     // 2. The running page, a million rows in it, while the simulator streams.
     StreamSite site;
-    site.reg.setNamesLoader([&names] { return names; });
+    site.tree.setNamesLoader([&names] { return names; });
     if (!site.start())
         return 1;
     QTemporaryDir dir;
@@ -125,7 +126,8 @@ int main(int argc, char **argv)
     ctx.log = &site.log;
     ctx.exchange = &site.ex;
     ctx.discovery = &site.disc;
-    ctx.registry = &site.reg;
+    ctx.registry = &site.devices;
+    ctx.tree = &site.tree;
     ctx.settings = &settings;
     EventsPage page(ctx);
     page.resize(1000, 600);

@@ -6,7 +6,6 @@
 // Also the tag reader's throughput.
 
 #include "comexchange.h"
-#include "deviceregistry.h"
 #include "discovery.h"
 #include "hexcodec.h"
 #include "portenumerator.h"
@@ -157,7 +156,6 @@ int main(int argc, char **argv)
     FixedPortEnumerator ports(sim.ports());
     ComExchange ex(&log);
     Discovery disc(&ex, &ports, &log);
-    DeviceRegistry reg(&ex, &disc);
     disc.probePorts(sim.ports());
     BarePty bare;
 

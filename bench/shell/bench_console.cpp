@@ -78,7 +78,8 @@ int main(int argc, char **argv)
     ctx.log = &site.log;
     ctx.exchange = &ex;
     ctx.discovery = &site.disc;
-    ctx.registry = &site.reg;
+    ctx.registry = &site.devices;
+    ctx.tree = &site.tree;
     ctx.prompt = &prompt;
     ctx.busy = &busy;
     DebugConsole console(ctx);

@@ -1,20 +1,18 @@
 #include "configpage.h"
 
 #include "busyguard.h"
-#include "comexchange.h"
 #include "configprotocol.h"
 #include "convertercodec.h"
 #include "converterpageview.h"
-#include "deviceregistry.h"
 #include "devicerenamer.h"
 #include "devicetreebox.h"
-#include "discovery.h"
+#include "devicetreemodel.h"
 #include "doorpageview.h"
-#include "hexcodec.h"
 #include "prompt.h"
+#include "protocol.h"
 #include "radiopageview.h"
 #include "syslog.h"
-#include "tform5.h"
+#include "workingmodedialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -30,7 +28,7 @@
 
 namespace kesta {
 
-using namespace configproto;
+using ops::AccessPoint;
 
 namespace {
 const QString kFireHelpTitle = QStringLiteral("Номер группы пожарной тревоги");
@@ -40,11 +38,34 @@ const QString kFireHelpText = QStringLiteral(
     "групповом оповещении.");
 const QString kReadLog = QStringLiteral("Конфигурация успешно считана из контроллера \"");
 const QString kWriteLog = QStringLiteral("Конфигурация успешно записана в контроллер \"");
+
+// Runs an operation with the page area disabled and the busy cursor shown.
+template <class F>
+auto whileBusy(BusyState *busy, F &&op)
+{
+    BusyGuard g(busy);
+    return op();
+}
+
+// What follows the device name in the log lines of a read or a write.
+QString recordLogTail(ops::AccessPoint ap)
+{
+    switch (ap) {
+    case ops::AccessPoint::First:
+        return QStringLiteral("\" - ТД#1");
+    case ops::AccessPoint::Second:
+        return QStringLiteral("\" - ТД#2");
+    default:
+        return QStringLiteral("\"");
+    }
+}
+
 } // namespace
 
 ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
+    , m_ops(ctx.exchange, ctx.registry)
     , m_ap1(door::initialAp1())
     , m_ap2(door::initialAp2())
 {
@@ -52,7 +73,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
 
     // Device bar.
     auto *devLabel = new QLabel(QStringLiteral("Выбранное устройство:"), this);
-    m_tree = new DeviceTreeBox(ctx.registry, this);
+    m_tree = new DeviceTreeBox(ctx.tree, this);
     m_tree->setObjectName(QStringLiteral("dvstree1"));
     m_tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_rename18 = new QPushButton(QStringLiteral("..."), this);
@@ -90,8 +111,8 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     }
     m_speed1->setChecked(true);
     m_panel8->setVisible(false);
-    connect(m_speed1, &QToolButton::clicked, this, [this] { SpeedButton1Click(false); });
-    connect(m_speed2, &QToolButton::clicked, this, [this] { SpeedButton1Click(true); });
+    connect(m_speed1, &QToolButton::clicked, this, [this] { showAccessPoint(1); });
+    connect(m_speed2, &QToolButton::clicked, this, [this] { showAccessPoint(2); });
 
     auto *bar = new QHBoxLayout;
     bar->setSpacing(6);
@@ -141,48 +162,40 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     v->addLayout(actions);
 
     // Operator actions.
-    connect(m_read2, &QPushButton::clicked, this, &ConfigPage::Button2Click);
-    connect(m_write9, &QPushButton::clicked, this, &ConfigPage::Button9Click);
-    connect(m_ap23, &QToolButton::clicked, this, &ConfigPage::Button23Click);
-    connect(m_signal10, &QToolButton::clicked, this, &ConfigPage::Button10Click);
-    connect(m_button25, &QPushButton::clicked, this, &ConfigPage::Button12Click);
-    connect(m_rename18, &QPushButton::clicked, this, &ConfigPage::Button18Click);
-    for (DoorPageView *p : {m_page1, m_page2}) {
+    connect(m_read2, &QPushButton::clicked, this, &ConfigPage::readConfiguration);
+    connect(m_write9, &QPushButton::clicked, this, &ConfigPage::writeConfiguration);
+    connect(m_ap23, &QToolButton::clicked, this, &ConfigPage::switchAccessPoints);
+    connect(m_signal10, &QToolButton::clicked, this, &ConfigPage::giveSignal);
+    connect(m_button25, &QPushButton::clicked, this, &ConfigPage::changeWorkingMode);
+    connect(m_rename18, &QPushButton::clicked, this, &ConfigPage::renameDevice);
+    for (int ap : {1, 2}) {
+        DoorPageView *p = ap == 2 ? m_page2 : m_page1;
         connect(p, &DoorPageView::edited, this, &ConfigPage::syncFromWidgets);
-        connect(p, &DoorPageView::modeRequested, this, &ConfigPage::Button12Click);
-        connect(p, &DoorPageView::helpRequested, this, &ConfigPage::Label38Click);
+        connect(p, &DoorPageView::modeRequested, this, &ConfigPage::changeWorkingMode);
+        connect(p, &DoorPageView::helpRequested, this, &ConfigPage::showFireGroupHelp);
+        connect(p, &DoorPageView::lockChanged, this, [this, ap] { applyLockRule(ap); });
+        connect(p, &DoorPageView::readerChanged, this, [this, ap] { applyReaderRule(ap); });
+        connect(p, &DoorPageView::kindChanged, this, [this, ap] { applyIndicationKindRule(ap); });
+        connect(p, &DoorPageView::defaultsRequested, this, [this, ap] { showDefaults(ap); });
     }
-    connect(m_page1, &DoorPageView::lockChanged, this, &ConfigPage::ComboBox1Change);
-    connect(m_page2, &DoorPageView::lockChanged, this, &ConfigPage::ComboBox1_aChange);
-    connect(m_page1, &DoorPageView::readerChanged, this, &ConfigPage::ComboBox4Change);
-    connect(m_page2, &DoorPageView::readerChanged, this, &ConfigPage::ComboBox4_aChange);
-    connect(m_page1, &DoorPageView::kindChanged, this, &ConfigPage::ComboBox20Change);
-    connect(m_page2, &DoorPageView::kindChanged, this, &ConfigPage::ComboBox20_aChange);
-    connect(m_page1, &DoorPageView::defaultsRequested, this, &ConfigPage::Label37Click);
-    connect(m_page2, &DoorPageView::defaultsRequested, this, &ConfigPage::Label55Click);
 
-    if (m_ctx.registry)
-        connect(m_ctx.registry, &DeviceRegistry::selectionChanged, this, &ConfigPage::onSelectionChanged);
-    if (m_ctx.discovery) {
-        m_ctx.discovery->setSingleDeviceHook([this] { Button2Click(); });
-        m_ctx.discovery->setEmptyTreeHook([this] { Label37Click(); });
+    // What the device tree reports: a new selection is prepared for; a lone
+    // device just connected is read at once; an empty site shows the defaults.
+    if (m_ctx.tree) {
+        connect(m_ctx.tree, &DeviceTreeModel::selectionChanged, this, &ConfigPage::onSelectionChanged);
+        connect(m_ctx.tree, &DeviceTreeModel::singleEntryConnected, this, &ConfigPage::readConfiguration);
+        connect(m_ctx.tree, &DeviceTreeModel::treeEmptied, this, [this] { showDefaults(1); });
     }
     showForms();
 }
 
-ConfigPage::~ConfigPage()
-{
-    if (m_ctx.discovery) {
-        m_ctx.discovery->setSingleDeviceHook({});
-        m_ctx.discovery->setEmptyTreeHook({});
-    }
-}
+ConfigPage::~ConfigPage() = default;
 
 // --- helpers ---------------------------------------------------------------
 
 bool ConfigPage::twoAp() const
 {
-    return door::isTwoAp(m_ctx.registry ? m_ctx.registry->getcurmode() : 0);
+    return door::isTwoAp(m_ctx.tree ? m_ctx.tree->getcurmode() : 0);
 }
 
 bool ConfigPage::selectorShown() const
@@ -193,6 +206,13 @@ bool ConfigPage::selectorShown() const
 bool ConfigPage::ap2Chosen() const
 {
     return selectorShown() && m_speed2->isChecked();
+}
+
+AccessPoint ConfigPage::chosenAccessPoint() const
+{
+    if (!selectorShown())
+        return AccessPoint::Whole;
+    return m_speed2->isChecked() ? AccessPoint::Second : AccessPoint::First;
 }
 
 void ConfigPage::syncFromWidgets()
@@ -207,7 +227,7 @@ void ConfigPage::showForms()
     m_page2->show(m_ap2);
 }
 
-void ConfigPage::RepaintAll()
+void ConfigPage::repaintAll()
 {
     showForms();
     update();
@@ -226,84 +246,67 @@ void ConfigPage::logWhite(const QString &text)
         m_ctx.log->AddSysEvent(text, SysColor::White);
 }
 
-void ConfigPage::reportFailure(const QString &text)
+void ConfigPage::report(const ops::OpError &e)
 {
-    if (m_ctx.prompt)
-        m_ctx.prompt->error(text, kErrorTitle);
+    if (!m_ctx.prompt)
+        return;
+    if (e.failure == ops::Failure::Refused)
+        m_ctx.prompt->information(ops::errorText(e));
+    else
+        m_ctx.prompt->error(ops::errorText(e), configproto::kErrorTitle);
 }
 
-const DeviceEntry *ConfigPage::checkedDevice(bool adapterAllowed)
+const DeviceEntry *ConfigPage::checkedEntry(bool adapterAllowed)
 {
-    const DeviceEntry *e = m_ctx.registry ? m_ctx.registry->selectedEntry() : nullptr;
+    const DeviceEntry *e = m_ctx.tree ? m_ctx.tree->selectedEntry() : nullptr;
     if (!e) {
         if (m_ctx.prompt)
-            m_ctx.prompt->information(kNoDeviceText);
+            m_ctx.prompt->information(ops::noDeviceText());
         return nullptr;
     }
     if (!e->data && !adapterAllowed) {
         if (m_ctx.prompt)
-            m_ctx.prompt->information(kNotApplicableText);
+            m_ctx.prompt->information(ops::notApplicableText());
         return nullptr;
     }
     return e;
+}
+
+std::optional<ConfigPage::Target> ConfigPage::checkedDevice()
+{
+    const DeviceEntry *e = checkedEntry(false);
+    if (!e)
+        return std::nullopt;
+    return Target{*e->data, e->text, chosenAccessPoint()};
 }
 
 int ConfigPage::chooseMode(const QString &title, int curmode)
 {
     if (m_chooser)
         return m_chooser(title, curmode);
-    if (m_form5)
-        return m_form5->choose(title, curmode);
-    TForm5 dlg(window());
+    if (m_modeDialog)
+        return m_modeDialog->choose(title, curmode);
+    WorkingModeDialog dlg(window());
     return dlg.choose(title, curmode);
 }
 
 // --- page binding ----------------------------------------------------------
 
-void ConfigPage::config_hex_to_guid(const QString &record)
+void ConfigPage::decodeRecord(int ap, const QString &record)
 {
     const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
     if (!r)
         return;
     syncFromWidgets();
-    const QStringList msgs = door::decodeAp1(m_ap1, *r, twoAp());
-    RepaintAll();
+    const QStringList msgs = ap == 2 ? door::decodeAp2(m_ap2, *r) : door::decodeAp1(m_ap1, *r, twoAp());
+    repaintAll();
     showMessages(msgs);
 }
 
-void ConfigPage::config_hex_to_guid2(const QString &record)
-{
-    const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
-    if (!r)
-        return;
-    syncFromWidgets();
-    door::decodeAp2(m_ap2, *r);
-    RepaintAll();
-}
-
-void ConfigPage::FillIndication(const QString &record)
-{
-    const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
-    if (!r)
-        return;
-    syncFromWidgets();
-    door::FillIndication(m_ap1, *r, twoAp());
-    showForms();
-}
-
-std::optional<QString> ConfigPage::config_guid_to_hex()
+std::optional<QString> ConfigPage::encodeRecord(int ap)
 {
     syncFromWidgets();
-    const EncodeResult res = door::encodeAp1(m_ap1, twoAp());
-    if (!res.ok())
-        showMessages({res.refusal});
-    return res.text;
-}
-
-std::optional<QString> ConfigPage::config_guid_to_hex2()
-{
-    syncFromWidgets();
-    const EncodeResult res = door::encodeAp2(m_ap2, twoAp());
+    const EncodeResult res = ap == 2 ? door::encodeAp2(m_ap2, twoAp()) : door::encodeAp1(m_ap1, twoAp());
     if (!res.ok())
         showMessages({res.refusal});
     return res.text;
@@ -311,53 +314,30 @@ std::optional<QString> ConfigPage::config_guid_to_hex2()
 
 // --- change rules ----------------------------------------------------------
 
-void ConfigPage::ComboBox1Change()
+void ConfigPage::applyLockRule(int ap)
 {
     syncFromWidgets();
-    const std::optional<QString> msg = door::ComboBox1Change(m_ap1, twoAp());
+    const std::optional<QString> msg = door::applyLockRule(form(ap), twoAp());
     showForms();
     if (msg)
         showMessages({*msg});
 }
 
-void ConfigPage::ComboBox1_aChange()
+void ConfigPage::applyReaderRule(int ap)
 {
     syncFromWidgets();
-    const std::optional<QString> msg = door::ComboBox1_aChange(m_ap2, twoAp());
-    showForms();
-    if (msg)
-        showMessages({*msg});
-}
-
-void ConfigPage::ComboBox4Change()
-{
-    syncFromWidgets();
-    door::ComboBox4Change(m_ap1);
+    door::applyReaderRule(form(ap));
     showForms();
 }
 
-void ConfigPage::ComboBox4_aChange()
+void ConfigPage::applyIndicationKindRule(int ap)
 {
     syncFromWidgets();
-    door::ComboBox4_aChange(m_ap2);
+    door::applyIndicationKindRule(form(ap));
     showForms();
 }
 
-void ConfigPage::ComboBox20Change()
-{
-    syncFromWidgets();
-    door::ComboBox20Change(m_ap1);
-    showForms();
-}
-
-void ConfigPage::ComboBox20_aChange()
-{
-    syncFromWidgets();
-    door::ComboBox20_aChange(m_ap2);
-    showForms();
-}
-
-void ConfigPage::Button18Click()
+void ConfigPage::renameDevice()
 {
     if (m_rename)
         m_rename();
@@ -365,17 +345,12 @@ void ConfigPage::Button18Click()
         DeviceRenamer::rename(m_ctx);
 }
 
-void ConfigPage::Label37Click()
+void ConfigPage::showDefaults(int ap)
 {
-    config_hex_to_guid(DoorRecord::kDefaultHex);
+    decodeRecord(ap, DoorRecord::kDefaultHex);
 }
 
-void ConfigPage::Label55Click()
-{
-    config_hex_to_guid2(DoorRecord::kDefaultHex);
-}
-
-void ConfigPage::Label38Click()
+void ConfigPage::showFireGroupHelp()
 {
     if (m_ctx.prompt)
         m_ctx.prompt->message(Prompt::Icon::Information, kFireHelpTitle, kFireHelpText);
@@ -388,28 +363,28 @@ void ConfigPage::onSelectionChanged()
     // A rebuild of the device lists announces the selection again; when it
     // is still the same device in the same mode, the page keeps the
     // operator's unsaved edits.
-    const std::optional<quint32> sn = m_ctx.registry->selectedSerial();
+    const std::optional<quint32> sn = m_ctx.tree->selectedSerial();
     if (!sn) {
         m_shown.reset();
         return;
     }
-    const Shown now{*sn, m_ctx.registry->getcurtype(), m_ctx.registry->getcurmode()};
+    const Shown now{*sn, m_ctx.tree->getcurtype(), m_ctx.tree->getcurmode()};
     if (m_shown && *m_shown == now)
         return;
-    dvstree1Change();
+    selectPage();
 }
 
-void ConfigPage::dvstree1Change()
+void ConfigPage::selectPage()
 {
-    if (!m_ctx.registry || !m_ctx.registry->selectedEntry())
+    if (!m_ctx.tree || !m_ctx.tree->selectedEntry())
         return;
-    if (const std::optional<quint32> sn = m_ctx.registry->selectedSerial())
-        m_shown = Shown{*sn, m_ctx.registry->getcurtype(), m_ctx.registry->getcurmode()};
-    const quint16 type = m_ctx.registry->getcurtype();
+    if (const std::optional<quint32> sn = m_ctx.tree->selectedSerial())
+        m_shown = Shown{*sn, m_ctx.tree->getcurtype(), m_ctx.tree->getcurmode()};
+    const quint16 type = m_ctx.tree->getcurtype();
     if (m_keyTypes)
         m_keyTypes(type);
     syncFromWidgets();
-    const PageChoice pc = door::selectPage(type, m_ctx.registry->getcurmode(), m_ap1, m_ap2);
+    const PageChoice pc = door::selectPage(type, m_ctx.tree->getcurmode(), m_ap1, m_ap2);
     switch (pc.page) {
     case PageChoice::Page::Converter:
         m_panel8->setVisible(false);
@@ -434,181 +409,128 @@ void ConfigPage::dvstree1Change()
     showForms();
 }
 
-void ConfigPage::SpeedButton1Click(bool second)
+void ConfigPage::showAccessPoint(int ap)
 {
-    (second ? m_speed2 : m_speed1)->setChecked(true);
-    m_tabs->setCurrentWidget(second ? static_cast<QWidget *>(m_page2) : m_page1);
+    (ap == 2 ? m_speed2 : m_speed1)->setChecked(true);
+    m_tabs->setCurrentWidget(ap == 2 ? static_cast<QWidget *>(m_page2) : m_page1);
 }
 
 // --- configuration exchange ------------------------------------------------
 
-void ConfigPage::Button2Click()
+void ConfigPage::readConfiguration()
 {
-    const DeviceEntry *e = checkedDevice();
-    if (!e || !m_ctx.exchange)
+    const std::optional<Target> t = checkedDevice();
+    if (!t)
         return;
-    const QString name = e->text;
-    const quint16 type = m_ctx.registry->getcurtype();
-    const bool ap2 = ap2Chosen();
-    QString answer;
-    {
-        BusyGuard g(m_ctx.busy);
-        answer = m_ctx.exchange->SendToComPort(readCommand(ap2), kTimeoutMs, 0);
-    }
-    const Outcome o = parseReadAnswer(answer, type);
-    if (!o.ok()) {
-        reportFailure(o.message());
+    const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.read(t->serial, t->ap); });
+    if (failed(r))
         return;
-    }
-    if (type == 261) {
+    switch (r->type) {
+    case proto::type::Radio:
         if (m_radio.decode)
-            m_radio.decode(o.value);
-        const QString object = gettagvalue(0x25, answer, false);
-        logWhite(kReadLog + name + (object.isEmpty() ? QStringLiteral("\"") : QStringLiteral("\", код объекта: ") + object));
+            m_radio.decode(r->value);
+        logWhite(kReadLog + t->name
+                 + (r->objectCode.isEmpty() ? QStringLiteral("\"")
+                                            : QStringLiteral("\", код объекта: ") + r->objectCode));
         return;
-    }
-    if (type == 262) {
+    case proto::type::Converter:
         if (m_converter.decode)
-            m_converter.decode(o.value);
-        logWhite(kReadLog + name + QStringLiteral("\""));
+            m_converter.decode(r->value);
+        logWhite(kReadLog + t->name + QStringLiteral("\""));
         return;
-    }
-    if (!DoorRecord::fromHex(o.value)) {
-        reportFailure(kBadAnswerText);
-        return;
-    }
-    if (!selectorShown()) {
-        config_hex_to_guid(o.value);
-        logWhite(kReadLog + name + QStringLiteral("\""));
-    } else if (ap2) {
-        config_hex_to_guid2(o.value);
-        logWhite(kReadLog + name + QStringLiteral("\" - ТД#2"));
-    } else {
-        config_hex_to_guid(o.value);
-        logWhite(kReadLog + name + QStringLiteral("\" - ТД#1"));
+    default:
+        decodeRecord(t->ap == AccessPoint::Second ? 2 : 1, r->value);
+        logWhite(kReadLog + t->name + recordLogTail(t->ap));
     }
 }
 
-void ConfigPage::Button9Click()
+void ConfigPage::writeConfiguration()
 {
-    const DeviceEntry *e = checkedDevice();
-    if (!e || !m_ctx.exchange)
+    const std::optional<Target> t = checkedDevice();
+    if (!t)
         return;
-    const QString name = e->text;
-    const quint16 type = m_ctx.registry->getcurtype();
-    const bool ap2 = ap2Chosen();
+    const quint16 type = m_ops.device(t->serial).type;
     std::optional<QString> element;
-    if (ap2) {
-        element = config_guid_to_hex2();
-    } else if (type == 262 || type == 261) {
-        const RecordCodec &codec = type == 262 ? m_converter : m_radio;
+    if (t->ap == AccessPoint::Second) {
+        element = encodeRecord(2);
+    } else if (!proto::isDoorController(type)) {
+        const RecordCodec &codec = type == proto::type::Converter ? m_converter : m_radio;
         if (!codec.encode) {
             if (m_ctx.prompt)
-                m_ctx.prompt->information(kNotApplicableText);
+                m_ctx.prompt->information(ops::notApplicableText());
             return;
         }
         element = codec.encode();
     } else {
-        element = config_guid_to_hex();
+        element = encodeRecord(1);
     }
     if (!element)
         return;
-    QString answer;
-    {
-        BusyGuard g(m_ctx.busy);
-        answer = m_ctx.exchange->SendToComPort(writeCommand(ap2, *element), kTimeoutMs, 0);
-    }
-    const Outcome o = parseResultAnswer(answer);
-    if (!o.ok()) {
-        reportFailure(o.message());
+    // The element header (tag and length) is the operation's to add.
+    const QString record = element->mid(4);
+    const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.write(t->serial, t->ap, record); });
+    if (failed(r))
         return;
-    }
-    const QString tail = ap2 ? QStringLiteral("\" - ТД#2")
-                             : (selectorShown() ? QStringLiteral("\" - ТД#1") : QStringLiteral("\""));
-    logWhite(kWriteLog + name + tail);
+    logWhite(kWriteLog + t->name + recordLogTail(t->ap));
 }
 
 // --- working mode, access points, signal -----------------------------------
 
-void ConfigPage::Button12Click()
+void ConfigPage::changeWorkingMode()
 {
-    const DeviceEntry *e = checkedDevice();
-    if (!e || !m_ctx.exchange)
+    const std::optional<Target> t = checkedDevice();
+    if (!t)
         return;
-    const QString name = e->text;
-    const bool ap2 = ap2Chosen();
-    int current = 0;
-    {
-        BusyGuard g(m_ctx.busy);
-        current = parseModeAnswer(m_ctx.exchange->SendToComPort(modeReadCommand(ap2), kTimeoutMs, 0));
-    }
-    const int result = chooseMode(m_page1->modeButton->text(), current);
-    if (result < TForm5::kResultBase + 1 || result > TForm5::kResultBase + 3)
+    // A mode read that fails only leaves no tile pressed.
+    const auto current = whileBusy(m_ctx.busy, [&] { return m_ops.readMode(t->serial, t->ap); });
+    const int result = chooseMode(m_page1->modeButton->text(), current.ok() ? *current : 0);
+    if (result < WorkingModeDialog::kResultBase + proto::workmode::Control || result > WorkingModeDialog::kResultBase + proto::workmode::Closed)
         return;
-    const int mode = result - TForm5::kResultBase;
-    QString answer;
-    {
-        BusyGuard g(m_ctx.busy);
-        answer = m_ctx.exchange->SendToComPort(modeSetCommand(ap2, mode), kTimeoutMs, 0);
-    }
-    const Outcome o = parseResultAnswer(answer);
-    if (!o.ok()) {
-        reportFailure(o.message());
+    const int mode = result - WorkingModeDialog::kResultBase;
+    const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.setMode(t->serial, t->ap, mode); });
+    if (failed(r))
         return;
-    }
-    const QString middle = !selectorShown() ? QStringLiteral("\" изменен на \"")
-                                            : (ap2 ? QStringLiteral("\" ТД №2 изменен на \"")
-                                                   : QStringLiteral("\" ТД №1 изменен на \""));
-    logWhite(QStringLiteral("Режим работы контроллера \"") + name + middle + modeName(mode) + QStringLiteral("\""));
+    const QString middle = t->ap == AccessPoint::Whole    ? QStringLiteral("\" изменен на \"")
+                           : t->ap == AccessPoint::Second ? QStringLiteral("\" ТД №2 изменен на \"")
+                                                       : QStringLiteral("\" ТД №1 изменен на \"");
+    logWhite(QStringLiteral("Режим работы контроллера \"") + t->name + middle + configproto::modeName(mode)
+             + QStringLiteral("\""));
 }
 
-void ConfigPage::Button23Click()
+void ConfigPage::switchAccessPoints()
 {
-    const DeviceEntry *e = checkedDevice(true);
-    if (!e || !e->data || !m_ctx.exchange)
+    // An adapter entry, or a device the records no longer hold: nothing happens.
+    const DeviceEntry *e = checkedEntry(true);
+    if (!e || !e->data || !m_ctx.registry || !m_ctx.registry->reaches(*e->data))
         return;
     const quint32 sn = *e->data;
-    if (!m_ctx.registry || !m_ctx.exchange->ports().findReaching(sn))
+    if (const std::optional<ops::OpError> refusal = m_ops.checkAccessPointSwitch(sn)) {
+        report(*refusal);
         return;
-    const bool toTwo = m_ctx.registry->getcurmode() == 1;
+    }
+    const int points = m_ops.device(sn).mode == proto::apmode::One ? 2 : 1;
     if (!m_ctx.prompt
         || m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Режим точек доступа"),
-                                  toTwo ? QStringLiteral("Перевести контроллер в режим двух точек доступа?")
-                                        : QStringLiteral("Перевести контроллер в режим одной точки доступа?"))
+                                  points == 2 ? QStringLiteral("Перевести контроллер в режим двух точек доступа?")
+                                              : QStringLiteral("Перевести контроллер в режим одной точки доступа?"))
                != Prompt::Answer::Yes)
         return;
-    QString answer;
-    {
-        BusyGuard g(m_ctx.busy);
-        answer = m_ctx.exchange->SendToComPort(apSwitchCommand(toTwo ? 2 : 1), kTimeoutMs, 0);
-    }
-    const Outcome o = parseResultAnswer(answer);
-    if (!o.ok()) {
-        reportFailure(o.message());
+    const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.setAccessPoints(sn, points); });
+    if (failed(r))
         return;
-    }
-    logWhite(QStringLiteral("Контроллер ") + serialhex(sn)
-             + (toTwo ? QStringLiteral(" переведён в режим двух точек доступа")
-                      : QStringLiteral(" переведён в режим одной точки доступа")));
-    m_ctx.registry->setDeviceMode(sn, toTwo ? 2 : 1);
-    dvstree1Change();
+    logWhite(ops::ConfigOperations::accessPointsSwitchedText(sn, points));
+    selectPage();
 }
 
-void ConfigPage::Button10Click()
+void ConfigPage::giveSignal()
 {
-    const DeviceEntry *e = checkedDevice(true);
-    if (!e || !m_ctx.exchange)
+    // A device, or an adapter entry: the adapter itself signals.
+    const DeviceEntry *e = checkedEntry(true);
+    if (!e)
         return;
-    quint32 target = 0;
-    if (e->data) {
-        target = *e->data;
-    } else {
-        QString text = e->text;
-        text.remove(QStringLiteral("RAV2IDI_"));
-        target = quint32(hextoint(text) & 0xFFFFFFFF);
-    }
+    const quint32 target = e->serial;
     BusyGuard g(m_ctx.busy);
-    m_ctx.exchange->SendToComPort(signalCommand(), kSignalTimeoutMs, target);
+    m_ops.signal(target);
 }
 
 } // namespace kesta

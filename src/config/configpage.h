@@ -1,11 +1,14 @@
 #pragma once
 // The page "Конфигурация и режим работы": the device bar, the configuration
 // pages of every device type (door controller access point 1 and 2,
-// converter, radio/barrier) and the operations on the selected device: read
-// and write its record, change its working mode, its access-point count,
-// and make it signal.
+// converter, radio/barrier) and the operator's actions on the selected
+// device: read and write its record, change its working mode, its
+// access-point count, and make it signal. The operations themselves are the
+// operations library's; the page resolves the selected device and the chosen
+// access point, and turns the results into message boxes and log lines.
 
 #include "appcontext.h"
+#include "configoperations.h"
 #include "doorform.h"
 
 #include <QWidget>
@@ -22,7 +25,7 @@ namespace kesta {
 
 class DeviceTreeBox;
 class DoorPageView;
-class TForm5;
+class WorkingModeDialog;
 struct DeviceEntry;
 
 class ConfigPage : public QWidget
@@ -51,41 +54,43 @@ public:
     void setRadioCodec(RecordCodec c) { m_radio = std::move(c); }
     void setModeChooser(ModeChooser c) { m_chooser = std::move(c); }
     // The shell's mode dialog; used when no chooser is set.
-    void setModeDialog(TForm5 *dlg) { m_form5 = dlg; }
+    void setModeDialog(WorkingModeDialog *dlg) { m_modeDialog = dlg; }
     void setKeyTypesHook(KeyTypesHook h) { m_keyTypes = std::move(h); }
     // Rename of the selected device (Button18); DeviceRenamer by default.
     void setRenameAction(std::function<void()> a) { m_rename = std::move(a); }
 
-    // Operator handlers.
-    void Button2Click();   // "Считать"
-    void Button9Click();   // "Записать"
-    void Button12Click();  // working mode (Button12, Button24, Button25)
-    void Button23Click();  // access-point count
-    void Button10Click();  // light and sound signal (Button10, Button22)
-    void Button18Click();  // rename the selected device
-    void dvstree1Change();
-    void SpeedButton1Click(bool second);
-    void Label37Click();
-    void Label55Click();
-    void Label38Click();
-    void ComboBox1Change();
-    void ComboBox1_aChange();
-    void ComboBox4Change();
-    void ComboBox4_aChange();
-    void ComboBox20Change();
-    void ComboBox20_aChange();
+    // Operator actions on the selected device.
+    void readConfiguration();  // Button2 "Считать"
+    void writeConfiguration(); // Button9 "Записать"
+    void changeWorkingMode();  // Button12, Button24, Button25
+    void switchAccessPoints(); // Button23
+    void giveSignal();         // Button10, and Button22 of the keys page
+    void renameDevice();       // Button18
 
-    // Page binding of the door record.
-    void config_hex_to_guid(const QString &record);
-    void config_hex_to_guid2(const QString &record);
-    void FillIndication(const QString &record);
-    std::optional<QString> config_guid_to_hex();
-    std::optional<QString> config_guid_to_hex2();
-    void RepaintAll();
+    // Page selection for the selected device (type and access-point mode).
+    void selectPage();
+    // Shows the door page of access point 1 or 2 (SpeedButton1, SpeedButton2).
+    void showAccessPoint(int ap);
+    // "Показать стандартные настройки" (Label37, Label55).
+    void showDefaults(int ap);
+    // Help on the fire-alarm group (Label38).
+    void showFireGroupHelp();
+    // Change rules of the door page of access point ap (1 or 2).
+    void applyLockRule(int ap);           // ComboBox1
+    void applyReaderRule(int ap);         // ComboBox4
+    void applyIndicationKindRule(int ap); // ComboBox20
+
+    // Page binding of the door record of access point ap (1 or 2).
+    void decodeRecord(int ap, const QString &record);
+    // "0316" + the record the page holds, or nullopt after its refusal was shown.
+    std::optional<QString> encodeRecord(int ap);
+    void repaintAll();
 
     // True when the selector is visible and access point 2 is chosen.
     bool ap2Chosen() const;
     bool selectorShown() const;
+    // The access point the operations are for: none while the selector is hidden.
+    ops::AccessPoint chosenAccessPoint() const;
 
     const DoorForm &ap1Form() const { return m_ap1; }
     const DoorForm &ap2Form() const { return m_ap2; }
@@ -108,25 +113,45 @@ private:
         quint8 mode = 0;
         bool operator==(const Shown &) const = default;
     };
+    // The selected device as an operation needs it.
+    struct Target
+    {
+        quint32 serial = 0;
+        QString name; // its text in the device tree
+        ops::AccessPoint ap = ops::AccessPoint::Whole;
+    };
     void onSelectionChanged();
-    // The selected entry for an operation, after the standard checks; the
-    // messages are shown here.
-    const DeviceEntry *checkedDevice(bool adapterAllowed = false);
+    // The selected entry after the standard checks (their messages are shown
+    // here); an adapter entry passes only when adapterAllowed.
+    const DeviceEntry *checkedEntry(bool adapterAllowed);
+    std::optional<Target> checkedDevice();
+    DoorForm &form(int ap) { return ap == 2 ? m_ap2 : m_ap1; }
     bool twoAp() const;
     void syncFromWidgets();
     void showForms();
     void showMessages(const QStringList &messages);
     void logWhite(const QString &text);
-    void reportFailure(const QString &text);
+    // A refusal as an information box, any other failure as an error box.
+    void report(const ops::OpError &e);
+    // True (after reporting it) when the operation failed.
+    template <class T>
+    bool failed(const ops::OpResult<T> &r)
+    {
+        if (r.ok())
+            return false;
+        report(r.error());
+        return true;
+    }
     int chooseMode(const QString &title, int curmode);
 
     AppContext &m_ctx;
+    ops::ConfigOperations m_ops;
     DoorForm m_ap1;
     DoorForm m_ap2;
     RecordCodec m_converter;
     RecordCodec m_radio;
     ModeChooser m_chooser;
-    TForm5 *m_form5 = nullptr;
+    WorkingModeDialog *m_modeDialog = nullptr;
     KeyTypesHook m_keyTypes;
     std::function<void()> m_rename;
     std::optional<Shown> m_shown;

@@ -1,53 +1,60 @@
 #include "configprotocol.h"
 
 #include "hexcodec.h"
+#include "protocol.h"
+#include "recordformat.h"
 
 namespace kesta::configproto {
 
-RecordTag recordTagFor(quint16 type)
+namespace {
+
+// A one-byte element: tag, length 1, value.
+QString byteElement(quint8 tag, int value)
 {
-    if (type == 262)
-        return {0x22, 66};
-    if (type == 261)
-        return {0x23, 80};
-    return {0x03, 44};
+    return bytehex(tag) + QStringLiteral("01") + bytehex(quint8(value & 0xFF));
 }
+
+} // namespace
 
 QString writeHeaderFor(quint16 type, int recordHexChars)
 {
-    const RecordTag t = recordTagFor(type);
-    return bytehex(t.tag) + bytehex(quint8(recordHexChars / 2));
+    return bytehex(recordFormat(type).tag) + bytehex(quint8(recordHexChars / 2));
 }
 
 QString prefixFor(bool ap2)
 {
-    return ap2 ? kAp2Prefix : QString();
+    return ap2 ? QString(proto::Ap2Prefix) : QString();
 }
 
 QString readCommand(bool ap2)
 {
-    return QStringLiteral("0101") + prefixFor(ap2);
+    return proto::cmd::ReadConfig + prefixFor(ap2);
 }
 
 QString writeCommand(bool ap2, const QString &element)
 {
-    return QStringLiteral("0201") + prefixFor(ap2) + element;
+    return proto::cmd::WriteConfig + prefixFor(ap2) + element;
 }
 
 QString modeReadCommand(bool ap2)
 {
-    return QStringLiteral("0E01") + prefixFor(ap2);
+    return proto::cmd::ReadMode + prefixFor(ap2);
 }
 
 QString modeSetCommand(bool ap2, int mode)
 {
-    return QStringLiteral("0A01") + prefixFor(ap2) + QStringLiteral("0701")
-        + bytehex(quint8(mode & 0xFF));
+    return proto::cmd::SetMode + prefixFor(ap2) + byteElement(proto::tag::WorkMode, mode);
 }
 
 QString apSwitchCommand(int points)
 {
-    return points == 2 ? QStringLiteral("0F01210102") : QStringLiteral("0F01210101");
+    return proto::cmd::SetAccessPoints
+        + byteElement(proto::tag::ApMode, points == 2 ? proto::apmode::Two : proto::apmode::One);
+}
+
+QString signalCommand()
+{
+    return proto::cmd::Signal;
 }
 
 QString Outcome::message() const
@@ -60,7 +67,7 @@ QString Outcome::message() const
     case Status::BadAnswer:
         return kBadAnswerText;
     case Status::DeviceError:
-        return QStringLiteral("Ошибка №") + QString::number(code);
+        return kDeviceErrorText + QString::number(code);
     }
     return {};
 }
@@ -72,9 +79,9 @@ Outcome parseReadAnswer(const QString &answer, quint16 type)
         o.status = Outcome::Status::NoAnswer;
         return o;
     }
-    const RecordTag t = recordTagFor(type);
-    const QString rec = gettagvalue(t.tag, answer, false);
-    if (rec.size() != t.hexChars || !ishextext(rec)) {
+    const RecordFormat &f = recordFormat(type);
+    const QString rec = gettagvalue(f.tag, answer, false);
+    if (rec.size() != f.hexChars() || !ishextext(rec)) {
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
@@ -89,7 +96,7 @@ Outcome parseResultAnswer(const QString &answer)
         o.status = Outcome::Status::NoAnswer;
         return o;
     }
-    const QString v = gettagvalue(0x04, answer, false);
+    const QString v = gettagvalue(proto::tag::Result, answer, false);
     if (v.size() != 4 || !ishextext(v)) {
         o.status = Outcome::Status::BadAnswer;
         return o;
@@ -104,21 +111,21 @@ int parseModeAnswer(const QString &answer)
 {
     if (answer.isEmpty())
         return 0;
-    const QString v = gettagvalue(0x07, answer, false);
+    const QString v = gettagvalue(proto::tag::WorkMode, answer, false);
     if (v.isEmpty() || !ishextext(v))
         return 0;
     const qint64 m = hextoint(v);
-    return (m >= 1 && m <= 3) ? int(m) : 0;
+    return (m >= proto::workmode::Control && m <= proto::workmode::Closed) ? int(m) : 0;
 }
 
 QString modeName(int mode)
 {
     switch (mode) {
-    case 1:
+    case proto::workmode::Control:
         return QStringLiteral("Контроль");
-    case 2:
+    case proto::workmode::Open:
         return QStringLiteral("Открыто");
-    case 3:
+    case proto::workmode::Closed:
         return QStringLiteral("Закрыто");
     }
     return {};

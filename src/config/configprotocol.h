@@ -1,30 +1,23 @@
 #pragma once
 // Commands and answers of the configuration exchange, the working mode, the
-// access-point count and the signal, as pure functions on HexText. Used by
-// the configuration page and by the command-line tool.
+// access-point count and the signal, as pure functions on HexText. The
+// operations library builds its operations from these.
 
 #include <QString>
 #include <optional>
 
 namespace kesta::configproto {
 
-inline const QString kAp2Prefix = QStringLiteral("200102");
 inline constexpr int kTimeoutMs = 2000;
 inline constexpr int kSignalTimeoutMs = 1000;
 
 inline const QString kNoAnswerText = QStringLiteral("Команда не выполнена");
 inline const QString kBadAnswerText = QStringLiteral("Некорректный ответ");
+inline const QString kDeviceErrorText = QStringLiteral("Ошибка №");
 inline const QString kErrorTitle = QStringLiteral("Ошибка");
 inline const QString kNoDeviceText = QStringLiteral("Устройство не выбрано");
 inline const QString kNotApplicableText = QStringLiteral("Операция не применима к выбранному устройству");
 
-// Where a type's record travels: its tag and its length in hex characters.
-struct RecordTag
-{
-    quint8 tag = 0x03;
-    int hexChars = 44;
-};
-RecordTag recordTagFor(quint16 type);
 // Element header of a record in a write: "0316", "2221" or "23" + length.
 QString writeHeaderFor(quint16 type, int recordHexChars);
 
@@ -34,7 +27,7 @@ QString writeCommand(bool ap2, const QString &element);      // "0201" [+ prefix
 QString modeReadCommand(bool ap2);                           // "0E01" [+ prefix]
 QString modeSetCommand(bool ap2, int mode);                  // "0A01" [+ prefix] + "0701" + mode
 QString apSwitchCommand(int points);                         // "0F01210101" / "0F01210102"
-inline QString signalCommand() { return QStringLiteral("FE01"); }
+QString signalCommand();                                     // "FE01"
 
 // Outcome of one exchange as the operator is told about it.
 struct Outcome

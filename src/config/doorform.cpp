@@ -1,5 +1,8 @@
 #include "doorform.h"
 
+#include "hexcodec.h"
+#include "protocol.h"
+
 #include <algorithm>
 
 namespace kesta::door {
@@ -73,34 +76,12 @@ void decodeTail(DoorForm &f, const DoorRecord &r)
         f.fireGroup.value = clamp(*r.fireGroup, 0, kFireGroupMax);
 }
 
-std::optional<QString> turnstileRule(DoorForm &f, bool twoAp)
-{
-    if (f.lock.index == kTurnstile && twoAp) {
-        f.lock.index = kElectromechanical;
-        return kTurnstileRefusedOnChange;
-    }
-    return std::nullopt;
-}
-
-void readerRule(DoorForm &f)
-{
-    const bool fixedLength = f.reader.index == 1;
-    f.wiegandLen.enabled = fixedLength;
-    f.crc.enabled = fixedLength;
-}
-
-void kindRule(DoorForm &f)
-{
-    f.soundDetail.visible = f.kind.index == 0;
-    f.lightDetail.visible = f.kind.index == 1;
-    f.unusedDetail.visible = f.kind.index == 2;
-}
-
 EncodeResult encode(const DoorForm &f, bool twoAp, bool shared, bool second)
 {
-    if (f.lock.index == kTurnstile && twoAp)
-        return {std::nullopt, kTurnstileRefusedOnWrite};
-    return {QStringLiteral("0316") + recordOf(f, shared, second).toHex(), {}};
+    const DoorRecord r = recordOf(f, shared, second);
+    if (std::optional<QString> refusal = checkTurnstileRule(r, twoAp))
+        return {std::nullopt, *refusal};
+    return {bytehex(proto::tag::DoorRecord) + bytehex(quint8(DoorRecord::kBytes)) + r.toHex(), {}};
 }
 
 } // namespace
@@ -123,45 +104,57 @@ DoorForm initialAp2()
     f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT4):");
     decodeAp2(f, *DoorRecord::fromHex(DoorRecord::kDefaultHex));
     f.kind.index = 0;
-    kindRule(f);
+    applyIndicationKindRule(f);
     f.soundDetail.index = 0;
     return f;
 }
 
-std::optional<QString> ComboBox1Change(DoorForm &f, bool twoAp)
+std::optional<QString> applyLockRule(DoorForm &f, bool twoAp)
 {
-    std::optional<QString> msg = turnstileRule(f, twoAp);
-    FillIndication(f, *DoorRecord::fromHex(DoorRecord::kDefaultHex), twoAp);
+    std::optional<QString> msg;
+    if (f.lock.index == kTurnstile && twoAp) {
+        f.lock.index = kElectromechanical;
+        msg = kTurnstileRefusedOnChange;
+    }
+    if (!f.second)
+        fillIndication(f, *DoorRecord::fromHex(DoorRecord::kDefaultHex), twoAp);
     return msg;
 }
 
-std::optional<QString> ComboBox1_aChange(DoorForm &f, bool twoAp)
+void applyReaderRule(DoorForm &f)
 {
-    return turnstileRule(f, twoAp);
+    const bool fixedLength = f.reader.index == 1;
+    f.wiegandLen.enabled = fixedLength;
+    f.crc.enabled = fixedLength;
 }
 
-void ComboBox4Change(DoorForm &f) { readerRule(f); }
-void ComboBox4_aChange(DoorForm &f) { readerRule(f); }
-void ComboBox20Change(DoorForm &f) { kindRule(f); }
-void ComboBox20_aChange(DoorForm &f) { kindRule(f); }
+void applyIndicationKindRule(DoorForm &f)
+{
+    f.soundDetail.visible = f.kind.index == 0;
+    f.lightDetail.visible = f.kind.index == 1;
+    f.unusedDetail.visible = f.kind.index == 2;
+}
 
-void FillIndication(DoorForm &f, const DoorRecord &r, bool twoAp)
+std::optional<QString> checkTurnstileRule(const DoorRecord &r, bool twoAp)
+{
+    if (r.lock == kTurnstile + 1 && twoAp)
+        return kTurnstileRefusedOnWrite;
+    return std::nullopt;
+}
+
+void fillIndication(DoorForm &f, const DoorRecord &r, bool twoAp)
 {
     hideIndication(f);
-    if (f.lock.index == kTurnstile) {
-        f.extSoundLabel = QStringLiteral("Индикация внешняя (OUT3/OUT4):");
-        f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT3/OUT4):");
+    const bool turnstile = f.lock.index == kTurnstile;
+    if (turnstile || twoAp) {
+        // One output for sound or light: a turnstile drives OUT3 and OUT4 together.
+        const QString outputs = turnstile ? QStringLiteral("OUT3/OUT4") : QStringLiteral("OUT3");
+        f.extSoundLabel = QStringLiteral("Индикация внешняя (%1):").arg(outputs);
+        f.extLightLabel = QStringLiteral("Режим внешней индикации (%1):").arg(outputs);
         f.kind.visible = true;
         decodeShared(f, r.extSound, r.extLight);
         if (f.kind.index == 0)
-            f.soundDetail.enabled = false;
-    } else if (twoAp) {
-        f.extSoundLabel = QStringLiteral("Индикация внешняя (OUT3):");
-        f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT3):");
-        f.kind.visible = true;
-        decodeShared(f, r.extSound, r.extLight);
-        if (f.kind.index == 0)
-            f.soundDetail.enabled = true;
+            f.soundDetail.enabled = !turnstile;
     } else {
         f.extSoundLabel = kLabelSound;
         f.extLightLabel = kLabelLight;
@@ -176,15 +169,15 @@ QStringList decodeAp1(DoorForm &f, const DoorRecord &r, bool twoAp)
 {
     QStringList messages;
     setChoice(f.lock, r.lock, 3);
-    if (auto m = ComboBox1Change(f, twoAp))
+    if (auto m = applyLockRule(f, twoAp))
         messages << *m;
     if (f.sound.enabled)
         setChoice(f.sound, r.sound, 4);
-    FillIndication(f, r, twoAp);
+    fillIndication(f, r, twoAp);
     decodeCommon(f, r);
     setChoice(f.fireInput, r.fireInput, 3);
     decodeTail(f, r);
-    ComboBox4Change(f);
+    applyReaderRule(f);
     return messages;
 }
 
@@ -204,7 +197,7 @@ QStringList decodeAp2(DoorForm &f, const DoorRecord &r)
     }
     decodeCommon(f, r);
     decodeTail(f, r);
-    ComboBox4_aChange(f);
+    applyReaderRule(f);
     return {};
 }
 
@@ -263,19 +256,19 @@ EncodeResult encodeAp2(const DoorForm &f, bool twoAp)
 PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
 {
     PageChoice pc;
-    if (type == 262 || type == 261) {
-        pc.page = type == 262 ? PageChoice::Page::Converter : PageChoice::Page::Radio;
+    if (!proto::isDoorController(type)) {
+        pc.page = type == proto::type::Converter ? PageChoice::Page::Converter : PageChoice::Page::Radio;
         return pc;
     }
     pc.page = PageChoice::Page::DoorAp1;
     pc.apButtonEnabled = apMode > 0;
     DoorForm *pages[] = {&ap1, &ap2};
-    if (isTwoAp(apMode)) {
+    if (proto::worksWithTwoAccessPoints(type, apMode)) {
         pc.selectorVisible = true;
         pc.modeButtonText = QStringLiteral("Изменить режим работы точки доступа");
         for (DoorForm *f : pages) {
             f->sound.index = kNoSound;
-            f->sound.enabled = type == 263;
+            f->sound.enabled = type == proto::type::DoorApSound;
             f->orientation.visible = false;
             f->undefinedOrientation.visible = true;
             f->undefinedOrientation.enabled = false;
@@ -295,7 +288,7 @@ PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
         for (DoorForm *f : pages) {
             if (apMode == 1) {
                 f->sound.index = kNoSound;
-                f->sound.enabled = type == 263;
+                f->sound.enabled = type == proto::type::DoorApSound;
             } else {
                 f->sound.enabled = true;
             }

@@ -88,18 +88,20 @@ inline bool isTwoAp(int apMode) { return apMode > 1; }
 DoorForm initialAp1();
 DoorForm initialAp2();
 
-// Lock-type rule; returns the message to show when the choice was refused.
-std::optional<QString> ComboBox1Change(DoorForm &f, bool twoAp);
-std::optional<QString> ComboBox1_aChange(DoorForm &f, bool twoAp);
-// Reader-mode rule.
-void ComboBox4Change(DoorForm &f);
-void ComboBox4_aChange(DoorForm &f);
-// Indication-kind rule.
-void ComboBox20Change(DoorForm &f);
-void ComboBox20_aChange(DoorForm &f);
+// Lock-type rule of a page: a turnstile is refused in two-access-point mode
+// (the message to show is returned); on the page of access point 1 the
+// indication lists are prepared anew for the lock type.
+std::optional<QString> applyLockRule(DoorForm &f, bool twoAp);
+// Reader-mode rule: Wiegand length and CRC only for the fixed-length reader.
+void applyReaderRule(DoorForm &f);
+// Indication-kind rule: the detail list of the chosen kind is shown.
+void applyIndicationKindRule(DoorForm &f);
+// Write rule: a record with a turnstile lock is refused in two-access-point
+// mode; returns the message, or nullopt when the record may be written.
+std::optional<QString> checkTurnstileRule(const DoorRecord &r, bool twoAp);
 
 // Presentation of bytes 3 and 9 on the page of access point 1.
-void FillIndication(DoorForm &f, const DoorRecord &r, bool twoAp);
+void fillIndication(DoorForm &f, const DoorRecord &r, bool twoAp);
 
 // Decoding into the page of access point 1 / 2; returns the messages the
 // rules showed on the way (the refused lock type).

@@ -41,6 +41,17 @@ QComboBox *DoorPageView::combo(const char *base, const QStringList &items)
     return c;
 }
 
+QWidget *DoorPageView::slot(std::initializer_list<QComboBox *> lists)
+{
+    auto *w = new QWidget(this);
+    w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QComboBox *c : lists)
+        l->addWidget(c);
+    return w;
+}
+
 QWidget *DoorPageView::cell(const QString &label, QWidget *control, QLabel **labelOut, QWidget *extra)
 {
     return pagewidgets::labelledCell(this, label, control, labelOut, extra);
@@ -93,40 +104,24 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
         });
     }
 
-    connect(ComboBox1, &QComboBox::activated, this, [this] {
-        if (!m_updating)
-            emit lockChanged();
-    });
-    connect(ComboBox4, &QComboBox::activated, this, [this] {
-        if (!m_updating)
-            emit readerChanged();
-    });
-    connect(ComboBox20, &QComboBox::activated, this, [this] {
-        if (!m_updating)
-            emit kindChanged();
-    });
+    // The lists whose choice runs a rule of the page.
+    const std::pair<QComboBox *, void (DoorPageView::*)()> rules[] = {
+        {ComboBox1, &DoorPageView::lockChanged},
+        {ComboBox4, &DoorPageView::readerChanged},
+        {ComboBox20, &DoorPageView::kindChanged},
+    };
+    for (const auto &[box, rule] : rules) {
+        connect(box, &QComboBox::activated, this, [this, rule = rule] {
+            if (!m_updating)
+                emit(this->*rule)();
+        });
+    }
 
     // External sound (byte 3) and light (byte 9) share their places with the
     // shared-output lists.
-    auto *soundSlot = new QWidget(this);
-    soundSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *sl = new QHBoxLayout(soundSlot);
-    sl->setContentsMargins(0, 0, 0, 0);
-    sl->addWidget(ComboBox3);
-    sl->addWidget(ComboBox20);
-    auto *lightSlot = new QWidget(this);
-    lightSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *ll = new QHBoxLayout(lightSlot);
-    ll->setContentsMargins(0, 0, 0, 0);
-    for (QComboBox *c : {ComboBox8, ComboBox21, ComboBox22, ComboBox23})
-        ll->addWidget(c);
-
-    auto *orientSlot = new QWidget(this);
-    orientSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *ol = new QHBoxLayout(orientSlot);
-    ol->setContentsMargins(0, 0, 0, 0);
-    ol->addWidget(ComboBox11);
-    ol->addWidget(ComboBox13);
+    QWidget *soundSlot = slot({ComboBox3, ComboBox20});
+    QWidget *lightSlot = slot({ComboBox8, ComboBox21, ComboBox22, ComboBox23});
+    QWidget *orientSlot = slot({ComboBox11, ComboBox13});
 
     QWidget *fireCell;
     if (second) {

@@ -54,6 +54,8 @@ signals:
 private:
     QString name(const char *base) const;
     QComboBox *combo(const char *base, const QStringList &items);
+    // One place of the grid shared by lists of which one shows at a time.
+    QWidget *slot(std::initializer_list<QComboBox *> lists);
     QWidget *cell(const QString &label, QWidget *control, QLabel **labelOut = nullptr, QWidget *extra = nullptr);
 
     bool m_second;

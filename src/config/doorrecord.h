@@ -3,6 +3,8 @@
 // point), its HexText form and the item lists of its choice fields.
 // Plain data only: no widgets.
 
+#include "protocol.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,8 +13,8 @@ namespace kesta {
 
 struct DoorRecord
 {
-    static constexpr int kBytes = 22;
-    static constexpr int kHexChars = 44;
+    static constexpr int kBytes = proto::DoorRecordBytes;
+    static constexpr int kHexChars = 2 * kBytes;
     // Text of the record the "Показать стандартные настройки" links load.
     static const QString kDefaultHex;
 

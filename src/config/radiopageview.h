@@ -101,7 +101,7 @@ private:
     std::vector<std::function<void()>> m_showState;
 };
 
-// The record codec of type 261 for the configuration page: decode fills the
+// The radio controller's record codec for the configuration page: decode fills the
 // page; encode gives the element or shows the refusal through the prompt.
 ConfigPage::RecordCodec radioCodec(RadioPageView &view, Prompt *prompt);
 

@@ -2,6 +2,7 @@
 
 #include "eventtext.h"
 #include "hexcodec.h"
+#include "protocol.h"
 
 #include <QDate>
 
@@ -43,11 +44,11 @@ EventDecoder::Fields EventDecoder::readFields(const QString &tagList)
         } else if (++counter == len) {
             QString *slot = nullptr;
             switch (tag) {
-            case 0x05: if (!have05) { have05 = true; slot = &f.code; } break;
-            case 0x02: if (!have02) { have02 = true; slot = &f.key; } break;
-            case 0xFD: if (!haveFD) { haveFD = true; slot = &f.serial; } break;
-            case 0x20: if (!have20) { have20 = true; slot = &f.point; } break;
-            case 0xFF: if (!haveFF) { haveFF = true; slot = &f.type; } break;
+            case proto::tag::EventCode: if (!have05) { have05 = true; slot = &f.code; } break;
+            case proto::tag::Number: if (!have02) { have02 = true; slot = &f.key; } break;
+            case proto::tag::Route: if (!haveFD) { haveFD = true; slot = &f.serial; } break;
+            case proto::tag::AccessPoint: if (!have20) { have20 = true; slot = &f.point; } break;
+            case proto::tag::TypeOrData: if (!haveFF) { haveFF = true; slot = &f.type; } break;
             default: break;
             }
             if (slot)

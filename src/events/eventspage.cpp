@@ -2,7 +2,7 @@
 
 #include "appsettings.h"
 #include "comexchange.h"
-#include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "eventcsv.h"
 #include "prompt.h"
 
@@ -50,10 +50,10 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
 {
     m_model = new EventTableModel(this);
     m_feed = new EventFeed(m_model, ctx.log, eventsFile(ctx), this);
-    if (ctx.registry) {
-        QPointer<DeviceRegistry> registry(ctx.registry);
-        m_feed->setNameLookup([registry](const QString &serialHex) {
-            return registry ? registry->getdvsname(serialHex) : serialHex;
+    if (ctx.tree) {
+        QPointer<DeviceTreeModel> tree(ctx.tree);
+        m_feed->setNameLookup([tree](const QString &serialHex) {
+            return tree ? tree->getdvsname(serialHex) : serialHex;
         });
     }
 
@@ -105,10 +105,10 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     layout->addLayout(bar);
     layout->addWidget(m_table, 1);
 
-    connect(m_logButton, &QToolButton::clicked, this, &EventsPage::ToolButton12Click);
-    connect(m_scrollButton, &QToolButton::clicked, this, &EventsPage::ToolButton8Click);
-    connect(m_saveButton, &QToolButton::clicked, this, &EventsPage::ToolButton11Click);
-    connect(m_clearButton, &QToolButton::clicked, this, &EventsPage::ToolButton13Click);
+    connect(m_logButton, &QToolButton::clicked, this, &EventsPage::toggleLogging);
+    connect(m_scrollButton, &QToolButton::clicked, this, &EventsPage::toggleAutoScroll);
+    connect(m_saveButton, &QToolButton::clicked, this, &EventsPage::saveTable);
+    connect(m_clearButton, &QToolButton::clicked, this, &EventsPage::clearTable);
     connect(m_feed, &EventFeed::rowsAppended, this, &EventsPage::onRowsAppended);
     connect(m_feed, &EventFeed::loggingChanged, this, [this](bool on) {
         if (m_logButton->isChecked() != on)
@@ -131,17 +131,17 @@ EventsPage::~EventsPage()
     m_feed->flush();
 }
 
-void EventsPage::ToolButton12Click()
+void EventsPage::toggleLogging()
 {
     m_feed->setLogging(m_logButton->isChecked());
 }
 
-void EventsPage::ToolButton8Click()
+void EventsPage::toggleAutoScroll()
 {
     // The state is read on every append; switching it on does not scroll by itself.
 }
 
-void EventsPage::ToolButton11Click()
+void EventsPage::saveTable()
 {
     m_feed->flush();
     if (m_model->rowCount() == 0 || !m_ctx.prompt)
@@ -160,7 +160,7 @@ void EventsPage::ToolButton11Click()
                                SysColor::White);
 }
 
-void EventsPage::ToolButton13Click()
+void EventsPage::clearTable()
 {
     m_feed->flush();
     if (m_model->rowCount() == 0 || !m_ctx.prompt)

@@ -31,10 +31,10 @@ public:
     QMenu *keyMenu() const { return m_keyMenu; }
 
     // Tool bar actions.
-    void ToolButton12Click(); // logging on/off, after the button's state
-    void ToolButton8Click();  // automatic scrolling on/off
-    void ToolButton11Click(); // save the table
-    void ToolButton13Click(); // clear the table
+    void toggleLogging();    // ToolButton12: logging on/off, after the button's state
+    void toggleAutoScroll(); // ToolButton8: automatic scrolling on/off
+    void saveTable();        // ToolButton11
+    void clearTable();       // ToolButton13
     // Key copy menu entry.
     void copyKeyNumber();
 

@@ -3,6 +3,7 @@
 #include "deviceicons.h"
 #include "devicerenamer.h"
 #include "devicetreebox.h"
+#include "devicetreemodel.h"
 #include "deviceregistry.h"
 #include "keytablepanel.h"
 
@@ -18,7 +19,7 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
 {
-    dvstree2 = new DeviceTreeBox(ctx.registry, this);
+    dvstree2 = new DeviceTreeBox(ctx.tree, this);
     dvstree2->setObjectName(QStringLiteral("dvstree2"));
     Button17 = new QToolButton(this);
     Button17->setObjectName(QStringLiteral("Button17"));
@@ -36,7 +37,7 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     bar->addWidget(Button17);
     bar->addWidget(Button22);
     keyTable = new KeyTablePanel(ctx, this);
-    keyTable->setDeviceTypeSource([&ctx] { return ctx.registry ? ctx.registry->getcurtype() : quint16(0); });
+    keyTable->setDeviceTypeSource([&ctx] { return ctx.tree ? ctx.tree->getcurtype() : quint16(0); });
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(bar);

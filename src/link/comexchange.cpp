@@ -1,6 +1,7 @@
 #include "comexchange.h"
 
 #include "hexcodec.h"
+#include "protocol.h"
 
 #include <QEventLoop>
 #include <QSerialPort>
@@ -144,21 +145,18 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
     QString answer;
     QString accumulator;
 
-    if (serial == 0) {
-        const std::optional<quint32> sel = m_selection ? m_selection() : std::nullopt;
-        if (!sel)
-            return {};
-        serial = *sel;
-    }
+    if (serial == 0)
+        return {};
 
     const QString sn = serialhex(serial);
     const QString directFrame = makeframe(text);
-    const QString routedPayload = text.size() == 4 ? text + QLatin1String("FD04") + sn
-                                                   : text.left(4) + QLatin1String("FD04") + sn + text.mid(4);
+    const QString routedPayload = text.size() == 4 ? text + proto::RouteHeader + sn
+                                                   : text.left(4) + proto::RouteHeader + sn + text.mid(4);
     const QString routedFrame = makeframe(routedPayload);
     const QString cmd = text.left(2).toUpper();
-    const bool accumulating = cmd == QLatin1String("0D");
-    const bool keyMode = cmd == QLatin1String("05");
+    // The device table comes in pieces; a key read sends key blocks before its answer.
+    const bool accumulating = cmd == proto::cmd::DeviceTable.left(2);
+    const bool keyMode = cmd == proto::cmd::ReadKeys.left(2);
 
     m_queue.clear();
 
@@ -200,7 +198,7 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
             std::optional<QString> entry = m_queue.takeFirst();
             if (!entry)
                 break;
-            QString sender = gettagvalue(0xFD, entry->mid(4), false);
+            QString sender = gettagvalue(proto::tag::Route, entry->mid(4), false);
             while (sender.size() < 8)
                 sender += QLatin1Char('0');
             tracepacket(*entry, sender, TraceDir::Rx);
@@ -208,7 +206,7 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
                 continue;
             QString content = entry->mid(4);
             if (keyMode) {
-                if (content.startsWith(QLatin1String("FD"), Qt::CaseInsensitive))
+                if (content.startsWith(bytehex(proto::tag::Route), Qt::CaseInsensitive))
                     content = content.mid(12);
                 const QChar second = content.size() > 1 ? content.at(1).toUpper() : QChar();
                 if (second == QLatin1Char('6') || second == QLatin1Char('8') || second == QLatin1Char('D')) {
@@ -301,11 +299,11 @@ void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
         watchanswer = bytestohex(frame.chunk);
         return;
     }
-    if (first == 0xFF) {
+    if (first == proto::InfoByte) {
         infoanswer = bytestohex(frame.chunk);
         return;
     }
-    if (first != 0x00) {
+    if (first != proto::EventByte) {
         m_queue.append(bytestohex(frame.payload));
         return;
     }
@@ -313,7 +311,7 @@ void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
     if (m_traceRx)
         tracepacket(bytestohex(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
     const QString tags = bytestohex(frame.payload.mid(2));
-    if (gettagvalue(0x05, tags, false) == QLatin1String("0113")) {
+    if (gettagvalue(proto::tag::EventCode, tags, false) == proto::DeviceTableNotice) {
         if (ctx.serial != 0) {
             if (m_log)
                 m_log->AddSysEvent(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialhex(ctx.serial),

@@ -30,9 +30,6 @@ class ComExchange : public QObject
 {
     Q_OBJECT
 public:
-    // Serial of the device selected in the device tree; nullopt when nothing
-    // (or an adapter entry without device) is selected.
-    using SelectionHook = std::function<std::optional<quint32>()>;
     // Takes the content of one key-block answer.
     using KeyBlockHook = std::function<void(const QString &content)>;
     // Takes the tag list of one event and its time of arrival.
@@ -45,13 +42,13 @@ public:
     const TComConnectList &ports() const { return m_ports; }
     AnswerQueue &queue() { return m_queue; }
 
-    void setSelectionHook(SelectionHook h) { m_selection = std::move(h); }
     void setKeyBlockHook(KeyBlockHook h) { m_keyBlock = std::move(h); }
     void setEventHook(EventHook h) { m_event = std::move(h); }
 
-    // Sends a command (HexText payload) and returns the answer's tag list, or
-    // "" when nothing was sent or no matching answer came in time.
-    // serial 0 stands for the selected device.
+    // Sends a command (HexText payload) to the device with this serial and
+    // returns the answer's tag list, or "" when nothing was sent or no
+    // matching answer came in time. Serial 0 names no device: nothing is sent
+    // (the caller resolves "the selected device" before it calls).
     QString SendToComPort(const QString &text, int timeout, quint32 serial);
 
     // Start/stop sorting the bytes of a port. adapterSerial is 0 until the
@@ -116,7 +113,6 @@ private:
     TComConnectList m_ports;
     AnswerQueue m_queue;
     QHash<QSerialPort *, PortCtx> m_ctx;
-    SelectionHook m_selection;
     KeyBlockHook m_keyBlock;
     EventHook m_event;
     int m_waitDepth = 0;

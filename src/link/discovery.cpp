@@ -1,6 +1,7 @@
 #include "discovery.h"
 
 #include "hexcodec.h"
+#include "protocol.h"
 
 #include <QSerialPort>
 
@@ -13,10 +14,10 @@ Discovery::Discovery(ComExchange *exchange, PortEnumerator *ports, SysLogSink *l
     , m_log(log)
 {
     m_scanTimer.setInterval(kScanMs);
-    connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::ScanCOMTimerTimer);
+    connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::scan);
     m_refreshTimer.setInterval(kRefreshMs);
     m_refreshTimer.setSingleShot(true);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &Discovery::updatedvslistTimer);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &Discovery::refreshDeviceLists);
 
     connect(m_ex, &ComExchange::deviceTableNotice, this, [this](quint32) {
         m_refreshTimer.stop();
@@ -57,7 +58,7 @@ QString Discovery::statusText() const
     return QStringLiteral("Устройств подключено: ") + QString::number(m_ex->ports().count());
 }
 
-void Discovery::ScanCOMTimerTimer()
+void Discovery::scan()
 {
     if (m_ex->isBusy()) {
         m_scanDeferred = true;
@@ -132,20 +133,19 @@ int Discovery::probePorts(const QStringList &names)
         }
         m_ex->tracepacket(info, QString(), TraceDir::Rx);
 
-        QString modeText = gettagvalue(0x21, info, true);
+        QString modeText = gettagvalue(proto::tag::ApMode, info, true);
         if (modeText.isEmpty())
             modeText = QStringLiteral("00");
-        const QString typeText = reversehex(gettagvalue(0xFF, info, true));
+        const QString typeText = reversehex(gettagvalue(proto::tag::TypeOrData, info, true));
+        const int type = typeText.size() == 4 && ishextext(typeText) ? int(hextoint(typeText)) : -1;
 
         auto rec = std::make_unique<TComConnect>();
         rec->portname = name;
-        if (typeText == QLatin1String("0103")) {
+        if (type == proto::type::Hub) {
             rec->hubmode = 1;
             rec->updatetable = 1;
             rec->devcount = 0;
-        } else if (typeText == QLatin1String("0101") || typeText == QLatin1String("0104")
-                   || typeText == QLatin1String("0105") || typeText == QLatin1String("0106")
-                   || typeText == QLatin1String("0107")) {
+        } else if (proto::isDeviceAdapter(type)) {
             rec->hubmode = 0;
             rec->updatetable = 0;
             rec->devcount = 1;
@@ -156,22 +156,22 @@ int Discovery::probePorts(const QStringList &names)
             continue;
         }
         rec->mode = quint8(hextoint(modeText));
-        rec->tip = quint16(hextoint(typeText));
+        rec->tip = quint16(type);
 
-        QString nameText = gettagvalue(0xFA, info, true);
+        QString nameText = gettagvalue(proto::tag::AdapterName, info, true);
         if (nameText.size() == 32) {
             nameText = hextoansi(nameText);
             if (!nameText.isEmpty())
                 nameText = QStringLiteral(" - ") + nameText;
         }
-        QString fw = gettagvalue(0xFC, info, true);
+        QString fw = gettagvalue(proto::tag::Firmware, info, true);
         if (fw.size() == 8) {
             QString chars;
             for (int i = 0; i < 8; i += 2)
                 chars += QChar(ushort(hextoint(fw.mid(i, 2)) & 0xFF));
             fw = chars;
         }
-        rec->serial = quint32(hextoint(gettagvalue(0xFD, info, true)));
+        rec->serial = quint32(hextoint(gettagvalue(proto::tag::Route, info, true)));
         if (rec->hubmode == 0)
             rec->devsn[0] = rec->serial;
         rec->com = port;
@@ -186,8 +186,7 @@ int Discovery::probePorts(const QStringList &names)
                                    + fw.trimmed() + nameText + QStringLiteral(") подключено на ") + name,
                                SysColor::White);
         rebuild();
-        if (m_treeCount && m_singleDevice && m_treeCount() == 1)
-            m_singleDevice();
+        emit adapterRegistered(serial);
     }
     return registered;
 }
@@ -195,7 +194,7 @@ int Discovery::probePorts(const QStringList &names)
 void Discovery::onAfterOpen(QSerialPort *port)
 {
     port->clear();
-    const QString frame = QStringLiteral("2305FF0124");
+    const QString frame = makeframe(proto::cmd::DeviceInfo);
     const bool ok = port->write(hextobytes(frame)) >= 0;
     port->flush();
     m_ex->tracepacket(frame, QString(), TraceDir::Tx);
@@ -209,13 +208,13 @@ void Discovery::readdevicetable(TComConnect *rec)
         return;
     rec->devcount = 0;
     const quint32 hubSerial = rec->serial;
-    const QString answer = m_ex->SendToComPort(QStringLiteral("0D01"), kTableMs, hubSerial);
+    const QString answer = m_ex->SendToComPort(proto::cmd::DeviceTable, kTableMs, hubSerial);
     // The record may have gone while the exchange waited.
     rec = m_ex->ports().findBySerial(hubSerial);
     if (!rec || answer.isEmpty())
         return;
     rec->updatetable = 0;
-    const QStringList entries = gettagvaluearray(0x0C, answer, false);
+    const QStringList entries = gettagvaluearray(proto::tag::DeviceEntry, answer, false);
     const int n = std::min<int>(int(entries.size()), kMaxHubDevices);
     rec->devcount = quint8(n);
     for (int i = 0; i < n; ++i) {
@@ -229,12 +228,12 @@ void Discovery::readdevicetable(TComConnect *rec)
         rec = m_ex->ports().findBySerial(hubSerial);
         if (!rec || i >= rec->devcount)
             return;
-        if (rec->devti[i] != 260 && rec->devti[i] != 263)
+        if (!proto::hasAccessPointModes(rec->devti[i]))
             continue;
         const quint32 dev = rec->devsn[i];
         QPointer<QSerialPort> port = rec->com;
-        m_ex->setWatch(hubSerial, 0xFF);
-        const QString payload = QStringLiteral("FF01FD04") + serialhex(dev);
+        m_ex->setWatch(hubSerial, proto::InfoByte);
+        const QString payload = QString(proto::cmd::DeviceInfo) + proto::RouteHeader + serialhex(dev);
         bool ok = port && port->isOpen() && port->write(hextobytes(makeframe(payload))) >= 0;
         if (ok) {
             port->flush();
@@ -247,16 +246,13 @@ void Discovery::readdevicetable(TComConnect *rec)
         rec = m_ex->ports().findBySerial(hubSerial);
         if (!rec || i >= rec->devcount)
             return;
-        rec->devmd[i] = quint8(hextoint(gettagvalue(0x21, got, true)) & 0xFF);
+        rec->devmd[i] = quint8(hextoint(gettagvalue(proto::tag::ApMode, got, true)) & 0xFF);
     }
 }
 
-void Discovery::rebuild()
+void Discovery::readStaleTables()
 {
-    if (m_rebuildHook) {
-        m_rebuildHook();
-        return;
-    }
+    // A read lets other events run, which may remove records: walk by index.
     for (int i = 0; i < m_ex->ports().count(); ++i) {
         TComConnect *rec = m_ex->ports().at(i);
         if (rec->hubmode == 1 && rec->updatetable == 1)
@@ -264,7 +260,13 @@ void Discovery::rebuild()
     }
 }
 
-void Discovery::updatedvslistTimer()
+void Discovery::rebuild()
+{
+    readStaleTables();
+    emit devicesChanged();
+}
+
+void Discovery::refreshDeviceLists()
 {
     m_refreshTimer.stop();
     if (m_ex->isBusy()) {
@@ -274,7 +276,7 @@ void Discovery::updatedvslistTimer()
     rebuild();
 }
 
-void Discovery::disconnect()
+void Discovery::afterRemoval()
 {
     if (m_closing)
         return;
@@ -314,17 +316,17 @@ void Discovery::processRemovals()
         return; // done when the exchange is idle again
     while (!m_pendingRemovals.isEmpty()) {
         const QString name = m_pendingRemovals.takeFirst();
-        bool removed = false;
+        std::optional<quint32> removed;
         for (int i = m_ex->ports().count() - 1; i >= 0; --i) {
             if (m_ex->ports().at(i)->portname == name) {
+                removed = m_ex->ports().at(i)->serial;
                 removeRecordAt(i);
-                removed = true;
                 break;
             }
         }
-        disconnect();
-        if (removed && m_emptyTree && m_treeCount && m_treeCount() == 0 && !m_closing)
-            m_emptyTree();
+        afterRemoval();
+        if (removed && !m_closing)
+            emit adapterRemoved(*removed);
     }
 }
 
@@ -335,11 +337,11 @@ void Discovery::runDeferred()
     processRemovals();
     if (m_refreshDeferred) {
         m_refreshDeferred = false;
-        updatedvslistTimer();
+        refreshDeviceLists();
     }
     if (m_scanDeferred) {
         m_scanDeferred = false;
-        ScanCOMTimerTimer();
+        scan();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Finds the adapters, registers each one that answers the information
 // request, reads every hub's device table and the access-point modes of the
-// door controllers behind it, and keeps the list current.
+// door controllers behind it, and keeps the list current. It reports what
+// changed through its signals; what the program does about it (rebuild the
+// device trees, read a lone device's configuration) is the shell's business.
 
 #include "comexchange.h"
 #include "portenumerator.h"
@@ -9,7 +11,6 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
-#include <functional>
 
 namespace kesta {
 
@@ -38,32 +39,38 @@ public:
     PortEnumerator *enumerator() const { return m_enum; }
 
     bool iscomconnect(const QString &portname) const;
-    // One scan. Deferred while an exchange waits.
-    void ScanCOMTimerTimer();
+    // One scan (ScanCOMTimer). Deferred while an exchange waits.
+    void scan();
     // Probes the given ports now (no timer handling); returns the number registered.
     int probePorts(const QStringList &names);
     void onAfterOpen(QSerialPort *port);
     void readdevicetable(TComConnect *rec);
-    void updatedvslistTimer();
-    void disconnect();
+    // Reads the table of every hub whose table is stale (updatetable 1).
+    void readStaleTables();
+    // The device-list refresh after a hub's notice (updatedvslist timer).
+    void refreshDeviceLists();
+    // After an adapter has gone: the new adapter count and a rebuild (not while closing).
+    void afterRemoval();
     // Removal path for a vanished port.
     void removePort(const QString &portname);
-    // Rebuild of the device lists (the registry's, or the bare table reads).
+    // Rebuild of the device lists: stale hub tables are read, then
+    // devicesChanged is emitted.
     void rebuild();
 
     void setClosing(bool closing) { m_closing = closing; }
     bool closing() const { return m_closing; }
 
-    // Hooks supplied by later parts.
-    void setRebuildHook(std::function<void()> h) { m_rebuildHook = std::move(h); }
-    void setTreeCountHook(std::function<int()> h) { m_treeCount = std::move(h); }
-    void setSingleDeviceHook(std::function<void()> h) { m_singleDevice = std::move(h); }
-    void setEmptyTreeHook(std::function<void()> h) { m_emptyTree = std::move(h); }
-
     QString statusText() const;
 
 signals:
     void adapterCountChanged(int count);
+    // The adapters or the devices behind them changed (registration, removal,
+    // a hub's new table); the device lists are to be rebuilt.
+    void devicesChanged();
+    // An adapter has been registered and the device lists rebuilt.
+    void adapterRegistered(quint32 serial);
+    // An adapter has gone and the device lists have been rebuilt (not while closing).
+    void adapterRemoved(quint32 serial);
 
 private:
     void onPortLost(QSerialPort *port);
@@ -83,10 +90,6 @@ private:
     bool m_refreshDeferred = false;
     QStringList m_pendingRemovals;
     QSet<QString> m_permissionReported;
-    std::function<void()> m_rebuildHook;
-    std::function<int()> m_treeCount;
-    std::function<void()> m_singleDevice;
-    std::function<void()> m_emptyTree;
 };
 
 } // namespace kesta

@@ -4,7 +4,7 @@
 // min(n, 59) characters of that text, zero fill). The file is read at every
 // rebuild of the device trees and written whole, atomically, by a rename.
 
-#include "deviceregistry.h"
+#include "devicenames.h"
 #include "namecipher.h"
 
 #include <QString>

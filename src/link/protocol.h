@@ -25,6 +25,42 @@ inline constexpr bool hasAccessPointModes(int deviceType)
     return deviceType == type::DoorAp || deviceType == type::DoorApSound;
 }
 
+// True for the types of an adapter that is itself the device (not a hub).
+inline constexpr bool isDeviceAdapter(int deviceType)
+{
+    return deviceType == type::Controller || deviceType == type::DoorAp || deviceType == type::Radio
+        || deviceType == type::Converter || deviceType == type::DoorApSound;
+}
+
+// True for the types configured as door controllers: everything but the
+// radio/barrier controllers and the converters.
+inline constexpr bool isDoorController(int deviceType)
+{
+    return deviceType != type::Radio && deviceType != type::Converter;
+}
+
+// Access-point mode codes (tag 0x21 of an info answer); every value above 1
+// means two access points.
+namespace apmode {
+inline constexpr int None = 0;
+inline constexpr int One = 1;
+inline constexpr int Two = 2;
+} // namespace apmode
+
+// True for a door controller working with two access points: its commands
+// must name the access point ("200102" for access point 2).
+inline constexpr bool worksWithTwoAccessPoints(int deviceType, int apMode)
+{
+    return isDoorController(deviceType) && apMode > apmode::One;
+}
+
+// Working modes (tag 0x07).
+namespace workmode {
+inline constexpr int Control = 1;
+inline constexpr int Open = 2;
+inline constexpr int Closed = 3;
+} // namespace workmode
+
 // ---- Command payloads: command code and sub-code as HexText
 namespace cmd {
 inline constexpr QLatin1StringView ReadConfig{"0101"};
@@ -82,5 +118,6 @@ inline constexpr QLatin1StringView RouteHeader{"FD04"};
 inline constexpr int DoorRecordBytes = 22;
 inline constexpr int ConverterRecordBytes = 33;
 inline constexpr int RadioRecordBytes = 40;
+inline constexpr int RadioShortRecordBytes = 39; // written when no format is chosen
 
 } // namespace kesta::proto

@@ -14,7 +14,7 @@ inline constexpr int kMaxHubDevices = 64;
 struct TComConnect
 {
     QSerialPort *com = nullptr; // owned by the record (deleted with it)
-    quint8 hubmode = 0;         // 1: hub adapter (type 259) with devices behind it
+    quint8 hubmode = 0;         // 1: hub adapter with devices behind it
     quint32 serial = 0;         // adapter (hub) serial, or the device's own
     quint8 mode = 0;            // access-point mode of the adapter's own device
     QString portname;           // system name of the port, e.g. /dev/ttyACM0

@@ -3,8 +3,9 @@
 #include "atomicfilewriter.h"
 #include "busyguard.h"
 #include "comexchange.h"
-#include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "hexcodec.h"
+#include "opresult.h"
 #include "prompt.h"
 #include "protocol.h"
 #include "syslog.h"
@@ -214,13 +215,13 @@ void DebugConsole::Button2Click()
         prompt->information(QStringLiteral("error: incorrect string"));
         return;
     }
-    const DeviceEntry *e = m_ctx.registry->selectedEntry();
+    const DeviceEntry *e = m_ctx.tree->selectedEntry();
     if (!e) {
-        prompt->information(QStringLiteral("Устройство не выбрано"));
+        prompt->information(ops::noDeviceText());
         return;
     }
     if (!e->data) {
-        prompt->information(QStringLiteral("Операция не применима к выбранному устройству"));
+        prompt->information(ops::notApplicableText());
         return;
     }
     const quint32 serial = *e->data;
@@ -237,7 +238,7 @@ void DebugConsole::Button2Click()
         Button2->setEnabled(true);
     }
     if (answer.isEmpty())
-        prompt->error(QStringLiteral("Команда не выполнена"));
+        prompt->error(ops::errorText(ops::OpError::noAnswer()));
 }
 
 } // namespace kesta

@@ -1,51 +1,51 @@
 #include "kestaapp.h"
 
-#include "tform2.h"
-#include "tform3.h"
+#include "waitdialog.h"
+#include "connectiondialog.h"
 #include "debugconsole.h"
 #include "configpage.h"
 #include "converterpageview.h"
+#include "workingmodedialog.h"
+#include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
-#include "tform5.h"
-#include "tform6.h"
 #include "ioassignmentdialog.h"
 
 namespace kesta {
 
-KestaApp::KestaApp(TForm1::Options options)
+KestaApp::KestaApp(MainWindow::Options options)
 {
-    m_form1 = std::make_unique<TForm1>(std::move(options));
-    QWidget *main = m_form1.get();
+    m_main = std::make_unique<MainWindow>(std::move(options));
+    QWidget *main = m_main.get();
     // The wait dialog is a window of its own: it must stay enabled while the
     // main window is disabled.
-    m_form2 = std::make_unique<TForm2>();
-    m_form3 = std::make_unique<TForm3>(main);
-    m_form4 = std::make_unique<DebugConsole>(m_form1->context(), main);
-    m_form5 = std::make_unique<TForm5>(main);
-    m_form6 = std::make_unique<TForm6>(main);
-    m_form7 = std::make_unique<SequenceEditorDialog>(main);
-    m_form8 = std::make_unique<IoAssignmentDialog>(main);
-    m_form8->setPrompt(m_form1->context().prompt);
-    m_form1->setDialogs(m_form2.get(), m_form3.get(), m_form4.get(), m_form6.get());
-    m_form1->configPage->setModeDialog(m_form5.get());
-    m_form4->setAp2Chosen([page = m_form1->configPage] { return page->ap2Chosen(); });
-    // The converter page's "✎" buttons open TForm7.
-    if (auto *converter = qobject_cast<ConverterPageView *>(m_form1->configPage->converterPage()))
-        converter->setSequenceEditor(m_form7.get());
+    m_wait = std::make_unique<WaitDialog>();
+    m_connection = std::make_unique<ConnectionDialog>(main);
+    m_console = std::make_unique<DebugConsole>(m_main->context(), main);
+    m_workingMode = std::make_unique<WorkingModeDialog>(main);
+    m_accessPoint = std::make_unique<AccessPointDialog>(main);
+    m_sequenceEditor = std::make_unique<SequenceEditorDialog>(main);
+    m_ioAssignment = std::make_unique<IoAssignmentDialog>(main);
+    m_ioAssignment->setPrompt(m_main->context().prompt);
+    m_main->setDialogs(m_wait.get(), m_connection.get(), m_console.get(), m_accessPoint.get());
+    m_main->configPage->setModeDialog(m_workingMode.get());
+    m_console->setAp2Chosen([page = m_main->configPage] { return page->ap2Chosen(); });
+    // The converter page's "✎" buttons open the keyboard sequence editor.
+    if (auto *converter = qobject_cast<ConverterPageView *>(m_main->configPage->converterPage()))
+        converter->setSequenceEditor(m_sequenceEditor.get());
 }
 
 KestaApp::~KestaApp()
 {
     // Children of the main window: delete them before it would.
-    m_form8.reset();
-    m_form7.reset();
-    m_form6.reset();
-    m_form1->configPage->setModeDialog(nullptr);
-    m_form5.reset();
-    m_form4.reset();
-    m_form3.reset();
-    m_form2.reset();
-    m_form1.reset();
+    m_ioAssignment.reset();
+    m_sequenceEditor.reset();
+    m_accessPoint.reset();
+    m_main->configPage->setModeDialog(nullptr);
+    m_workingMode.reset();
+    m_console.reset();
+    m_connection.reset();
+    m_wait.reset();
+    m_main.reset();
 }
 
 } // namespace kesta

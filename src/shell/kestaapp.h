@@ -1,8 +1,10 @@
 #pragma once
-// The program's windows, created in their fixed order (TForm1 … TForm8; TForm7
-// is the SequenceEditorDialog) and kept until the end.
+// The program's windows, created in their fixed order (main window, wait
+// dialog, connection settings, debug console, working-mode chooser,
+// access-point chooser, keyboard editor, input/output dialog) and kept until
+// the end.
 
-#include "tform1.h"
+#include "mainwindow.h"
 
 #include <memory>
 
@@ -10,39 +12,39 @@ class QDialog;
 
 namespace kesta {
 
-class TForm2;
-class TForm3;
+class WaitDialog;
+class ConnectionDialog;
 class DebugConsole;
-class TForm5;
-class TForm6;
+class WorkingModeDialog;
+class AccessPointDialog;
 class SequenceEditorDialog;
 class IoAssignmentDialog;
 
 class KestaApp
 {
 public:
-    explicit KestaApp(TForm1::Options options = {});
+    explicit KestaApp(MainWindow::Options options = {});
     ~KestaApp();
 
-    TForm1 *Form1() const { return m_form1.get(); }
-    TForm2 *Form2() const { return m_form2.get(); }
-    TForm3 *Form3() const { return m_form3.get(); }
-    DebugConsole *Form4() const { return m_form4.get(); }
-    TForm5 *Form5() const { return m_form5.get(); }
-    TForm6 *Form6() const { return m_form6.get(); }
-    SequenceEditorDialog *Form7() const { return m_form7.get(); }
-    IoAssignmentDialog *Form8() const { return m_form8.get(); }
+    MainWindow *mainWindow() const { return m_main.get(); }
+    WaitDialog *waitDialog() const { return m_wait.get(); }
+    ConnectionDialog *connectionDialog() const { return m_connection.get(); }
+    DebugConsole *debugConsole() const { return m_console.get(); }
+    WorkingModeDialog *workingModeDialog() const { return m_workingMode.get(); }
+    AccessPointDialog *accessPointDialog() const { return m_accessPoint.get(); }
+    SequenceEditorDialog *sequenceEditor() const { return m_sequenceEditor.get(); }
+    IoAssignmentDialog *ioAssignmentDialog() const { return m_ioAssignment.get(); }
 
 private:
     // Dialogs are parented to the main window, so they go first.
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
-    std::unique_ptr<TForm3> m_form3;
-    std::unique_ptr<DebugConsole> m_form4;
-    std::unique_ptr<TForm5> m_form5;
-    std::unique_ptr<TForm6> m_form6;
-    std::unique_ptr<SequenceEditorDialog> m_form7;
-    std::unique_ptr<IoAssignmentDialog> m_form8;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<WaitDialog> m_wait;
+    std::unique_ptr<ConnectionDialog> m_connection;
+    std::unique_ptr<DebugConsole> m_console;
+    std::unique_ptr<WorkingModeDialog> m_workingMode;
+    std::unique_ptr<AccessPointDialog> m_accessPoint;
+    std::unique_ptr<SequenceEditorDialog> m_sequenceEditor;
+    std::unique_ptr<IoAssignmentDialog> m_ioAssignment;
 };
 
 } // namespace kesta

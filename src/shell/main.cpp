@@ -4,7 +4,7 @@
 #include "demosite.h"
 #include "kestaapp.h"
 #include "kestaversion.h"
-#include "tform1.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));
 
-    TForm1::Options options;
+    MainWindow::Options options;
     QStringList ports;
     bool demo = false;
     bool exitWhenShown = false;
@@ -128,13 +128,13 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         KestaApp windows(std::move(options));
-        TForm1 *main = windows.Form1();
+        MainWindow *main = windows.mainWindow();
         if (exitWhenShown) {
             // Queued before show(), so it runs before the start-up checks.
             QTimer::singleShot(0, &app, [&] {
                 std::printf("shown %lld\n", static_cast<long long>(sinceStart.elapsed()));
                 std::fflush(stdout);
-                main->FormClose();
+                main->shutDown();
                 QCoreApplication::quit();
             });
         }

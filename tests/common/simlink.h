@@ -1,9 +1,11 @@
 #pragma once
 // The device link set up as the app sets it up, on the ports of an in-process
-// simulated site: log, port list, exchange, discovery and registry.
+// simulated site: log, port list, exchange, discovery, the devices and the
+// device tree.
 
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "discovery.h"
 #include "portenumerator.h"
 #include "recordinglog.h"
@@ -29,12 +31,27 @@ struct SimLink
         return true;
     }
 
+    // Payloads an adapter got since the last clear, without framing and
+    // routing element.
+    QStringList payloads(quint32 adapter) const
+    {
+        QStringList out;
+        for (const QString &f : sim.received(adapter)) {
+            QString p = f.mid(4, f.size() - 6);
+            if (p.mid(4, 4) == QLatin1String("FD04"))
+                p.remove(4, 12);
+            out << p;
+        }
+        return out;
+    }
+
     sim::SimHarness sim;
     RecordingLog log;
     FixedPortEnumerator ports;
     ComExchange ex{&log};
     Discovery disc{&ex, &ports, &log};
-    DeviceRegistry reg{&ex, &disc};
+    DeviceRegistry devices{&ex};
+    DeviceTreeModel reg{&devices, &disc};
     int registered = 0;
 };
 

@@ -7,9 +7,9 @@
 #include "doorpageview.h"
 #include "hexcodec.h"
 #include "scriptedprompt.h"
-#include "simlink.h"
+#include "configpagefixture.h"
 #include "tenthsspinbox.h"
-#include "tform5.h"
+#include "workingmodedialog.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -49,49 +49,12 @@ const QString kDefault = QStringLiteral("020103011A010301020301010A0000001E00000
 // close wait 600.0 s, key 4 bytes, fire group 7.
 const QString kOther = QStringLiteral("010303032802020203010202" "17000000" "70170000" "0107");
 
-struct Fixture : test::SimLink
+struct Fixture : test::ConfigPageFixture
 {
     explicit Fixture(const QString &site = QString::fromLatin1(kSite))
-        : SimLink(site)
+        : ConfigPageFixture(site)
     {
-        ctx.log = &log;
-        ctx.exchange = &ex;
-        ctx.discovery = &disc;
-        ctx.registry = &reg;
-        ctx.prompt = &prompt;
-        ctx.busy = &busy;
-        window.resize(685, 678);
-        page = new ConfigPage(ctx, &window);
-        busy.setPageArea(page);
     }
-    // Selects a device afresh, so page selection runs even for the entry selected already.
-    bool select(quint32 sn)
-    {
-        reg.select(-1);
-        for (int i = 0; i < reg.count(); ++i)
-            if (reg.entries()[size_t(i)].data == sn)
-                return reg.select(i);
-        return false;
-    }
-    // Payloads the adapter got since the last clear, without framing and routing.
-    QStringList payloads(quint32 adapter) const
-    {
-        QStringList out;
-        for (const QString &f : sim.received(adapter)) {
-            QString p = f.mid(4, f.size() - 6);
-            if (p.mid(4, 4) == QLatin1String("FD04"))
-                p.remove(4, 12);
-            out << p;
-        }
-        return out;
-    }
-    QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }
-
-    ScriptedPrompt prompt;
-    BusyState busy;
-    AppContext ctx;
-    QWidget window;
-    ConfigPage *page = nullptr;
 };
 
 QString messages(const ScriptedPrompt &p)
@@ -161,7 +124,7 @@ void TestConfigPage::initialState()
     QVERIFY(!page.findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled());
     QVERIFY(page.findChild<QWidget *>(QStringLiteral("ComboBox12"))->isHidden() == false);
     QVERIFY(!page.findChild<QWidget *>(QStringLiteral("ComboBox12"))->isVisibleTo(&page));
-    QCOMPARE(*page.config_guid_to_hex(), QStringLiteral("0316") + kDefault);
+    QCOMPARE(*page.encodeRecord(1), QStringLiteral("0316") + kDefault);
     for (const char *name : {"dvstree1", "Button18", "Button10", "Button2", "Button9", "Button24", "Button25",
                              "Panel8", "SpeedButton1", "SpeedButton2", "TabSheet6", "TabSheet7", "TabSheet8",
                              "TabSheet9", "ComboBox9", "ComboBox13_a", "AdvSpinEdit1_a", "ASpinEdit4_a"})
@@ -233,7 +196,7 @@ void TestConfigPage::pageSelection()
         QCOMPARE(p1->ComboBox13->currentText(), QStringLiteral("не определена"));
         QVERIFY(!p1->ComboBox13->isEnabled());
         QCOMPARE(p2->ComboBox21->currentText(), QStringLiteral("только проход"));
-        fx.page->SpeedButton1Click(true);
+        fx.page->showAccessPoint(2);
         QCOMPARE(fx.page->pages()->currentWidget(), p2);
         QVERIFY(fx.page->ap2Chosen());
     } else {
@@ -247,7 +210,7 @@ void TestConfigPage::converterAfterTwoPointController()
     Fixture fx;
     QVERIFY(fx.start());
     QVERIFY(fx.select(kDoor2));
-    fx.page->SpeedButton1Click(true);
+    fx.page->showAccessPoint(2);
     QVERIFY(fx.page->selectorShown());
     QVERIFY(fx.select(kConv));
     QVERIFY(!fx.page->selectorShown());
@@ -266,7 +229,7 @@ void TestConfigPage::widgetRules()
     p1->SpinEdit2->setValue(40);
     choose(p1->ComboBox4, 2); // Dallas
     QVERIFY(!p1->SpinEdit2->isEnabled() && !p1->ComboBox5->isEnabled());
-    QCOMPARE(page.config_guid_to_hex()->mid(4 + 8, 2), QStringLiteral("28"));
+    QCOMPARE(page.encodeRecord(1)->mid(4 + 8, 2), QStringLiteral("28"));
 
     // Turnstile outside two-point mode: shared-output lists in place of ComboBox3/8.
     choose(p1->ComboBox1, 2);
@@ -276,7 +239,7 @@ void TestConfigPage::widgetRules()
     choose(p1->ComboBox20, 1);
     QVERIFY(p1->ComboBox22->isVisibleTo(p1) && !p1->ComboBox21->isVisibleTo(p1));
     choose(p1->ComboBox22, 0);
-    const QString rec = page.config_guid_to_hex()->mid(4);
+    const QString rec = page.encodeRecord(1)->mid(4);
     QCOMPARE(rec.mid(4, 2), QStringLiteral("04"));
     QCOMPARE(rec.mid(16, 2), QStringLiteral("01"));
     choose(p1->ComboBox20, 2);
@@ -288,14 +251,14 @@ void TestConfigPage::widgetRules()
     QTest::keyClicks(edit, QStringLiteral("2.3"));
     p1->ASpinEdit3->interpretText();
     QCOMPARE(p1->ASpinEdit3->value(), 23);
-    QCOMPARE(page.config_guid_to_hex()->mid(4 + 24, 8), QStringLiteral("17000000"));
+    QCOMPARE(page.encodeRecord(1)->mid(4 + 24, 8), QStringLiteral("17000000"));
 
     // The defaults link and the help link.
     ScriptedPrompt prompt;
     ctx.prompt = &prompt;
-    page.Label37Click();
-    QCOMPARE(*page.config_guid_to_hex(), QStringLiteral("0316") + kDefault);
-    page.Label38Click();
+    page.showDefaults(1);
+    QCOMPARE(*page.encodeRecord(1), QStringLiteral("0316") + kDefault);
+    page.showFireGroupHelp();
     QCOMPARE(prompt.calls.last().title, QStringLiteral("Номер группы пожарной тревоги"));
     QVERIFY(prompt.lastText().startsWith(QStringLiteral("В случае срабатывании пожарной тревоги")));
     QVERIFY(prompt.lastText().endsWith(QStringLiteral("не участвует в групповом оповещении.")));
@@ -310,10 +273,10 @@ void TestConfigPage::turnstileRefusedInTwoPointMode()
     QCOMPARE(fx.page->page1()->ComboBox1->currentText(), QStringLiteral("электромеханический"));
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Нельзя выбрать данный тип замка при работе в режиме двух точек доступа"));
     // A turnstile on the page of access point 2 is refused when writing; nothing is sent.
-    fx.page->SpeedButton1Click(true);
+    fx.page->showAccessPoint(2);
     fx.page->page2()->ComboBox1->setCurrentIndex(2);
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Нельзя выбирать данный тип замка при работе в режиме двух точек доступа"));
     QVERIFY(fx.payloads(kHub).isEmpty());
 }
@@ -332,14 +295,14 @@ void TestConfigPage::readWrite()
     QVERIFY(fx.start());
     QVERIFY(fx.sim.command(QStringLiteral("set 0012AB34 ap=%1 record=%2").arg(ap).arg(kOther)).startsWith("ok"));
     QVERIFY(fx.select(kDoor2));
-    fx.page->SpeedButton1Click(ap == 2);
+    fx.page->showAccessPoint(ap);
     const QString prefix = ap == 2 ? QStringLiteral("200102") : QString();
     DoorPageView *mine = ap == 2 ? fx.page->page2() : fx.page->page1();
     DoorPageView *other = ap == 2 ? fx.page->page1() : fx.page->page2();
     const QString otherBefore = other->ComboBox4->currentText();
 
     fx.sim.clearReceived();
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(messages(fx.prompt), QString());
     QCOMPARE(fx.payloads(kHub), QStringList{QStringLiteral("0101") + prefix});
     QCOMPARE(fx.log.lines.last(),
@@ -359,7 +322,7 @@ void TestConfigPage::readWrite()
     // Write back with one change; the built-in sound stays "без звука" (260 in two-point mode).
     mine->AdvSpinEdit1->setValue(9);
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(messages(fx.prompt), QString());
     QString expected = kOther;
     expected.replace(2, 2, QStringLiteral("04"));
@@ -382,12 +345,12 @@ void TestConfigPage::readWriteWithoutSelector()
     QVERIFY(fx.start());
     QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
     QVERIFY(fx.select(kDirect));
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"00C0FFEE\""));
     QCOMPARE(fx.page->page1()->ComboBox3->currentText(), QStringLiteral("все события"));
     QCOMPARE(fx.page->page1()->ComboBox8->currentText(), QStringLiteral("не используется"));
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.payloads(kDirect), QStringList{QStringLiteral("02010316") + kOther});
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"00C0FFEE\""));
 }
@@ -413,13 +376,13 @@ void TestConfigPage::failures()
     QVERIFY(fx.sim.command(QStringLiteral("set 0012AB34 record=%1").arg(kOther)).startsWith("ok"));
     QVERIFY(fx.select(kDoor2));
     QVERIFY(fx.sim.command(fault).startsWith("ok"));
-    const QString before = *fx.page->config_guid_to_hex();
+    const QString before = *fx.page->encodeRecord(1);
     const int logLines = fx.log.lines.size();
 
     // The page area is disabled while the exchange waits.
     bool disabledDuringWait = false;
     QTimer::singleShot(0, fx.page, [&] { disabledDuringWait = !fx.page->isEnabled() && fx.busy.busy(); });
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QVERIFY(disabledDuringWait);
     QVERIFY(fx.page->isEnabled() && !fx.busy.busy());
     if (readMessage.isEmpty()) {
@@ -429,11 +392,11 @@ void TestConfigPage::failures()
         QCOMPARE(fx.prompt.calls.last().icon, Prompt::Icon::Error);
         QCOMPARE(fx.prompt.calls.last().title, QStringLiteral("Ошибка"));
         QCOMPARE(fx.prompt.lastText(), readMessage);
-        QCOMPARE(*fx.page->config_guid_to_hex(), before); // page unchanged
+        QCOMPARE(*fx.page->encodeRecord(1), before); // page unchanged
         QCOMPARE(fx.log.lines.size(), logLines);
     }
     fx.prompt.calls.clear();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QVERIFY(fx.page->isEnabled() && !fx.busy.busy());
     QCOMPARE(fx.prompt.calls.size(), 1);
     QCOMPARE(fx.prompt.calls.last().title, QStringLiteral("Ошибка"));
@@ -447,8 +410,8 @@ void TestConfigPage::nothingSelected()
     QVERIFY(fx.start());
     fx.reg.select(-1);
     fx.sim.clearReceived();
-    for (auto op : {&ConfigPage::Button2Click, &ConfigPage::Button9Click, &ConfigPage::Button12Click,
-                    &ConfigPage::Button23Click, &ConfigPage::Button10Click, &ConfigPage::Button18Click}) {
+    for (auto op : {&ConfigPage::readConfiguration, &ConfigPage::writeConfiguration, &ConfigPage::changeWorkingMode,
+                    &ConfigPage::switchAccessPoints, &ConfigPage::giveSignal, &ConfigPage::renameDevice}) {
         fx.prompt.calls.clear();
         (fx.page->*op)();
         QCOMPARE(fx.prompt.calls.size(), 1);
@@ -464,21 +427,21 @@ void TestConfigPage::otherTypes()
     QVERIFY(fx.start());
     // Converter: the record goes through the codec the page is given.
     QVERIFY(fx.select(kConv));
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"DIRUvIdoruvivo_00C0FFE1\""));
 
     QString decoded;
     fx.page->setConverterCodec({[&](const QString &r) { decoded = r; },
                                 [] { return std::optional<QString>(QStringLiteral("2221") + QString(66, QLatin1Char('0'))); }});
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(decoded, QStringLiteral("010101420100004001000000000000000000000000000000000000000000000000"));
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.payloads(kConv), QStringList{QStringLiteral("02012221") + QString(66, QLatin1Char('0'))});
 
     // Radio/barrier: the log names the object code.
     QVERIFY(fx.select(kRadio));
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(fx.log.lines.last(),
              QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB36\", код объекта: 0001"));
 }
@@ -519,12 +482,12 @@ void TestConfigPage::emptyTreeShowsDefaults()
     QCOMPARE(fx.page->page1()->ComboBox4->currentText(), QStringLiteral("Dallas"));
     fx.disc.removePort(fx.sim.ports().first());
     QTRY_COMPARE(fx.reg.count(), 0);
-    QCOMPARE(*fx.page->config_guid_to_hex(), QStringLiteral("0316") + kDefault);
+    QCOMPARE(*fx.page->encodeRecord(1), QStringLiteral("0316") + kDefault);
 }
 
 void TestConfigPage::modeDialog()
 {
-    TForm5 dlg;
+    WorkingModeDialog dlg;
     dlg.curmode = 2;
     dlg.show();
     QVERIFY(dlg.isPressed(2) && !dlg.isPressed(1) && !dlg.isPressed(3));
@@ -577,7 +540,7 @@ void TestConfigPage::workingMode()
     QVERIFY(fx.start());
     QVERIFY(fx.sim.command(QStringLiteral("set %1 ap=%2 wmode=3").arg(serialhex(serial)).arg(ap)).startsWith("ok"));
     QVERIFY(fx.select(serial));
-    fx.page->SpeedButton1Click(ap == 2);
+    fx.page->showAccessPoint(ap);
     QString title;
     int current = -1;
     fx.page->setModeChooser([&](const QString &t, int cur) {
@@ -587,7 +550,7 @@ void TestConfigPage::workingMode()
     });
     fx.sim.clearReceived();
     const int logLines = fx.log.lines.size();
-    fx.page->Button12Click();
+    fx.page->changeWorkingMode();
     const QString prefix = ap == 2 ? QStringLiteral("200102") : QString();
     QCOMPARE(current, 3);
     QCOMPARE(title, fx.page->page1()->modeButton->text());
@@ -606,12 +569,12 @@ void TestConfigPage::workingMode()
     // A failing set is reported; a silent mode read just opens the dialog with no tile pressed.
     fx.sim.command(QStringLiteral("errcode %1 5").arg(serialhex(serial)));
     answer = 1001;
-    fx.page->Button12Click();
+    fx.page->changeWorkingMode();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №5"));
     fx.sim.command(QStringLiteral("silence %1 on").arg(serialhex(serial)));
     fx.prompt.calls.clear();
     answer = 0;
-    fx.page->Button12Click();
+    fx.page->changeWorkingMode();
     QCOMPARE(current, 0);
     QVERIFY(fx.prompt.calls.isEmpty());
 }
@@ -625,14 +588,14 @@ void TestConfigPage::accessPointSwitch()
 
     // "No" sends nothing.
     fx.sim.clearReceived();
-    fx.page->Button23Click();
+    fx.page->switchAccessPoints();
     QCOMPARE(fx.prompt.calls.last().kind, QStringLiteral("question"));
     QCOMPARE(fx.prompt.calls.last().title, QStringLiteral("Режим точек доступа"));
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Перевести контроллер в режим двух точек доступа?"));
     QVERIFY(fx.payloads(kHub).isEmpty());
 
     fx.prompt.answers.enqueue(Prompt::Answer::Yes);
-    fx.page->Button23Click();
+    fx.page->switchAccessPoints();
     QCOMPARE(fx.payloads(kHub), QStringList{QStringLiteral("0F01210102")});
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Контроллер 0012AB35 переведён в режим двух точек доступа"));
     QCOMPARE(int(fx.reg.getcurmode()), 2);
@@ -641,12 +604,12 @@ void TestConfigPage::accessPointSwitch()
     QVERIFY(fx.state(kDoor263).contains(QStringLiteral("mode=2")));
 
     // Reading access point 2 now works on the device.
-    fx.page->SpeedButton1Click(true);
-    fx.page->Button2Click();
+    fx.page->showAccessPoint(2);
+    fx.page->readConfiguration();
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB35\" - ТД#2"));
 
     fx.prompt.answers.enqueue(Prompt::Answer::Yes);
-    fx.page->Button23Click();
+    fx.page->switchAccessPoints();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Перевести контроллер в режим одной точки доступа?"));
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Контроллер 0012AB35 переведён в режим одной точки доступа"));
     QVERIFY(!fx.page->selectorShown());
@@ -654,7 +617,7 @@ void TestConfigPage::accessPointSwitch()
     // A refused switch leaves everything as it was.
     fx.sim.command(QStringLiteral("errcode 0012AB35 3"));
     fx.prompt.answers.enqueue(Prompt::Answer::Yes);
-    fx.page->Button23Click();
+    fx.page->switchAccessPoints();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №3"));
     QCOMPARE(int(fx.reg.getcurmode()), 1);
     QVERIFY(!fx.page->selectorShown());
@@ -666,7 +629,7 @@ void TestConfigPage::signal()
     QVERIFY(fx.start());
     QVERIFY(fx.select(kDoor2));
     fx.sim.clearReceived();
-    fx.page->Button10Click();
+    fx.page->giveSignal();
     QCOMPARE(fx.payloads(kHub), QStringList{QStringLiteral("FE01")});
     QVERIFY(fx.sim.received(kHub).last().contains(QStringLiteral("FD040012AB34")));
     QVERIFY(fx.prompt.calls.isEmpty());
@@ -689,9 +652,9 @@ void TestConfigPage::screenshots()
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-one-ap.png")));
     QVERIFY(fx.select(kDoor2));
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-two-ap-1.png")));
-    fx.page->SpeedButton1Click(true);
+    fx.page->showAccessPoint(2);
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-two-ap-2.png")));
-    fx.page->SpeedButton1Click(false);
+    fx.page->showAccessPoint(1);
     choose(fx.page->page1()->ComboBox20, 1);
     QVERIFY(fx.select(kDirect));
     choose(fx.page->page1()->ComboBox1, 2);

@@ -11,7 +11,7 @@
 #include "onscreenkeyboard.h"
 #include "scriptedprompt.h"
 #include "sequenceeditordialog.h"
-#include "simlink.h"
+#include "configpagefixture.h"
 #include "simsite.h"
 #include "whenshown.h"
 
@@ -39,11 +39,11 @@ const quint32 kConv = 0x00C0FFEE;
 const QString kDemoRecord =
     QStringLiteral("0101061A0100001803" "02000E081C330000" "00002D0000000000" "0000280000000000");
 
-struct Fixture : test::SimLink
+// The settings file, written before the page reads it.
+struct Settings
 {
     // typing: the settings allow typing into the keyboard fields.
-    explicit Fixture(bool typing = false)
-        : SimLink(sim::SimHarness::demoSite())
+    explicit Settings(bool typing)
     {
         if (typing) {
             QFile ini(dir.filePath(QStringLiteral("kestacan.ini")));
@@ -51,15 +51,17 @@ struct Fixture : test::SimLink
                 ini.write("[main]\neditprefixenable=1\n");
         }
         settings = std::make_unique<AppSettings>(dir.path());
-        ctx.log = &log;
-        ctx.exchange = &ex;
-        ctx.discovery = &disc;
-        ctx.registry = &reg;
-        ctx.prompt = &prompt;
-        ctx.busy = &busy;
-        ctx.settings = settings.get();
-        page = new ConfigPage(ctx, &window);
-        busy.setPageArea(page);
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<AppSettings> settings;
+};
+
+struct Fixture : Settings, test::ConfigPageFixture
+{
+    explicit Fixture(bool typing = false)
+        : Settings(typing)
+        , ConfigPageFixture(sim::SimHarness::demoSite(), settings.get())
+    {
         view = qobject_cast<ConverterPageView *>(page->converterPage());
         view->setSequenceEditor(&editor);
     }
@@ -69,26 +71,11 @@ struct Fixture : test::SimLink
         if (!start())
             return false;
         window.show();
-        for (int i = 0; i < reg.count(); ++i)
-            if (reg.entries()[size_t(i)].data == kConv)
-                return reg.select(i);
-        return false;
+        return select(kConv);
     }
     // The record the simulated converter holds.
-    QString record()
-    {
-        const QString state = sim.command(QStringLiteral("state 00C0FFEE"));
-        const qsizetype at = state.indexOf(QStringLiteral("record1="));
-        return at < 0 ? QString() : state.mid(at + 8, 66).toUpper();
-    }
+    QString record() { return ConfigPageFixture::record(kConv); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppSettings> settings;
-    ScriptedPrompt prompt;
-    BusyState busy;
-    AppContext ctx;
-    QWidget window;
-    ConfigPage *page = nullptr;
     ConverterPageView *view = nullptr;
     SequenceEditorDialog editor;
 };
@@ -151,7 +138,7 @@ void TestConverterPage::readShowsTheRecord()
     QVERIFY(!fx.view->AdvSpinEdit2->isEnabled());
     QVERIFY(fx.view->Edit8->isReadOnly());
 
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"")
                                       + fx.reg.selectedEntry()->text + QStringLiteral("\""));
     ConverterPageView *v = fx.view;
@@ -182,7 +169,7 @@ void TestConverterPage::readShowsTheRecord()
 
     // A write sends the record as read.
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.record(), kDemoRecord);
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"")
                                       + fx.reg.selectedEntry()->text + QStringLiteral("\""));
@@ -218,7 +205,7 @@ void TestConverterPage::rulesOnTheWidgets()
     emit v->Label71->linkActivated(QStringLiteral("#"));
     QCOMPARE(v->ComboBox26->currentText(), QStringLiteral("Wiegand авто"));
     QCOMPARE(v->AdvSpinEdit4->value(), 64);
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.record(), QStringLiteral("010101420200004001") + QString(48, QLatin1Char('0')));
 }
 
@@ -226,7 +213,7 @@ void TestConverterPage::composePrefixAndWrite()
 {
     Fixture fx;
     QVERIFY(fx.ready());
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     SequenceEditorDialog &d = fx.editor;
     QString title;
     QStringList opened;
@@ -258,7 +245,7 @@ void TestConverterPage::composePrefixAndWrite()
     QCOMPARE(fx.view->edit10->text(), QStringLiteral("02001E0000000000"));
 
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.record(), QStringLiteral("0101061A0100001803" "0000040528000000" "00002D0000000000" "02001E0000000000"));
 }
 
@@ -266,7 +253,7 @@ void TestConverterPage::cancelKeepsTheField()
 {
     Fixture fx;
     QVERIFY(fx.ready());
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     SequenceEditorDialog &d = fx.editor;
     QStringList composed;
     whenShown(&d, [&] {
@@ -287,7 +274,7 @@ void TestConverterPage::typedFields()
 {
     Fixture fx(true);
     QVERIFY(fx.ready());
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QLineEdit *e = fx.view->Edit8;
     QVERIFY(!e->isReadOnly());
     e->clear();
@@ -295,7 +282,7 @@ void TestConverterPage::typedFields()
     QCOMPARE(e->text(), QStringLiteral("02")); // hex digits only
     fx.view->edit9->clear();
     QTest::keyClicks(fx.view->edit9, QStringLiteral("00002d"));
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     // Filled up with "0" to 16 digits, in the record and in the fields.
     QCOMPARE(fx.record(), QStringLiteral("0101061A0100001803" "0200000000000000" "00002D0000000000" "0000280000000000"));
     QCOMPARE(e->text(), QStringLiteral("0200000000000000"));
@@ -306,10 +293,10 @@ void TestConverterPage::refusedFieldSendsNothing()
 {
     Fixture fx(true);
     QVERIFY(fx.ready());
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     fx.view->edit10->setText(QStringLiteral("0x28")); // not through the keyboard's validator
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Поле \"Суффикс\" должно содержать ровно 16 шестнадцатеричных цифр "
                                                   "(0-9, A-F). Конфигурация не записана."));
     QVERIFY(fx.sim.received(kConv).isEmpty());
@@ -413,7 +400,7 @@ void TestConverterPage::screenshots()
     fx.window.setFixedSize(685, 678);
     fx.page->setGeometry(0, 0, 677, 480); // inside the main tab control's frame
     QVERIFY(fx.ready());
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QTest::qWait(20);
     QVERIFY(fx.page->grab().save(dir + QStringLiteral("/converter.png")));
     fx.editor.code = fx.view->Edit8->text();

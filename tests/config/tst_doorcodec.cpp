@@ -201,10 +201,10 @@ void TestDoorCodec::sharedOutputEncoding()
     DoorForm f2 = door::initialAp2();
     door::selectPage(260, apMode, f, f2);
     f.lock.index = lock;
-    QVERIFY(!door::ComboBox1Change(f, apMode > 1));
+    QVERIFY(!door::applyLockRule(f, apMode > 1));
     QVERIFY(f.kind.visible);
     f.kind.index = kind;
-    door::ComboBox20Change(f);
+    door::applyIndicationKindRule(f);
     (kind == 0 ? f.soundDetail : f.lightDetail).index = detail;
     const EncodeResult e = door::encodeAp1(f, apMode > 1);
     QVERIFY(e.ok());
@@ -220,10 +220,10 @@ void TestDoorCodec::turnstileInTwoApMode()
 
     // Chosen by the operator: refused and turned back.
     ap1.lock.index = door::kTurnstile;
-    QCOMPARE(door::ComboBox1Change(ap1, true), door::kTurnstileRefusedOnChange);
+    QCOMPARE(door::applyLockRule(ap1, true), door::kTurnstileRefusedOnChange);
     QCOMPARE(ap1.lock.index, door::kElectromechanical);
     ap2.lock.index = door::kTurnstile;
-    QCOMPARE(door::ComboBox1_aChange(ap2, true), door::kTurnstileRefusedOnChange);
+    QCOMPARE(door::applyLockRule(ap2, true), door::kTurnstileRefusedOnChange);
     QCOMPARE(ap2.lock.index, door::kElectromechanical);
 
     // Decoded from a record: the same.
@@ -292,7 +292,7 @@ void TestDoorCodec::readerModeRule()
         second ? door::decodeAp2(f, rec(r)) : door::decodeAp1(f, rec(r), false);
         QVERIFY(f.wiegandLen.enabled && f.crc.enabled);
         f.reader.index = reader;
-        second ? door::ComboBox4_aChange(f) : door::ComboBox4Change(f);
+        door::applyReaderRule(f);
         QCOMPARE(f.wiegandLen.enabled, enabled);
         QCOMPARE(f.crc.enabled, enabled);
         // The values stay in the record.
@@ -335,7 +335,7 @@ void TestDoorCodec::indicationPresentation()
     QFETCH(bool, soundDetailEnabled);
     DoorForm f = door::initialAp1();
     f.lock.index = lock;
-    door::FillIndication(f, rec(record), apMode > 1);
+    door::fillIndication(f, rec(record), apMode > 1);
     QCOMPARE(f.extSoundLabel, label3);
     QCOMPARE(f.extLightLabel, label9);
     QCOMPARE(f.extSound.visible, kind < 0);
@@ -352,11 +352,11 @@ void TestDoorCodec::indicationPresentation()
     if (kind >= 0) {
         f.lightDetail.index = 0;
         f.kind.index = 1;
-        door::ComboBox20Change(f);
+        door::applyIndicationKindRule(f);
         QVERIFY(f.lightDetail.visible && !f.soundDetail.visible && !f.unusedDetail.visible);
         QCOMPARE(f.lightDetail.index, 0);
         f.kind.index = 2;
-        door::ComboBox20Change(f);
+        door::applyIndicationKindRule(f);
         QVERIFY(f.unusedDetail.visible && !f.lightDetail.visible);
     }
 }
@@ -367,11 +367,11 @@ void TestDoorCodec::lockChangeResetsIndication()
     door::decodeAp1(f, rec(withBytes(kDefault, {{3, "02"}, {9, "01"}})), false);
     QCOMPARE(f.extSound.index, 1);
     f.lock.index = 0;
-    door::ComboBox1Change(f, false);
+    door::applyLockRule(f, false);
     QCOMPARE(f.extSound.index, 2);  // "все события"
     QCOMPARE(f.extLight.index, 1);  // "нормально-отключенная "
     f.lock.index = door::kTurnstile;
-    door::ComboBox1Change(f, false);
+    door::applyLockRule(f, false);
     QVERIFY(f.kind.visible && !f.extSound.visible);
     QCOMPARE(f.kind.index, 0);
     QCOMPARE(f.soundDetail.index, 2);

@@ -8,7 +8,7 @@
 #include "hexcodec.h"
 #include "radiopageview.h"
 #include "scriptedprompt.h"
-#include "simlink.h"
+#include "configpagefixture.h"
 #include "tenthsspinbox.h"
 
 #include <QCheckBox>
@@ -44,51 +44,20 @@ const QString kTimes = QStringLiteral("0A0000000A000000C80000000A0000000A000000"
 const QString kLights = QStringLiteral("04022202" "0A0000000A000000C800000019000000" "0A000000" "01"
                                        "21FF8404FFFF" "FF83FF85" "0A000000" "01");
 
-struct Fixture : test::SimLink
+struct Fixture : test::ConfigPageFixture
 {
     Fixture()
-        : SimLink(QString::fromLatin1(kSite))
+        : ConfigPageFixture(QString::fromLatin1(kSite))
     {
-        ctx.log = &log;
-        ctx.exchange = &ex;
-        ctx.discovery = &disc;
-        ctx.registry = &reg;
-        ctx.prompt = &prompt;
-        ctx.busy = &busy;
-        page = new ConfigPage(ctx, &window);
-        busy.setPageArea(page);
         view = qobject_cast<RadioPageView *>(page->radioPage());
     }
-    bool select(quint32 sn)
-    {
-        reg.select(-1);
-        for (int i = 0; i < reg.count(); ++i)
-            if (reg.entries()[size_t(i)].data == sn)
-                return reg.select(i);
-        return false;
-    }
-    QString record() const
-    {
-        const QString s = const_cast<sim::SimHarness &>(sim).command(QStringLiteral("state ") + serialhex(kRadio));
-        const qsizetype at = s.indexOf(QStringLiteral("record1=")) + 8;
-        return s.mid(at, s.indexOf(QLatin1Char(' '), at) - at);
-    }
+    QString record() { return ConfigPageFixture::record(kRadio); }
     bool setRecord(const QString &hex)
     {
         return sim.command(QStringLiteral("set %1 record=%2").arg(serialhex(kRadio), hex)).startsWith(QLatin1String("ok"));
     }
     // Payloads the hub got since the last clear, without framing and routing.
-    QStringList payloads() const
-    {
-        QStringList out;
-        for (const QString &f : const_cast<sim::SimHarness &>(sim).received(kHub)) {
-            QString p = f.mid(4, f.size() - 6);
-            if (p.mid(4, 4) == QLatin1String("FD04"))
-                p.remove(4, 12);
-            out << p;
-        }
-        return out;
-    }
+    QStringList payloads() const { return SimLink::payloads(kHub); }
     template <typename T = QWidget>
     T *w(const char *name) const
     {
@@ -98,11 +67,6 @@ struct Fixture : test::SimLink
         return c;
     }
 
-    ScriptedPrompt prompt;
-    BusyState busy;
-    AppContext ctx;
-    QWidget window;
-    ConfigPage *page = nullptr;
     RadioPageView *view = nullptr;
 };
 
@@ -312,7 +276,7 @@ void TestRadioPage::readShowsTheRecord()
     QVERIFY(fx.setRecord(kLights));
     QVERIFY(fx.select(kRadio));
     QCOMPARE(fx.page->pages()->currentWidget(), fx.view);
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(fx.prompt.calls.size(), 0);
     QCOMPARE(fx.log.lines.last(),
              QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB38\", код объекта: 0457"));
@@ -340,7 +304,7 @@ void TestRadioPage::readShowsTheRecord()
     QCOMPARE(fx.w<QComboBox>("radio_input1")->currentText(), QStringLiteral("Sens 1"));
     // Reading back what was read writes the same record.
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012328") + kLights});
     QCOMPARE(fx.record(), kLights);
 }
@@ -350,7 +314,7 @@ void TestRadioPage::editAndWrite()
     Fixture fx;
     QVERIFY(fx.start());
     QVERIFY(fx.select(kRadio));
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     // Radio relay: relay 2 in trigger mode operated by buttons 1 and 3, pulse
     // lengths 2.3 and 0.1 s, enrolment on.
     choose(fx.view->ComboBox30, 0);
@@ -363,7 +327,7 @@ void TestRadioPage::editAndWrite()
     fx.w<QCheckBox>("relay4_bt4")->setChecked(false);
     fx.w<QCheckBox>("CheckBox3")->setChecked(true);
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     const QString expected = QStringLiteral("01011A01" "17000000" "01000000" "C8000000" "0A000000" "0A000000" "01"
                                             "0102FFFFFFFF" "81828485" "01150400" "02");
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012328") + expected});
@@ -377,12 +341,12 @@ void TestRadioPage::editAndWrite()
     open->selectAll();
     QTest::keyClicks(open, QStringLiteral("2,3"));
     QCOMPARE(fx.view->form().s.barrier1.open_time, 2.3);
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.record().left(16), QStringLiteral("03011A0117000000"));
 
     // The device refuses: reported, the page keeps the operator's values.
     fx.sim.command(QStringLiteral("errcode 0012AB38 4"));
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №4"));
     QCOMPARE(fx.view->ComboBox30->currentIndex(), 2);
 }
@@ -406,7 +370,7 @@ void TestRadioPage::refusedWriteSendsNothing()
     Fixture fx;
     QVERIFY(fx.start());
     QVERIFY(fx.select(kRadio));
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     choose(fx.view->ComboBox30, format);
     if (format == 3) {
         choose(fx.w<QComboBox>("barrier2_loop1_input"), 0);
@@ -417,7 +381,7 @@ void TestRadioPage::refusedWriteSendsNothing()
     const RadioSettings before = fx.view->form().s;
     fx.sim.clearReceived();
     const int logLines = fx.log.lines.size();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     QCOMPARE(fx.prompt.calls.size(), 1);
     QCOMPARE(fx.prompt.calls[0].kind, QStringLiteral("message"));
     QCOMPARE(fx.prompt.calls[0].title, QString());
@@ -434,11 +398,11 @@ void TestRadioPage::noFormatWritesTheShortRecord()
     QVERIFY(fx.start());
     QVERIFY(fx.setRecord(QStringLiteral("00") + kDefault.mid(2, 76) + QStringLiteral("02")));
     QVERIFY(fx.select(kRadio));
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(fx.view->ComboBox30->currentIndex(), -1);
     QCOMPARE(shownPanels(fx.view), QStringList());
     fx.sim.clearReceived();
-    fx.page->Button9Click();
+    fx.page->writeConfiguration();
     const QString shortRecord = QStringLiteral("01011A01") + kTimes + QStringLiteral("01" "0203" "FFFFFFFFFFFFFFFF" "01010101");
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012327") + shortRecord});
     // The device takes the 39 bytes and keeps its last byte.
@@ -453,7 +417,7 @@ void TestRadioPage::badReadLeavesThePage()
     QVERIFY(fx.select(kRadio));
     choose(fx.view->ComboBox30, 1);
     fx.sim.command(QStringLiteral("malformed 0012AB38 on"));
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Некорректный ответ"));
     QCOMPARE(fx.view->ComboBox30->currentIndex(), 1);
     QCOMPARE(shownPanels(fx.view), QStringList{QStringLiteral("ReaderPanel")});
@@ -496,7 +460,7 @@ void TestRadioPage::screenshots()
     fx.page->setGeometry(0, 0, 677, 480); // inside the main tab control's frame
     fx.window.show();
     QVERIFY(fx.select(kRadio));
-    fx.page->Button2Click();
+    fx.page->readConfiguration();
     const char *names[] = {"radio-relay", "radio-reader", "radio-barrier", "radio-barrier-lights", "radio-sluice"};
     for (int f = 0; f < 5; ++f) {
         choose(fx.view->ComboBox30, f);

@@ -52,7 +52,8 @@ struct Site : test::SimLink
         ctx.log = &log;
         ctx.exchange = &ex;
         ctx.discovery = &disc;
-        ctx.registry = &reg;
+        ctx.registry = &devices;
+        ctx.tree = &reg;
         ctx.prompt = &prompt;
         ctx.settings = &settings;
         page = std::make_unique<EventsPage>(ctx);

@@ -254,6 +254,10 @@ void TestExchange::unknownDeviceSendsNothing()
     l.reg.select(-1);
     QCOMPARE(l.ex.SendToComPort("0101", 2000, 0), QString());
     QVERIFY(l.sim.received(kHub).isEmpty());
+    // Nor with a device selected: the exchange goes only where its caller says.
+    QVERIFY(l.reg.select(1));
+    QCOMPARE(l.ex.SendToComPort("0101", 2000, 0), QString());
+    QVERIFY(l.sim.received(kHub).isEmpty());
 }
 
 void TestExchange::deviceTableNotice()

@@ -6,7 +6,7 @@
 #include "scriptedprompt.h"
 #include "servicemanager.h"
 #include "simharness.h"
-#include "tform1.h"
+#include "mainwindow.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,7 +53,7 @@ struct Shell
         auto fake = std::make_unique<FakeServices>();
         fake->running = serverRunning;
         services = fake.get();
-        TForm1::Options o;
+        MainWindow::Options o;
         o.ports = ports;
         o.services = std::move(fake);
         o.prompt = &prompt;
@@ -61,7 +61,7 @@ struct Shell
         o.startScan = false;
         app = std::make_unique<KestaApp>(std::move(o));
     }
-    TForm1 *w() const { return app->Form1(); }
+    MainWindow *w() const { return app->mainWindow(); }
     QStringList logLines() const
     {
         QStringList out;

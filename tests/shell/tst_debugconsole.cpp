@@ -6,6 +6,7 @@
 
 #include "configpage.h"
 #include "debugconsole.h"
+#include "devicetreemodel.h"
 #include "markuprenderer.h"
 #include "packetmarkup.h"
 #include "traceview.h"
@@ -71,14 +72,14 @@ class TestDebugConsole : public QObject
         DebugConsole *c;
         explicit Open(const QStringList &ports)
             : s(ports)
-            , c(s.app->Form4())
+            , c(s.app->debugConsole())
         {
         }
     };
 
     bool select(Shell &s, quint32 serial)
     {
-        DeviceRegistry &reg = s.w()->registry();
+        DeviceTreeModel &reg = s.w()->deviceTree();
         for (int i = 0; i < reg.count(); ++i)
             if (reg.entries()[size_t(i)].data == serial)
                 return reg.select(i);
@@ -86,8 +87,8 @@ class TestDebugConsole : public QObject
     }
     void scanAndOpen(Open &o)
     {
-        o.s.w()->discovery().ScanCOMTimerTimer();
-        QTRY_COMPARE(o.s.w()->registry().count(), 6);
+        o.s.w()->discovery().scan();
+        QTRY_COMPARE(o.s.w()->deviceTree().count(), 6);
         o.c->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.c));
         o.c->Button1Click(); // discovery's lines are not part of these tests
@@ -185,7 +186,7 @@ private slots:
     void window()
     {
         Shell s(sim->ports());
-        DebugConsole *c = s.app->Form4();
+        DebugConsole *c = s.app->debugConsole();
         QCOMPARE(c->objectName(), QStringLiteral("TForm4"));
         QCOMPARE(c->windowTitle(), QStringLiteral("Debug"));
         QCOMPARE(c->size(), QSize(895, 299));
@@ -222,7 +223,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, label);
         Shell s(sim->ports());
-        DebugConsole *c = s.app->Form4();
+        DebugConsole *c = s.app->debugConsole();
         QTest::keyClicks(c->Edit1, keys);
         QCOMPARE(c->Edit1->text(), text);
         QCOMPARE(c->Label1->text(), label);
@@ -254,7 +255,7 @@ private slots:
         // Access point 2 chosen on the configuration page.
         QVERIFY(select(o.s, 0x0012AB34));
         QVERIFY(o.s.w()->configPage->selectorShown());
-        o.s.w()->configPage->SpeedButton1Click(true);
+        o.s.w()->configPage->showAccessPoint(2);
         o.c->Button1Click();
         typeAndSend(o.c, QStringLiteral("0e01"));
         QCOMPARE(viewLines(o.c->traceView),
@@ -326,7 +327,7 @@ private slots:
         if (serial)
             QVERIFY(select(o.s, serial));
         else
-            o.s.w()->registry().select(-1);
+            o.s.w()->deviceTree().select(-1);
         QCOMPARE(sim->command(QStringLiteral("clear")), QStringLiteral("ok"));
         if (!simCommand.isEmpty())
             QCOMPARE(sim->command(simCommand), QStringLiteral("ok"));
@@ -390,7 +391,7 @@ private slots:
     void save()
     {
         Shell s(sim->ports());
-        DebugConsole *c = s.app->Form4();
+        DebugConsole *c = s.app->debugConsole();
         c->traceView->addTrace(QStringLiteral("FE01"), QStringLiteral("00C0FFEE"), TraceDir::Tx);
         c->traceView->addTrace(QStringLiteral("FE01FD0400C0FFEE04020000"), QStringLiteral("00C0FFEE"), TraceDir::Rx);
         const QString path = s.dir.filePath(QStringLiteral("trace.txt"));

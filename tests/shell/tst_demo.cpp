@@ -42,17 +42,17 @@ private slots:
             QVERIFY2(QFileInfo::exists(p), qPrintable(p));
 
         Shell s(site.ports());
-        s.w()->discovery().ScanCOMTimerTimer();
+        s.w()->discovery().scan();
         QTRY_COMPARE(s.w()->exchange().ports().count(), site.ports().size());
-        QTRY_VERIFY(s.w()->registry().count() >= 6);
+        QTRY_VERIFY(s.w()->deviceTree().count() >= 6);
         // A hub, the converter adapter, and a device selected.
         bool hub = false, converter = false;
-        for (const DeviceEntry &e : s.w()->registry().entries()) {
+        for (const DeviceEntry &e : s.w()->deviceTree().entries()) {
             hub |= e.icon == QLatin1String("hub");
             converter |= e.icon == QLatin1String("pr");
         }
         QVERIFY(hub && converter);
-        QVERIFY(s.w()->registry().selectedSerial().has_value());
+        QVERIFY(s.w()->deviceTree().selectedSerial().has_value());
         s.app.reset();
 
         site.stop();

@@ -1,9 +1,9 @@
-// Device tree boxes bound to the registry: entries, icons, hub entries not
+// Device tree boxes bound to the device-tree model: entries, icons, hub entries not
 // selectable, selection shared by both boxes, drop-down only with entries.
 
 #include "comexchange.h"
 #include "devicetreebox.h"
-#include "deviceregistry.h"
+#include "devicetreemodel.h"
 
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -60,7 +60,8 @@ private slots:
         ex.ports().append(hub(0x00A10000, {{0x00000101, 260, 1, 2}, {0x00000102, 263, 0, 0}}));
         ex.ports().append(single(0x00B20000, 262, 0));
         ex.ports().append(single(0x00C30000, 257, 1));
-        DeviceRegistry reg(&ex, nullptr);
+        DeviceRegistry devices(&ex);
+        DeviceTreeModel reg(&devices, nullptr);
         reg.setNamesLoader([] { return std::vector<dvsname>{{0x00000102, QStringLiteral("Вход")}}; });
         DeviceTreeBox box1(&reg), box2(&reg);
         box1.setObjectName(QStringLiteral("dvstree1"));
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(box1.currentText(), QStringLiteral("00000101"));
         QCOMPARE(box2.currentEntry(), 1);
 
-        // The operator's choice in the second box shows in the first (through the registry).
+        // The operator's choice in the second box shows in the first (through the model).
         QVERIFY(box2.chooseEntry(2));
         QCOMPARE(reg.selectedIndex(), 2);
         QCOMPARE(box1.currentText(), QStringLiteral("Вход"));
@@ -113,7 +114,8 @@ private slots:
     {
         ComExchange ex(&log);
         ex.ports().append(hub(0x00A10000, {{0x00000101, 260, 1, 2}, {0x00000102, 263, 0, 0}}));
-        DeviceRegistry reg(&ex, nullptr);
+        DeviceRegistry devices(&ex);
+        DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
         reg.FillDeviceLists();
         box.show();
@@ -140,7 +142,8 @@ private slots:
     void dropDownOnlyWithEntries()
     {
         ComExchange ex(&log);
-        DeviceRegistry reg(&ex, nullptr);
+        DeviceRegistry devices(&ex);
+        DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
         reg.FillDeviceLists();
         box.show();
@@ -167,7 +170,8 @@ private slots:
         ex.ports().append(single(0x2, 262, 0));
         ex.ports().append(single(0x3, 257, 0));
         ex.ports().append(single(0x4, 260, 1));
-        DeviceRegistry reg(&ex, nullptr);
+        DeviceRegistry devices(&ex);
+        DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
         reg.FillDeviceLists();
         const QStringList expected = {"hub", "2", "2_", "1", "1_", "pr", "0", "0_"};

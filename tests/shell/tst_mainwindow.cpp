@@ -11,11 +11,11 @@
 #include "statusbar.h"
 #include "syseventview.h"
 #include "whenshown.h"
-#include "tform2.h"
-#include "tform3.h"
+#include "waitdialog.h"
+#include "connectiondialog.h"
 #include "debugconsole.h"
-#include "tform5.h"
-#include "tform6.h"
+#include "workingmodedialog.h"
+#include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
 
 #include <QAbstractButton>
@@ -57,8 +57,8 @@ class TestMainWindow : public QObject
     // Scans the site and waits for the trees.
     void scan(Shell &s)
     {
-        s.w()->discovery().ScanCOMTimerTimer();
-        QTRY_COMPARE(s.w()->registry().count(), 6);
+        s.w()->discovery().scan();
+        QTRY_COMPARE(s.w()->deviceTree().count(), 6);
     }
 
 private slots:
@@ -72,17 +72,17 @@ private slots:
     void windows()
     {
         Shell s(sim->ports());
-        TForm1 *w = s.w();
+        MainWindow *w = s.w();
         QCOMPARE(w->windowTitle(), QStringLiteral("Кеста CAN  2.5.17"));
         QCOMPARE(w->size(), QSize(685, 678));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(QFile::exists(QStringLiteral(":/kestacan/kestacan.png")));
         QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
-        QCOMPARE(s.app->Form3()->windowTitle(), QStringLiteral("Настройки подключения"));
-        QCOMPARE(s.app->Form4()->windowTitle(), QStringLiteral("Debug"));
-        QCOMPARE(s.app->Form6()->windowTitle(), QStringLiteral("Выберите точку доступа"));
-        QCOMPARE(s.app->Form7()->windowTitle(), QStringLiteral("Клавиатура"));
-        QVERIFY(s.app->Form5() && s.app->Form8());
+        QCOMPARE(s.app->connectionDialog()->windowTitle(), QStringLiteral("Настройки подключения"));
+        QCOMPARE(s.app->debugConsole()->windowTitle(), QStringLiteral("Debug"));
+        QCOMPARE(s.app->accessPointDialog()->windowTitle(), QStringLiteral("Выберите точку доступа"));
+        QCOMPARE(s.app->sequenceEditor()->windowTitle(), QStringLiteral("Клавиатура"));
+        QVERIFY(s.app->workingModeDialog() && s.app->ioAssignmentDialog());
 
         QTabWidget *pages = w->PageControl1;
         QCOMPARE(pages->count(), 4);
@@ -95,7 +95,7 @@ private slots:
 
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(w->SysEvent->height(), TForm1::kLogHeight);
+        QCOMPARE(w->SysEvent->height(), MainWindow::kLogHeight);
         QCOMPARE(w->SysEvent->objectName(), QStringLiteral("SysEvent"));
         // Log and status bar lie below the pages, inside the window.
         QVERIFY(w->PageControl1->geometry().bottom() < w->SysEvent->geometry().top());
@@ -119,10 +119,10 @@ private slots:
             box->hidePopup();
 
             const QString dir = QString::fromLocal8Bit(shot);
-            s.app->Form2()->StartWait(100, true);
-            s.app->Form2()->grab().save(dir + QStringLiteral("/wait.png"));
-            s.app->Form2()->StopWait();
-            TForm3 *f3 = s.app->Form3();
+            s.app->waitDialog()->StartWait(100, true);
+            s.app->waitDialog()->grab().save(dir + QStringLiteral("/wait.png"));
+            s.app->waitDialog()->StopWait();
+            ConnectionDialog *f3 = s.app->connectionDialog();
             f3->show();
             for (int mode = 0; mode < 3; ++mode) {
                 f3->ComboBox1->setCurrentIndex(mode);
@@ -130,17 +130,17 @@ private slots:
                 f3->grab().save(dir + QStringLiteral("/connection-%1.png").arg(mode));
             }
             f3->hide();
-            s.app->Form6()->show();
+            s.app->accessPointDialog()->show();
             QCoreApplication::processEvents();
-            s.app->Form6()->grab().save(dir + QStringLiteral("/chooser.png"));
-            s.app->Form6()->hide();
+            s.app->accessPointDialog()->grab().save(dir + QStringLiteral("/chooser.png"));
+            s.app->accessPointDialog()->hide();
         }
     }
 
     void converterEditorIsForm7()
     {
         Shell s(sim->ports());
-        SequenceEditorDialog *editor = s.app->Form7();
+        SequenceEditorDialog *editor = s.app->sequenceEditor();
         QCOMPARE(editor->objectName(), QStringLiteral("TForm7"));
         QString title;
         whenShown(editor, [&] {
@@ -171,13 +171,13 @@ private slots:
             QCOMPARE(box->currentText(), QStringLiteral("Door 1"));
             QCOMPARE(box->currentEntry(), 1);
         }
-        const auto &e = s.w()->registry().entries();
+        const auto &e = s.w()->deviceTree().entries();
         QStringList icons;
         for (const DeviceEntry &d : e)
             icons << d.icon;
         QCOMPARE(icons, (QStringList{"hub", "2_", "1_", "1", "pr", "0_"}));
-        QCOMPARE(s.w()->registry().getcurtype(), quint16(260));
-        QCOMPARE(s.w()->registry().getcurmode(), quint8(2));
+        QCOMPARE(s.w()->deviceTree().getcurtype(), quint16(260));
+        QCOMPARE(s.w()->deviceTree().getcurmode(), quint8(2));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: 1.02 - HUB) подключено на ")
                                       + sim->portOf(0x00A1B2C3)));
     }
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(types);
         QCOMPARE(types->count(), 10);
         scan(s);
-        QCOMPARE(s.w()->registry().getcurtype(), quint16(260));
+        QCOMPARE(s.w()->deviceTree().getcurtype(), quint16(260));
         QCOMPARE(types->count(), 7);
         QCOMPARE(types->currentIndex(), 0);
     }
@@ -205,18 +205,18 @@ private slots:
         QCOMPARE(t1->currentText(), QStringLiteral("0012AB35"));
 
         // Kept across a rebuild.
-        s.w()->registry().FillDeviceLists();
-        QCOMPARE(s.w()->registry().selectedIndex(), 2);
+        s.w()->deviceTree().FillDeviceLists();
+        QCOMPARE(s.w()->deviceTree().selectedIndex(), 2);
         QCOMPARE(t1->currentText(), QStringLiteral("0012AB35"));
 
         // The selected device leaves the hub: the first entry is selected.
         QCOMPARE(sim->command(QStringLiteral("remove 00A1B2C3 0012AB35")), QStringLiteral("ok"));
         QCOMPARE(sim->command(QStringLiteral("notice 00A1B2C3")), QStringLiteral("ok"));
-        QTRY_COMPARE(s.w()->registry().count(), 5);
-        QCOMPARE(s.w()->registry().selectedIndex(), 0);
+        QTRY_COMPARE(s.w()->deviceTree().count(), 5);
+        QCOMPARE(s.w()->deviceTree().selectedIndex(), 0);
         QCOMPARE(t1->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
         QCOMPARE(t2->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
-        QCOMPARE(s.w()->registry().getcurtype(), quint16(0));
+        QCOMPARE(s.w()->deviceTree().getcurtype(), quint16(0));
     }
 
     // An adapter that goes away leaves the trees and the count.
@@ -224,9 +224,9 @@ private slots:
     {
         Shell s(sim->ports());
         scan(s);
-        QVERIFY(s.w()->registry().select(5));
+        QVERIFY(s.w()->deviceTree().select(5));
         QCOMPARE(sim->command(QStringLiteral("unplug 00D00D01")), QStringLiteral("ok"));
-        QTRY_COMPARE(s.w()->registry().count(), 5);
+        QTRY_COMPARE(s.w()->deviceTree().count(), 5);
         QCOMPARE(s.w()->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 2"));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00D00D01 отключено от ") + sim->portOf(0x00D00D01)));
         QCOMPARE(rootAndChildTexts(tree(s, "dvstree2")).last(), QStringLiteral("DIRUvIdoruvivo_00C0FFEE"));
@@ -252,8 +252,8 @@ private slots:
         QFETCH(QString, answer);
         Shell s(sim->ports());
         scan(s);
-        QVERIFY(s.w()->registry().select(entry));
-        TForm6 *chooser = s.app->Form6();
+        QVERIFY(s.w()->deviceTree().select(entry));
+        AccessPointDialog *chooser = s.app->accessPointDialog();
         QSignalSpy shown(chooser, &QDialog::finished);
         if (button >= 0) {
             whenShown(chooser, [chooser, button] {
@@ -265,7 +265,7 @@ private slots:
                     chooser->close();
             });
         }
-        QCOMPARE(s.w()->registry().getmode(), answer);
+        QCOMPARE(s.w()->deviceTree().getmode(), answer);
         QCOMPARE(shown.count(), button >= 0 ? 1 : 0);
     }
 
@@ -288,13 +288,13 @@ private slots:
         QCOMPARE(tree(s, "dvstree2")->currentText(), QStringLiteral("Главный вход"));
 
         const QString fortyTwo(42, QLatin1Char('Q'));
-        QVERIFY(s.w()->registry().select(5));
+        QVERIFY(s.w()->deviceTree().select(5));
         s.prompt.inputs.enqueue(fortyTwo);
         b18->click();
         QCOMPARE(tree(s, "dvstree2")->currentText(), fortyTwo);
 
         // Renaming the first one again replaces its record in place.
-        QVERIFY(s.w()->registry().select(1));
+        QVERIFY(s.w()->deviceTree().select(1));
         s.prompt.inputs.enqueue(QStringLiteral("Вход"));
         b18->click();
         QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("Вход"));
@@ -313,12 +313,12 @@ private slots:
     void statusBarPanels()
     {
         Shell s(sim->ports());
-        TForm1 *w = s.w();
+        MainWindow *w = s.w();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->discovery().ScanCOMTimer().start();
         StatusBar *bar = w->StatusBar1;
-        TForm3 *f3 = s.app->Form3();
+        ConnectionDialog *f3 = s.app->connectionDialog();
 
         // Panel 0 does nothing; panel 1 opens the connection settings with the scan stopped.
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(100, 5));
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
         QCOMPARE(w->discovery().chosenPort(), sim->ports().last());
         // Only the named port is scanned now.
-        w->discovery().ScanCOMTimerTimer();
+        w->discovery().scan();
         QTRY_COMPARE(w->exchange().ports().count(), 1);
         QCOMPARE(w->exchange().ports().at(0)->serial, 0x00D00D01u);
         QCOMPARE(w->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 1"));
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
 
         // Eight double-clicks on panel 2 open the console; a ninth does nothing.
-        DebugConsole *console = s.app->Form4();
+        DebugConsole *console = s.app->debugConsole();
         QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(300, 5)); // panel 0: not counted
         for (int i = 0; i < 7; ++i)
             QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(600, 5));
@@ -375,7 +375,7 @@ private slots:
     void closeRefusedWhileBusy()
     {
         Shell s(sim->ports());
-        TForm1 *w = s.w();
+        MainWindow *w = s.w();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         scan(s);
@@ -387,9 +387,9 @@ private slots:
             QVERIFY(!w->closing());
         }
         // The wait dialog disables the main window: no closing either.
-        s.app->Form2()->StartWait(10, true);
+        s.app->waitDialog()->StartWait(10, true);
         QVERIFY(!w->close());
-        s.app->Form2()->StopWait();
+        s.app->waitDialog()->StopWait();
         QVERIFY(w->isEnabled());
         QVERIFY(s.prompt.calls.isEmpty());
 
@@ -432,7 +432,7 @@ private slots:
         s.services->stopResult = ServiceManager::StopResult(result);
         s.services->error = QStringLiteral("Access denied");
         s.prompt.answers.enqueue(Prompt::Answer(answer));
-        QSignalSpy started(s.w(), &TForm1::started);
+        QSignalSpy started(s.w(), &MainWindow::started);
         s.w()->show();
         QVERIFY(started.wait(2000));
         QCOMPARE(s.messages(), lines);

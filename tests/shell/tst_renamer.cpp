@@ -5,7 +5,7 @@
 #include "busyguard.h"
 #include "comexchange.h"
 #include "devicerenamer.h"
-#include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "dvsnamesfile.h"
 #include "scriptedprompt.h"
 
@@ -104,7 +104,8 @@ private slots:
         RecordingLog log;
         ComExchange ex(&log);
         addSite(ex);
-        DeviceRegistry reg(&ex, nullptr);
+        DeviceRegistry devices(&ex);
+        DeviceTreeModel reg(&devices, nullptr);
         reg.setNamesLoader([&] { return DvsNamesFile(path).load(); });
         reg.FillDeviceLists();
         if (situation == QLatin1String("none"))
@@ -128,9 +129,9 @@ private slots:
             prompt.inputs.enqueue(input);
         AppContext ctx;
         ctx.log = &log;
-        ctx.registry = &reg;
+        ctx.tree = &reg;
         ctx.prompt = &prompt;
-        QSignalSpy rebuilt(&reg, &DeviceRegistry::rebuilt);
+        QSignalSpy rebuilt(&reg, &DeviceTreeModel::rebuilt);
 
         QCOMPARE(int(DeviceRenamer::rename(ctx, path, kDefaultNamesPassphrase)), result);
         QCOMPARE(prompt.calls.isEmpty() || prompt.calls.last().kind != QLatin1String("message") ? QString()
@@ -150,7 +151,8 @@ private slots:
         RecordingLog log;
         ComExchange ex(&log);
         addSite(ex);
-        DeviceRegistry reg(&ex, nullptr);
+        DeviceRegistry devices(&ex);
+        DeviceTreeModel reg(&devices, nullptr);
         reg.setNamesLoader([&] { return DvsNamesFile(path).load(); });
         reg.FillDeviceLists();
         QCOMPARE(reg.selectedEntry()->text, QStringLiteral("Дверь"));
@@ -159,7 +161,7 @@ private slots:
         prompt.inputs.enqueue(QStringLiteral("Главный вход"));
         AppContext ctx;
         ctx.log = &log;
-        ctx.registry = &reg;
+        ctx.tree = &reg;
         ctx.prompt = &prompt;
         QCOMPARE(DeviceRenamer::rename(ctx, path, kDefaultNamesPassphrase), DeviceRenamer::Result::Renamed);
         QCOMPARE(reg.selectedEntry()->text, QStringLiteral("Главный вход"));

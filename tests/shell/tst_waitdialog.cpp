@@ -1,7 +1,7 @@
 // The wait dialog: elapsed and remaining times by the rate so far (driven by
 // an injected clock), "Прервать", and closing only through StopWait.
 
-#include "tform2.h"
+#include "waitdialog.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -39,7 +39,7 @@ private slots:
         QFETCH(QString, elapsed);
         QFETCH(QString, remaining);
         QWidget main;
-        TForm2 dlg;
+        WaitDialog dlg;
         dlg.setMainWindow(&main);
         qint64 now = 1'000'000;
         dlg.setClock([&] { return now; });
@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(dlg.Timer1.interval(), 1000);
         now += seconds * 1000 + 999;
         dlg.ProgressBar1->setValue(position);
-        dlg.Timer1Timer();
+        dlg.onClockTick();
         QCOMPARE(dlg.Label3->text(), elapsed);
         QCOMPARE(dlg.Label5->text(), remaining);
         dlg.StopWait();
@@ -59,16 +59,16 @@ private slots:
     // Once shown, the remaining time keeps its last text while no estimate is possible.
     void remainingKeepsLastText()
     {
-        TForm2 dlg;
+        WaitDialog dlg;
         qint64 now = 0;
         dlg.setClock([&] { return now; });
         dlg.StartWait(100, false);
         now = 10'000;
         dlg.ProgressBar1->setValue(40);
-        dlg.Timer1Timer();
+        dlg.onClockTick();
         QCOMPARE(dlg.Label5->text(), QStringLiteral("00:15"));
         now = 100'000; // rate falls to 0
-        dlg.Timer1Timer();
+        dlg.onClockTick();
         QCOMPARE(dlg.Label3->text(), QStringLiteral("01:40"));
         QCOMPARE(dlg.Label5->text(), QStringLiteral("00:15"));
         dlg.StopWait();
@@ -78,7 +78,7 @@ private slots:
     {
         QWidget main;
         main.show();
-        TForm2 dlg;
+        WaitDialog dlg;
         dlg.setMainWindow(&main);
         dlg.StartWait(10, true);
         QVERIFY(dlg.isVisible());

@@ -8,6 +8,7 @@ namespace kesta {
 class ComExchange;
 class Discovery;
 class DeviceRegistry;
+class DeviceTreeModel;
 class SysLogSink;
 class Prompt;
 class BusyState;
@@ -18,7 +19,8 @@ struct AppContext
     SysLogSink *log = nullptr;
     ComExchange *exchange = nullptr;
     Discovery *discovery = nullptr;
-    DeviceRegistry *registry = nullptr;
+    DeviceRegistry *registry = nullptr; // the devices behind the adapters
+    DeviceTreeModel *tree = nullptr;    // the device trees and the selected device
     Prompt *prompt = nullptr;
     BusyState *busy = nullptr;
     AppSettings *settings = nullptr;

@@ -2,10 +2,11 @@
 
 #include "appcontext.h"
 #include "appsettings.h"
-#include "deviceregistry.h"
-#include "dvsnamesfile.h"
+#include "devicetreemodel.h"
 #include "hexcodec.h"
+#include "namesservice.h"
 #include "prompt.h"
+#include "protocol.h"
 #include "syslog.h"
 
 namespace kesta {
@@ -19,17 +20,17 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx)
 
 DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &namesPath, const QString &passphrase)
 {
-    DeviceRegistry *reg = ctx.registry;
+    DeviceTreeModel *tree = ctx.tree;
     Prompt *prompt = ctx.prompt;
-    const DeviceEntry *entry = reg ? reg->selectedEntry() : nullptr;
+    const DeviceEntry *entry = tree ? tree->selectedEntry() : nullptr;
     if (!entry) {
         if (prompt)
-            prompt->information(QStringLiteral("Устройство не выбрано"));
+            prompt->information(ops::noDeviceText());
         return Result::NoSelection;
     }
-    if (reg->getcurtype() == 262 || !entry->data) {
+    if (tree->getcurtype() == proto::type::Converter || !entry->data) {
         if (prompt)
-            prompt->information(QStringLiteral("Операция не применима к выбранному устройству"));
+            prompt->information(ops::notApplicableText());
         return Result::NotApplicable;
     }
     const quint32 serial = *entry->data;
@@ -42,35 +43,23 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &name
     // Cancelling leaves the names as they are.
     if (!answer)
         return Result::Cancelled;
-    const QString name = *answer;
-    if (name.isEmpty()) {
-        prompt->information(QStringLiteral("Недопустимое имя контроллера!"));
-        return Result::InvalidName;
-    }
-    if (const std::optional<QString> why = DvsNamesFile::validateName(name)) {
-        prompt->information(*why);
-        return Result::InvalidName;
-    }
 
-    const DvsNamesFile file(namesPath, passphrase);
-    DvsNamesFile::LoadResult loaded = file.loadChecked();
-    if (loaded.problem) {
-        // Writing the table back would drop every name after the damage.
-        if (ctx.log)
-            ctx.log->AddSysEvent(*loaded.problem, SysColor::Warning);
-        prompt->information(QStringLiteral("Не удалось изменить имя контроллера!"));
-        return Result::ReadFailed;
+    const ops::OpStatus renamed = ops::NamesService(namesPath, passphrase).rename(serial, *answer);
+    if (!renamed) {
+        const ops::OpError &e = renamed.error();
+        if (ctx.log && !e.detail.isEmpty())
+            ctx.log->AddSysEvent(e.detail, SysColor::Warning);
+        prompt->information(ops::errorText(e));
+        switch (e.refusal) {
+        case ops::Refusal::InvalidName:
+            return Result::InvalidName;
+        case ops::Refusal::NamesFileDamaged:
+            return Result::ReadFailed;
+        default:
+            return Result::WriteFailed;
+        }
     }
-    std::vector<dvsname> table = std::move(loaded.names);
-    DvsNamesFile::setName(table, serial, name);
-    QString error;
-    if (!file.save(table, &error)) {
-        if (ctx.log && !error.isEmpty())
-            ctx.log->AddSysEvent(error, SysColor::Warning);
-        prompt->information(QStringLiteral("Не удалось изменить имя контроллера!"));
-        return Result::WriteFailed;
-    }
-    reg->FillDeviceLists();
+    tree->FillDeviceLists();
     return Result::Renamed;
 }
 

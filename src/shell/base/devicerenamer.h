@@ -1,7 +1,7 @@
 #pragma once
-// Renaming the selected device (Button18Click on the configuration page,
-// Button17 on the keys page): asks for the new name, stores it in
-// dvsnames.db and rebuilds the device trees.
+// Renaming the selected device (Button18 on the configuration page, Button17
+// on the keys page): asks for the new name, stores it in dvsnames.db through
+// the names service and rebuilds the device trees.
 
 #include <QString>
 

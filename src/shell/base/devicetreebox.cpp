@@ -1,7 +1,7 @@
 #include "devicetreebox.h"
 
 #include "deviceicons.h"
-#include "deviceregistry.h"
+#include "devicetreemodel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,7 +11,7 @@
 
 namespace kesta {
 
-DeviceTreeBox::DeviceTreeBox(DeviceRegistry *registry, QWidget *parent)
+DeviceTreeBox::DeviceTreeBox(DeviceTreeModel *devices, QWidget *parent)
     : QComboBox(parent)
     , m_model(new QStandardItemModel(this))
     , m_tree(new QTreeView(this))
@@ -28,19 +28,19 @@ DeviceTreeBox::DeviceTreeBox(DeviceRegistry *registry, QWidget *parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(16);
     connect(this, &QComboBox::activated, this, &DeviceTreeBox::onActivated);
-    setRegistry(registry);
+    setDevices(devices);
 }
 
-void DeviceTreeBox::setRegistry(DeviceRegistry *registry)
+void DeviceTreeBox::setDevices(DeviceTreeModel *devices)
 {
-    if (m_registry)
-        disconnect(m_registry, nullptr, this, nullptr);
-    m_registry = registry;
-    if (m_registry) {
-        connect(m_registry, &DeviceRegistry::rebuilt, this, &DeviceTreeBox::rebuild);
-        connect(m_registry, &DeviceRegistry::selectionChanged, this, &DeviceTreeBox::follow);
-        connect(m_registry, &QObject::destroyed, this, [this] {
-            m_registry = nullptr;
+    if (m_devices)
+        disconnect(m_devices, nullptr, this, nullptr);
+    m_devices = devices;
+    if (m_devices) {
+        connect(m_devices, &DeviceTreeModel::rebuilt, this, &DeviceTreeBox::rebuild);
+        connect(m_devices, &DeviceTreeModel::selectionChanged, this, &DeviceTreeBox::follow);
+        connect(m_devices, &QObject::destroyed, this, [this] {
+            m_devices = nullptr;
             rebuild();
         });
     }
@@ -53,8 +53,8 @@ void DeviceTreeBox::rebuild()
     setCurrentIndex(-1);
     m_model->clear();
     m_byEntry.clear();
-    if (m_registry) {
-        const auto &entries = m_registry->entries();
+    if (m_devices) {
+        const auto &entries = m_devices->entries();
         std::vector<QStandardItem *> items;
         items.reserve(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -78,7 +78,7 @@ void DeviceTreeBox::rebuild()
     }
     m_tree->expandAll();
     m_updating = false;
-    showEntry(m_registry ? m_registry->selectedIndex() : -1);
+    showEntry(m_devices ? m_devices->selectedIndex() : -1);
 }
 
 void DeviceTreeBox::follow(int index)
@@ -118,13 +118,13 @@ int DeviceTreeBox::currentEntry() const
 
 bool DeviceTreeBox::chooseEntry(int index)
 {
-    if (!m_registry || !modelIndexOf(index).isValid())
+    if (!m_devices || !modelIndexOf(index).isValid())
         return false;
-    if (!m_registry->select(index)) {
-        showEntry(m_registry->selectedIndex());
+    if (!m_devices->select(index)) {
+        showEntry(m_devices->selectedIndex());
         return false;
     }
-    showEntry(m_registry->selectedIndex());
+    showEntry(m_devices->selectedIndex());
     emit entryChosen(index);
     return true;
 }
@@ -136,7 +136,7 @@ void DeviceTreeBox::onActivated()
     const QModelIndex mi = m_tree->currentIndex();
     const int entry = mi.isValid() ? mi.data(kEntryRole).toInt() : -1;
     if (entry < 0 || !chooseEntry(entry))
-        showEntry(m_registry ? m_registry->selectedIndex() : -1);
+        showEntry(m_devices ? m_devices->selectedIndex() : -1);
 }
 
 void DeviceTreeBox::showPopup()
@@ -145,7 +145,7 @@ void DeviceTreeBox::showPopup()
         return;
     m_tree->expandAll();
     QComboBox::showPopup();
-    const QModelIndex cur = modelIndexOf(m_registry ? m_registry->selectedIndex() : -1);
+    const QModelIndex cur = modelIndexOf(m_devices ? m_devices->selectedIndex() : -1);
     if (cur.isValid())
         m_tree->setCurrentIndex(cur);
 }
@@ -154,10 +154,10 @@ void DeviceTreeBox::keyPressEvent(QKeyEvent *e)
 {
     // Up/Down walk through the selectable entries in tree order.
     const bool alt = e->modifiers() & Qt::AltModifier;
-    if (!alt && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && m_registry) {
+    if (!alt && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && m_devices) {
         const int step = e->key() == Qt::Key_Down ? 1 : -1;
-        for (int i = m_registry->selectedIndex() + step; i >= 0 && i < m_registry->count(); i += step) {
-            if (m_registry->entries()[size_t(i)].selectable()) {
+        for (int i = m_devices->selectedIndex() + step; i >= 0 && i < m_devices->count(); i += step) {
+            if (m_devices->entries()[size_t(i)].selectable()) {
                 chooseEntry(i);
                 break;
             }

@@ -1,6 +1,6 @@
 #pragma once
 // A device tree box (dvstree1, dvstree2): a drop-down whose popup is the tree
-// of adapters and devices of the device registry. It follows the registry
+// of adapters and devices of the device-tree model. It follows the model
 // (rebuilds and selection changes) and passes the operator's choice back to
 // it, so every box shows the same selection.
 
@@ -11,38 +11,38 @@ class QTreeView;
 
 namespace kesta {
 
-class DeviceRegistry;
+class DeviceTreeModel;
 
 class DeviceTreeBox : public QComboBox
 {
     Q_OBJECT
 public:
-    // Item data: the registry index of the entry.
+    // Item data: the model index of the entry.
     static constexpr int kEntryRole = Qt::UserRole + 1;
     // Item data: the device serial (absent for a hub).
     static constexpr int kSerialRole = Qt::UserRole + 2;
 
-    explicit DeviceTreeBox(DeviceRegistry *registry, QWidget *parent = nullptr);
+    explicit DeviceTreeBox(DeviceTreeModel *devices, QWidget *parent = nullptr);
 
-    void setRegistry(DeviceRegistry *registry);
-    DeviceRegistry *registry() const { return m_registry; }
+    void setDevices(DeviceTreeModel *devices);
+    DeviceTreeModel *devices() const { return m_devices; }
 
     QStandardItemModel *treeModel() const { return m_model; }
     QTreeView *treeView() const { return m_tree; }
 
-    // Registry index of the entry shown in the box; -1 when none.
+    // Model index of the entry shown in the box; -1 when none.
     int currentEntry() const;
-    // The operator's choice of an entry (registry index): passes it to the
-    // registry; false (and nothing changes) for a hub or a bad index.
+    // The operator's choice of an entry (model index): passes it to the
+    // model; false (and nothing changes) for a hub or a bad index.
     bool chooseEntry(int index);
-    // Model index of a registry entry in the tree.
+    // Index in the tree view of a model entry.
     QModelIndex modelIndexOf(int entry) const;
 
     // Opens only when the tree has entries (dvstree1DropDown).
     void showPopup() override;
 
 signals:
-    // The operator chose an entry (after the registry took it).
+    // The operator chose an entry (after the model took it).
     void entryChosen(int index);
 
 protected:
@@ -55,7 +55,7 @@ private:
     void showEntry(int index);
     void onActivated();
 
-    DeviceRegistry *m_registry = nullptr;
+    DeviceTreeModel *m_devices = nullptr;
     QStandardItemModel *m_model;
     QTreeView *m_tree;
     std::vector<QModelIndex> m_byEntry;

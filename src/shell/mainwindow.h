@@ -9,6 +9,7 @@
 #include "busyguard.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
+#include "devicetreemodel.h"
 #include "discovery.h"
 #include "servicemanager.h"
 #include "syslogmodel.h"
@@ -29,12 +30,12 @@ class KeysPage;
 class ServicePage;
 class StatusBar;
 class SysEventView;
-class TForm2;
-class TForm3;
+class WaitDialog;
+class ConnectionDialog;
 class DebugConsole;
-class TForm6;
+class AccessPointDialog;
 
-class TForm1 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
@@ -57,22 +58,23 @@ public:
         bool startScan = true;
     };
 
-    TForm1();
-    explicit TForm1(Options options);
-    ~TForm1() override;
+    MainWindow();
+    explicit MainWindow(Options options);
+    ~MainWindow() override;
 
     // The other windows, created after this one.
-    void setDialogs(TForm2 *wait, TForm3 *connection, DebugConsole *console, TForm6 *apChooser);
+    void setDialogs(WaitDialog *wait, ConnectionDialog *connection, DebugConsole *console, AccessPointDialog *apChooser);
 
     AppContext &context() { return m_ctx; }
     SysLogModel &sysLog() { return m_log; }
     ComExchange &exchange() { return m_ex; }
     Discovery &discovery() { return m_disc; }
-    DeviceRegistry &registry() { return m_reg; }
+    DeviceRegistry &devices() { return m_devices; }
+    DeviceTreeModel &deviceTree() { return m_tree; }
     BusyState &busyState() { return m_busy; }
     AppSettings &settings() { return m_settings; }
     PortEnumerator &portEnumerator() { return *m_enum; }
-    TForm2 *waitDialog() const { return m_form2; }
+    WaitDialog *waitDialog() const { return m_waitDialog; }
 
     QTabWidget *PageControl1;
     SysEventView *SysEvent;
@@ -82,21 +84,26 @@ public:
     EventsPage *eventsPage;
     ServicePage *servicePage;
 
-    void FormCreate();
-    void FormShow();
+    // Start state: no watch, connection mode 0, the first page, the adapter count, the scan.
+    void initialize();
+    // Once the window is on screen: "Программа запущена" and the server check.
+    void onShown();
     // True when the window may close (no operation running).
-    bool FormCloseQuery() const;
-    void FormClose();
+    bool canClose() const;
+    // Closing: no more scans or rebuilds, the adapters are let go.
+    void shutDown();
     // Is the access-control server running? Warns and offers to stop it.
     void checkServer();
 
-    void StatusBar1Click(int x);
-    void StatusBar1DblClick(int x);
+    // Clicks on the status bar: panel 1 opens the connection settings, the
+    // eighth double-click on panel 2 the debug console.
+    void onStatusBarClick(int x);
+    void onStatusBarDoubleClick(int x);
     int consoleClicks() const { return m_dblClicks; }
     bool closing() const { return m_closing; }
 
 signals:
-    // FormShow has run (log line written, server checked).
+    // onShown has run (log line written, server checked).
     void started();
 
 protected:
@@ -111,15 +118,16 @@ private:
     ComExchange m_ex;
     std::unique_ptr<PortEnumerator> m_enum;
     Discovery m_disc;
-    DeviceRegistry m_reg;
+    DeviceRegistry m_devices;
+    DeviceTreeModel m_tree;
     std::unique_ptr<ServiceManager> m_services;
     AppContext m_ctx;
     bool m_startScan = true;
 
-    TForm2 *m_form2 = nullptr;
-    TForm3 *m_form3 = nullptr;
-    DebugConsole *m_form4 = nullptr;
-    TForm6 *m_form6 = nullptr;
+    WaitDialog *m_waitDialog = nullptr;
+    ConnectionDialog *m_connectionDialog = nullptr;
+    DebugConsole *m_console = nullptr;
+    AccessPointDialog *m_apDialog = nullptr;
     int m_dblClicks = 0;
     bool m_shown = false;
     bool m_closing = false;

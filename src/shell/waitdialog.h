@@ -15,14 +15,14 @@ class QPushButton;
 
 namespace kesta {
 
-class TForm2 : public QDialog
+class WaitDialog : public QDialog
 {
     Q_OBJECT
 public:
     // Milliseconds on a monotonic clock.
     using Clock = std::function<qint64()>;
 
-    explicit TForm2(QWidget *parent = nullptr);
+    explicit WaitDialog(QWidget *parent = nullptr);
 
     // The window that is disabled while the dialog shows.
     void setMainWindow(QWidget *w) { m_main = w; }
@@ -41,8 +41,9 @@ public:
     QTimer Timer1;
 
     // One tick of the one-second clock.
-    void Timer1Timer();
-    void Button1Click();
+    void onClockTick();
+    // "Прервать": the operation is asked to stop.
+    void onBreak();
 
     // "%.2d:%.2d" of s div 60 and s mod 60.
     static QString mmss(qint64 seconds);

@@ -1,4 +1,4 @@
-#include "tform3.h"
+#include "connectiondialog.h"
 
 #include "discovery.h"
 
@@ -11,7 +11,7 @@
 
 namespace kesta {
 
-TForm3::TForm3(QWidget *parent)
+ConnectionDialog::ConnectionDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
@@ -43,24 +43,24 @@ TForm3::TForm3(QWidget *parent)
     lay->setColumnStretch(1, 1);
     setMinimumWidth(320);
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm3::ComboBox1Change);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    ComboBox1Change(0);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &ConnectionDialog::showMode);
+    connect(Button1, &QPushButton::clicked, this, &ConnectionDialog::apply);
+    showMode(0);
 }
 
-void TForm3::showEvent(QShowEvent *e)
+void ConnectionDialog::showEvent(QShowEvent *e)
 {
-    FormShow();
+    showCurrent();
     QDialog::showEvent(e);
 }
 
-void TForm3::FormShow()
+void ConnectionDialog::showCurrent()
 {
     const int mode = m_disc ? int(m_disc->connectmode()) : 0;
     if (ComboBox1->currentIndex() != mode)
-        ComboBox1->setCurrentIndex(mode); // runs ComboBox1Change
+        ComboBox1->setCurrentIndex(mode); // runs showMode
     else
-        ComboBox1Change(mode);
+        showMode(mode);
     if (m_disc && mode == 2)
         SpinEdit1->setText(m_disc->chosenPort());
     if (m_disc && mode == 1) {
@@ -70,7 +70,7 @@ void TForm3::FormShow()
     }
 }
 
-void TForm3::ComboBox1Change(int index)
+void ConnectionDialog::showMode(int index)
 {
     ComboBox2->setVisible(index == 1);
     SpinEdit1->setVisible(index == 2);
@@ -85,7 +85,7 @@ void TForm3::ComboBox1Change(int index)
     adjustSize();
 }
 
-void TForm3::Button1Click()
+void ConnectionDialog::apply()
 {
     const int mode = ComboBox1->currentIndex();
     QString port;

@@ -11,14 +11,14 @@ class QToolButton;
 
 namespace kesta {
 
-class TForm5 : public QDialog
+class WorkingModeDialog : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int kResultBase = 1000;
     static constexpr int kCloseDelayMs = 100;
 
-    explicit TForm5(QWidget *parent = nullptr);
+    explicit WorkingModeDialog(QWidget *parent = nullptr);
 
     // Tile shown pressed when the dialog opens (0: none).
     int curmode = 0;
@@ -29,16 +29,17 @@ public:
     QTimer Timer1;
 
     // Raise / press tile n (1-3).
-    void up(int n);
-    void down(int n);
+    void raiseTile(int n);
+    void pressTile(int n);
     QToolButton *tile(int n) const;
     bool isPressed(int n) const;
 
-    void FormShow();
-    void btn1Click() { tileClick(1); }
-    void btn2Click() { tileClick(2); }
-    void btn3Click() { tileClick(3); }
-    void Timer1Timer();
+    // Every showing starts from the tile of curmode.
+    void resetTiles();
+    // A click on tile n (1-3): the pressed tile cancels, another one is chosen.
+    void onTileClicked(int n);
+    // The close delay has passed: the dialog ends with the pending choice.
+    void finishChoice();
 
     // Shows the dialog modally with this title and current mode; returns the
     // dialog's result (1001-1003 for a choice).
@@ -49,7 +50,6 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void tileClick(int n);
     void paintTile(int n, bool hover);
 
     int m_pending = 0;

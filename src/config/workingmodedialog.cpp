@@ -1,4 +1,4 @@
-#include "tform5.h"
+#include "workingmodedialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@ constexpr int kTileSize = 98;
 const char *const kMarker = "marker";
 } // namespace
 
-TForm5::TForm5(QWidget *parent)
+WorkingModeDialog::WorkingModeDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form5"));
@@ -33,16 +33,16 @@ TForm5::TForm5(QWidget *parent)
         b->installEventFilter(this);
         lay->addWidget(b);
         *tiles[i] = b;
-        connect(b, &QToolButton::clicked, this, [this, i] { tileClick(i + 1); });
-        up(i + 1);
+        connect(b, &QToolButton::clicked, this, [this, i] { onTileClicked(i + 1); });
+        raiseTile(i + 1);
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Timer1.setInterval(kCloseDelayMs);
     Timer1.setSingleShot(true);
-    connect(&Timer1, &QTimer::timeout, this, &TForm5::Timer1Timer);
+    connect(&Timer1, &QTimer::timeout, this, &WorkingModeDialog::finishChoice);
 }
 
-QToolButton *TForm5::tile(int n) const
+QToolButton *WorkingModeDialog::tile(int n) const
 {
     switch (n) {
     case 1:
@@ -55,13 +55,13 @@ QToolButton *TForm5::tile(int n) const
     return nullptr;
 }
 
-bool TForm5::isPressed(int n) const
+bool WorkingModeDialog::isPressed(int n) const
 {
     const QToolButton *b = tile(n);
     return b && b->property(kMarker).toInt() == 1;
 }
 
-void TForm5::paintTile(int n, bool hover)
+void WorkingModeDialog::paintTile(int n, bool hover)
 {
     QToolButton *b = tile(n);
     if (!b)
@@ -74,7 +74,7 @@ void TForm5::paintTile(int n, bool hover)
     b->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; color: %2; border: %3; }").arg(bg, fg, border));
 }
 
-void TForm5::up(int n)
+void WorkingModeDialog::raiseTile(int n)
 {
     if (QToolButton *b = tile(n)) {
         b->setProperty(kMarker, 0);
@@ -82,7 +82,7 @@ void TForm5::up(int n)
     }
 }
 
-void TForm5::down(int n)
+void WorkingModeDialog::pressTile(int n)
 {
     if (QToolButton *b = tile(n)) {
         b->setProperty(kMarker, 1);
@@ -90,23 +90,23 @@ void TForm5::down(int n)
     }
 }
 
-void TForm5::FormShow()
+void WorkingModeDialog::resetTiles()
 {
     Timer1.stop();
     m_pending = 0;
     for (int n = 1; n <= 3; ++n)
-        up(n);
+        raiseTile(n);
     if (curmode >= 1 && curmode <= 3)
-        down(curmode);
+        pressTile(curmode);
 }
 
-void TForm5::showEvent(QShowEvent *e)
+void WorkingModeDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    resetTiles();
 }
 
-void TForm5::tileClick(int n)
+void WorkingModeDialog::onTileClicked(int n)
 {
     if (Timer1.isActive())
         return; // a choice is already closing the dialog
@@ -116,19 +116,19 @@ void TForm5::tileClick(int n)
     }
     for (int k = 1; k <= 3; ++k)
         if (k != n)
-            up(k);
-    down(n);
+            raiseTile(k);
+    pressTile(n);
     m_pending = kResultBase + n;
     Timer1.start();
 }
 
-void TForm5::Timer1Timer()
+void WorkingModeDialog::finishChoice()
 {
     Timer1.stop();
     done(m_pending);
 }
 
-bool TForm5::eventFilter(QObject *o, QEvent *e)
+bool WorkingModeDialog::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
         for (int n = 1; n <= 3; ++n)
@@ -138,7 +138,7 @@ bool TForm5::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
-int TForm5::choose(const QString &title, int current)
+int WorkingModeDialog::choose(const QString &title, int current)
 {
     setWindowTitle(title);
     curmode = current;

@@ -1,4 +1,4 @@
-#include "tform2.h"
+#include "waitdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,7 +13,7 @@
 
 namespace kesta {
 
-TForm2::TForm2(QWidget *parent)
+WaitDialog::WaitDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -64,18 +64,18 @@ TForm2::TForm2(QWidget *parent)
     setFixedSize(320, 150);
 
     Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(&Timer1, &QTimer::timeout, this, &WaitDialog::onClockTick);
+    connect(Button1, &QPushButton::clicked, this, &WaitDialog::onBreak);
 }
 
-QString TForm2::mmss(qint64 seconds)
+QString WaitDialog::mmss(qint64 seconds)
 {
     if (seconds < 0)
         seconds = 0;
     return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<qint64> TForm2::remainingSeconds(int max, int position, qint64 s)
+std::optional<qint64> WaitDialog::remainingSeconds(int max, int position, qint64 s)
 {
     if (max <= 0 || s <= 4)
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<qint64> TForm2::remainingSeconds(int max, int position, qint64 s)
     return (qint64(max) - position) / r;
 }
 
-void TForm2::StartWait(int max, bool canbreak)
+void WaitDialog::StartWait(int max, bool canbreak)
 {
     if (m_main)
         m_main->setEnabled(false);
@@ -100,7 +100,7 @@ void TForm2::StartWait(int max, bool canbreak)
     show();
 }
 
-void TForm2::StopWait()
+void WaitDialog::StopWait()
 {
     if (!isVisible())
         return;
@@ -111,7 +111,7 @@ void TForm2::StopWait()
     QCoreApplication::processEvents();
 }
 
-void TForm2::showEvent(QShowEvent *e)
+void WaitDialog::showEvent(QShowEvent *e)
 {
     m_start = m_clock();
     Label3->setText(QStringLiteral("00:00"));
@@ -121,7 +121,7 @@ void TForm2::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
 }
 
-void TForm2::Timer1Timer()
+void WaitDialog::onClockTick()
 {
     const qint64 s = (m_clock() - m_start) / 1000;
     Label3->setText(mmss(s));
@@ -129,13 +129,13 @@ void TForm2::Timer1Timer()
         Label5->setText(mmss(*rest));
 }
 
-void TForm2::Button1Click()
+void WaitDialog::onBreak()
 {
     Button1->setEnabled(false);
     mybreak = true;
 }
 
-void TForm2::closeEvent(QCloseEvent *e)
+void WaitDialog::closeEvent(QCloseEvent *e)
 {
     if (!myCanClose) {
         e->ignore();
@@ -144,13 +144,13 @@ void TForm2::closeEvent(QCloseEvent *e)
     QDialog::closeEvent(e);
 }
 
-void TForm2::reject()
+void WaitDialog::reject()
 {
     if (myCanClose)
         QDialog::reject();
 }
 
-void TForm2::hideEvent(QHideEvent *e)
+void WaitDialog::hideEvent(QHideEvent *e)
 {
     Timer1.stop();
     QDialog::hideEvent(e);

@@ -1,4 +1,4 @@
-#include "tform6.h"
+#include "accesspointdialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 
 namespace kesta {
 
-TForm6::TForm6(QWidget *parent)
+AccessPointDialog::AccessPointDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form6"));
@@ -45,7 +45,7 @@ TForm6::TForm6(QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, [this] { done(2); });
 }
 
-int TForm6::choose()
+int AccessPointDialog::choose()
 {
     const int r = exec();
     return r == 1 || r == 2 ? r : 0;

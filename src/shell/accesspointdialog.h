@@ -7,11 +7,11 @@ class QPushButton;
 
 namespace kesta {
 
-class TForm6 : public QDialog
+class AccessPointDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget *parent = nullptr);
+    explicit AccessPointDialog(QWidget *parent = nullptr);
 
     QPushButton *Button1;
     QPushButton *Button2;

@@ -15,11 +15,11 @@ namespace kesta {
 
 class Discovery;
 
-class TForm3 : public QDialog
+class ConnectionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *parent = nullptr);
+    explicit ConnectionDialog(QWidget *parent = nullptr);
 
     void setDiscovery(Discovery *d) { m_disc = d; }
 
@@ -29,9 +29,12 @@ public:
     QLabel *Label2;       // caption of the typed name
     QPushButton *Button1; // "Применить"
 
-    void ComboBox1Change(int index);
-    void Button1Click();
-    void FormShow();
+    // Shows the controls of connection mode index (ComboBox1).
+    void showMode(int index);
+    // "Применить": discovery takes the mode and its port.
+    void apply();
+    // On every showing: the current mode and port.
+    void showCurrent();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -1,22 +1,20 @@
-#include "tform1.h"
+#include "mainwindow.h"
 
-#include <QToolButton>
-
+#include "accesspointdialog.h"
 #include "configpage.h"
+#include "connectiondialog.h"
 #include "devicerenamer.h"
-#include "dvsnamesfile.h"
 #include "eventspage.h"
 #include "keyspage.h"
 #include "keytablepanel.h"
+#include "namesservice.h"
 #include "servicepage.h"
 #include "statusbar.h"
 #include "syseventview.h"
 #include "systemportenumerator.h"
-#include "tform2.h"
-#include "tform3.h"
 #include "debugconsole.h"
-#include "tform6.h"
 #include "kestaversion.h"
+#include "waitdialog.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -25,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 // The window icon lives in this static library's resources.
@@ -60,19 +59,20 @@ std::unique_ptr<PortEnumerator> makeEnumerator(const std::optional<QStringList> 
 
 } // namespace
 
-TForm1::TForm1()
-    : TForm1(Options())
+MainWindow::MainWindow()
+    : MainWindow(Options())
 {
 }
 
-TForm1::TForm1(Options options)
+MainWindow::MainWindow(Options options)
     : QWidget(nullptr)
     , m_settings(options.settingsDir)
     , m_widgetPrompt(this)
     , m_ex(&m_log)
     , m_enum(makeEnumerator(options.ports))
     , m_disc(&m_ex, m_enum.get(), &m_log)
-    , m_reg(&m_ex, &m_disc)
+    , m_devices(&m_ex)
+    , m_tree(&m_devices, &m_disc)
     , m_services(std::move(options.services))
     , m_startScan(options.startScan)
 {
@@ -91,23 +91,25 @@ TForm1::TForm1(Options options)
     m_ctx.log = &m_log;
     m_ctx.exchange = &m_ex;
     m_ctx.discovery = &m_disc;
-    m_ctx.registry = &m_reg;
+    m_ctx.registry = &m_devices;
+    m_ctx.tree = &m_tree;
     m_ctx.prompt = options.prompt ? options.prompt : &m_widgetPrompt;
     m_ctx.busy = &m_busy;
     m_ctx.settings = &m_settings;
 
-    m_reg.setNamesLoader([this] { return DvsNamesFile(m_settings.namesPath(), m_settings.passphrase()).load(); });
-    m_reg.setApChooser([this] { return m_form6 ? m_form6->choose() : 0; });
+    m_tree.setNamesLoader(
+        [this] { return ops::NamesService(m_settings.namesPath(), m_settings.passphrase()).list().names; });
+    m_tree.setApChooser([this] { return m_apDialog ? m_apDialog->choose() : 0; });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(false);
     configPage = new ConfigPage(m_ctx, PageControl1);
-    // Button18Click: the same rename as Button17 on the keys page.
+    // Button18: the same rename as Button17 on the keys page.
     configPage->setRenameAction([this] { DeviceRenamer::rename(m_ctx); });
     keysPage = new KeysPage(m_ctx, PageControl1);
     configPage->setKeyTypesHook([this](quint16 type) { keysPage->keyTable->FillKeyTypes(type); });
-    connect(keysPage->Button22, &QToolButton::clicked, configPage, &ConfigPage::Button10Click);
+    connect(keysPage->Button22, &QToolButton::clicked, configPage, &ConfigPage::giveSignal);
     eventsPage = new EventsPage(m_ctx, PageControl1);
     servicePage = new ServicePage(m_ctx, PageControl1);
     PageControl1->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));
@@ -124,8 +126,8 @@ TForm1::TForm1(Options options)
     StatusBar1 = new StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setPanelText(1, QStringLiteral("настройки подключения"));
-    connect(StatusBar1, &StatusBar::clicked, this, &TForm1::StatusBar1Click);
-    connect(StatusBar1, &StatusBar::doubleClicked, this, &TForm1::StatusBar1DblClick);
+    connect(StatusBar1, &StatusBar::clicked, this, &MainWindow::onStatusBarClick);
+    connect(StatusBar1, &StatusBar::doubleClicked, this, &MainWindow::onStatusBarDoubleClick);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -138,10 +140,10 @@ TForm1::TForm1(Options options)
         StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: ") + QString::number(n));
     });
 
-    FormCreate();
+    initialize();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     // The pages keep a reference to the context; they go before the state.
     m_closing = true;
@@ -154,21 +156,21 @@ TForm1::~TForm1()
     SysEvent = nullptr;
 }
 
-void TForm1::setDialogs(TForm2 *wait, TForm3 *connection, DebugConsole *console, TForm6 *apChooser)
+void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, DebugConsole *console, AccessPointDialog *apChooser)
 {
-    m_form2 = wait;
-    m_form3 = connection;
-    m_form4 = console;
-    m_form6 = apChooser;
-    if (m_form2)
-        m_form2->setMainWindow(this);
-    if (m_form3)
-        m_form3->setDiscovery(&m_disc);
-    if (m_form4)
-        connect(m_form4, &DebugConsole::closed, this, [this] { m_dblClicks = 0; });
+    m_waitDialog = wait;
+    m_connectionDialog = connection;
+    m_console = console;
+    m_apDialog = apChooser;
+    if (m_waitDialog)
+        m_waitDialog->setMainWindow(this);
+    if (m_connectionDialog)
+        m_connectionDialog->setDiscovery(&m_disc);
+    if (m_console)
+        connect(m_console, &DebugConsole::closed, this, [this] { m_dblClicks = 0; });
 }
 
-void TForm1::FormCreate()
+void MainWindow::initialize()
 {
     m_closing = false;
     m_ex.clearWatch();
@@ -179,7 +181,7 @@ void TForm1::FormCreate()
         m_disc.ScanCOMTimer().start();
 }
 
-void TForm1::showEvent(QShowEvent *e)
+void MainWindow::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (m_shown)
@@ -191,17 +193,17 @@ void TForm1::showEvent(QShowEvent *e)
         move(g.topLeft());
     }
     // After the window is on screen, so a question box has it as its parent.
-    QTimer::singleShot(0, this, &TForm1::FormShow);
+    QTimer::singleShot(0, this, &MainWindow::onShown);
 }
 
-void TForm1::FormShow()
+void MainWindow::onShown()
 {
     m_log.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
     checkServer();
     emit started();
 }
 
-void TForm1::checkServer()
+void MainWindow::checkServer()
 {
     if (!m_services || !m_services->isRunning())
         return;
@@ -226,7 +228,7 @@ void TForm1::checkServer()
     }
 }
 
-bool TForm1::FormCloseQuery() const
+bool MainWindow::canClose() const
 {
     if (m_busy.busy() || !PageControl1->isEnabled() || !isEnabled())
         return false;
@@ -235,17 +237,17 @@ bool TForm1::FormCloseQuery() const
     return true;
 }
 
-void TForm1::closeEvent(QCloseEvent *e)
+void MainWindow::closeEvent(QCloseEvent *e)
 {
-    if (!FormCloseQuery()) {
+    if (!canClose()) {
         e->ignore();
         return;
     }
-    FormClose();
+    shutDown();
     e->accept();
 }
 
-void TForm1::FormClose()
+void MainWindow::shutDown()
 {
     if (m_closing)
         return;
@@ -253,8 +255,8 @@ void TForm1::FormClose()
     m_disc.setClosing(true);
     m_disc.ScanCOMTimer().stop();
     m_disc.updatedvslist().stop();
-    if (m_form4)
-        m_form4->close();
+    if (m_console)
+        m_console->close();
     if (m_ex.isBusy())
         return; // a wait is still using the records; they go with the window
     m_ex.queue().clear();
@@ -266,25 +268,25 @@ void TForm1::FormClose()
     }
 }
 
-void TForm1::StatusBar1Click(int x)
+void MainWindow::onStatusBarClick(int x)
 {
-    if (x <= StatusBar::kPanel0Width || x >= StatusBar::kPanel0Width + StatusBar::kPanel1Width || !m_form3)
+    if (x <= StatusBar::kPanel0Width || x >= StatusBar::kPanel0Width + StatusBar::kPanel1Width || !m_connectionDialog)
         return;
     QTimer &scan = m_disc.ScanCOMTimer();
     scan.stop();
-    m_form3->exec();
+    m_connectionDialog->exec();
     if (!m_closing)
         scan.start();
 }
 
-void TForm1::StatusBar1DblClick(int x)
+void MainWindow::onStatusBarDoubleClick(int x)
 {
     if (x <= StatusBar::kPanel0Width + StatusBar::kPanel1Width)
         return;
     if (m_dblClicks >= kConsoleClicks)
         return;
-    if (++m_dblClicks == kConsoleClicks && m_form4)
-        m_form4->show();
+    if (++m_dblClicks == kConsoleClicks && m_console)
+        m_console->show();
 }
 
 } // namespace kesta

@@ -1,0 +1,43 @@
+#pragma once
+// Where each device type keeps its configuration record on the wire: the tag
+// of the record in read answers and writes, its length, and the rule that
+// refuses a record before it is written. One table for the whole program:
+// the pages, the operations library and the command-line tool ask it.
+//
+// A device type with a record of its own gets one entry in recordformat.cpp
+// (its tag and length from protocol.h, and its refusal rule when it has one);
+// every other type is configured as a door controller.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace kesta {
+
+struct RecordFormat
+{
+    // Why a record may not be written to a device in this access-point mode
+    // (the message the operator sees), or nullopt when it may.
+    using Refusal = std::function<std::optional<QString>(const QString &record, int apMode)>;
+
+    quint8 tag = 0;
+    int bytes = 0;
+    Refusal refusal;
+    // A shorter record the device also takes in a write (0: none). The radio
+    // controller's page writes 39 bytes when no format is chosen.
+    int shortBytes = 0;
+
+    int hexChars() const { return 2 * bytes; }
+    // True when a record of this many hex characters may be written.
+    bool writable(qsizetype chars) const { return chars == hexChars() || (shortBytes && chars == 2 * shortBytes); }
+    // The lengths a write takes, for messages: "44", or "80 или 78".
+    QString writableChars() const;
+    // Element header of a record of `chars` hex characters in a write: tag
+    // and length byte ("0316").
+    QString header(qsizetype chars) const;
+};
+
+// The format of a device type's record.
+const RecordFormat &recordFormat(quint16 deviceType);
+
+} // namespace kesta

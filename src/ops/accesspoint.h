@@ -1,0 +1,33 @@
+#pragma once
+// Which access point of a door controller an operation is for, and the rule
+// that goes with it: a controller in two-access-point mode must be told the
+// access point; access point 2 exists only on such a controller.
+
+#include "deviceregistry.h"
+#include "opresult.h"
+
+#include <QString>
+#include <optional>
+
+namespace kesta::ops {
+
+enum class AccessPoint {
+    Whole = 0,  // the device as a whole (no access point named)
+    First = 1,
+    Second = 2,
+};
+
+// The access point numbered 0 (none), 1 or 2.
+inline AccessPoint accessPointOf(int n)
+{
+    return n == 2 ? AccessPoint::Second : n == 1 ? AccessPoint::First : AccessPoint::Whole;
+}
+
+// True for a door controller in two-access-point mode.
+bool hasTwoAccessPoints(const DeviceInfo &device);
+
+// The refusal of an access point the device does not have, or of none for a
+// controller that has two; nullopt when the access point fits.
+std::optional<OpError> checkAccessPoint(quint32 serial, const DeviceInfo &device, AccessPoint ap);
+
+} // namespace kesta::ops

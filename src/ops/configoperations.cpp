@@ -1,0 +1,144 @@
+#include "configoperations.h"
+
+#include "comexchange.h"
+#include "configprotocol.h"
+#include "hexcodec.h"
+#include "protocol.h"
+#include "recordformat.h"
+
+namespace kesta::ops {
+
+using namespace configproto;
+
+namespace {
+
+// The failure of an answer that was not Ok.
+OpError failureOf(const Outcome &o)
+{
+    switch (o.status) {
+    case Outcome::Status::BadAnswer:
+        return OpError::badAnswer();
+    case Outcome::Status::DeviceError:
+        return OpError::deviceError(o.code);
+    default:
+        return OpError::noAnswer();
+    }
+}
+
+OpStatus statusOf(const Outcome &o)
+{
+    if (o.ok())
+        return {};
+    return failureOf(o);
+}
+
+} // namespace
+
+ConfigOperations::ConfigOperations(ComExchange *exchange, DeviceRegistry *devices)
+    : m_ex(exchange)
+    , m_devices(devices)
+    , m_timeout(kTimeoutMs)
+{
+}
+
+DeviceInfo ConfigOperations::device(quint32 serial) const
+{
+    const std::optional<DeviceInfo> d = m_devices ? m_devices->find(serial) : std::nullopt;
+    return d.value_or(DeviceInfo{});
+}
+
+QString ConfigOperations::send(const QString &payload, quint32 serial, int timeout) const
+{
+    return m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
+}
+
+OpResult<ConfigOperations::Record> ConfigOperations::read(quint32 serial, AccessPoint ap) const
+{
+    const DeviceInfo d = device(serial);
+    if (std::optional<OpError> refusal = checkAccessPoint(serial, d, ap))
+        return *refusal;
+    const QString answer = send(readCommand(ap == AccessPoint::Second), serial, m_timeout);
+    const Outcome o = parseReadAnswer(answer, d.type);
+    if (!o.ok())
+        return failureOf(o);
+    return Record{d.type, o.value, gettagvalue(proto::tag::ObjectCode, answer, false)};
+}
+
+OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &record) const
+{
+    const DeviceInfo d = device(serial);
+    if (std::optional<OpError> refusal = checkAccessPoint(serial, d, ap))
+        return *refusal;
+    const RecordFormat &format = recordFormat(d.type);
+    if (std::optional<OpError> refusal = checkRecordText(record))
+        return *refusal;
+    const QString value = record.trimmed().toUpper();
+    if (!format.writable(value.size()))
+        return OpError::refused(
+            Refusal::BadRecord,
+            QStringLiteral("Запись для устройства типа %1 должна содержать %2 шестнадцатеричных символов")
+                .arg(d.type)
+                .arg(format.writableChars()));
+    if (format.refusal)
+        if (std::optional<QString> why = format.refusal(value, d.mode))
+            return OpError::refused(Refusal::RecordRule, *why);
+    const QString answer = send(writeCommand(ap == AccessPoint::Second, format.header(value.size()) + value), serial, m_timeout);
+    return statusOf(parseResultAnswer(answer));
+}
+
+OpResult<int> ConfigOperations::readMode(quint32 serial, AccessPoint ap) const
+{
+    if (std::optional<OpError> refusal = checkAccessPoint(serial, device(serial), ap))
+        return *refusal;
+    const QString answer = send(modeReadCommand(ap == AccessPoint::Second), serial, m_timeout);
+    if (answer.isEmpty())
+        return OpError::noAnswer();
+    return parseModeAnswer(answer);
+}
+
+OpStatus ConfigOperations::setMode(quint32 serial, AccessPoint ap, int mode) const
+{
+    if (std::optional<OpError> refusal = checkAccessPoint(serial, device(serial), ap))
+        return *refusal;
+    return statusOf(parseResultAnswer(send(modeSetCommand(ap == AccessPoint::Second, mode), serial, m_timeout)));
+}
+
+std::optional<OpError> ConfigOperations::checkAccessPointSwitch(quint32 serial) const
+{
+    const DeviceInfo d = device(serial);
+    if (d.mode == proto::apmode::None || !proto::isDoorController(d.type))
+        return OpError::refused(Refusal::NotApplicable, notApplicableText());
+    return std::nullopt;
+}
+
+OpStatus ConfigOperations::setAccessPoints(quint32 serial, int points) const
+{
+    if (std::optional<OpError> refusal = checkAccessPointSwitch(serial))
+        return *refusal;
+    const OpStatus s = statusOf(parseResultAnswer(send(apSwitchCommand(points), serial, m_timeout)));
+    if (s.ok() && m_devices)
+        m_devices->setDeviceMode(serial, quint8(points == 2 ? proto::apmode::Two : proto::apmode::One));
+    return s;
+}
+
+void ConfigOperations::signal(quint32 serial) const
+{
+    send(signalCommand(), serial, kSignalTimeoutMs);
+}
+
+std::optional<OpError> ConfigOperations::checkRecordText(const QString &record)
+{
+    const QString text = record.trimmed();
+    if (text.isEmpty() || !ishextext(text))
+        return OpError::refused(Refusal::BadRecord, QStringLiteral("Некорректная запись: ") + record);
+    return std::nullopt;
+}
+
+QString ConfigOperations::accessPointsSwitchedText(quint32 serial, int points)
+{
+    return QStringLiteral("Контроллер ") + serialhex(serial)
+        + (points == 2 ? QStringLiteral(" переведён в режим двух точек доступа")
+                       : QStringLiteral(" переведён в режим одной точки доступа"));
+}
+
+} // namespace kesta::ops

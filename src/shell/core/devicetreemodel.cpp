@@ -1,0 +1,170 @@
+#include "devicetreemodel.h"
+
+#include "discovery.h"
+#include "hexcodec.h"
+#include "protocol.h"
+
+namespace kesta {
+
+DeviceTreeModel::DeviceTreeModel(DeviceRegistry *devices, Discovery *discovery, QObject *parent)
+    : QObject(parent)
+    , m_devices(devices)
+    , m_disc(discovery)
+{
+    connect(m_devices, &DeviceRegistry::deviceModeChanged, this, &DeviceTreeModel::onDeviceModeChanged);
+    if (m_disc) {
+        connect(m_disc, &Discovery::devicesChanged, this, &DeviceTreeModel::FillDeviceLists);
+        connect(m_disc, &Discovery::adapterRegistered, this, [this] {
+            if (count() == 1)
+                emit singleEntryConnected();
+        });
+        connect(m_disc, &Discovery::adapterRemoved, this, [this] {
+            if (count() == 0)
+                emit treeEmptied();
+        });
+    }
+}
+
+std::vector<DeviceEntry> DeviceTreeModel::buildEntries(const std::vector<DeviceNode> &nodes, const DeviceNames &names)
+{
+    std::vector<DeviceEntry> out;
+    out.reserve(nodes.size());
+    for (const DeviceNode &n : nodes) {
+        DeviceEntry e;
+        e.kind = n.kind;
+        e.serial = n.serial;
+        e.parent = n.parent;
+        e.type = n.type;
+        e.mode = n.mode;
+        switch (n.kind) {
+        case DeviceNode::Kind::Converter:
+            e.text = QStringLiteral("DIRUvIdoruvivo_") + serialhex(n.serial);
+            e.icon = QStringLiteral("pr");
+            e.data = n.serial;
+            break;
+        case DeviceNode::Kind::Hub:
+            e.text = QStringLiteral("RAV2IDI_") + serialhex(n.serial);
+            e.icon = QStringLiteral("hub");
+            break;
+        case DeviceNode::Kind::HubDevice:
+            e.text = names.displayName(n.serial);
+            e.icon = n.pn == 1 ? QStringLiteral("2") : QStringLiteral("1");
+            if (n.mode != 0)
+                e.icon += QLatin1Char('_');
+            e.data = n.serial;
+            break;
+        case DeviceNode::Kind::Device:
+            e.text = names.displayName(n.serial);
+            e.icon = n.mode != 0 ? QStringLiteral("0_") : QStringLiteral("0");
+            e.data = n.serial;
+            break;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void DeviceTreeModel::FillDeviceLists()
+{
+    m_names = DeviceNames(m_loadNames ? m_loadNames() : std::vector<dvsname>{});
+    const std::optional<quint32> remembered = selectedSerial();
+
+    m_entries.clear();
+    m_selected = -1;
+    // Hubs whose table is stale are read first.
+    if (m_disc)
+        m_disc->readStaleTables();
+    m_entries = buildEntries(m_devices->nodes(), m_names);
+
+    int chosen = -1;
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        const DeviceEntry &e = m_entries[size_t(i)];
+        if (!e.selectable())
+            continue;
+        if (!remembered || *e.data == *remembered) {
+            chosen = i;
+            break;
+        }
+    }
+    if (chosen >= 0)
+        m_selected = chosen;
+    else if (remembered && !m_entries.empty())
+        m_selected = 0;
+    emit rebuilt();
+    emit selectionChanged(m_selected);
+}
+
+bool DeviceTreeModel::select(int index)
+{
+    if (index < -1 || index >= count())
+        return false;
+    if (index >= 0 && !m_entries[size_t(index)].selectable())
+        return false;
+    if (index == m_selected)
+        return true;
+    m_selected = index;
+    emit selectionChanged(m_selected);
+    return true;
+}
+
+const DeviceEntry *DeviceTreeModel::selectedEntry() const
+{
+    if (m_selected < 0 || m_selected >= count())
+        return nullptr;
+    return &m_entries[size_t(m_selected)];
+}
+
+std::optional<quint32> DeviceTreeModel::selectedSerial() const
+{
+    const DeviceEntry *e = selectedEntry();
+    if (!e)
+        return std::nullopt;
+    return e->data;
+}
+
+std::optional<DeviceInfo> DeviceTreeModel::selectedInfo() const
+{
+    const std::optional<quint32> sn = selectedSerial();
+    return sn ? m_devices->find(*sn) : std::nullopt;
+}
+
+quint16 DeviceTreeModel::getcurtype() const
+{
+    const std::optional<DeviceInfo> d = selectedInfo();
+    return d ? d->type : 0;
+}
+
+quint8 DeviceTreeModel::getcurmode() const
+{
+    const std::optional<DeviceInfo> d = selectedInfo();
+    return d ? d->mode : 0;
+}
+
+QString DeviceTreeModel::getmode() const
+{
+    const std::optional<DeviceInfo> d = selectedInfo();
+    if (!d || d->mode <= proto::apmode::One)
+        return {};
+    const int ap = m_chooser ? m_chooser() : 0;
+    if (ap == 1)
+        return QStringLiteral("00");
+    if (ap == 2)
+        return proto::Ap2Prefix;
+    return QStringLiteral("exit");
+}
+
+void DeviceTreeModel::onDeviceModeChanged(quint32 serial, quint8 mode)
+{
+    for (DeviceEntry &e : m_entries) {
+        if (e.data && *e.data == serial && e.kind != DeviceEntry::Kind::Converter) {
+            e.mode = mode;
+            const bool variant = e.icon.endsWith(QLatin1Char('_'));
+            if (mode != 0 && !variant)
+                e.icon += QLatin1Char('_');
+            else if (mode == 0 && variant)
+                e.icon.chop(1);
+        }
+    }
+}
+
+} // namespace kesta

@@ -1,0 +1,64 @@
+#pragma once
+// The configuration page on the link of a simulated site, with scripted
+// message boxes and the busy state, as the main window sets it up.
+
+#include "busyguard.h"
+#include "configpage.h"
+#include "hexcodec.h"
+#include "scriptedprompt.h"
+#include "simlink.h"
+
+#include <QWidget>
+
+namespace kesta::test {
+
+struct ConfigPageFixture : SimLink
+{
+    // settings: the app's settings, when the page needs them.
+    explicit ConfigPageFixture(const QString &site, AppSettings *settings = nullptr)
+        : SimLink(site)
+    {
+        ctx.log = &log;
+        ctx.exchange = &ex;
+        ctx.discovery = &disc;
+        ctx.registry = &devices;
+        ctx.tree = &reg;
+        ctx.prompt = &prompt;
+        ctx.busy = &busy;
+        ctx.settings = settings;
+        window.resize(685, 678);
+        page = new ConfigPage(ctx, &window);
+        busy.setPageArea(page);
+    }
+    // Selects a device afresh, so page selection runs even for the entry selected already.
+    bool select(quint32 sn)
+    {
+        reg.select(-1);
+        for (int i = 0; i < reg.count(); ++i)
+            if (reg.entries()[size_t(i)].data == sn)
+                return reg.select(i);
+        return false;
+    }
+    // The simulator's "state" line of a device.
+    QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }
+    // The record a simulated device holds for access point ap (1 or 2).
+    QString record(quint32 sn, int ap = 1)
+    {
+        const QString s = state(sn);
+        const QString key = QStringLiteral("record%1=").arg(ap);
+        const qsizetype at = s.indexOf(key);
+        if (at < 0)
+            return QString();
+        const qsizetype from = at + key.size();
+        const qsizetype end = s.indexOf(QLatin1Char(' '), from);
+        return s.mid(from, end < 0 ? -1 : end - from).toUpper();
+    }
+
+    ScriptedPrompt prompt;
+    BusyState busy;
+    AppContext ctx;
+    QWidget window;
+    ConfigPage *page = nullptr;
+};
+
+} // namespace kesta::test

@@ -1,0 +1,252 @@
+// The operations library against the simulator: failures as values and their
+// texts, the access-point rule, the record rules, the device named by the
+// caller and not by the tree's selection, the access-point switch.
+
+#include "hexcodec.h"
+#include "operations.h"
+#include "simlink.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kesta;
+using namespace kesta::ops;
+
+namespace {
+
+const quint32 kHub = 0x00A1B2C3;
+const quint32 kDoor2 = 0x0012AB34;   // 260, two access points
+const quint32 kDoor1 = 0x0012AB35;   // 263, one access point
+const quint32 kRadio = 0x0012AB36;   // 261 behind the hub
+const quint32 kDirect = 0x00C0FFEE;  // 257 on its own adapter, no access-point modes
+const quint32 kRadioAp = 0x00C0FFE2; // 261 on its own adapter reporting mode 2
+
+const char *kSite = R"(
+adapter 00C0FFE2 type=261 mode=2
+hub 00A1B2C3
+device 0012AB36 type=261 mode=0
+device 0012AB35 type=263 mode=1
+device 0012AB34 type=260 mode=2
+adapter 00C0FFEE type=257 mode=0
+)";
+
+const QString kDefault = QStringLiteral("020103011A010301020301010A0000001E0000000200");
+
+struct Site : test::SimLink
+{
+    Site()
+        : SimLink(QString::fromLatin1(kSite))
+    {
+    }
+    // Frames every adapter got since the last clear.
+    int framesSent()
+    {
+        int n = 0;
+        for (quint32 a : {kHub, kDirect, kRadioAp})
+            n += int(sim.received(a).size());
+        return n;
+    }
+    ConfigOperations ops{&ex, &devices};
+};
+
+} // namespace
+
+class TestOperations : public QObject
+{
+    Q_OBJECT
+private slots:
+    void errorTexts_data();
+    void errorTexts();
+    void accessPointRule_data();
+    void accessPointRule();
+    void writeRules_data();
+    void writeRules();
+    void callerNamesTheDevice();
+    void accessPointSwitch();
+};
+
+void TestOperations::errorTexts_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no answer") << int(Failure::NoAnswer) << 0 << "Команда не выполнена";
+    QTest::newRow("bad answer") << int(Failure::BadAnswer) << 0 << "Некорректный ответ";
+    QTest::newRow("error 1") << int(Failure::DeviceError) << 1 << "Ошибка №1";
+    QTest::newRow("error 256") << int(Failure::DeviceError) << 256 << "Ошибка №256";
+    QTest::newRow("refused") << int(Failure::Refused) << 0 << "Операция не применима к выбранному устройству";
+}
+
+void TestOperations::errorTexts()
+{
+    QFETCH(int, failure);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    OpError e;
+    switch (Failure(failure)) {
+    case Failure::NoAnswer:
+        e = OpError::noAnswer();
+        break;
+    case Failure::BadAnswer:
+        e = OpError::badAnswer();
+        break;
+    case Failure::DeviceError:
+        e = OpError::deviceError(code);
+        break;
+    case Failure::Refused:
+        e = OpError::refused(Refusal::NotApplicable, notApplicableText());
+        break;
+    }
+    QCOMPARE(errorText(e), text);
+    QCOMPARE(noDeviceText(), QStringLiteral("Устройство не выбрано"));
+}
+
+void TestOperations::accessPointRule_data()
+{
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<int>("refusal"); // Refusal::None: the mode is read
+    QTest::addColumn<QString>("sent");
+    const int none = int(Refusal::None);
+    QTest::newRow("two points, none named") << kDoor2 << 0 << int(Refusal::AccessPointRequired) << "";
+    QTest::newRow("two points, ap 1") << kDoor2 << 1 << none << "0E01";
+    QTest::newRow("two points, ap 2") << kDoor2 << 2 << none << "0E01200102";
+    QTest::newRow("one point") << kDoor1 << 0 << none << "0E01";
+    QTest::newRow("one point, ap 1") << kDoor1 << 1 << none << "0E01";
+    QTest::newRow("one point, ap 2") << kDoor1 << 2 << int(Refusal::NoSecondAccessPoint) << "";
+    QTest::newRow("no modes, ap 2") << kDirect << 2 << int(Refusal::NoSecondAccessPoint) << "";
+    // Mode 2 makes two access points only on a door controller.
+    QTest::newRow("radio in mode 2") << kRadioAp << 0 << none << "0E01";
+    QTest::newRow("radio in mode 2, ap 2") << kRadioAp << 2 << int(Refusal::NoSecondAccessPoint) << "";
+}
+
+void TestOperations::accessPointRule()
+{
+    QFETCH(quint32, serial);
+    QFETCH(int, ap);
+    QFETCH(int, refusal);
+    QFETCH(QString, sent);
+    Site s;
+    QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
+    s.sim.clearReceived();
+    const OpResult<int> r = s.ops.readMode(serial, accessPointOf(ap));
+    if (Refusal(refusal) == Refusal::None) {
+        QVERIFY(r.ok());
+        QCOMPARE(s.framesSent(), 1);
+        const quint32 adapter = s.ex.ports().findReaching(serial)->serial;
+        QCOMPARE(s.payloads(adapter), QStringList{sent});
+    } else {
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error().failure, Failure::Refused);
+        QCOMPARE(int(r.error().refusal), refusal);
+        QVERIFY(errorText(r.error()).contains(serialhex(serial)));
+        QCOMPARE(s.framesSent(), 0);
+        // The same rule holds for every operation of the family.
+        QCOMPARE(int(s.ops.read(serial, accessPointOf(ap)).error().refusal), refusal);
+        QCOMPARE(int(s.ops.setMode(serial, accessPointOf(ap), 1).error().refusal), refusal);
+        QCOMPARE(s.framesSent(), 0);
+    }
+}
+
+void TestOperations::writeRules_data()
+{
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("message"); // for a write that goes out: the element header
+    const QString turnstile = QStringLiteral("03") + kDefault.mid(2);
+    QTest::newRow("short record") << kDoor1 << 0 << kDefault.left(42) << int(Refusal::BadRecord)
+                                  << "Запись для устройства типа 263 должна содержать 44 шестнадцатеричных символов";
+    QTest::newRow("not hex") << kDoor1 << 0 << "XY" + kDefault.mid(2) << int(Refusal::BadRecord)
+                             << "Некорректная запись: XY" + kDefault.mid(2);
+    QTest::newRow("door record to a radio") << kRadio << 0 << kDefault << int(Refusal::BadRecord)
+                                            << "Запись для устройства типа 261 должна содержать 80 или 78 шестнадцатеричных символов";
+    // The radio page writes 39 bytes when no format is chosen.
+    QTest::newRow("short radio record") << kRadio << 0 << QString(78, QLatin1Char('0')) << int(Refusal::None)
+                                        << "2327";
+    QTest::newRow("turnstile, two points") << kDoor2 << 2 << turnstile << int(Refusal::RecordRule)
+                                           << "Нельзя выбирать данный тип замка при работе в режиме двух точек доступа";
+    QTest::newRow("turnstile, one point") << kDoor1 << 0 << turnstile.toLower() << int(Refusal::None) << "0316";
+}
+
+void TestOperations::writeRules()
+{
+    QFETCH(quint32, serial);
+    QFETCH(int, ap);
+    QFETCH(QString, record);
+    QFETCH(int, refusal);
+    QFETCH(QString, message);
+    Site s;
+    QVERIFY(s.start());
+    s.sim.clearReceived();
+    const OpStatus r = s.ops.write(serial, accessPointOf(ap), record);
+    if (Refusal(refusal) == Refusal::None) {
+        QVERIFY(r.ok());
+        QCOMPARE(s.payloads(kHub), QStringList{QStringLiteral("0201") + message + record.toUpper()});
+        return;
+    }
+    QVERIFY(!r.ok());
+    QCOMPARE(int(r.error().refusal), refusal);
+    QCOMPARE(errorText(r.error()), message);
+    QCOMPARE(s.framesSent(), 0);
+}
+
+void TestOperations::callerNamesTheDevice()
+{
+    Site s;
+    QVERIFY(s.start());
+    for (int i = 0; i < s.reg.count(); ++i)
+        if (s.reg.entries()[size_t(i)].data == kDoor2)
+            QVERIFY(s.reg.select(i));
+    QCOMPARE(s.reg.selectedSerial(), std::optional<quint32>(kDoor2));
+    s.sim.clearReceived();
+    // The tree's selection does not matter: the operation goes where it is told.
+    const OpResult<ConfigOperations::Record> r = s.ops.read(kDirect, AccessPoint::Whole);
+    QVERIFY(r.ok());
+    QCOMPARE(r->type, quint16(257));
+    QCOMPARE(r->value.size(), 44);
+    QCOMPARE(s.payloads(kDirect), QStringList{QStringLiteral("0101")});
+    QVERIFY(s.sim.received(kHub).isEmpty());
+    // An adapter itself gets the signal without routing element.
+    s.sim.clearReceived();
+    s.ops.signal(kHub);
+    QCOMPARE(s.sim.received(kHub), QStringList{QStringLiteral("2305FE0124")});
+    // A device nobody knows: nothing is sent, nothing answers.
+    s.sim.clearReceived();
+    QCOMPARE(s.ops.read(0x01020304, AccessPoint::Whole).error().failure, Failure::NoAnswer);
+    QCOMPARE(s.framesSent(), 0);
+}
+
+void TestOperations::accessPointSwitch()
+{
+    Site s;
+    QVERIFY(s.start());
+    QCOMPARE(s.devices.find(kRadioAp)->mode, quint8(2));
+    s.sim.clearReceived();
+    for (quint32 sn : {kRadio, kRadioAp, kDirect}) {
+        const OpStatus r = s.ops.setAccessPoints(sn, 2);
+        QCOMPARE(r.error().refusal, Refusal::NotApplicable);
+        QCOMPARE(errorText(r.error()), QStringLiteral("Операция не применима к выбранному устройству"));
+    }
+    QCOMPARE(s.framesSent(), 0);
+
+    QSignalSpy changed(&s.devices, &DeviceRegistry::deviceModeChanged);
+    QVERIFY(s.ops.setAccessPoints(kDoor1, 2).ok());
+    QCOMPARE(s.payloads(kHub), QStringList{QStringLiteral("0F01210102")});
+    QCOMPARE(s.devices.find(kDoor1)->mode, quint8(2));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(ConfigOperations::accessPointsSwitchedText(kDoor1, 2),
+             QStringLiteral("Контроллер 0012AB35 переведён в режим двух точек доступа"));
+
+    // Refused by the device: the registry keeps the mode.
+    QVERIFY(s.sim.command(QStringLiteral("errcode 0012AB35 3")).startsWith("ok"));
+    const OpStatus r = s.ops.setAccessPoints(kDoor1, 1);
+    QCOMPARE(r.error().failure, Failure::DeviceError);
+    QCOMPARE(r.error().code, 3);
+    QCOMPARE(s.devices.find(kDoor1)->mode, quint8(2));
+    QCOMPARE(changed.count(), 1);
+}
+
+QTEST_MAIN(TestOperations)
+#include "tst_operations.moc"
