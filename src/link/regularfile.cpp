@@ -1,0 +1,81 @@
+#include "regularfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kesta {
+
+namespace {
+
+QString notRegularText(const QString &path)
+{
+    return QStringLiteral("\"%1\" не является обычным файлом").arg(path);
+}
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+std::optional<QString> notRegularFileReason(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    if (S_ISREG(st.st_mode))
+        return std::nullopt;
+    return notRegularText(path);
+}
+
+FileContents readRegularFile(const QString &path, qint64 maxBytes)
+{
+    FileContents r;
+    // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        r.missing = err == ENOENT;
+        r.error = systemError(err);
+        return r;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        r.error = systemError(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        r.error = notRegularText(path);
+    } else if (st.st_size > maxBytes) {
+        r.error = QStringLiteral("файл \"%1\" слишком велик").arg(path);
+    } else {
+        r.data.reserve(qsizetype(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                r.error = systemError(errno);
+                r.data.clear();
+                break;
+            }
+            if (n == 0)
+                break;
+            if (r.data.size() + n > maxBytes) {
+                r.error = QStringLiteral("файл \"%1\" слишком велик").arg(path);
+                r.data.clear();
+                break;
+            }
+            r.data.append(buf, qsizetype(n));
+        }
+    }
+    ::close(fd);
+    return r;
+}
+
+} // namespace kesta

@@ -1,0 +1,29 @@
+#pragma once
+// Reading the program's data files (names file, key files) so that a path
+// naming something else — a FIFO, a device node, a directory — is refused
+// with a message instead of being read, blocked on or replaced.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace kesta {
+
+// Why `path` must not be used as a data file: it exists and is not a regular
+// file (symbolic links followed). nullopt for a regular file and for a path
+// that does not exist.
+std::optional<QString> notRegularFileReason(const QString &path);
+
+struct FileContents
+{
+    QByteArray data;
+    QString error;        // empty on success
+    bool missing = false; // the file does not exist (error says so too)
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a whole regular file. Never blocks on a FIFO or a device: those are
+// refused, as is a file larger than maxBytes.
+FileContents readRegularFile(const QString &path, qint64 maxBytes = qint64(1) << 30);
+
+} // namespace kesta
