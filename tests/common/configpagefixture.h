@@ -8,6 +8,7 @@
 #include "scriptedprompt.h"
 #include "simlink.h"
 
+#include <QTest>
 #include <QWidget>
 
 namespace kesta::test {
@@ -30,14 +31,20 @@ struct ConfigPageFixture : SimLink
         page = new ConfigPage(ctx, &window);
         busy.setPageArea(page);
     }
-    // Selects a device afresh, so page selection runs even for the entry selected already.
+    // Selects a device afresh, so page selection runs even for the entry
+    // selected already. Waits a while for the device to reach the tree: a hub's
+    // table may still be on its way on a slow machine.
     bool select(quint32 sn)
     {
+        int index = -1;
+        QTest::qWaitFor([&] {
+            for (int i = 0; i < reg.count(); ++i)
+                if (reg.entries()[size_t(i)].data == sn)
+                    index = i;
+            return index >= 0;
+        }, 5000);
         reg.select(-1);
-        for (int i = 0; i < reg.count(); ++i)
-            if (reg.entries()[size_t(i)].data == sn)
-                return reg.select(i);
-        return false;
+        return index >= 0 && reg.select(index);
     }
     // The simulator's "state" line of a device.
     QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }

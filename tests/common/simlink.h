@@ -27,7 +27,12 @@ struct SimLink
         if (!sim.start())
             return false;
         ports.setPorts(sim.ports());
+        // A probe waits 100 ms for the answer, as the app does; on a loaded
+        // machine (sanitizers, parallel builds) the simulator may miss that,
+        // so ports that did not answer are asked twice more.
         registered = disc.probePorts(sim.ports());
+        for (int attempt = 0; attempt < 2 && registered < sim.ports().size(); ++attempt)
+            registered += disc.probePorts(sim.ports());
         return true;
     }
 
