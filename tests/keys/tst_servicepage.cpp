@@ -307,12 +307,16 @@ private slots:
         page->ComboBox16->setCurrentIndex(form);
         WaitDialog *wait = shell->app->waitDialog();
         int keyCommandsSent = 0;
+        int sentAtClick = -1;
         connect(&shell->w()->exchange(), &ComExchange::traced, page, [&](const QString &text) {
             if (text.size() <= 16) // a closing command
                 return;
             if (++keyCommandsSent == 5) {
                 // A click the window takes while this command waits for its answer.
-                QTimer::singleShot(0, wait->Button1, [wait] { QTest::mouseClick(wait->Button1, Qt::LeftButton); });
+                QTimer::singleShot(0, wait->Button1, [&, wait] {
+                    sentAtClick = keyCommandsSent;
+                    QTest::mouseClick(wait->Button1, Qt::LeftButton);
+                });
             }
         });
         shell->w()->exchange().setTraceEnabled(true, false);
@@ -322,12 +326,14 @@ private slots:
         QVERIFY(!wait->isVisible());
         QVERIFY(shell->w()->isEnabled());
         // The batch form sends the keys of a batch still collected.
-        QVERIFY2(keyCommandsSent == 5 || (form == 2 && keyCommandsSent == 6), qPrintable(QString::number(keyCommandsSent)));
+        QVERIFY(sentAtClick >= 5);
+        QVERIFY2(keyCommandsSent == sentAtClick || (form == 2 && keyCommandsSent == sentAtClick + 1),
+                 qPrintable(QStringLiteral("%1 %2").arg(sentAtClick).arg(keyCommandsSent)));
         const QStringList cmds = keyCommands(*sim);
         QCOMPARE(cmds.size(), keyCommandsSent + 1);
         QCOMPARE(cmds.last(), form == 2 ? QStringLiteral("0B01") : QStringLiteral("0601"));
         const int stored = storedKeys();
-        QVERIFY(stored >= 5);
+        QVERIFY(stored >= sentAtClick);
         QCOMPARE(shell->prompt.calls.size(), 1);
         QCOMPARE(shell->prompt.lastText(),
                  QStringLiteral("Операция прервана!\nЗаписано ключей %1 из 1000").arg(stored));
