@@ -27,3 +27,4 @@
 #include "configoperations.h"
 #include "namesservice.h"
 #include "opresult.h"
+#include "servicekeyoperations.h"

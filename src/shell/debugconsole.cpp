@@ -3,10 +3,10 @@
 #include "atomicfilewriter.h"
 #include "busyguard.h"
 #include "comexchange.h"
-#include "devicetreemodel.h"
 #include "hexcodec.h"
 #include "opresult.h"
 #include "prompt.h"
+#include "selecteddevice.h"
 #include "protocol.h"
 #include "syslog.h"
 #include "traceview.h"
@@ -32,7 +32,7 @@ namespace {
 constexpr int kMaxPayloadBytes = 252;
 constexpr int kRouteBytes = 6;
 
-// Edit1KeyPress: only hex digits get in, letters as capitals.
+// Edit1: only hex digits get in, letters as capitals.
 class HexDigitsValidator : public QValidator
 {
 public:
@@ -81,6 +81,9 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Button2 = new QPushButton(QStringLiteral("Send"), bar);
     Button2->setObjectName(QStringLiteral("Button2"));
+    ButtonService = new QPushButton(QStringLiteral("Сервис"), bar);
+    ButtonService->setObjectName(QStringLiteral("ButtonService"));
+    ButtonService->setToolTip(QStringLiteral("Сервисные инструменты ключей в главном окне"));
 
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 4, 4, 4);
@@ -92,6 +95,7 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     row->addWidget(Edit1, 1);
     row->addWidget(Label2);
     row->addWidget(Button2);
+    row->addWidget(ButtonService);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -100,13 +104,14 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     lay->addWidget(bar);
 
     // Return in the command line sends; no button takes it as the default.
-    for (QPushButton *b : {Button1, ButtonSave, Button2})
+    for (QPushButton *b : {Button1, ButtonSave, Button2, ButtonService})
         b->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, &DebugConsole::Button1Click);
-    connect(ButtonSave, &QPushButton::clicked, this, &DebugConsole::ButtonSaveClick);
-    connect(Button2, &QPushButton::clicked, this, &DebugConsole::Button2Click);
-    connect(Edit1, &QLineEdit::returnPressed, this, &DebugConsole::Button2Click);
-    connect(Edit1, &QLineEdit::textChanged, this, &DebugConsole::Edit1Change);
+    connect(Button1, &QPushButton::clicked, this, &DebugConsole::clearTrace);
+    connect(ButtonSave, &QPushButton::clicked, this, &DebugConsole::saveTrace);
+    connect(Button2, &QPushButton::clicked, this, &DebugConsole::sendCommand);
+    connect(ButtonService, &QPushButton::clicked, this, &DebugConsole::openServicePage);
+    connect(Edit1, &QLineEdit::returnPressed, this, &DebugConsole::sendCommand);
+    connect(Edit1, &QLineEdit::textChanged, this, &DebugConsole::onCommandEdited);
     connect(tx, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
     connect(rx, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
 }
@@ -160,12 +165,12 @@ void DebugConsole::updateTraceSwitch()
         m_ctx.exchange->setTraceEnabled(m_tracing && tx->isChecked(), m_tracing && rx->isChecked());
 }
 
-void DebugConsole::Button1Click()
+void DebugConsole::clearTrace()
 {
     traceView->clearTrace();
 }
 
-void DebugConsole::ButtonSaveClick()
+void DebugConsole::saveTrace()
 {
     if (!m_ctx.prompt)
         return;
@@ -191,13 +196,13 @@ void DebugConsole::ButtonSaveClick()
                                SysColor::White);
 }
 
-void DebugConsole::Edit1Change(const QString &text)
+void DebugConsole::onCommandEdited(const QString &text)
 {
     if (text.size() % 2 == 0)
         Label1->setText(QStringLiteral("0x23") + bytehex(quint8(text.size() / 2 + 3)));
 }
 
-void DebugConsole::Button2Click()
+void DebugConsole::sendCommand()
 {
     Prompt *prompt = m_ctx.prompt;
     if (!prompt || !m_ctx.exchange || !m_ctx.registry)
@@ -215,16 +220,9 @@ void DebugConsole::Button2Click()
         prompt->information(QStringLiteral("error: incorrect string"));
         return;
     }
-    const DeviceEntry *e = m_ctx.tree->selectedEntry();
-    if (!e) {
-        prompt->information(ops::noDeviceText());
+    const std::optional<quint32> serial = selectedDeviceOrTell(m_ctx);
+    if (!serial)
         return;
-    }
-    if (!e->data) {
-        prompt->information(ops::notApplicableText());
-        return;
-    }
-    const quint32 serial = *e->data;
     const QString command = text + (m_ap2 && m_ap2() ? QString(proto::Ap2Prefix) : QString());
     if (command.size() / 2 + kRouteBytes > kMaxPayloadBytes) {
         prompt->information(QStringLiteral("error: incorrect string"));
@@ -234,11 +232,16 @@ void DebugConsole::Button2Click()
     {
         BusyGuard busy(m_ctx.busy);
         Button2->setEnabled(false);
-        answer = m_ctx.exchange->SendToComPort(command, kTimeoutMs, serial);
+        answer = m_ctx.exchange->SendToComPort(command, kTimeoutMs, *serial);
         Button2->setEnabled(true);
     }
     if (answer.isEmpty())
         prompt->error(ops::errorText(ops::OpError::noAnswer()));
+}
+
+void DebugConsole::openServicePage()
+{
+    emit serviceRequested();
 }
 
 } // namespace kesta

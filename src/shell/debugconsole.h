@@ -44,15 +44,19 @@ public:
     QLineEdit *Edit1;        // command payload, hex digits
     QLabel *Label2;          // frame end byte
     QPushButton *Button2;    // "Send"
+    QPushButton *ButtonService; // "Сервис": the service page of the main window
 
-    void Button1Click();
-    void ButtonSaveClick();
-    void Edit1Change(const QString &text);
-    void Button2Click();
+    void clearTrace();                          // Button1
+    void saveTrace();                           // ButtonSave
+    void onCommandEdited(const QString &text);  // Edit1: Label1 follows the length
+    void sendCommand();                         // Button2, Return in Edit1
+    void openServicePage();                     // ButtonService
 
 signals:
     // The console was closed (the status bar's double-click counter restarts).
     void closed();
+    // The operator asked for the service page.
+    void serviceRequested();
 
 protected:
     void showEvent(QShowEvent *e) override;

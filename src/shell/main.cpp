@@ -19,7 +19,7 @@ using namespace kesta;
 namespace {
 
 const char *kUsage =
-    "Usage: kestacan [--demo] [--port NAME]...\n"
+    "Usage: kestacan [--demo] [--port NAME]... [--service]\n"
     "\n"
     "Commissioning tool for access-control devices on a CAN bus, reached through\n"
     "USB-CAN adapters (USB 0483:5740, 0483:5744) that show up as serial ports.\n"
@@ -29,6 +29,7 @@ const char *kUsage =
     "                   next to this program or on PATH) and work with its ports\n"
     "  --port NAME      scan this serial port instead of looking for adapters\n"
     "                   (may be given more than once, e.g. --port /dev/ttyACM0)\n"
+    "  --service        open on the service key page (the hidden tab \"*Ключи*\")\n"
     "  --exit-when-shown  quit as soon as the main window is shown and print the\n"
     "                   time it took (start-up measurement)\n"
     "  --version        print the version and exit\n"
@@ -37,7 +38,10 @@ const char *kUsage =
     "Engineer tools: eight double-clicks on the third (rightmost) panel of the\n"
     "status bar open the debug console, which shows every packet sent and\n"
     "received (coloured by command, tag and length) and sends a typed command to\n"
-    "the selected device.\n"
+    "the selected device. Its \"Сервис\" button, like --service, shows the\n"
+    "service key page: a list of key numbers with a generator, written to the\n"
+    "selected device in one of three command forms, single keys written or\n"
+    "erased, and the whole key memory erased.\n"
     "\n"
     "Adapters need read/write access to their serial port. The kestacan package\n"
     "installs the udev rule 60-kestacan.rules that grants it. Built from sources,\n"
@@ -101,6 +105,8 @@ int main(int argc, char **argv)
             ports << args[++i];
         } else if (a.startsWith(QLatin1String("--port="))) {
             ports << a.mid(7);
+        } else if (a == QLatin1String("--service")) {
+            options.servicePage = true;
         } else if (a == QLatin1String("--exit-when-shown")) {
             exitWhenShown = true;
         } else {

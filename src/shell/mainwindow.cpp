@@ -116,7 +116,7 @@ MainWindow::MainWindow(Options options)
     PageControl1->addTab(keysPage, QStringLiteral("Ключи"));
     PageControl1->addTab(eventsPage, QStringLiteral("События"));
     PageControl1->addTab(servicePage, QStringLiteral("*Ключи*"));
-    PageControl1->setTabVisible(3, false);
+    PageControl1->setTabVisible(PageControl1->indexOf(servicePage), false);
     m_busy.setPageArea(PageControl1);
 
     SysEvent = new SysEventView(this);
@@ -141,6 +141,8 @@ MainWindow::MainWindow(Options options)
     });
 
     initialize();
+    if (options.servicePage)
+        showServicePage();
 }
 
 MainWindow::~MainWindow()
@@ -166,8 +168,22 @@ void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, Debu
         m_waitDialog->setMainWindow(this);
     if (m_connectionDialog)
         m_connectionDialog->setDiscovery(&m_disc);
-    if (m_console)
+    servicePage->setWaitDialog(m_waitDialog);
+    if (m_console) {
         connect(m_console, &DebugConsole::closed, this, [this] { m_dblClicks = 0; });
+        connect(m_console, &DebugConsole::serviceRequested, this, &MainWindow::showServicePage);
+    }
+}
+
+void MainWindow::showServicePage()
+{
+    const int tab = PageControl1->indexOf(servicePage);
+    PageControl1->setTabVisible(tab, true);
+    PageControl1->setCurrentIndex(tab);
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void MainWindow::initialize()

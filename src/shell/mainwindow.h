@@ -56,6 +56,8 @@ public:
         QString settingsDir;
         // Start the adapter scan timer.
         bool startScan = true;
+        // Open on the service page (kestacan --service).
+        bool servicePage = false;
     };
 
     MainWindow();
@@ -94,6 +96,9 @@ public:
     void shutDown();
     // Is the access-control server running? Warns and offers to stop it.
     void checkServer();
+
+    // Shows the hidden tab of the service page and switches to it.
+    void showServicePage();
 
     // Clicks on the status bar: panel 1 opens the connection settings, the
     // eighth double-click on panel 2 the debug console.

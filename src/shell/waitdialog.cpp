@@ -111,6 +111,11 @@ void WaitDialog::StopWait()
     QCoreApplication::processEvents();
 }
 
+void WaitDialog::setPosition(int position)
+{
+    ProgressBar1->setValue(position);
+}
+
 void WaitDialog::showEvent(QShowEvent *e)
 {
     m_start = m_clock();

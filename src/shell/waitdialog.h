@@ -4,6 +4,8 @@
 // advances itself, and "Прервать", which sets mybreak for the operation to
 // read between its steps.
 
+#include "waitprogress.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <functional>
@@ -15,7 +17,7 @@ class QPushButton;
 
 namespace kesta {
 
-class WaitDialog : public QDialog
+class WaitDialog : public QDialog, public WaitProgress
 {
     Q_OBJECT
 public:
@@ -28,8 +30,10 @@ public:
     void setMainWindow(QWidget *w) { m_main = w; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
-    void StartWait(int max, bool canbreak);
-    void StopWait();
+    void StartWait(int max, bool canbreak) override;
+    void StopWait() override;
+    void setPosition(int position) override;
+    bool breakRequested() const override { return mybreak; }
 
     bool mybreak = false;
     bool myCanClose = true;

@@ -9,6 +9,7 @@
 #include "devicetreemodel.h"
 #include "markuprenderer.h"
 #include "packetmarkup.h"
+#include "servicepage.h"
 #include "traceview.h"
 
 #include <QCheckBox>
@@ -91,7 +92,7 @@ class TestDebugConsole : public QObject
         QTRY_COMPARE(o.s.w()->deviceTree().count(), 6);
         o.c->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.c));
-        o.c->Button1Click(); // discovery's lines are not part of these tests
+        o.c->clearTrace(); // discovery's lines are not part of these tests
     }
     void typeAndSend(DebugConsole *c, const QString &text)
     {
@@ -202,9 +203,46 @@ private slots:
         QCOMPARE(c->Edit1->parentWidget()->height(), DebugConsole::kBarHeight);
         QVERIFY(c->traceView->geometry().bottom() < c->Edit1->parentWidget()->geometry().top());
         // The bar's controls from left to right.
-        const QList<QWidget *> order{c->Button1, c->ButtonSave, c->tx, c->rx, c->Label1, c->Edit1, c->Label2, c->Button2};
+        const QList<QWidget *> order{c->Button1, c->ButtonSave, c->tx, c->rx, c->Label1, c->Edit1, c->Label2, c->Button2,
+                                     c->ButtonService};
         for (int i = 1; i < order.size(); ++i)
             QVERIFY2(order[i - 1]->geometry().right() < order[i]->geometry().left(), qPrintable(order[i]->objectName()));
+    }
+
+    // The service page's tab is hidden; the console's "Сервис" button and
+    // the start option --service show it and switch to it.
+    void servicePage()
+    {
+        {
+            Shell s(sim->ports());
+            QTabWidget *tabs = s.w()->PageControl1;
+            const int tab = tabs->indexOf(s.w()->servicePage);
+            QCOMPARE(tabs->tabText(tab), QStringLiteral("*Ключи*"));
+            QVERIFY(!tabs->isTabVisible(tab));
+            QCOMPARE(tabs->currentIndex(), 0);
+            DebugConsole *c = s.app->debugConsole();
+            QCOMPARE(c->ButtonService->text(), QStringLiteral("Сервис"));
+            c->show();
+            QVERIFY(QTest::qWaitForWindowExposed(c));
+            c->ButtonService->click();
+            QVERIFY(tabs->isTabVisible(tab));
+            QCOMPARE(tabs->currentIndex(), tab);
+            QVERIFY(c->isVisible());
+        }
+        QTemporaryDir dir;
+        ScriptedPrompt prompt;
+        MainWindow::Options o;
+        o.ports = QStringList();
+        o.services = std::make_unique<FakeServices>();
+        o.prompt = &prompt;
+        o.settingsDir = dir.path();
+        o.startScan = false;
+        o.servicePage = true;
+        KestaApp app(std::move(o));
+        QTabWidget *tabs = app.mainWindow()->PageControl1;
+        const int tab = tabs->indexOf(app.mainWindow()->servicePage);
+        QVERIFY(tabs->isTabVisible(tab));
+        QCOMPARE(tabs->currentIndex(), tab);
     }
 
     void typing_data()
@@ -256,7 +294,7 @@ private slots:
         QVERIFY(select(o.s, 0x0012AB34));
         QVERIFY(o.s.w()->configPage->selectorShown());
         o.s.w()->configPage->showAccessPoint(2);
-        o.c->Button1Click();
+        o.c->clearTrace();
         typeAndSend(o.c, QStringLiteral("0e01"));
         QCOMPARE(viewLines(o.c->traceView),
                  (QStringList{QStringLiteral("TX[0012AB34] 0E01FD040012AB34200102"),
@@ -300,7 +338,7 @@ private slots:
         o.c->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.c));
         QCOMPARE(viewLines(o.c->traceView).size(), 2);
-        o.c->Button1Click();
+        o.c->clearTrace();
         QCOMPARE(o.c->traceView->lineCount(), 0);
     }
 

@@ -75,6 +75,7 @@ private slots:
         QVERIFY(out.contains(QStringLiteral("--port NAME")));
         QVERIFY(out.contains(QStringLiteral("dvsnames.db")));
         QVERIFY(out.contains(QStringLiteral("eight double-clicks")));
+        QVERIFY(out.contains(QStringLiteral("--service")));
         QVERIFY(out.contains(QStringLiteral("/tmp/kestacan-help-test")));
     }
 
@@ -87,7 +88,8 @@ private slots:
         env.insert(QStringLiteral("KESTACAN_HOME"), home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KESTA_APP), {QStringLiteral("--demo"), QStringLiteral("--exit-when-shown")});
+        p.start(QStringLiteral(KESTA_APP),
+                {QStringLiteral("--demo"), QStringLiteral("--service"), QStringLiteral("--exit-when-shown")});
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).startsWith(QStringLiteral("shown ")));

@@ -1,0 +1,16 @@
+#pragma once
+// The device an operator's command goes to: the one selected in the device
+// trees. When there is none, or the entry is an adapter that can't take the
+// command, the operator is told so ("Устройство не выбрано", "Операция не
+// применима к выбранному устройству") and nothing is returned.
+
+#include "appcontext.h"
+
+#include <QtGlobal>
+#include <optional>
+
+namespace kesta {
+
+std::optional<quint32> selectedDeviceOrTell(const AppContext &ctx);
+
+} // namespace kesta

@@ -1,0 +1,446 @@
+// The service key page in the whole application on a simulated site: its
+// controls, the generator and the sort through the widgets, the bulk write
+// of 1,000 keys to a controller behind a hub in each command form under the
+// wait dialog, stopping it with "Прервать", single keys written and erased,
+// and erasing the whole key memory.
+
+#include "shellfixture.h"
+
+#include "devicetreemodel.h"
+#include "hexcodec.h"
+#include "servicepage.h"
+#include "waitdialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+const char *kHubSite = "hub 00A1B2C3 name=HUB\n"
+                       "device 0012AB34 type=260 mode=1\n";
+constexpr quint32 kHub = 0x00A1B2C3;
+constexpr quint32 kDevice = 0x0012AB34;
+const QString kFirstKey = QStringLiteral("1000000000000");
+
+QStringList comboItems(const QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+// The key commands (payloads without the routing element) the hub passed on.
+QStringList keyCommands(const sim::SimHarness &sim)
+{
+    QStringList out;
+    for (const QString &f : sim.received(kHub)) {
+        QString p = f.mid(4, f.size() - 6);
+        if (p.mid(4, 4) == QLatin1String("FD04"))
+            p.remove(4, 12);
+        if (p.startsWith(QLatin1String("0601")) || p.startsWith(QLatin1String("0B01"))
+            || p.startsWith(QLatin1String("0C01")) || p.startsWith(QLatin1String("0701")))
+            out << p;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestServicePage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<sim::SimHarness> sim;
+    std::unique_ptr<Shell> shell;
+    ServicePage *page = nullptr;
+
+    // Keys in the simulated controller's memory.
+    int storedKeys()
+    {
+        const QString line = sim->command(QStringLiteral("keys 0012AB34"));
+        for (const QString &field : line.split(QLatin1Char(' ')))
+            if (field.startsWith(QLatin1String("total=")))
+                return field.mid(6).toInt();
+        return -1;
+    }
+    QString lastMessage() const { return shell->messages().value(shell->messages().size() - 1); }
+    void fill(const QString &start, int count)
+    {
+        page->CheckBox1->setChecked(false);
+        page->Edit2->setText(start);
+        page->SpinEdit1->setValue(count);
+        page->Button4->click();
+    }
+
+private slots:
+    void init()
+    {
+        sim = std::make_unique<sim::SimHarness>(QString::fromLatin1(kHubSite));
+        QVERIFY2(sim->start(), qPrintable(sim->errorString()));
+        shell = std::make_unique<Shell>(sim->ports());
+        MainWindow *w = shell->w();
+        page = w->servicePage;
+        w->discovery().scan();
+        QTRY_COMPARE(w->deviceTree().count(), 2);
+        DeviceTreeModel &tree = w->deviceTree();
+        for (int i = 0; i < tree.count(); ++i)
+            if (tree.entries()[size_t(i)].data == kDevice)
+                QVERIFY(tree.select(i));
+        QCOMPARE(tree.selectedSerial(), std::optional<quint32>(kDevice));
+        w->showServicePage();
+        sim->clearReceived();
+    }
+    void cleanup()
+    {
+        shell.reset();
+        sim.reset();
+    }
+
+    void controls()
+    {
+        QCOMPARE(page->objectName(), QStringLiteral("TabSheet2"));
+        QTabWidget *tabs = shell->w()->PageControl1;
+        QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("*Ключи*"));
+        QVERIFY(page->Memo2->toPlainText().isEmpty());
+        QCOMPARE(page->Label27->text(), QStringLiteral("0"));
+        QCOMPARE(page->Edit2->text(), QStringLiteral("1"));
+        QCOMPARE(page->Edit2->maxLength(), 19);
+        QCOMPARE(page->CheckBox1->text(), QStringLiteral("random"));
+        QVERIFY(!page->CheckBox1->isChecked());
+        QCOMPARE(page->SpinEdit1->minimum(), 0);
+        QCOMPARE(page->SpinEdit1->maximum(), 30000);
+        QCOMPARE(page->SpinEdit1->value(), 1);
+        QCOMPARE(page->Button4->text(), QStringLiteral("Заполнить"));
+        QCOMPARE(comboItems(page->ComboBox16), (QStringList{"[0x06]+0x01+0x02", "[0x06]+0x06", "[0x0B]+0x08"}));
+        QCOMPARE(page->ComboBox16->currentIndex(), 0);
+        QCOMPARE(page->Button3->text(), QStringLiteral("Записать ключи"));
+        QCOMPARE(page->Button11->text(), QStringLiteral("Стереть все ключи"));
+        QCOMPARE(comboItems(page->ComboBox17), (QStringList{"0x01+0x02", "0x06"}));
+        QCOMPARE(comboItems(page->ComboBox18), (QStringList{"0x01", "0x02", "0x03", "0x04", "0x05", "0x06", "0x07"}));
+        QCOMPARE(comboItems(page->ComboBox19),
+                 (QStringList{"0x01", "0x02", "0x03", "0x04", "0x05", "0x06", "0x07", "0xFF"}));
+        for (QComboBox *c : {page->ComboBox17, page->ComboBox18, page->ComboBox19})
+            QCOMPARE(c->currentIndex(), 0);
+        for (QLineEdit *e : {page->Edit6, page->Edit7}) {
+            QCOMPARE(e->text(), QStringLiteral("1"));
+            QCOMPARE(e->maxLength(), 20);
+        }
+        QCOMPARE(page->CheckBox2->text(), QStringLiteral("Проверять перед записью (Tag 09)"));
+        QVERIFY(!page->CheckBox2->isChecked());
+        QCOMPARE(page->Button14->text(), QStringLiteral("Записать одиночный ключ"));
+        QCOMPARE(page->Button16->text(), QStringLiteral("Стереть одиночный ключ"));
+        QCOMPARE(page->Button21->text(), QStringLiteral("Button21"));
+        QCOMPARE(page->Button5->text(), QStringLiteral("Считать ключи"));
+        QVERIFY(!page->Button5->isEnabled());
+
+        // Digits only; "random" takes the start number out of play.
+        page->Edit7->clear();
+        QTest::keyClicks(page->Edit7, QStringLiteral("12a-3 4"));
+        QCOMPARE(page->Edit7->text(), QStringLiteral("1234"));
+        QVERIFY(page->Edit2->isEnabled());
+        page->CheckBox1->click();
+        QVERIFY(!page->Edit2->isEnabled());
+        page->CheckBox1->click();
+        QVERIFY(page->Edit2->isEnabled());
+
+        if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
+            fill(kFirstKey, 40);
+            shell->w()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shell->w()));
+            shell->w()->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/servicepage.png"));
+        }
+    }
+
+    void lineCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("one") << "7" << 1;
+        QTest::newRow("final line break") << "1\n2\n" << 2;
+        QTest::newRow("empty lines count") << "1\n\n2" << 3;
+        QTest::newRow("only a line break") << "\n" << 1;
+    }
+    void lineCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        page->Memo2->setPlainText(text);
+        QCOMPARE(page->keyLines().size(), lines);
+        QCOMPARE(page->Label27->text(), QString::number(lines));
+    }
+
+    void generatorAndSort()
+    {
+        fill(QStringLiteral("5"), 3);
+        QCOMPARE(page->Memo2->toPlainText(), QStringLiteral("5\n6\n7"));
+        QCOMPARE(page->Label27->text(), QStringLiteral("3"));
+        QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
+
+        // Start number 0: the list is emptied and nothing is logged.
+        const int logged = int(shell->messages().size());
+        fill(QStringLiteral("0"), 3);
+        QVERIFY(page->Memo2->toPlainText().isEmpty());
+        QCOMPARE(shell->messages().size(), logged);
+
+        page->CheckBox1->setChecked(true);
+        page->SpinEdit1->setValue(30000);
+        page->Button4->click();
+        const QStringList random = page->keyLines();
+        QCOMPARE(random.size(), 30000);
+        QCOMPARE(page->Label27->text(), QStringLiteral("30000"));
+        for (const QString &l : random)
+            QVERIFY2(l.size() >= 13 && l.size() <= 20 && l[0] != u'0' && l.toULongLong() > 0, qPrintable(l));
+        QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
+
+        page->Memo2->setPlainText(QStringLiteral("30\nabc\n18446744073709551615\n2\n\n100\n"));
+        page->Button21->click();
+        QCOMPARE(page->Memo2->toPlainText(), QStringLiteral("0\n0\n2\n30\n100\n18446744073709551615"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\{SORT\\} \\d+$")).match(lastMessage()).hasMatch(),
+                 qPrintable(lastMessage()));
+        QVERIFY(shell->prompt.calls.isEmpty());
+    }
+
+    // 1,000 keys to a controller behind a hub: every answer carries the
+    // routing element, and every key counts as written.
+    void bulkWrite_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("keyCommand");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<int>("delayMs"); // of each answer: long enough for the progress to show
+        QTest::newRow("[0x06]+0x01+0x02") << 0 << "06010101010208" << "0601" << 0;
+        QTest::newRow("[0x06]+0x06, slow answers") << 1 << "0601060901" << "0601" << 3;
+        QTest::newRow("[0x0B]+0x08") << 2 << "0B0108" << "0B01" << 0;
+    }
+    void bulkWrite()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, keyCommand);
+        QFETCH(QString, closing);
+        QFETCH(int, delayMs);
+        QCOMPARE(sim->command(QStringLiteral("delay 00A1B2C3 %1").arg(delayMs)), QStringLiteral("ok"));
+        fill(kFirstKey, 1000);
+        page->ComboBox16->setCurrentIndex(form);
+        WaitDialog *wait = shell->app->waitDialog();
+        // Progress as the operator sees it: bar position and elapsed time.
+        QList<int> positions;
+        QString elapsedShown;
+        connect(wait->ProgressBar1, &QProgressBar::valueChanged, page, [&](int v) {
+            if (v <= 0)
+                return;
+            positions << v;
+            elapsedShown = wait->Label3->text();
+        });
+        bool waitShown = false;
+        connect(&shell->w()->exchange(), &ComExchange::traced, page, [&] {
+            waitShown = wait->isVisible() && wait->ProgressBar1->maximum() == 1000 && wait->Button1->isEnabled()
+                && !shell->w()->isEnabled();
+        });
+        shell->w()->exchange().setTraceEnabled(true, false);
+
+        page->Button3->click();
+
+        QVERIFY(waitShown);
+        QVERIFY(!wait->isVisible());
+        QVERIFY(shell->w()->isEnabled());
+        QVERIFY(shell->w()->PageControl1->isEnabled());
+        QCOMPARE(shell->prompt.calls.size(), 1);
+        const QString text = shell->prompt.calls[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Операция успешно завершена.\nЗаписано ключей 1000 из 1000 за время ")),
+                 qPrintable(text));
+        // One line per CRC group, counting every key.
+        const QStringList groups = text.section(QStringLiteral(" мс\n"), 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(groups.size(), 16);
+        int sum = 0;
+        for (int g = 0; g < 16; ++g) {
+            QVERIFY2(groups[g].startsWith(bytehex(quint8(g)) + QLatin1Char('=')), qPrintable(groups[g]));
+            sum += groups[g].mid(3).toInt();
+        }
+        QCOMPARE(sum, 1000);
+        QCOMPARE(storedKeys(), 1000);
+        const QStringList cmds = keyCommands(*sim);
+        QVERIFY(cmds.first().startsWith(keyCommand));
+        QCOMPARE(cmds.last(), closing);
+        if (form == 2) // batches of up to 7 keys of one CRC group
+            QVERIFY2(cmds.size() > 1000 / 7 + 1 && cmds.size() <= 1000 / 7 + 16 + 1, qPrintable(QString::number(cmds.size())));
+        else
+            QCOMPARE(cmds.size(), 1001);
+        QVERIFY(shell->messages().filter(QStringLiteral("ERROR")).isEmpty());
+
+        // At most once a second, moving forward.
+        const qint64 ms = text.section(QStringLiteral(" за время "), 1).section(QLatin1Char(' '), 0, 0).toLongLong();
+        QVERIFY2(positions.size() <= ms / 1000 + 1, qPrintable(QString::number(positions.size())));
+        for (int i = 1; i < positions.size(); ++i)
+            QVERIFY(positions[i] > positions[i - 1] && positions[i] < 1000);
+        if (delayMs > 0)
+            QVERIFY2(positions.size() >= 2, qPrintable(QString::number(ms)));
+        // The dialog's clock went on while the keys were written.
+        if (positions.size() >= 2)
+            QVERIFY2(elapsedShown != QStringLiteral("00:00"), qPrintable(elapsedShown));
+    }
+
+    // "Прервать" pressed while a command waits for its answer: that command
+    // is the last key command (a batch still collected is sent with it).
+    void breakStops_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("[0x06]+0x01+0x02") << 0;
+        QTest::newRow("[0x06]+0x06") << 1;
+        QTest::newRow("[0x0B]+0x08") << 2;
+    }
+    void breakStops()
+    {
+        QFETCH(int, form);
+        fill(kFirstKey, 1000);
+        page->ComboBox16->setCurrentIndex(form);
+        WaitDialog *wait = shell->app->waitDialog();
+        int keyCommandsSent = 0;
+        int sentAtClick = -1;
+        connect(&shell->w()->exchange(), &ComExchange::traced, page, [&](const QString &text) {
+            if (text.size() <= 16) // a closing command
+                return;
+            if (++keyCommandsSent == 5) {
+                // A click the window takes while this command waits for its answer.
+                QTimer::singleShot(0, wait->Button1, [&, wait] {
+                    sentAtClick = keyCommandsSent;
+                    QTest::mouseClick(wait->Button1, Qt::LeftButton);
+                });
+            }
+        });
+        shell->w()->exchange().setTraceEnabled(true, false);
+
+        page->Button3->click();
+
+        QVERIFY(!wait->isVisible());
+        QVERIFY(shell->w()->isEnabled());
+        // The batch form sends the keys of a batch still collected.
+        QVERIFY(sentAtClick >= 5);
+        QVERIFY2(keyCommandsSent == sentAtClick || (form == 2 && keyCommandsSent == sentAtClick + 1),
+                 qPrintable(QStringLiteral("%1 %2").arg(sentAtClick).arg(keyCommandsSent)));
+        const QStringList cmds = keyCommands(*sim);
+        QCOMPARE(cmds.size(), keyCommandsSent + 1);
+        QCOMPARE(cmds.last(), form == 2 ? QStringLiteral("0B01") : QStringLiteral("0601"));
+        const int stored = storedKeys();
+        QVERIFY(stored >= sentAtClick);
+        QCOMPARE(shell->prompt.calls.size(), 1);
+        QCOMPARE(shell->prompt.lastText(),
+                 QStringLiteral("Операция прервана!\nЗаписано ключей %1 из 1000").arg(stored));
+    }
+
+    void bulkWriteFailures()
+    {
+        // Lines that are not key numbers are logged and skipped; a refused
+        // key is logged and the write goes on.
+        page->Memo2->setPlainText(kFirstKey + QStringLiteral("\n12x\n\n1000000000001\n1000000000002"));
+        QCOMPARE(sim->command(QStringLiteral("keyfault 0012AB34 error single 2 5")), QStringLiteral("ok"));
+        page->ComboBox16->setCurrentIndex(1);
+        page->Button3->click();
+        QVERIFY2(shell->prompt.lastText().startsWith(QStringLiteral("Операция успешно завершена.\nЗаписано ключей 2 из 5 ")),
+                 qPrintable(shell->prompt.lastText()));
+        const QStringList m = shell->messages();
+        QVERIFY(m.contains(QStringLiteral("CONTINUE 12x")));
+        QVERIFY(m.contains(QStringLiteral("CONTINUE ")));
+        QVERIFY2(m.filter(QRegularExpression(QStringLiteral("^ERROR: FD040012AB34.*04020500$"))).size() == 1,
+                 qPrintable(m.join('|')));
+        QCOMPARE(storedKeys(), 2);
+
+        // An empty list: nothing happens.
+        shell->prompt.calls.clear();
+        sim->clearReceived();
+        page->Memo2->clear();
+        page->Button3->click();
+        QVERIFY(shell->prompt.calls.isEmpty());
+        QVERIFY(keyCommands(*sim).isEmpty());
+    }
+
+    void singleKeys()
+    {
+        const QString number = QStringLiteral("4242424242");
+        const QString le = lehex(4242424242ull, 16);
+        page->ComboBox18->setCurrentIndex(2); // "0x03"
+        page->Edit6->setText(number);
+        page->CheckBox2->setChecked(true);
+        page->Button14->click();
+        QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
+        QVERIFY(shell->prompt.calls.isEmpty());
+        QCOMPARE(keyCommands(*sim), QStringList{"06010101030208" + le + "090101"});
+
+        // Stored already: refused after the check, in either form.
+        for (int form : {0, 1}) {
+            page->ComboBox17->setCurrentIndex(form);
+            page->Button14->click();
+            QCOMPARE(shell->prompt.calls.size(), form + 1);
+            QCOMPARE(shell->prompt.calls.last().title, QString());
+            QCOMPARE(shell->prompt.lastText(), QStringLiteral("ERROR: FD040012AB3404020600"));
+        }
+        QCOMPARE(keyCommands(*sim).last(), "0601060903" + le + "090101");
+
+        // Erase with the wrong type, then with "0xFF", which sends no type.
+        shell->prompt.calls.clear();
+        page->Edit7->setText(number);
+        page->ComboBox19->setCurrentIndex(3); // "0x04"
+        page->Button16->click();
+        QCOMPARE(shell->prompt.calls.size(), 1);
+        QCOMPARE(shell->prompt.calls[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(shell->prompt.lastText(), QStringLiteral("Ошибка №8"));
+        QCOMPARE(keyCommands(*sim).last(), "0C010208" + le + "010104");
+        page->ComboBox19->setCurrentIndex(7); // "0xFF"
+        page->Button16->click();
+        QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
+        QCOMPARE(keyCommands(*sim).last(), "0C010208" + le);
+        QCOMPARE(storedKeys(), 0);
+
+        // No answer.
+        shell->prompt.calls.clear();
+        QCOMPARE(sim->command(QStringLiteral("silence 0012AB34 on")), QStringLiteral("ok"));
+        page->Button16->click();
+        page->Button14->click();
+        QCOMPARE(shell->prompt.calls.size(), 2);
+        QCOMPARE(shell->prompt.calls[0].title + QLatin1Char('|') + shell->prompt.calls[0].text,
+                 QStringLiteral("Ошибка|Команда не выполнена"));
+        QCOMPARE(shell->prompt.calls[1].text, QStringLiteral("ERROR: "));
+        QVERIFY(shell->w()->PageControl1->isEnabled());
+    }
+
+    void eraseAll()
+    {
+        QCOMPARE(sim->command(QStringLiteral("keys 0012AB34 fill 300")), QStringLiteral("ok"));
+        QCOMPARE(storedKeys(), 300);
+        page->Button11->click();
+        QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
+        QCOMPARE(storedKeys(), 0);
+        QCOMPARE(keyCommands(*sim), QStringList{"0701"});
+
+        QCOMPARE(sim->command(QStringLiteral("keyfault 0012AB34 error erase 1 9")), QStringLiteral("ok"));
+        page->Button11->click();
+        QCOMPARE(shell->prompt.lastText(), QStringLiteral("Ошибка №9"));
+    }
+
+    void needsASelectedDevice()
+    {
+        shell->w()->deviceTree().select(-1);
+        page->Memo2->setPlainText(QStringLiteral("1"));
+        for (QPushButton *b : {page->Button3, page->Button14, page->Button16, page->Button11}) {
+            shell->prompt.calls.clear();
+            b->click();
+            QCOMPARE(shell->prompt.calls.size(), 1);
+            QCOMPARE(shell->prompt.lastText(), QStringLiteral("Устройство не выбрано"));
+        }
+        QVERIFY(sim->received(kHub).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestServicePage)
+#include "tst_servicepage.moc"
