@@ -5,13 +5,14 @@
 //   - single batch exchanges with the same simulator (their p50);
 //   - the same plan's commands sent straight through the exchange, one after
 //     the other (the line's own time, with its tail of slow round trips);
-//   - the write itself: planning, the transfer, progress and log lines.
+//   - the write itself, through the key operations the page and the CLI
+//     call: device checks, planning, the transfer, progress and log lines.
 // A 1 ms timer on the event loop measures the longest stall while the write
 // runs.
 
 #include "hexcodec.h"
 #include "keycrc.h"
-#include "keymemorytransfer.h"
+#include "keyoperations.h"
 #include "keywriteplan.h"
 #include "protocol.h"
 #include "simlink.h"
@@ -88,9 +89,9 @@ int main(int argc, char **argv)
     }
     ComExchange &ex = link.ex;
     NullLog log;
-    KeyMemoryTransfer transfer(ex, &log);
+    ops::KeyOperations keyOps(&ex, &link.devices, &log);
     int position = 0;
-    QObject::connect(&transfer, &KeyMemoryTransfer::progress, [&](int pos, int) { position = pos; });
+    QObject::connect(&keyOps, &ops::KeyOperations::progress, [&](int pos, int) { position = pos; });
     const std::vector<KeyEntry> table = fullTable();
 
     // A batch of six cards of one group: what most of the write sends.
@@ -133,18 +134,16 @@ int main(int argc, char **argv)
         tick.start(1);
         sinceTick.start();
         const auto t0 = Clock::now();
-        const KeyWritePlan plan = planKeyWrite(table, proto::type::Controller, KeyAccessPoint::None,
-                                               QStringLiteral("Контроллер"));
-        const KeyWriteResult w = transfer.write(plan, kSerial);
+        const auto w = keyOps.write(kSerial, KeyAccessPoint::None, table, QStringLiteral("Контроллер"));
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
         tick.stop();
-        if (!w.ok() || w.written != 15724 || position != 15724) {
-            std::fprintf(stderr, "write failed: %s (%d keys)\n", qPrintable(w.error ? w.error->text : QString()),
-                         w.written);
+        if (!w.ok() || !w->complete() || w->written != 15724 || position != 15724) {
+            std::fprintf(stderr, "write failed: %s (%d keys)\n",
+                         qPrintable(w.ok() ? QString() : ops::errorText(w.error())), w.ok() ? w->written : 0);
             return 1;
         }
-        commands = w.commandsSent;
+        commands = w->commandsSent;
         writeMs.push_back(ms);
         maxStallMs = std::max(maxStallMs, stall);
     }
