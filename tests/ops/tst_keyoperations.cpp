@@ -5,6 +5,7 @@
 
 #include "hexcodec.h"
 #include "keyrows.h"
+#include "keysite.h"
 #include "operations.h"
 #include "simlink.h"
 
@@ -18,28 +19,18 @@ using keys::KeyMessage;
 
 namespace {
 
-const quint32 kHub = 0x00A1B2C3;
-const quint32 kDoor2 = 0x0012AB34;     // 260, two access points
-const quint32 kDoor1 = 0x0012AB35;     // 263, one access point
-const quint32 kDoor = 0x0012AB37;      // 257
-const quint32 kRadio = 0x0012AB38;     // 261
-const quint32 kDirect = 0x00C0FFEE;    // 257 on its own adapter
-const quint32 kConverter = 0x00C0FFE1; // 262
-
-const char *kSite = R"(
-hub 00A1B2C3
-device 0012AB34 type=260 mode=2 pn=1 keys=20
-device 0012AB35 type=263 mode=1 pn=1
-device 0012AB37 type=257 pn=1 keys=50
-device 0012AB38 type=261 pn=1 keys=50
-adapter 00C0FFEE type=257 fw=2.00
-adapter 00C0FFE1 type=262 mode=0 fw=2.00
-)";
+const quint32 kHub = test::kKeyHub;
+const quint32 kDoor2 = test::kKeyDoor2;
+const quint32 kDoor1 = test::kKeyDoor1;
+const quint32 kDoor = test::kKeyDoor;
+const quint32 kRadio = test::kKeyRadio;
+const quint32 kDirect = test::kKeyDirect;
+const quint32 kConverter = test::kKeyConverter;
 
 struct Site : test::SimLink
 {
     Site()
-        : SimLink(QString::fromLatin1(kSite))
+        : SimLink(QString::fromLatin1(test::kKeySite))
     {
     }
     int framesSent()
