@@ -93,11 +93,24 @@ public:
     ProgressLine(const ProgressLine &) = delete;
     ProgressLine &operator=(const ProgressLine &) = delete;
 
+    // A read ends with the bar at its maximum; the line shows the keys read.
+    void finish(int keysRead)
+    {
+        if (m_clock.isValid())
+            print(keysRead, 0);
+    }
+
 private:
     void show(int position, int maximum)
     {
+        if (m_reading && position == maximum)
+            return;
         if (m_shown && position != maximum && m_clock.elapsed() < 100)
             return;
+        print(position, maximum);
+    }
+    void print(int position, int maximum)
+    {
         m_clock.restart();
         m_shown = true;
         m_core.err() << '\r'
@@ -155,8 +168,10 @@ int readKeys(CliCore &core, const Args &a)
 
     std::optional<ops::OpResult<keys::TAkeyList>> r;
     {
-        const ProgressLine progress(core, keyOps, true);
+        ProgressLine progress(core, keyOps, true);
         r.emplace(keyOps.read(t->serial, t->ap, t->name));
+        if (r->ok())
+            progress.finish(int(r->value().size()));
     }
     if (!r->ok())
         return report(core, r->error());
