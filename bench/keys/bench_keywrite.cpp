@@ -3,8 +3,9 @@
 // overflow) plus 100 system keys, planned and written as the app does it.
 // Measured in the same run, rounds of each in turn:
 //   - single batch exchanges with the same simulator (their p50);
-//   - the same plan's commands sent straight through the exchange, one after
-//     the other (the line's own time, with its tail of slow round trips);
+//   - planning alone, then the same plan's commands sent straight through
+//     the exchange, one after the other (the line's own time, with its tail
+//     of slow round trips);
 //   - the write itself, through the key operations the page and the CLI
 //     call: device checks, planning, the transfer, progress and log lines.
 // A 1 ms timer on the event loop measures the longest stall while the write
@@ -100,7 +101,7 @@ int main(int argc, char **argv)
     const QString batch = probe.commands.at(1).text;
     const QString erase = QString(proto::cmd::EraseKeys);
 
-    std::vector<double> singleUs, writeMs, replayMs;
+    std::vector<double> singleUs, writeMs, replayMs, planMs;
     double maxStallMs = 0;
     int commands = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -115,7 +116,9 @@ int main(int argc, char **argv)
         }
 
         {
+            const auto p0 = Clock::now();
             const KeyWritePlan plan = planKeyWrite(table, proto::type::Controller, KeyAccessPoint::None, {});
+            planMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - p0).count());
             const auto r0 = Clock::now();
             for (const KeyCommand &c : plan.commands)
                 if (ex.SendToComPort(c.text, c.timeoutMs, kSerial).isEmpty())
@@ -154,6 +157,7 @@ int main(int argc, char **argv)
     metric("key_write_ms", writeMedianMs);
     metric("key_batch_exchange_p50_us", p50Us);
     metric("key_raw_replay_ms", median(replayMs));
+    metric("key_plan_ms", median(planMs));
     metric("key_write_vs_exchange_p50", writeMedianMs * 1000.0 / (commands * p50Us));
     // What the write adds to the line's own time: planning, progress, log lines.
     metric("key_write_vs_raw_replay", writeMedianMs / median(replayMs));
