@@ -8,8 +8,8 @@
 //     of slow round trips);
 //   - the write itself, through the key operations the page and the CLI
 //     call: device checks, planning, the transfer, progress and log lines.
-// A 1 ms timer on the event loop measures the longest stall while the write
-// runs.
+// A 1 ms timer on the event loop measures the longest stall while a further
+// write runs.
 
 #include "hexcodec.h"
 #include "keycrc.h"
@@ -126,29 +126,37 @@ int main(int argc, char **argv)
             replayMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
         }
 
-        QElapsedTimer sinceTick;
-        double stall = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        // The write as the app runs it, timed; then once more with the 1 ms
+        // probe timer that finds the longest stall (its own wake-ups would
+        // be charged to the write's time otherwise).
+        for (const bool probe : {false, true}) {
+            QElapsedTimer sinceTick;
+            double stall = 0;
+            QTimer tick;
+            tick.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
+                sinceTick.restart();
+            });
+            if (probe)
+                tick.start(1);
+            sinceTick.start();
+            const auto t0 = Clock::now();
+            const auto w = keyOps.write(kSerial, KeyAccessPoint::None, table, QStringLiteral("Контроллер"));
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        tick.start(1);
-        sinceTick.start();
-        const auto t0 = Clock::now();
-        const auto w = keyOps.write(kSerial, KeyAccessPoint::None, table, QStringLiteral("Контроллер"));
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
-        tick.stop();
-        if (!w.ok() || !w->complete() || w->written != 15724 || position != 15724) {
-            std::fprintf(stderr, "write failed: %s (%d keys)\n",
-                         qPrintable(w.ok() ? QString() : ops::errorText(w.error())), w.ok() ? w->written : 0);
-            return 1;
+            tick.stop();
+            if (!w.ok() || !w->complete() || w->written != 15724 || position != 15724) {
+                std::fprintf(stderr, "write failed: %s (%d keys)\n",
+                             qPrintable(w.ok() ? QString() : ops::errorText(w.error())), w.ok() ? w->written : 0);
+                return 1;
+            }
+            commands = w->commandsSent;
+            if (probe)
+                maxStallMs = std::max(maxStallMs, stall);
+            else
+                writeMs.push_back(ms);
         }
-        commands = w->commandsSent;
-        writeMs.push_back(ms);
-        maxStallMs = std::max(maxStallMs, stall);
     }
     std::sort(singleUs.begin(), singleUs.end());
     const double p50Us = singleUs[singleUs.size() / 2];
