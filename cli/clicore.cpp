@@ -76,6 +76,21 @@ bool CliCore::knowsDevice(quint32 serial)
     return false;
 }
 
+std::optional<quint32> CliCore::connectTo(const QString &serialText, int *rc)
+{
+    const std::optional<quint32> sn = parseSerial(serialText);
+    if (!sn) {
+        *rc = ExitUsage;
+        return std::nullopt;
+    }
+    connectAdapters();
+    if (!knowsDevice(*sn)) {
+        *rc = ExitNoAnswer;
+        return std::nullopt;
+    }
+    return sn;
+}
+
 DeviceNames CliCore::loadNames() const
 {
     return DeviceNames(names().list().names);

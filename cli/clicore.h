@@ -47,6 +47,9 @@ public:
     std::optional<quint32> parseSerial(const QString &text);
     // A device that discovery has found; prints "not found" itself.
     bool knowsDevice(quint32 serial);
+    // parseSerial, connectAdapters and knowsDevice in turn: the serial of a
+    // device that discovery has found, or nullopt with the exit code in *rc.
+    std::optional<quint32> connectTo(const QString &serialText, int *rc);
     // The operator's names, read from the names file now (only the commands
     // that print names need them).
     DeviceNames loadNames() const;

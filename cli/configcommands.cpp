@@ -43,23 +43,6 @@ int fail(CliCore &core, const QString &text, int code)
     return code;
 }
 
-// The serial of a device that discovery has found, after connecting the
-// adapters; nullopt with the exit code otherwise.
-std::optional<quint32> connectTo(CliCore &core, const QString &serialText, int *rc)
-{
-    const std::optional<quint32> sn = core.parseSerial(serialText);
-    if (!sn) {
-        *rc = ExitUsage;
-        return std::nullopt;
-    }
-    core.connectAdapters();
-    if (!core.knowsDevice(*sn)) {
-        *rc = ExitNoAnswer;
-        return std::nullopt;
-    }
-    return sn;
-}
-
 int runConfig(CliCore &core, const QStringList &args)
 {
     const Args a = splitArgs(args);
@@ -75,7 +58,7 @@ int runConfig(CliCore &core, const QStringList &args)
             return core.report(*e);
 
     int rc = ExitOk;
-    const std::optional<quint32> sn = connectTo(core, a.words.at(1), &rc);
+    const std::optional<quint32> sn = core.connectTo(a.words.at(1), &rc);
     if (!sn)
         return rc;
     const AccessPoint ap = ops::accessPointOf(a.ap);
@@ -106,7 +89,7 @@ int runMode(CliCore &core, const QStringList &args)
             return fail(core, QStringLiteral("Некорректный режим работы: ") + m, ExitUsage);
     }
     int rc = ExitOk;
-    const std::optional<quint32> sn = connectTo(core, a.words.at(1), &rc);
+    const std::optional<quint32> sn = core.connectTo(a.words.at(1), &rc);
     if (!sn)
         return rc;
     const AccessPoint ap = ops::accessPointOf(a.ap);
@@ -129,7 +112,7 @@ int runAp(CliCore &core, const QStringList &args)
         return fail(core, QStringLiteral("Некорректное количество точек доступа: ") + n, ExitUsage);
     const int points = n.toInt();
     int rc = ExitOk;
-    const std::optional<quint32> sn = connectTo(core, args.at(1), &rc);
+    const std::optional<quint32> sn = core.connectTo(args.at(1), &rc);
     if (!sn)
         return rc;
     rc = core.report(core.config().setAccessPoints(*sn, points));
@@ -144,7 +127,7 @@ int runSignal(CliCore &core, const QStringList &args)
         return ExitUsage;
     int rc = ExitOk;
     // A device, or an adapter itself (hub or converter).
-    const std::optional<quint32> sn = connectTo(core, args.at(0), &rc);
+    const std::optional<quint32> sn = core.connectTo(args.at(0), &rc);
     if (!sn)
         return rc;
     core.config().signal(*sn);

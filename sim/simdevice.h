@@ -59,7 +59,9 @@ public:
     std::optional<SimKeyReply> handleKeys(quint8 cmd, const QList<SimTag> &tags);
     SimKeyStore &keys() { return m_keys; }
     // The key memories have the whole controller's limits (no access points).
-    bool keysWholeController() const { return m_mode == 0; }
+    // One key memory for the whole controller unless it works with two access
+    // points, each of which then has half of it.
+    bool keysWholeController() const { return m_mode != 2; }
 
     // Fault injection.
     void setErrorCode(quint16 code) { m_errorCode = code; }

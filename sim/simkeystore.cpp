@@ -125,14 +125,12 @@ SimKeyReply SimKeyStore::handle(quint8 cmd, const QList<SimTag> &tags, int ap, b
         reply.answers << result(fired->code);
         return reply;
     }
-    const bool withAp = find(tags, kTagAccessPoint).has_value();
     const SimKeyLimits limits = wholeController ? SimKeyLimits::wholeController() : SimKeyLimits::accessPoint();
-    reply.answers << result(write(*kind, tags, mem, withAp, limits));
+    reply.answers << result(write(*kind, tags, mem, limits));
     return reply;
 }
 
-quint16 SimKeyStore::write(Kind kind, const QList<SimTag> &tags, SimKeyMemory &mem, bool withAp,
-                           const SimKeyLimits &limits)
+quint16 SimKeyStore::write(Kind kind, const QList<SimTag> &tags, SimKeyMemory &mem, const SimKeyLimits &limits)
 {
     switch (kind) {
     case Kind::Erase:
@@ -146,8 +144,8 @@ quint16 SimKeyStore::write(Kind kind, const QList<SimTag> &tags, SimKeyMemory &m
         return SimServiceKeys::erase(tags, mem);
     case Kind::Batch: {
         if (const auto cards = find(tags, kTagCards))
-            return batch(*cards, false, withAp, mem, limits);
-        return batch(*find(tags, kTagRadio), true, withAp, mem, limits);
+            return batch(*cards, false, mem, limits);
+        return batch(*find(tags, kTagRadio), true, mem, limits);
     }
     case Kind::Read:
         break;
@@ -155,7 +153,7 @@ quint16 SimKeyStore::write(Kind kind, const QList<SimTag> &tags, SimKeyMemory &m
     return kBadData;
 }
 
-quint16 SimKeyStore::batch(const QByteArray &numbers, bool radio, bool withAp, SimKeyMemory &mem,
+quint16 SimKeyStore::batch(const QByteArray &numbers, bool radio, SimKeyMemory &mem,
                            const SimKeyLimits &limits)
 {
     const int width = radio ? 4 : 8;

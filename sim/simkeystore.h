@@ -76,9 +76,8 @@ private:
     };
 
     static std::optional<Kind> kindOf(quint8 cmd, const QList<SimTag> &tags);
-    quint16 write(Kind kind, const QList<SimTag> &tags, SimKeyMemory &mem, bool withAp,
-                  const SimKeyLimits &limits);
-    static quint16 batch(const QByteArray &numbers, bool radio, bool withAp, SimKeyMemory &mem,
+    quint16 write(Kind kind, const QList<SimTag> &tags, SimKeyMemory &mem, const SimKeyLimits &limits);
+    static quint16 batch(const QByteArray &numbers, bool radio, SimKeyMemory &mem,
                          const SimKeyLimits &limits);
 
     std::array<SimKeyMemory, 2> m_memories;

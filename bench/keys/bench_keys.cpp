@@ -120,7 +120,7 @@ struct Page
         prompt.files << path;
         QElapsedTimer t;
         t.start();
-        panel.ToolButton5Click();
+        panel.loadKeysFromFile();
         panel.AdvStringGrid1->viewport()->repaint();
         QCoreApplication::processEvents();
         return t.nsecsElapsed() / 1e9;
@@ -203,11 +203,11 @@ int main(int argc, char **argv)
         page.panel.Edit5->setText(text);
         double best = 1e9;
         for (int i = 0; i < kRuns; ++i) {
-            page.panel.fastsearch2Timer(); // from the top: the first match
-            page.panel.findPrevClick();    // nothing before it: the position is cleared
+            page.panel.searchFromStart(); // from the top: the first match
+            page.panel.findPrevious();    // nothing before it: the position is cleared
             QElapsedTimer t;
             t.start();
-            page.panel.findNextClick();
+            page.panel.findNext();
             page.show();
             best = std::min(best, t.nsecsElapsed() / 1e6);
         }

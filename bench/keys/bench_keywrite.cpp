@@ -3,15 +3,17 @@
 // overflow) plus 100 system keys, planned and written as the app does it.
 // Measured in the same run, rounds of each in turn:
 //   - single batch exchanges with the same simulator (their p50);
-//   - the same plan's commands sent straight through the exchange, one after
-//     the other (the line's own time, with its tail of slow round trips);
-//   - the write itself: planning, the transfer, progress and log lines.
-// A 1 ms timer on the event loop measures the longest stall while the write
-// runs.
+//   - planning alone, then the same plan's commands sent straight through
+//     the exchange, one after the other (the line's own time, with its tail
+//     of slow round trips);
+//   - the write itself, through the key operations the page and the CLI
+//     call: device checks, planning, the transfer, progress and log lines.
+// A 1 ms timer on the event loop measures the longest stall while a further
+// write runs.
 
 #include "hexcodec.h"
 #include "keycrc.h"
-#include "keymemorytransfer.h"
+#include "keyoperations.h"
 #include "keywriteplan.h"
 #include "protocol.h"
 #include "simlink.h"
@@ -88,9 +90,9 @@ int main(int argc, char **argv)
     }
     ComExchange &ex = link.ex;
     NullLog log;
-    KeyMemoryTransfer transfer(ex, &log);
+    ops::KeyOperations keyOps(&ex, &link.devices, &log);
     int position = 0;
-    QObject::connect(&transfer, &KeyMemoryTransfer::progress, [&](int pos, int) { position = pos; });
+    QObject::connect(&keyOps, &ops::KeyOperations::progress, [&](int pos, int) { position = pos; });
     const std::vector<KeyEntry> table = fullTable();
 
     // A batch of six cards of one group: what most of the write sends.
@@ -99,7 +101,7 @@ int main(int argc, char **argv)
     const QString batch = probe.commands.at(1).text;
     const QString erase = QString(proto::cmd::EraseKeys);
 
-    std::vector<double> singleUs, writeMs, replayMs;
+    std::vector<double> singleUs, writeMs, replayMs, planMs;
     double maxStallMs = 0;
     int commands = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -114,7 +116,9 @@ int main(int argc, char **argv)
         }
 
         {
+            const auto p0 = Clock::now();
             const KeyWritePlan plan = planKeyWrite(table, proto::type::Controller, KeyAccessPoint::None, {});
+            planMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - p0).count());
             const auto r0 = Clock::now();
             for (const KeyCommand &c : plan.commands)
                 if (ex.SendToComPort(c.text, c.timeoutMs, kSerial).isEmpty())
@@ -122,31 +126,37 @@ int main(int argc, char **argv)
             replayMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
         }
 
-        QElapsedTimer sinceTick;
-        double stall = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        // The write as the app runs it, timed; then once more with the 1 ms
+        // probe timer that finds the longest stall (its own wake-ups would
+        // be charged to the write's time otherwise).
+        for (const bool probe : {false, true}) {
+            QElapsedTimer sinceTick;
+            double stall = 0;
+            QTimer tick;
+            tick.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
+                sinceTick.restart();
+            });
+            if (probe)
+                tick.start(1);
+            sinceTick.start();
+            const auto t0 = Clock::now();
+            const auto w = keyOps.write(kSerial, KeyAccessPoint::None, table, QStringLiteral("Контроллер"));
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        tick.start(1);
-        sinceTick.start();
-        const auto t0 = Clock::now();
-        const KeyWritePlan plan = planKeyWrite(table, proto::type::Controller, KeyAccessPoint::None,
-                                               QStringLiteral("Контроллер"));
-        const KeyWriteResult w = transfer.write(plan, kSerial);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
-        tick.stop();
-        if (!w.ok() || w.written != 15724 || position != 15724) {
-            std::fprintf(stderr, "write failed: %s (%d keys)\n", qPrintable(w.error ? w.error->text : QString()),
-                         w.written);
-            return 1;
+            tick.stop();
+            if (!w.ok() || !w->complete() || w->written != 15724 || position != 15724) {
+                std::fprintf(stderr, "write failed: %s (%d keys)\n",
+                             qPrintable(w.ok() ? QString() : ops::errorText(w.error())), w.ok() ? w->written : 0);
+                return 1;
+            }
+            commands = w->commandsSent;
+            if (probe)
+                maxStallMs = std::max(maxStallMs, stall);
+            else
+                writeMs.push_back(ms);
         }
-        commands = w.commandsSent;
-        writeMs.push_back(ms);
-        maxStallMs = std::max(maxStallMs, stall);
     }
     std::sort(singleUs.begin(), singleUs.end());
     const double p50Us = singleUs[singleUs.size() / 2];
@@ -155,6 +165,7 @@ int main(int argc, char **argv)
     metric("key_write_ms", writeMedianMs);
     metric("key_batch_exchange_p50_us", p50Us);
     metric("key_raw_replay_ms", median(replayMs));
+    metric("key_plan_ms", median(planMs));
     metric("key_write_vs_exchange_p50", writeMedianMs * 1000.0 / (commands * p50Us));
     // What the write adds to the line's own time: planning, progress, log lines.
     metric("key_write_vs_raw_replay", writeMedianMs / median(replayMs));

@@ -134,6 +134,7 @@ KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const Q
     }
     if (const int n = resultCode(code); n != 0) {
         res.status = KeyTransferStatus::DeviceError;
+        res.code = n;
         res.error = error(QStringLiteral("Ошибка №") + QString::number(n));
         return res;
     }
@@ -182,16 +183,20 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
                 return stop(noCode, QStringLiteral("Команда не выполнена"));
             if (code.size() != 4)
                 return stop(noCode, QStringLiteral("Некорректный ответ"));
-            if (const int n = resultCode(code); n != 0)
+            if (const int n = resultCode(code); n != 0) {
+                res.code = n;
                 return stop(KeyTransferStatus::DeviceError, QStringLiteral("Ошибка №") + QString::number(n));
+            }
             res.erased = true;
         } else {
             if (code.size() != 4)
                 return stop(noCode, QStringLiteral("Некорректный ответ\r\n") + writtenSoFar(g, groupCount));
             if (const int n = resultCode(code); n != 0) {
                 const QString text = failureText(c, n, groupCount);
-                if (c.kind != KeyCommandKind::KeyBatchClose && c.kind != KeyCommandKind::RadioBatchClose)
+                if (c.kind != KeyCommandKind::KeyBatchClose && c.kind != KeyCommandKind::RadioBatchClose) {
+                    res.code = n;
                     return stop(KeyTransferStatus::DeviceError, text);
+                }
                 // A closing command's error is reported, and the write goes on.
                 res.reported.append(error(text));
                 emit reportedError(res.reported.constLast());

@@ -31,6 +31,7 @@ struct KeyReadResult
 {
     KeyTransferStatus status = KeyTransferStatus::Done;
     std::optional<KeyMessage> error; // the error box, when the read failed
+    int code = 0;                    // DeviceError: the controller's result code
     TAkeyList keys;                  // crc = type code, id = number; empty when it failed
     bool ok() const { return status == KeyTransferStatus::Done; }
 };
@@ -39,6 +40,7 @@ struct KeyWriteResult
 {
     KeyTransferStatus status = KeyTransferStatus::Done;
     std::optional<KeyMessage> error; // the box of the error that stopped the write
+    int code = 0;                    // DeviceError: the controller's result code
     QList<KeyMessage> reported;      // closing-command errors, reported and skipped
     bool erased = false;             // the erase was acknowledged: the old keys are gone
     int written = 0;                 // keys acknowledged, all groups

@@ -1,23 +1,71 @@
 #include "keyspage.h"
 
+#include "busyguard.h"
 #include "deviceicons.h"
 #include "devicerenamer.h"
 #include "devicetreebox.h"
 #include "devicetreemodel.h"
-#include "deviceregistry.h"
+#include "keymerge.h"
 #include "keytablepanel.h"
+#include "prompt.h"
+#include "syslog.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kesta {
+
+using keys::KeyAccessPoint;
+
+namespace {
+
+// The progress bar at 0 when a read or write begins and again when it ends,
+// however it ends.
+class ProgressReset
+{
+public:
+    explicit ProgressReset(QProgressBar *bar)
+        : m_bar(bar)
+    {
+        m_bar->setValue(0);
+    }
+    ~ProgressReset() { m_bar->setValue(0); }
+    ProgressReset(const ProgressReset &) = delete;
+    ProgressReset &operator=(const ProgressReset &) = delete;
+
+private:
+    QProgressBar *m_bar;
+};
+
+// Runs a read or a write with the page area disabled, the busy cursor shown
+// and the progress bar in use; all three come back however it ends.
+template <class F>
+auto whileTransferring(BusyState *busy, QProgressBar *bar, F &&op)
+{
+    const ProgressReset progress(bar);
+    const BusyGuard guard(busy);
+    return op();
+}
+
+QString quotedName(const QString &name, const QString &suffix)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"') + suffix;
+}
+
+} // namespace
 
 KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
+    , m_ops(ctx.exchange, ctx.registry, ctx.log)
 {
     dvstree2 = new DeviceTreeBox(ctx.tree, this);
     dvstree2->setObjectName(QStringLiteral("dvstree2"));
@@ -43,20 +91,138 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     lay->addLayout(bar);
     lay->addWidget(keyTable, 1);
 
-    connect(dvstree2, &DeviceTreeBox::entryChosen, this, &KeysPage::dvstree2Change);
-    connect(Button17, &QToolButton::clicked, this, &KeysPage::Button17Click);
+    connect(Button17, &QToolButton::clicked, this, &KeysPage::renameDevice);
+    connect(keyTable->Button19, &QPushButton::clicked, this, &KeysPage::readKeys);
+    connect(keyTable->Button20, &QPushButton::clicked, this, &KeysPage::writeKeys);
+    connect(&m_ops, &ops::KeyOperations::progress, this, &KeysPage::showProgress);
+    connect(&m_ops, &ops::KeyOperations::notice, this, &KeysPage::showBox);
 }
 
-void KeysPage::dvstree2Change(int entry)
-{
-    // DeviceTreeBox has passed the choice to the registry already; every
-    // other tree box follows the registry's selection.
-    Q_UNUSED(entry);
-}
-
-void KeysPage::Button17Click()
+void KeysPage::renameDevice()
 {
     DeviceRenamer::rename(m_ctx);
+}
+
+// ---- Reading and writing the key memory
+
+std::optional<KeysPage::Target> KeysPage::chooseTarget()
+{
+    // One read or write at a time (the page is disabled meanwhile anyway).
+    if (transferring())
+        return std::nullopt;
+    const DeviceEntry *e = m_ctx.tree ? m_ctx.tree->selectedEntry() : nullptr;
+    // An entry without data (a hub) names no device the registry knows.
+    const std::optional<quint32> serial = e ? std::optional<quint32>(e->data.value_or(e->serial)) : std::nullopt;
+    if (const std::optional<ops::OpError> refusal = m_ops.checkDevice(serial)) {
+        showFailure(*refusal);
+        return std::nullopt;
+    }
+    const std::optional<KeyAccessPoint> ap = keys::accessPointFromMode(m_ctx.tree->getmode());
+    if (!ap)
+        return std::nullopt;
+    return Target{*serial, e->text, *ap, keys::accessPointSuffix(*ap)};
+}
+
+void KeysPage::readKeys()
+{
+    const std::optional<Target> t = chooseTarget();
+    if (!t)
+        return;
+    keys::KeyReadMode mode = keys::KeyReadMode::Clearing;
+    if (keyTable->model()->total() > 0 && m_ctx.prompt) {
+        const QString text = QStringLiteral("Будут считаны все ключи из контроллера ") + quotedName(t->name, t->suffix)
+                             + QStringLiteral(".\r\n\r\nОчистить текущую таблицу ключей перед считыванием?\r\n\r\n"
+                                              "Если требуется объединить считываемые ключи и текущую таблицу "
+                                              "ключей, нажмите \"Нет\".");
+        switch (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Считать ключи из контроллера"), text,
+                                       true)) {
+        case Prompt::Answer::Cancel: return;
+        case Prompt::Answer::Yes: break;
+        case Prompt::Answer::No: mode = keys::KeyReadMode::Merging; break;
+        }
+    }
+    keyTable->resetFilter();
+    if (mode == keys::KeyReadMode::Clearing) {
+        keyTable->emptyTable();
+        keyTable->forgetSort();
+        keyTable->refreshCount();
+    }
+
+    const auto r = whileTransferring(m_ctx.busy, keyTable->progressBar(), [&] {
+        auto read = m_ops.read(t->serial, t->ap, t->name);
+        if (read.ok()) {
+            const keys::KeyMergeResult merged = keys::mergeReadKeys(
+                read.value(), mode == keys::KeyReadMode::Merging ? keyTable->keys() : std::vector<keys::KeyEntry>{},
+                mode);
+            if (merged.tableReplaced) {
+                keyTable->setRows(merged.rows);
+                keyTable->forgetSort();
+            }
+            keyTable->refreshCount();
+            for (const QString &line : merged.logLines(t->name, t->suffix))
+                logWhite(line);
+        }
+        return read;
+    });
+    if (!r.ok())
+        showFailure(r.error());
+}
+
+void KeysPage::writeKeys()
+{
+    const std::optional<Target> t = chooseTarget();
+    if (!t)
+        return;
+    keyTable->resetFilter();
+    if (!m_ctx.prompt)
+        return;
+    const QString text = QStringLiteral("Вы действительно хотите записать все ключи из таблицы в контроллер ")
+                         + quotedName(t->name, t->suffix)
+                         + QStringLiteral("?\r\n\r\nВНИМАНИЕ: перед записью ключей вся память контроллера будет "
+                                          "очищена!\r\nВо время записи ключей могут наблюдаться трудности с "
+                                          "проходами через данный контроллер.");
+    if (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Записать ключи в контроллер"), text)
+        != Prompt::Answer::Yes)
+        return;
+
+    const auto r = whileTransferring(m_ctx.busy, keyTable->progressBar(),
+                                     [&] { return m_ops.write(t->serial, t->ap, keyTable->keys(), t->name); });
+    if (!r.ok())
+        showFailure(r.error());
+}
+
+void KeysPage::showFailure(const ops::OpError &e)
+{
+    showBox(ops::KeyOperations::messageOf(e));
+}
+
+void KeysPage::showBox(const keys::KeyMessage &m)
+{
+    if (!m_ctx.prompt)
+        return;
+    // A box in the middle of a write is answered with the ordinary pointer.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (m.title.isEmpty())
+        m_ctx.prompt->information(m.text);
+    else
+        m_ctx.prompt->error(m.text, m.title);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void KeysPage::showProgress(int position, int maximum)
+{
+    QProgressBar *bar = keyTable->progressBar();
+    // A range of 0..0 would make the bar a busy indicator.
+    const int top = std::max(1, maximum);
+    if (bar->maximum() != top)
+        bar->setRange(0, top);
+    bar->setValue(std::clamp(position, 0, top));
+}
+
+void KeysPage::logWhite(const QString &text)
+{
+    if (m_ctx.log)
+        m_ctx.log->AddSysEvent(text, SysColor::White);
 }
 
 } // namespace kesta

@@ -1,12 +1,16 @@
 #pragma once
 // The page "Ключи": the device bar (dvstree2, the rename button Button17,
-// the signal button Button22) above the key table and its tools.
+// the signal button Button22) above the key table and its tools, and the
+// reading and writing of the chosen controller's key memory (Button19
+// "Считать", Button20 "Записать", ProgressBar1).
 
 #include "appcontext.h"
+#include "keyaccesspoint.h"
+#include "keyoperations.h"
 
 #include <QWidget>
+#include <optional>
 
-class QLabel;
 class QToolButton;
 
 namespace kesta {
@@ -20,18 +24,40 @@ class KeysPage : public QWidget
 public:
     explicit KeysPage(AppContext &ctx, QWidget *parent = nullptr);
 
+    // A choice in dvstree2 selects the same entry everywhere (dvstree1
+    // too): the tree box passes it to the device tree model itself.
     DeviceTreeBox *dvstree2;
     QToolButton *Button17;
     QToolButton *Button22; // light and sound signal, shared with the configuration page's Button10
     KeyTablePanel *keyTable;
 
-    // A choice in dvstree2 selects the same entry everywhere (dvstree1 too),
-    // through the registry.
-    void dvstree2Change(int entry);
-    void Button17Click();
+    // Operator handlers.
+    void renameDevice(); // Button17
+    void readKeys();     // Button19: the controller's keys into the table
+    void writeKeys();    // Button20: the table's keys into the controller
+
+    ops::KeyOperations &operations() { return m_ops; }
+    // True while a read or a write runs.
+    bool transferring() const { return m_ops.isRunning(); }
 
 private:
+    struct Target
+    {
+        quint32 serial = 0;
+        QString name;       // the chosen entry's text
+        keys::KeyAccessPoint ap = keys::KeyAccessPoint::None;
+        QString suffix;     // "", " - ТД#1" or " - ТД#2"
+    };
+    // The device checks and the access-point question; nullopt when the
+    // operation stops (the refusal has been shown).
+    std::optional<Target> chooseTarget();
+    void showBox(const keys::KeyMessage &m);
+    void showFailure(const ops::OpError &e);
+    void showProgress(int position, int maximum);
+    void logWhite(const QString &text);
+
     AppContext &m_ctx;
+    ops::KeyOperations m_ops;
 };
 
 } // namespace kesta

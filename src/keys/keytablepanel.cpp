@@ -4,11 +4,11 @@
 #include "deviceicons.h"
 #include "keyfile.h"
 #include "prompt.h"
+#include "regularfile.h"
 #include "syslog.h"
 
 #include <QComboBox>
 #include <QCursor>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -194,16 +194,16 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     lay->addLayout(fields);
     lay->addLayout(device);
 
-    connect(ToolButton5, &QToolButton::clicked, this, &KeyTablePanel::ToolButton5Click);
-    connect(ToolButton6, &QToolButton::clicked, this, &KeyTablePanel::ToolButton6Click);
-    connect(clearButton, &QToolButton::clicked, this, &KeyTablePanel::clearTableClick);
-    connect(ComboBox15, &QComboBox::currentIndexChanged, this, &KeyTablePanel::ComboBox15Change);
+    connect(ToolButton5, &QToolButton::clicked, this, &KeyTablePanel::loadKeysFromFile);
+    connect(ToolButton6, &QToolButton::clicked, this, &KeyTablePanel::saveKeysToFile);
+    connect(clearButton, &QToolButton::clicked, this, &KeyTablePanel::clearTable);
+    connect(ComboBox15, &QComboBox::currentIndexChanged, this, &KeyTablePanel::applyFilter);
     connect(Edit5, &QLineEdit::textEdited, fastsearch2, qOverload<>(&QTimer::start));
     Edit5->installEventFilter(this);
-    connect(fastsearch2, &QTimer::timeout, this, &KeyTablePanel::fastsearch2Timer);
-    connect(findNextButton, &QToolButton::clicked, this, &KeyTablePanel::findNextClick);
-    connect(findPrevButton, &QToolButton::clicked, this, &KeyTablePanel::findPrevClick);
-    connect(header, &QHeaderView::sectionClicked, this, &KeyTablePanel::headerClick);
+    connect(fastsearch2, &QTimer::timeout, this, &KeyTablePanel::searchFromStart);
+    connect(findNextButton, &QToolButton::clicked, this, &KeyTablePanel::findNext);
+    connect(findPrevButton, &QToolButton::clicked, this, &KeyTablePanel::findPrevious);
+    connect(header, &QHeaderView::sectionClicked, this, &KeyTablePanel::onHeaderClick);
     connect(AdvStringGrid1, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == KeyTableModel::ColChange)
             startChange(i.row());
@@ -214,8 +214,8 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
         if (i.column() >= KeyTableModel::ColNumber && i.column() <= KeyTableModel::ColNote)
             startChange(i.row());
     });
-    connect(KeyTypes, &QComboBox::currentIndexChanged, this, &KeyTablePanel::KeyTypesChange);
-    connect(Button13, &QPushButton::clicked, this, &KeyTablePanel::Button13Click);
+    connect(KeyTypes, &QComboBox::currentIndexChanged, this, &KeyTablePanel::onKeyTypeChanged);
+    connect(Button13, &QPushButton::clicked, this, &KeyTablePanel::addOrChangeKey);
     connect(m_model, &KeyTableModel::countsChanged, this, &KeyTablePanel::refreshCount);
     connect(m_model, &KeyTableModel::sortChanged, this, &KeyTablePanel::showSortIndicator);
     connect(m_model, &KeyTableModel::contentsReplaced, this, [this] {
@@ -240,7 +240,7 @@ void KeyTablePanel::FillKeyTypes(quint16 deviceType)
             KeyTypes->addItem(keys::keyTypeName(code), int(code));
         KeyTypes->setCurrentIndex(0);
     }
-    KeyTypesChange();
+    onKeyTypeChanged();
 }
 
 int KeyTablePanel::getKeyTypesIdx(quint8 code) const
@@ -254,7 +254,7 @@ quint8 KeyTablePanel::chosenType() const
     return v.isValid() ? quint8(v.toInt()) : keys::kOrdinaryKey;
 }
 
-void KeyTablePanel::KeyTypesChange()
+void KeyTablePanel::onKeyTypeChanged()
 {
     setFieldLimit();
 }
@@ -325,7 +325,7 @@ void KeyTablePanel::info(const QString &text)
 
 // ---- Adding, changing, deleting, clearing
 
-void KeyTablePanel::Button13Click()
+void KeyTablePanel::addOrChangeKey()
 {
     const bool change = changing();
     const quint8 type = chosenType();
@@ -386,7 +386,7 @@ void KeyTablePanel::startChange(int modelRow)
         const QSignalBlocker block(KeyTypes);
         KeyTypes->setCurrentIndex(getKeyTypesIdx(type));
     }
-    KeyTypesChange();
+    onKeyTypeChanged();
     selectKeyRow(k);
     AdvStringGrid1->setEnabled(false);
     Edit3->setFocus();
@@ -401,7 +401,7 @@ void KeyTablePanel::endChange()
         const QSignalBlocker block(KeyTypes);
         KeyTypes->setCurrentIndex(0);
     }
-    KeyTypesChange();
+    onKeyTypeChanged();
     Button13->setText(QStringLiteral("Добавить"));
     AdvStringGrid1->setEnabled(true);
 }
@@ -419,7 +419,7 @@ void KeyTablePanel::deleteKey(int modelRow)
     refreshCount();
 }
 
-void KeyTablePanel::clearTableClick()
+void KeyTablePanel::clearTable()
 {
     if (m_model->total() == 0 || !m_ctx.prompt)
         return;
@@ -434,14 +434,14 @@ void KeyTablePanel::clearTableClick()
 
 // ---- Filter, sorting, header menu
 
-void KeyTablePanel::ComboBox15Change(int index)
+void KeyTablePanel::applyFilter(int index)
 {
     const auto filter = static_cast<keys::KeyFilter>(std::clamp(index, 0, int(keys::KeyFilter::MasterRadio)));
     m_model->setFilter(filter);
     refreshCount();
 }
 
-void KeyTablePanel::headerClick(int section)
+void KeyTablePanel::onHeaderClick(int section)
 {
     if (section == KeyTableModel::ColMark) {
         showSortIndicator();
@@ -462,7 +462,7 @@ void KeyTablePanel::headerClick(int section)
 
 // ---- Search
 
-void KeyTablePanel::fastsearch2Timer()
+void KeyTablePanel::searchFromStart()
 {
     QPalette pal = Edit5->palette();
     pal.setColor(QPalette::Base, Qt::white);
@@ -476,12 +476,12 @@ void KeyTablePanel::fastsearch2Timer()
     search(true, true);
 }
 
-void KeyTablePanel::findNextClick()
+void KeyTablePanel::findNext()
 {
     search(true, false);
 }
 
-void KeyTablePanel::findPrevClick()
+void KeyTablePanel::findPrevious()
 {
     search(false, false);
 }
@@ -526,7 +526,7 @@ bool KeyTablePanel::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Key files
 
-void KeyTablePanel::ToolButton5Click()
+void KeyTablePanel::loadKeysFromFile()
 {
     if (!m_ctx.prompt)
         return;
@@ -547,19 +547,13 @@ void KeyTablePanel::ToolButton5Click()
     std::optional<qsizetype> loaded;
     {
         const BusyGuard busy(m_ctx.busy);
-        QFile file(path);
-        QByteArray bytes;
-        if (!file.open(QIODevice::ReadOnly)) {
-            failure = QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.errorString();
+        // A FIFO or a device node is refused, never waited on.
+        FileContents file = readRegularFile(path);
+        if (!file.ok()) {
+            failure = QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error;
         } else {
-            bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                failure = QStringLiteral("Не удалось прочитать файл \"") + path + QStringLiteral("\": ")
-                          + file.errorString();
-        }
-        if (failure.isEmpty()) {
-            keys::KeyFileLoad load = keys::loadKeyFile(bytes);
-            bytes = QByteArray();
+            keys::KeyFileLoad load = keys::loadKeyFile(file.data);
+            file.data = QByteArray();
             if (load.ok()) {
                 m_model->setSortedByNumber(std::move(load.rows));
                 loaded = m_model->total();
@@ -581,7 +575,7 @@ void KeyTablePanel::ToolButton5Click()
                                SysColor::White);
 }
 
-void KeyTablePanel::ToolButton6Click()
+void KeyTablePanel::saveKeysToFile()
 {
     if (!m_ctx.prompt)
         return;

@@ -74,18 +74,18 @@ public:
     QProgressBar *progressBar() const { return ProgressBar1; }
 
     // Operator handlers.
-    void Button13Click();             // add a key, or complete a change
-    void startChange(int modelRow);   // change icon, or double click on columns 1..3
-    void deleteKey(int modelRow);     // delete icon, or the Delete key
-    void clearTableClick();
-    void ComboBox15Change(int index);
-    void KeyTypesChange();
-    void headerClick(int section);
-    void fastsearch2Timer();
-    void findNextClick();
-    void findPrevClick();
-    void ToolButton5Click(); // load a key file
-    void ToolButton6Click(); // save a key file
+    void addOrChangeKey();          // Button13: add a key, or complete a change
+    void startChange(int modelRow); // change icon, or double click on columns 1..3
+    void deleteKey(int modelRow);   // delete icon, or the Delete key
+    void clearTable();              // "Очистить таблицу ключей"
+    void applyFilter(int index);    // ComboBox15
+    void onKeyTypeChanged();        // KeyTypes: the number field's limit
+    void onHeaderClick(int section);
+    void searchFromStart();         // fastsearch2 fired
+    void findNext();
+    void findPrevious();
+    void loadKeysFromFile();        // ToolButton5
+    void saveKeysToFile();          // ToolButton6
 
     // True between starting and completing a change.
     bool changing() const { return m_changeRow.has_value(); }

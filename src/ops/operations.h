@@ -4,9 +4,10 @@
 //
 // How it is built:
 // - One class per family of operations (ConfigOperations: configuration
-//   record, working mode, access points, signal; NamesService: the device
-//   names). A family that comes later (key memory, service key commands)
-//   gets its own class here, next to these.
+//   record, working mode, access points, signal; KeyOperations: reading and
+//   writing a controller's key memory; ServiceKeyOperations: the engineers'
+//   service key commands; NamesService: the device names). A family that
+//   comes later gets its own class here, next to these.
 // - Every operation names its device by serial number (and, where it
 //   matters, the access point); "the selected device" is the shell's to
 //   resolve before it calls.
@@ -21,10 +22,12 @@
 //   tool into a message and an exit code.
 // - Commands and answers come from protocol.h and the pure builders and
 //   parsers next to the records (configprotocol.h); nothing here asks the
-//   operator or writes the system log.
+//   operator. Only the key-memory family writes the system log, as its
+//   long runs are followed there.
 
 #include "accesspoint.h"
 #include "configoperations.h"
+#include "keyoperations.h"
 #include "namesservice.h"
 #include "opresult.h"
 #include "servicekeyoperations.h"

@@ -6,6 +6,8 @@ namespace kesta::ops {
 
 QString errorText(const OpError &e)
 {
+    if (!e.message.isEmpty())
+        return e.message;
     switch (e.failure) {
     case Failure::NoAnswer:
         return configproto::kNoAnswerText;

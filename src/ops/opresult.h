@@ -27,6 +27,9 @@ enum class Refusal {
     InvalidName,          // a device name that can't be stored
     NamesFileDamaged,     // writing the names file now would lose names
     NamesFileNotWritten,  // the names file could not be replaced
+    NoDevice,             // no device was chosen
+    KeyTable,             // the key table does not fit the key memory, or holds a key it can't take
+    Busy,                 // another key-memory read or write is running
 };
 
 struct OpError
@@ -34,7 +37,8 @@ struct OpError
     Failure failure = Failure::NoAnswer;
     int code = 0;                      // DeviceError: the device's result code
     Refusal refusal = Refusal::None;   // Refused: why
-    QString message;                   // Refused: what the operator is told
+    QString message;                   // what the operator is told: always for Refused; for
+                                       // other failures when the standard text says too little
     QString detail;                    // Refused: the reason behind it, for the log ("" when none)
 
     static OpError noAnswer() { return make(Failure::NoAnswer); }
@@ -63,8 +67,9 @@ private:
     }
 };
 
-// The standard text of a failure: "Команда не выполнена", "Некорректный
-// ответ", "Ошибка №" and the code, or the refusal's own message.
+// The text of a failure: its own message when it has one (every refusal
+// does), else the standard "Команда не выполнена", "Некорректный ответ" or
+// "Ошибка №" and the code.
 QString errorText(const OpError &e);
 
 // The standard texts asked before an operation.

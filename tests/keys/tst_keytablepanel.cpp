@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 using namespace kesta;
 using namespace kesta::keys;
 
@@ -185,7 +187,7 @@ void TestKeyTablePanel::layoutAndInitialState()
         f.panel->setRows(rows);
         f.model()->sort(KeyTableModel::ColNumber, Qt::AscendingOrder);
         f.panel->Edit5->setText(QStringLiteral("нет такого"));
-        f.panel->fastsearch2Timer();
+        f.panel->searchFromStart();
         QCoreApplication::processEvents();
         f.panel->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/key-table.png"));
     }
@@ -657,6 +659,17 @@ void TestKeyTablePanel::loadErrors()
     QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("Не удалось открыть файл \"") + f.path("missing.csv")));
     QVERIFY(!f.busy.busy());
     QVERIFY(f.log.lines.isEmpty());
+
+    // A FIFO without a writer is refused at once instead of freezing the window.
+    const QString fifo = f.path("fifo.csv");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    f.prompt.answers << Answer::Yes;
+    f.prompt.files << fifo;
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("Не удалось открыть файл \"") + fifo));
+    QVERIFY(f.prompt.lastText().contains(QStringLiteral("не является обычным файлом")));
+    QCOMPARE(f.model()->total(), 0);
+    QVERIFY(!f.busy.busy());
 }
 
 QTEST_MAIN(TestKeyTablePanel)

@@ -1,0 +1,256 @@
+// keys read and keys write: a controller's key memory, through the same key
+// operations as the keys page; key files as the page loads and saves them.
+
+#include "clicore.h"
+#include "keyfile.h"
+#include "keymerge.h"
+#include "keyoperations.h"
+#include "regularfile.h"
+
+#include <QElapsedTimer>
+
+#include <unistd.h>
+
+namespace kesta::cli {
+namespace {
+
+using keys::KeyAccessPoint;
+
+struct Args
+{
+    QStringList words;
+    int ap = 0;       // 0 not given, 1 or 2; -1 bad
+    QString output;   // -o FILE
+    bool bad = false;
+};
+
+Args splitArgs(const QStringList &args)
+{
+    Args a;
+    for (int i = 0; i < args.size() && !a.bad; ++i) {
+        const QString &w = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (w == QLatin1String("--ap")) {
+            const QString v = hasValue ? args.at(++i) : QString();
+            a.bad = a.ap != 0 || (v != QLatin1String("1") && v != QLatin1String("2"));
+            a.ap = v.toInt();
+        } else if (w == QLatin1String("-o")) {
+            a.bad = !hasValue || !a.output.isEmpty();
+            if (hasValue)
+                a.output = args.at(++i);
+            a.bad = a.bad || a.output.isEmpty();
+        } else if (w.startsWith(QLatin1Char('-'))) {
+            a.bad = true;
+        } else {
+            a.words << w;
+        }
+    }
+    return a;
+}
+
+// Message boxes become lines on the terminal.
+QString plainLines(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+int fail(CliCore &core, const QString &text, int code)
+{
+    core.err() << plainLines(text) << '\n';
+    core.err().flush();
+    return code;
+}
+
+int report(CliCore &core, ops::OpError e)
+{
+    e.message = plainLines(ops::errorText(e));
+    return core.report(e);
+}
+
+// "Считано ключей: N" or "Записано ключей: N из M" on one line that is
+// rewritten, only when stderr is a terminal, at most ten times a second.
+class ProgressLine
+{
+public:
+    ProgressLine(CliCore &core, ops::KeyOperations &keyOps, bool reading)
+        : m_core(core)
+        , m_reading(reading)
+    {
+        if (!::isatty(STDERR_FILENO))
+            return;
+        m_clock.start();
+        m_connection = QObject::connect(&keyOps, &ops::KeyOperations::progress, &keyOps,
+                                        [this](int position, int maximum) { show(position, maximum); });
+    }
+    ~ProgressLine()
+    {
+        QObject::disconnect(m_connection);
+        if (m_shown) {
+            m_core.err() << '\n';
+            m_core.err().flush();
+        }
+    }
+    ProgressLine(const ProgressLine &) = delete;
+    ProgressLine &operator=(const ProgressLine &) = delete;
+
+    // A read ends with the bar at its maximum; the line shows the keys read.
+    void finish(int keysRead)
+    {
+        if (m_clock.isValid())
+            print(keysRead, 0);
+    }
+
+private:
+    void show(int position, int maximum)
+    {
+        if (m_reading && position == maximum)
+            return;
+        if (m_shown && position != maximum && m_clock.elapsed() < 100)
+            return;
+        print(position, maximum);
+    }
+    void print(int position, int maximum)
+    {
+        m_clock.restart();
+        m_shown = true;
+        m_core.err() << '\r'
+                     << (m_reading ? QStringLiteral("Считано ключей: %1").arg(position)
+                                   : QStringLiteral("Записано ключей: %1 из %2").arg(position).arg(maximum));
+        m_core.err().flush();
+    }
+
+    CliCore &m_core;
+    bool m_reading;
+    bool m_shown = false;
+    QElapsedTimer m_clock;
+    QMetaObject::Connection m_connection;
+};
+
+// The device, after connecting the adapters, checked as the keys page checks
+// it, and the key memory --ap names; nullopt with the exit code otherwise.
+struct Target
+{
+    quint32 serial = 0;
+    KeyAccessPoint ap = KeyAccessPoint::None;
+    QString name;
+};
+
+std::optional<Target> keyTarget(CliCore &core, ops::KeyOperations &keyOps, const QString &serialText, int ap,
+                                int *rc)
+{
+    const std::optional<quint32> sn = core.connectTo(serialText, rc);
+    if (!sn)
+        return std::nullopt;
+    if (const std::optional<ops::OpError> refusal = keyOps.checkDevice(*sn)) {
+        *rc = report(core, *refusal);
+        return std::nullopt;
+    }
+    const ops::OpResult<KeyAccessPoint> memory = keyOps.keyMemory(*sn, ops::accessPointOf(ap));
+    if (!memory) {
+        *rc = report(core, memory.error());
+        return std::nullopt;
+    }
+    return Target{*sn, *memory, core.loadNames().displayName(*sn)};
+}
+
+int readKeys(CliCore &core, const Args &a)
+{
+    if (a.words.size() != 2)
+        return ExitUsage;
+    if (!a.output.isEmpty())
+        if (const std::optional<QString> why = notRegularFileReason(a.output))
+            return fail(core, QStringLiteral("Не удалось сохранить ключи в файл: ") + *why, ExitDeviceError);
+    ops::KeyOperations keyOps(&core.exchange(), &core.registry(), &core.log());
+    int rc = ExitOk;
+    const std::optional<Target> t = keyTarget(core, keyOps, a.words.at(1), a.ap, &rc);
+    if (!t)
+        return rc;
+
+    std::optional<ops::OpResult<keys::TAkeyList>> r;
+    {
+        ProgressLine progress(core, keyOps, true);
+        r.emplace(keyOps.read(t->serial, t->ap, t->name));
+        if (r->ok())
+            progress.finish(int(r->value().size()));
+    }
+    if (!r->ok())
+        return report(core, r->error());
+    // Sorted by number as the keys page shows a read; types outside 1..10 become 1.
+    const keys::KeyMergeResult merged = keys::mergeReadKeys(r->value(), {}, keys::KeyReadMode::Clearing);
+    for (const QString &line : merged.logLines(t->name, keys::accessPointSuffix(t->ap)))
+        core.log().AddSysEvent(line, SysColor::White);
+    keys::KeyStore store;
+    store.assign(merged.rows);
+    if (!a.output.isEmpty()) {
+        if (const std::optional<QString> failure = keys::saveKeyFile(store, a.output))
+            return fail(core,
+                        QStringLiteral("Не удалось сохранить ключи в файл \"") + a.output + QStringLiteral("\": ")
+                            + *failure,
+                        ExitDeviceError);
+        return ExitOk;
+    }
+    QByteArray lines = keys::keyFileBytes(store);
+    lines.replace("\r\n", "\n");
+    core.out() << QString::fromLatin1(lines);
+    core.out().flush();
+    return ExitOk;
+}
+
+int writeKeys(CliCore &core, const Args &a)
+{
+    if (a.words.size() != 3 || !a.output.isEmpty())
+        return ExitUsage;
+    // The file first: an unreadable one stops the write before any adapter is asked.
+    const QString path = a.words.at(2);
+    FileContents file = readRegularFile(path);
+    if (!file.ok())
+        return fail(core, QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error,
+                    ExitDeviceError);
+    const keys::KeyFileLoad load = keys::loadKeyFile(file.data);
+    file.data = QByteArray();
+    if (!load.ok())
+        return fail(core,
+                    QStringLiteral("Ошибка чтения ключей из файла \"") + path + QStringLiteral("\": строка ")
+                        + QString::number(*load.badLine) + QStringLiteral(" содержит больше трёх полей"),
+                    ExitDeviceError);
+
+    ops::KeyOperations keyOps(&core.exchange(), &core.registry(), &core.log());
+    int rc = ExitOk;
+    const std::optional<Target> t = keyTarget(core, keyOps, a.words.at(1), a.ap, &rc);
+    if (!t)
+        return rc;
+    QObject::connect(&keyOps, &ops::KeyOperations::notice, &keyOps,
+                     [&core](const keys::KeyMessage &m) { fail(core, m.text, ExitDeviceError); });
+    std::optional<ops::OpResult<ops::KeyOperations::WriteReport>> r;
+    {
+        const ProgressLine progress(core, keyOps, false);
+        // The rows in the order the keys page holds a loaded file: by number.
+        r.emplace(keyOps.write(t->serial, t->ap, load.rows.entries(), t->name));
+    }
+    if (!r->ok())
+        return report(core, r->error());
+    return r->value().complete() ? int(ExitOk) : int(ExitDeviceError);
+}
+
+int runKeys(CliCore &core, const QStringList &args)
+{
+    const Args a = splitArgs(args);
+    if (a.bad || a.words.isEmpty())
+        return ExitUsage;
+    if (a.words.first() == QLatin1String("read"))
+        return readKeys(core, a);
+    if (a.words.first() == QLatin1String("write"))
+        return writeKeys(core, a);
+    return ExitUsage;
+}
+
+CliRegistrar keysCmd({QStringLiteral("keys"),
+                      QStringLiteral("keys read SERIAL [--ap 1|2] [-o FILE]  print the keys as key-file lines "
+                                     "(NUMBER or NUMBER;TYPE) by number;\n"
+                                     "                                -o: save them as a key file\n"
+                                     "  keys write SERIAL FILE [--ap 1|2]  replace the controller's keys with "
+                                     "those of a key file"),
+                      runKeys});
+
+} // namespace
+} // namespace kesta::cli

@@ -1,0 +1,154 @@
+#include "keyoperations.h"
+
+#include "comexchange.h"
+#include "deviceregistry.h"
+#include "keymemorytransfer.h"
+#include "keywriteplan.h"
+#include "protocol.h"
+
+namespace kesta::ops {
+
+using keys::KeyAccessPoint;
+using keys::KeyTransferStatus;
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Ошибка");
+
+AccessPoint accessPointOf(KeyAccessPoint ap)
+{
+    switch (ap) {
+    case KeyAccessPoint::First: return AccessPoint::First;
+    case KeyAccessPoint::Second: return AccessPoint::Second;
+    case KeyAccessPoint::None: break;
+    }
+    return AccessPoint::Whole;
+}
+
+// The failure of a transfer that did not end with Done, with the text of
+// its box.
+OpError failureOf(KeyTransferStatus status, const std::optional<keys::KeyMessage> &box, int code = 0)
+{
+    OpError e;
+    switch (status) {
+    case KeyTransferStatus::NoAnswer: e = OpError::noAnswer(); break;
+    case KeyTransferStatus::BadAnswer: e = OpError::badAnswer(); break;
+    case KeyTransferStatus::DeviceError: e = OpError::deviceError(code); break;
+    case KeyTransferStatus::Refused: e = OpError::refused(Refusal::KeyTable, {}); break;
+    case KeyTransferStatus::Busy:
+        return OpError::refused(Refusal::Busy, QStringLiteral("Чтение или запись ключей уже выполняется"));
+    case KeyTransferStatus::Done: break;
+    }
+    if (box)
+        e.message = box->text;
+    return e;
+}
+
+} // namespace
+
+KeyOperations::KeyOperations(ComExchange *exchange, DeviceRegistry *devices, SysLogSink *log, QObject *parent)
+    : QObject(parent)
+    , m_devices(devices)
+    , m_log(log ? log : exchange ? exchange->log() : nullptr)
+{
+    if (!exchange)
+        return;
+    m_transfer = std::make_unique<keys::KeyMemoryTransfer>(*exchange, m_log);
+    connect(m_transfer.get(), &keys::KeyMemoryTransfer::progress, this, &KeyOperations::progress);
+    connect(m_transfer.get(), &keys::KeyMemoryTransfer::reportedError, this, &KeyOperations::notice);
+}
+
+KeyOperations::~KeyOperations() = default;
+
+DeviceInfo KeyOperations::device(quint32 serial) const
+{
+    const std::optional<DeviceInfo> d = m_devices ? m_devices->find(serial) : std::nullopt;
+    return d.value_or(DeviceInfo{});
+}
+
+bool KeyOperations::isRunning() const
+{
+    return m_transfer && m_transfer->isRunning();
+}
+
+std::optional<OpError> KeyOperations::checkDevice(std::optional<quint32> serial) const
+{
+    if (!serial)
+        return OpError::refused(Refusal::NoDevice, noDeviceText());
+    const std::optional<DeviceInfo> d = m_devices ? m_devices->find(*serial) : std::nullopt;
+    if (!d || d->type == proto::type::Converter)
+        return OpError::refused(Refusal::NotApplicable, notApplicableText());
+    return std::nullopt;
+}
+
+OpResult<KeyAccessPoint> KeyOperations::keyMemory(quint32 serial, AccessPoint ap) const
+{
+    const DeviceInfo d = device(serial);
+    if (std::optional<OpError> refusal = checkAccessPoint(serial, d, ap))
+        return *refusal;
+    if (!hasTwoAccessPoints(d))
+        return KeyAccessPoint::None;
+    return ap == AccessPoint::Second ? KeyAccessPoint::Second : KeyAccessPoint::First;
+}
+
+std::optional<OpError> KeyOperations::checkTarget(quint32 serial, KeyAccessPoint ap) const
+{
+    if (std::optional<OpError> refusal = checkDevice(serial))
+        return refusal;
+    return checkAccessPoint(serial, device(serial), accessPointOf(ap));
+}
+
+OpResult<keys::TAkeyList> KeyOperations::read(quint32 serial, KeyAccessPoint ap, const QString &deviceName)
+{
+    if (std::optional<OpError> refusal = checkTarget(serial, ap))
+        return *refusal;
+    if (!m_transfer)
+        return OpError::noAnswer();
+    keys::KeyReadResult r = m_transfer->read(serial, ap, deviceName);
+    if (!r.ok())
+        return failureOf(r.status, r.error, r.code);
+    return std::move(r.keys);
+}
+
+OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, KeyAccessPoint ap,
+                                                          const std::vector<keys::KeyEntry> &rows,
+                                                          const QString &deviceName)
+{
+    if (std::optional<OpError> refusal = checkTarget(serial, ap))
+        return *refusal;
+    if (isRunning())
+        return failureOf(KeyTransferStatus::Busy, std::nullopt);
+    if (m_log)
+        m_log->AddSysEvent(keys::countingKeysLogLine(), SysColor::White);
+    const keys::KeyWritePlan plan = keys::planKeyWrite(rows, device(serial).type, ap, deviceName);
+    if (plan.dropNotice)
+        emit notice(*plan.dropNotice);
+    if (plan.refused())
+        return failureOf(KeyTransferStatus::Refused, plan.refusal);
+    if (!m_transfer)
+        return OpError::noAnswer();
+    const keys::KeyWriteResult w = m_transfer->write(plan, serial);
+    if (w.status != KeyTransferStatus::Done)
+        return failureOf(w.status, w.error, w.code);
+    WriteReport report;
+    report.written = w.written;
+    report.dropped = plan.dropped;
+    report.commandsSent = w.commandsSent;
+    report.reported = w.reported;
+    return report;
+}
+
+keys::KeyMessage KeyOperations::messageOf(const OpError &e)
+{
+    if (e.failure != Failure::Refused)
+        return {errorText(e), kErrorTitle};
+    switch (e.refusal) {
+    case Refusal::KeyTable:
+    case Refusal::Busy:
+        return {errorText(e), kErrorTitle};
+    default:
+        return {errorText(e), QString()};
+    }
+}
+
+} // namespace kesta::ops

@@ -1,0 +1,312 @@
+// kestacan-cli keys read and keys write against the kestacan-sim process:
+// round trips of a mixed key file, the commands the app would send, the
+// access-point rules, refusals, device errors and unreadable files.
+
+#include "cp1251.h"
+#include "keyfile.h"
+#include "keysite.h"
+#include "keywriteplan.h"
+#include "protocol.h"
+#include "simprocess.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+using namespace kesta;
+using namespace kesta::keys;
+using namespace kesta::test;
+
+namespace {
+
+// A key file as the app saves one and as people write them: notes, a type
+// by name, a number with leading zeros, a line without a number, and keys
+// of every type spread over the CRC groups.
+QByteArray mixedFile()
+{
+    QByteArray f = cp1251::encode(QStringLiteral("0042;7;Мастер\r\n"
+                                                 "555;Радиобрелок\r\n"
+                                                 "777;1;склад\r\n"
+                                                 "номер;тип;примечание\r\n"
+                                                 "4294967295;10\r\n"
+                                                 "900;3\r\n"
+                                                 "901;9\r\n"));
+    for (int i = 0; i < 40; ++i)
+        f += QByteArray::number(100000 + i * 7919) + "\r\n";
+    for (int i = 0; i < 25; ++i)
+        f += QByteArray::number(70000 + i * 31) + ";8\r\n";
+    return f;
+}
+
+// What a device of `type` keeps of the file, as `keys read` prints it.
+QString keptLines(const QByteArray &file, int type)
+{
+    std::vector<KeyEntry> rows = loadKeyFile(file).rows.entries();
+    std::erase_if(rows, [type](const KeyEntry &r) {
+        const bool radio = r.type >= 8, system = r.type >= 2 && r.type <= 7;
+        return type == proto::type::Radio ? system : radio;
+    });
+    std::stable_sort(rows.begin(), rows.end(), [](const KeyEntry &a, const KeyEntry &b) { return a.number < b.number; });
+    QString out;
+    for (const KeyEntry &r : rows)
+        out += r.type == 1 ? QStringLiteral("%1\n").arg(r.number) : QStringLiteral("%1;%2\n").arg(r.number).arg(r.type);
+    return out;
+}
+
+} // namespace
+
+class TestKeysCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void usage_data();
+    void usage();
+    void converterRefused();
+    void unreadableFile_data();
+    void unreadableFile();
+    void failures_data();
+    void failures();
+
+private:
+    RunResult cli(const QStringList &args);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void writeFile(const QString &p, const QByteArray &bytes)
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Payloads the hub got since the last clear that are not discovery's,
+    // without framing and routing element.
+    QStringList keyCommands();
+
+    SimProcess m_sim;
+    QString m_cli;
+    QTemporaryDir m_dir;
+};
+
+void TestKeysCli::initTestCase()
+{
+    m_cli = qEnvironmentVariable("KESTA_CLI");
+    QVERIFY(!m_cli.isEmpty());
+    QVERIFY(m_sim.start(QString::fromLatin1(kKeySite)));
+}
+
+RunResult TestKeysCli::cli(const QStringList &args)
+{
+    QStringList a;
+    for (const QString &p : m_sim.ports())
+        a << QStringLiteral("--port") << p;
+    return run(m_cli, a + args);
+}
+
+QStringList TestKeysCli::keyCommands()
+{
+    QStringList frames;
+    m_sim.command(QStringLiteral("received 00A1B2C3"), &frames);
+    m_sim.command(QStringLiteral("received 00C0FFE1"), &frames);
+    QStringList out;
+    for (const QString &f : frames) {
+        QString p = f.mid(4, f.size() - 6);
+        if (p.mid(4, 4) == QLatin1String("FD04"))
+            p.remove(4, 12);
+        if (!p.startsWith(QLatin1String("FF01")) && !p.startsWith(QLatin1String("0D01")))
+            out << p;
+    }
+    return out;
+}
+
+void TestKeysCli::roundTrip_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("ap");
+    QTest::addColumn<int>("dropped");
+    QTest::newRow("door controller") << "0012AB37" << proto::type::Controller << QStringList{} << 28;
+    QTest::newRow("radio controller") << "0012AB38" << proto::type::Radio << QStringList{} << 2;
+    QTest::newRow("access point 2") << "0012AB34" << proto::type::DoorAp << QStringList{"--ap", "2"} << 28;
+}
+
+void TestKeysCli::roundTrip()
+{
+    QFETCH(QString, serial);
+    QFETCH(int, type);
+    QFETCH(QStringList, ap);
+    QFETCH(int, dropped);
+    const QByteArray file = mixedFile();
+    const QString keyFile = path(QStringLiteral("mixed.csv"));
+    writeFile(keyFile, file);
+    const QString otherPoint = ap.isEmpty() ? QString() : cli({"keys", "read", serial, "--ap", "1"}).out;
+
+    m_sim.command(QStringLiteral("clear"));
+    RunResult r = cli(QStringList{"keys", "write", serial, keyFile} + ap);
+    QCOMPARE(r.code, 0);
+    // Only the drop notice, and no progress: stderr is not a terminal.
+    QCOMPARE(r.err, QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\n"
+                                   "Данный ключи, в количестве %1, не будут загружены в устройство\n")
+                        .arg(dropped));
+    QCOMPARE(r.out, QString());
+    // The commands the keys page sends for the same file.
+    const KeyAccessPoint memory = ap.isEmpty() ? KeyAccessPoint::None : KeyAccessPoint::Second;
+    QStringList planned;
+    for (const KeyCommand &c : planKeyWrite(loadKeyFile(file).rows.entries(), type, memory, {}).commands)
+        planned << c.text;
+    QCOMPARE(keyCommands(), planned);
+
+    r = cli(QStringList{"keys", "read", serial} + ap);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, keptLines(file, type));
+    // -o: the same keys as a key file (windows-1251, CR LF).
+    const QString saved = path(QStringLiteral("saved.csv"));
+    r = cli(QStringList{"keys", "read", serial, "-o", saved} + ap);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QString());
+    QFile f(saved);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLatin1(f.readAll()), keptLines(file, type).replace(QLatin1String("\n"), QLatin1String("\r\n")));
+    if (!ap.isEmpty())
+        QCOMPARE(cli({"keys", "read", serial, "--ap", "1"}).out, otherPoint);
+}
+
+void TestKeysCli::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("two points, read without --ap") << QStringList{"keys", "read", "0012AB34"};
+    QTest::newRow("two points, write without --ap") << QStringList{"keys", "write", "0012AB34", "@file"};
+    QTest::newRow("--ap 2 without two points") << QStringList{"keys", "write", "0012AB37", "@file", "--ap", "2"};
+    QTest::newRow("--ap 3") << QStringList{"keys", "read", "0012AB37", "--ap", "3"};
+    QTest::newRow("--ap twice") << QStringList{"keys", "read", "0012AB34", "--ap", "1", "--ap", "2"};
+    QTest::newRow("-o without a file") << QStringList{"keys", "read", "0012AB37", "-o"};
+    QTest::newRow("-o on write") << QStringList{"keys", "write", "0012AB37", "@file", "-o", "x.csv"};
+    QTest::newRow("write without a file") << QStringList{"keys", "write", "0012AB37"};
+    QTest::newRow("unknown sub-command") << QStringList{"keys", "erase", "0012AB37"};
+    QTest::newRow("bad serial") << QStringList{"keys", "read", "XYZ"};
+}
+
+void TestKeysCli::usage()
+{
+    QFETCH(QStringList, args);
+    const QString keyFile = path(QStringLiteral("usage.csv"));
+    writeFile(keyFile, "1\r\n2\r\n");
+    args.replaceInStrings(QStringLiteral("@file"), keyFile);
+    m_sim.command(QStringLiteral("clear"));
+    const RunResult r = cli(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY(!r.err.isEmpty());
+    QCOMPARE(r.out, QString());
+    QCOMPARE(keyCommands(), QStringList());
+}
+
+void TestKeysCli::converterRefused()
+{
+    const QString keyFile = path(QStringLiteral("conv.csv"));
+    writeFile(keyFile, "1\r\n");
+    m_sim.command(QStringLiteral("clear"));
+    for (const QStringList &args : {QStringList{"keys", "read", "00C0FFE1"}, QStringList{"keys", "write", "00C0FFE1", keyFile}}) {
+        const RunResult r = cli(args);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QStringLiteral("Операция не применима к выбранному устройству\n"));
+        QCOMPARE(r.out, QString());
+    }
+    QCOMPARE(keyCommands(), QStringList());
+}
+
+void TestKeysCli::unreadableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("missing") << "missing.csv" << "Не удалось открыть файл \"%1\": No such file or directory";
+    QTest::newRow("fifo") << "fifo.csv" << "Не удалось открыть файл \"%1\": \"%1\" не является обычным файлом";
+    QTest::newRow("four fields") << "four.csv"
+                                 << "Ошибка чтения ключей из файла \"%1\": строка 2 содержит больше трёх полей";
+}
+
+void TestKeysCli::unreadableFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, err);
+    const QString p = path(name);
+    if (name == QLatin1String("fifo.csv"))
+        QCOMPARE(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+    else if (name == QLatin1String("four.csv"))
+        writeFile(p, "1\r\n2;3;note;x\r\n");
+    m_sim.command(QStringLiteral("clear"));
+    const RunResult r = cli({"keys", "write", "0012AB37", p});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.trimmed(), err.arg(p));
+    // Not even the adapters were asked.
+    QStringList frames;
+    m_sim.command(QStringLiteral("received 00A1B2C3"), &frames);
+    QCOMPARE(frames, QStringList());
+}
+
+void TestKeysCli::failures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("memory"); // the "keys" line's counts afterwards, "" to skip
+    const QStringList write{"keys", "write", "0012AB37", "@file"};
+    QByteArray systemKeys;
+    for (int i = 1; i <= 101; ++i)
+        systemKeys += QByteArray::number(i) + ";2\r\n";
+    QByteArray cards;
+    for (int i = 1; i <= 40; ++i)
+        cards += QByteArray::number(i) + "\r\n";
+    QTest::newRow("101 system keys: refused before the erase")
+        << "" << write << systemKeys << 1
+        << "Количество системных ключей не может превышать 100.\nТекущее количество системных ключей: 101"
+        << "total=50 ";
+    QTest::newRow("error after the erase") << "keyfault 0012AB37 error single 2 6" << write << QByteArray("5;3\r\n6;4\r\n7\r\n")
+                                           << 1 << "Ошибка записи системного ключа 6 Код ошибки: 6\nКлючей записано: 1"
+                                           << "total=1 ";
+    QTest::newRow("closing command's error: reported, written") << "keyfault 0012AB37 error close 1 5" << write << cards
+                                                                << 1 << "Ошибка записи обычных ключей. Код ошибки: 5"
+                                                                << "total=40 ";
+    QTest::newRow("no answer to a batch") << "keyfault 0012AB37 silence batch 1" << write << cards << 3
+                                          << "Некорректный ответ\nКлючей записано: не более 0" << "total=0 ";
+    QTest::newRow("read error prints no keys") << "keyfault 0012AB37 error read 1 4"
+                                               << QStringList{"keys", "read", "0012AB37"} << QByteArray() << 1
+                                               << "Ошибка №4" << "";
+    QTest::newRow("silent device") << "silence 0012AB37 on" << QStringList{"keys", "read", "0012AB37"}
+                                   << QByteArray() << 3 << "Команда не выполнена" << "";
+}
+
+void TestKeysCli::failures()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, file);
+    QFETCH(int, code);
+    QFETCH(QString, err);
+    QFETCH(QString, memory);
+    QCOMPARE(m_sim.command(QStringLiteral("keys 0012AB37 fill 50")), QStringLiteral("ok"));
+    const QString keyFile = path(QStringLiteral("failure.csv"));
+    writeFile(keyFile, file);
+    args.replaceInStrings(QStringLiteral("@file"), keyFile);
+    if (!fault.isEmpty())
+        QCOMPARE(m_sim.command(fault), QStringLiteral("ok"));
+    const RunResult r = cli(args);
+    m_sim.command(QStringLiteral("keyfault 0012AB37 off"));
+    m_sim.command(QStringLiteral("silence 0012AB37 off"));
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.err.trimmed(), err);
+    QCOMPARE(r.out, QString());
+    if (!memory.isEmpty()) {
+        QStringList line;
+        m_sim.command(QStringLiteral("keys 0012AB37"), &line);
+        QVERIFY2(line.value(0).contains(memory), qPrintable(line.value(0)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKeysCli)
+#include "tst_keyscli.moc"

@@ -1,0 +1,525 @@
+// The keys page's "Считать" and "Записать" through the simulator: the device
+// checks, the access-point question, the clearing-or-merging question, the
+// write question, drops and refusals, errors after the erase, the progress
+// bar, the page area and the cursor on every path, and the main window that
+// will not close while a read or write runs.
+
+#include "appcontext.h"
+#include "busyguard.h"
+#include "hexcodec.h"
+#include "keyrows.h"
+#include "keysite.h"
+#include "keyspage.h"
+#include "keytablepanel.h"
+#include "scriptedprompt.h"
+#include "shellfixture.h"
+#include "simlink.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace kesta;
+using namespace kesta::keys;
+
+namespace {
+
+using Answer = Prompt::Answer;
+
+const quint32 kHub = test::kKeyHub;
+const quint32 kDoor2 = test::kKeyDoor2;
+const quint32 kDoor = test::kKeyDoor;
+const quint32 kRadio = test::kKeyRadio;
+const quint32 kConverter = test::kKeyConverter;
+
+// Cards of several groups, system keys, the master card, radio fobs and
+// system radio fobs.
+const char *kMixed = "1*20 1@4*7 2*1 4*1 7*1 8*14 9*1 10*1";
+
+const QString kErrorTitle = QStringLiteral("Ошибка");
+
+// What the page area, the cursor and the progress bar looked like while an
+// operation reported progress.
+struct RunState
+{
+    QList<QPair<int, int>> progress; // position, maximum as the operation reported them
+    int barMaximum = 0;
+    bool pageEnabled = true;
+    bool waitCursor = false;
+};
+
+struct Fixture
+{
+    Fixture()
+        : link(QString::fromLatin1(test::kKeySite))
+    {
+    }
+
+    bool start()
+    {
+        if (!link.start() || link.registered != 3)
+            return false;
+        link.reg.setApChooser([this] { return apChoice; });
+        link.reg.FillDeviceLists();
+        ctx.log = &link.log;
+        ctx.exchange = &link.ex;
+        ctx.discovery = &link.disc;
+        ctx.registry = &link.devices;
+        ctx.tree = &link.reg;
+        ctx.prompt = &prompt;
+        ctx.busy = &busy;
+        page = std::make_unique<KeysPage>(ctx);
+        busy.setPageArea(page.get());
+        QObject::connect(&page->operations(), &ops::KeyOperations::progress, page.get(), [this](int pos, int max) {
+            run.progress << qMakePair(pos, max);
+            run.barMaximum = panel()->progressBar()->maximum();
+            run.pageEnabled = page->isEnabled();
+            const QCursor *c = QGuiApplication::overrideCursor();
+            run.waitCursor = c && c->shape() == Qt::WaitCursor;
+        });
+        page->resize(685, 560);
+        page->show();
+        return QTest::qWaitForWindowExposed(page.get());
+    }
+
+    KeyTablePanel *panel() const { return page->keyTable; }
+    void select(quint32 serial)
+    {
+        const std::vector<DeviceEntry> &e = link.reg.entries();
+        for (int i = 0; i < int(e.size()); ++i)
+            if (e[size_t(i)].data == serial)
+                QVERIFY(link.reg.select(i));
+    }
+    QString sim(const QString &line) { return link.sim.command(line); }
+    // "type:number" of what a key memory holds, sorted.
+    QStringList memory(quint32 serial, int ap = 1)
+    {
+        const QString reply = link.sim.command(QStringLiteral("keys %1 list ap=%2").arg(serialhex(serial)).arg(ap));
+        QStringList out;
+        for (const QString &l : reply.split(u'\n')) {
+            const QStringList f = l.split(u' ');
+            if (f.size() == 3 && f.at(0) == QLatin1String("key"))
+                out << f.at(2) + QLatin1Char(':') + f.at(1);
+        }
+        out.sort();
+        return out;
+    }
+    QStringList table() const { return test::keySet(panel()->keys()); }
+    void read() { QTest::mouseClick(panel()->Button19, Qt::LeftButton); }
+    void write() { QTest::mouseClick(panel()->Button20, Qt::LeftButton); }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const ScriptedPrompt::Call &c : prompt.calls)
+            if (c.kind == QLatin1String("message"))
+                out << c.title + QLatin1Char('|') + c.text;
+        return out;
+    }
+    // The page area, the cursor and the progress bar after an operation.
+    void verifyRestored() const
+    {
+        QVERIFY(page->isEnabled());
+        QVERIFY(!busy.busy());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(panel()->progressBar()->value(), 0);
+        QVERIFY(!page->transferring());
+    }
+
+    test::SimLink link;
+    ScriptedPrompt prompt;
+    BusyState busy;
+    AppContext ctx;
+    int apChoice = 0;
+    RunState run;
+    std::unique_ptr<KeysPage> page;
+};
+
+// The rows a device keeps of a table: door controllers take no radio types,
+// radio controllers no system keys.
+QStringList kept(const std::vector<KeyEntry> &rows, quint32 serial)
+{
+    std::vector<KeyEntry> out;
+    for (const KeyEntry &r : rows) {
+        const bool radioType = r.type >= 8;
+        const bool system = r.type >= 2 && r.type <= 7;
+        if (serial == kRadio ? !system : !radioType)
+            out.push_back(r);
+    }
+    return test::keySet(out);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(kesta::Prompt::Answer)
+
+class TestKeysPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void deviceChecks_data();
+    void deviceChecks();
+    void readIntoAnEmptyTable();
+    void readQuestion_data();
+    void readQuestion();
+    void readAccessPoint();
+    void readFailures_data();
+    void readFailures();
+    void writeRoundTrip_data();
+    void writeRoundTrip();
+    void writeQuestionNo();
+    void refusalBeforeEraseSendsNothing();
+    void stopsAfterTheErase_data();
+    void stopsAfterTheErase();
+    void closeRefusedWhileRunning();
+};
+
+void TestKeysPage::deviceChecks_data()
+{
+    QTest::addColumn<quint32>("serial"); // 0: nothing selected
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("text");
+    const QString none = QStringLiteral("Устройство не выбрано");
+    const QString na = QStringLiteral("Операция не применима к выбранному устройству");
+    QTest::newRow("read, nothing selected") << 0u << false << none;
+    QTest::newRow("write, nothing selected") << 0u << true << none;
+    QTest::newRow("read, converter") << kConverter << false << na;
+    QTest::newRow("write, converter") << kConverter << true << na;
+}
+
+void TestKeysPage::deviceChecks()
+{
+    QFETCH(quint32, serial);
+    QFETCH(bool, write);
+    QFETCH(QString, text);
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    if (serial)
+        f.select(serial);
+    else
+        f.link.reg.select(-1);
+    f.link.sim.clearReceived();
+    write ? f.write() : f.read();
+    QCOMPARE(f.boxes(), QStringList{QLatin1Char('|') + text}); // an information box, empty title
+    QCOMPARE(f.prompt.calls.size(), 1);
+    QVERIFY(f.link.sim.received(kHub).isEmpty());
+    QVERIFY(f.link.sim.received(kConverter).isEmpty());
+}
+
+void TestKeysPage::readIntoAnEmptyTable()
+{
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.select(kDoor);
+    f.link.sim.clearReceived();
+    f.link.log.lines.clear();
+    f.read();
+    QVERIFY(f.prompt.calls.isEmpty()); // an empty table: no question
+    QCOMPARE(f.link.payloads(kHub), QStringList{QStringLiteral("05010101FE")});
+    QCOMPARE(f.table(), f.memory(kDoor));
+    // Shown by number.
+    const std::vector<KeyEntry> rows = f.panel()->keys();
+    QVERIFY(std::is_sorted(rows.begin(), rows.end(),
+                           [](const KeyEntry &a, const KeyEntry &b) { return a.number < b.number; }));
+    QCOMPARE(f.link.log.lines,
+             (QStringList{QStringLiteral("Считываем ключи из контроллера \"0012AB37\""),
+                          QStringLiteral("Ключи в кол-ве 50 считаны из контроллера \"0012AB37\". Добавлено новых "
+                                         "ключей в таблицу: 50")}));
+    // While it ran: maximum 15000, the page disabled, the busy cursor.
+    QCOMPARE(f.run.progress.first(), qMakePair(0, 15000));
+    QCOMPARE(f.run.progress.last(), qMakePair(15000, 15000));
+    QCOMPARE(f.run.barMaximum, 15000);
+    QVERIFY(!f.run.pageEnabled);
+    QVERIFY(f.run.waitCursor);
+    f.verifyRestored();
+}
+
+void TestKeysPage::readQuestion_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("log");
+    const QString read = QStringLiteral("Ключи в кол-ве 3 считаны из контроллера \"0012AB37\". ");
+    QTest::newRow("Yes: clearing") << Answer::Yes << QStringList{"1:100", "1:300", "7:200"}
+                                   << QStringList{read + "Добавлено новых ключей в таблицу: 3"};
+    // 100 came as a card and was a master card in the table: one row, a card.
+    QTest::newRow("No: merging") << Answer::No << QStringList{"1:100", "1:300", "1:400", "7:200"}
+                                 << QStringList{read + "Добавлено новых ключей в таблицу: 1",
+                                                "Дубликатов ключей разного типа: 1. Ключам присвоен тип "
+                                                "\"обычный ключ\""};
+    QTest::newRow("Cancel") << Answer::Cancel << QStringList{"1:400", "7:100", "7:200"} << QStringList{};
+}
+
+void TestKeysPage::readQuestion()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, log);
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    QCOMPARE(f.sim(QStringLiteral("keys 0012AB37 erase")), QStringLiteral("ok"));
+    QCOMPARE(f.sim(QStringLiteral("keys 0012AB37 add 100 200:7 300")), QStringLiteral("ok"));
+    f.select(kDoor);
+    f.panel()->setRows({{100, 7, QStringLiteral("охрана")}, {200, 7, {}}, {400, 1, QStringLiteral("склад")}});
+    f.panel()->model()->sort(KeyTableModel::ColNote, Qt::AscendingOrder);
+    f.panel()->ComboBox15->setCurrentIndex(3); // "мастер-ключи"
+    f.link.sim.clearReceived();
+    f.link.log.lines.clear();
+    f.prompt.answers << answer;
+    f.read();
+
+    QCOMPARE(f.prompt.calls.size(), 1);
+    QCOMPARE(f.prompt.calls.first().kind, QStringLiteral("question"));
+    QCOMPARE(f.prompt.calls.first().title, QStringLiteral("Считать ключи из контроллера"));
+    QCOMPARE(f.prompt.calls.first().text,
+             QStringLiteral("Будут считаны все ключи из контроллера \"0012AB37\".\r\n\r\nОчистить текущую таблицу "
+                            "ключей перед считыванием?\r\n\r\nЕсли требуется объединить считываемые ключи и текущую "
+                            "таблицу ключей, нажмите \"Нет\"."));
+    QCOMPARE(f.table(), rows);
+    if (answer == Answer::Cancel) {
+        QVERIFY(f.link.sim.received(kHub).isEmpty());
+        QVERIFY(f.link.log.lines.isEmpty());
+        QCOMPARE(f.panel()->ComboBox15->currentIndex(), 3);
+        return;
+    }
+    QCOMPARE(f.link.log.lines.mid(1), log);
+    QCOMPARE(f.panel()->ComboBox15->currentIndex(), 0); // the filter is back on "все ключи"
+    QVERIFY(!f.panel()->model()->isSorted());
+    QCOMPARE(f.panel()->model()->store().note(0), QString()); // notes are not kept
+    QCOMPARE(f.panel()->Label25->text(), QStringLiteral("Показано ключей %1 из %1").arg(rows.size()));
+    f.verifyRestored();
+}
+
+void TestKeysPage::readAccessPoint()
+{
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.select(kDoor2);
+    f.link.sim.clearReceived();
+    // The chooser closed: nothing is sent, nothing is asked.
+    f.read();
+    QVERIFY(f.link.sim.received(kHub).isEmpty());
+    QVERIFY(f.prompt.calls.isEmpty());
+
+    f.apChoice = 2;
+    f.link.log.lines.clear();
+    f.read();
+    QCOMPARE(f.link.payloads(kHub), QStringList{QStringLiteral("05010101FE200102")});
+    QCOMPARE(f.table(), f.memory(kDoor2, 2));
+    QCOMPARE(f.link.log.lines.first(), QStringLiteral("Считываем ключи из контроллера \"0012AB34\" - ТД#2"));
+    QCOMPARE(f.run.progress.first(), qMakePair(0, 7500));
+    QCOMPARE(f.run.barMaximum, 7500);
+    f.verifyRestored();
+}
+
+void TestKeysPage::readFailures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("result 4, merging") << "keyfault 0012AB37 error read 1 4" << Answer::No << "Ошибка №4";
+    QTest::newRow("silence after a block, clearing") << "keyfault 0012AB37 cutread 1" << Answer::Yes
+                                                     << "Команда не выполнена";
+}
+
+void TestKeysPage::readFailures()
+{
+    QFETCH(QString, fault);
+    QFETCH(Answer, answer);
+    QFETCH(QString, box);
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.select(kDoor);
+    const std::vector<KeyEntry> before{{1, 1, QStringLiteral("первый")}, {2, 8, {}}};
+    f.panel()->setRows(before);
+    QCOMPARE(f.sim(fault), QStringLiteral("ok"));
+    f.prompt.answers << answer;
+    f.read();
+    QCOMPARE(f.boxes(), QStringList{kErrorTitle + QLatin1Char('|') + box});
+    // Merging leaves the table as it was; clearing leaves it empty.
+    QCOMPARE(f.panel()->keys(), answer == Answer::No ? before : std::vector<KeyEntry>{});
+    QVERIFY(f.run.progress.size() >= 2); // a block came before the failure
+    f.verifyRestored();
+}
+
+void TestKeysPage::writeRoundTrip_data()
+{
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<int>("ap"); // the chooser's answer
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("dropped");
+    QTest::newRow("door controller") << kDoor << 0 << "" << 16;
+    QTest::newRow("radio controller") << kRadio << 0 << "" << 3;
+    QTest::newRow("access point 2") << kDoor2 << 2 << " - ТД#2" << 16;
+}
+
+void TestKeysPage::writeRoundTrip()
+{
+    QFETCH(quint32, serial);
+    QFETCH(int, ap);
+    QFETCH(QString, suffix);
+    QFETCH(int, dropped);
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.select(serial);
+    f.apChoice = ap;
+    const std::vector<KeyEntry> rows = test::keyRows(QString::fromLatin1(kMixed));
+    f.panel()->setRows(rows);
+    f.panel()->ComboBox15->setCurrentIndex(1);
+    const QStringList otherPoint = f.memory(serial, 1);
+    f.link.log.lines.clear();
+    f.prompt.answers << Answer::Yes;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(0);
+    f.write();
+    tick.stop();
+
+    const QString name = QLatin1Char('"') + serialhex(serial) + QLatin1Char('"') + suffix;
+    QCOMPARE(f.prompt.calls.first().kind, QStringLiteral("question"));
+    QCOMPARE(f.prompt.calls.first().title, QStringLiteral("Записать ключи в контроллер"));
+    QCOMPARE(f.prompt.calls.first().text,
+             QStringLiteral("Вы действительно хотите записать все ключи из таблицы в контроллер ") + name
+                 + QStringLiteral("?\r\n\r\nВНИМАНИЕ: перед записью ключей вся память контроллера будет очищена!\r\n"
+                                  "Во время записи ключей могут наблюдаться трудности с проходами через данный "
+                                  "контроллер."));
+    QCOMPARE(f.panel()->ComboBox15->currentIndex(), 0);
+    QCOMPARE(f.boxes(), QStringList{QStringLiteral("|Обнаружены непподерживые данным устройство типы ключей.\r\n"
+                                                   "Данный ключи, в количестве %1, не будут загружены в устройство")
+                                        .arg(dropped)});
+    const QStringList stored = kept(rows, serial);
+    QCOMPARE(f.memory(serial, ap == 2 ? 2 : 1), stored);
+    if (ap == 2)
+        QCOMPARE(f.memory(serial, 1), otherPoint);
+    QCOMPARE(f.link.log.lines.mid(0, 3),
+             (QStringList{QStringLiteral("Подсчитываем ключи для загрузки"),
+                          QStringLiteral("Удаляем все ключи из контроллера ") + name, QStringLiteral("Выполнено")}));
+    QVERIFY(f.link.log.lines.last().startsWith(QStringLiteral("Выполнено: записано ")));
+    // The bar's maximum was the number of keys to write; the window kept
+    // handling events, with the page disabled and the busy cursor shown.
+    QCOMPARE(f.run.progress.first(), qMakePair(0, int(stored.size())));
+    QCOMPARE(f.run.progress.last(), qMakePair(int(stored.size()), int(stored.size())));
+    QCOMPARE(f.run.barMaximum, int(stored.size()));
+    QVERIFY(!f.run.pageEnabled);
+    QVERIFY(f.run.waitCursor);
+    QVERIFY(ticks > 0);
+    f.verifyRestored();
+    QCOMPARE(f.table(), test::keySet(rows)); // the table is not changed by a write
+
+    // Read back into the table.
+    f.prompt.answers << Answer::Yes;
+    f.read();
+    QCOMPARE(f.table(), stored);
+}
+
+void TestKeysPage::writeQuestionNo()
+{
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.select(kDoor);
+    f.panel()->setRows(test::keyRows("1*3"));
+    f.link.sim.clearReceived();
+    f.link.log.lines.clear();
+    f.write(); // the prompt answers No
+    QCOMPARE(f.prompt.calls.size(), 1);
+    QVERIFY(f.link.sim.received(kHub).isEmpty());
+    QVERIFY(f.link.log.lines.isEmpty());
+}
+
+void TestKeysPage::refusalBeforeEraseSendsNothing()
+{
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.select(kDoor);
+    f.panel()->setRows(test::keyRows("2*101 1*10"));
+    const QStringList before = f.memory(kDoor);
+    f.link.sim.clearReceived();
+    f.prompt.answers << Answer::Yes;
+    f.write();
+    QCOMPARE(f.boxes(), QStringList{kErrorTitle + QStringLiteral("|Количество системных ключей не может превышать "
+                                                                 "100.\r\nТекущее количество системных ключей: 101")});
+    QVERIFY(f.link.sim.received(kHub).isEmpty());
+    QCOMPARE(f.memory(kDoor), before);
+    f.verifyRestored();
+}
+
+void TestKeysPage::stopsAfterTheErase_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("third batch refused") << "error batch 3 9"
+                                         << "Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 12"
+                                         << 12;
+    // The hub goes away while the second batch waits for its answer.
+    QTest::newRow("unplugged") << "unplug batch 2" << "Некорректный ответ\r\nКлючей записано: не более 6" << -1;
+}
+
+void TestKeysPage::stopsAfterTheErase()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, box);
+    QFETCH(int, stored);
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.select(kDoor);
+    f.panel()->setRows(test::keyRows("1@0*20"));
+    QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB37 ") + fault), QStringLiteral("ok"));
+    f.prompt.answers << Answer::Yes;
+    f.write();
+    QCOMPARE(f.boxes(), QStringList{kErrorTitle + QLatin1Char('|') + box});
+    f.verifyRestored();
+    if (stored >= 0) {
+        QCOMPARE(f.memory(kDoor).size(), stored);
+        return;
+    }
+    // The hub's devices leave the tree and the selection moves on: the page
+    // works with the device chosen now.
+    QTRY_COMPARE(f.link.reg.count(), 2);
+    f.prompt.calls.clear();
+    f.write();
+    QCOMPARE(f.prompt.calls.size(), 1);
+    QVERIFY(f.prompt.calls.first().text.contains(QStringLiteral("в контроллер \"00C0FFEE\"?")));
+}
+
+void TestKeysPage::closeRefusedWhileRunning()
+{
+    sim::SimHarness sim(QString::fromLatin1(test::kSite));
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    test::Shell s(sim.ports());
+    MainWindow *w = s.w();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->discovery().scan();
+    QTRY_COMPARE(w->deviceTree().count(), 6);
+    const std::vector<DeviceEntry> &e = w->deviceTree().entries();
+    for (int i = 0; i < int(e.size()); ++i)
+        if (e[size_t(i)].data == 0x0012AB36u) // 257 behind the hub
+            w->deviceTree().select(i);
+    KeysPage *page = w->keysPage;
+    page->keyTable->setRows(test::keyRows("1*40"));
+    QCOMPARE(sim.command(QStringLiteral("delay 00A1B2C3 20")), QStringLiteral("ok"));
+
+    int tries = 0;
+    bool refused = true;
+    QObject::connect(&page->operations(), &ops::KeyOperations::progress, w, [&](int position) {
+        if (position == 0)
+            return;
+        ++tries;
+        refused = refused && !w->close() && w->isVisible() && !w->closing();
+    });
+    s.prompt.answers << Prompt::Answer::Yes;
+    QTest::mouseClick(page->keyTable->Button20, Qt::LeftButton);
+    QVERIFY(tries > 0);
+    QVERIFY(refused);
+    QVERIFY(w->PageControl1->isEnabled());
+    QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=40 ")));
+    QVERIFY(w->close());
+}
+
+QTEST_MAIN(TestKeysPage)
+#include "tst_keyspage.moc"

@@ -1,0 +1,219 @@
+// The key-memory operations against the simulator: the device checks and the
+// access-point rule that the keys page and the command-line tool share, and
+// how the transfer's outcomes become failures with their boxes. The transfer
+// itself (commands, streams, faults) is tested in tests/keys.
+
+#include "hexcodec.h"
+#include "keyrows.h"
+#include "keysite.h"
+#include "operations.h"
+#include "simlink.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kesta;
+using namespace kesta::ops;
+using keys::KeyAccessPoint;
+using keys::KeyMessage;
+
+namespace {
+
+const quint32 kHub = test::kKeyHub;
+const quint32 kDoor2 = test::kKeyDoor2;
+const quint32 kDoor1 = test::kKeyDoor1;
+const quint32 kDoor = test::kKeyDoor;
+const quint32 kRadio = test::kKeyRadio;
+const quint32 kDirect = test::kKeyDirect;
+const quint32 kConverter = test::kKeyConverter;
+
+struct Site : test::SimLink
+{
+    Site()
+        : SimLink(QString::fromLatin1(test::kKeySite))
+    {
+    }
+    int framesSent()
+    {
+        int n = 0;
+        for (quint32 a : {kHub, kDirect, kConverter})
+            n += int(sim.received(a).size());
+        return n;
+    }
+    QString memory(quint32 serial) { return sim.command(QStringLiteral("keys ") + serialhex(serial)); }
+    KeyOperations ops{&ex, &devices, &log};
+};
+
+const auto none = std::optional<quint32>();
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<quint32>)
+Q_DECLARE_METATYPE(kesta::keys::KeyAccessPoint)
+
+class TestKeyOperations : public QObject
+{
+    Q_OBJECT
+private slots:
+    void deviceChecks_data();
+    void deviceChecks();
+    void accessPointRule_data();
+    void accessPointRule();
+    void dropNoticeComesBeforeTheRefusal();
+    void failuresAfterTheErase();
+    void closingErrorIsANotice();
+};
+
+void TestKeyOperations::deviceChecks_data()
+{
+    QTest::addColumn<std::optional<quint32>>("serial");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing chosen") << none << int(Refusal::NoDevice) << "Устройство не выбрано";
+    const QString na = QStringLiteral("Операция не применима к выбранному устройству");
+    QTest::newRow("converter") << std::optional(kConverter) << int(Refusal::NotApplicable) << na;
+    QTest::newRow("a hub itself") << std::optional(kHub) << int(Refusal::NotApplicable) << na;
+    QTest::newRow("unknown serial") << std::optional(0x01020304u) << int(Refusal::NotApplicable) << na;
+    QTest::newRow("door controller") << std::optional(kDoor) << int(Refusal::None) << "";
+    QTest::newRow("radio controller") << std::optional(kRadio) << int(Refusal::None) << "";
+    QTest::newRow("own adapter") << std::optional(kDirect) << int(Refusal::None) << "";
+}
+
+void TestKeyOperations::deviceChecks()
+{
+    QFETCH(std::optional<quint32>, serial);
+    QFETCH(int, refusal);
+    QFETCH(QString, text);
+    Site s;
+    QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
+    const std::optional<OpError> e = s.ops.checkDevice(serial);
+    QCOMPARE(e ? int(e->refusal) : int(Refusal::None), refusal);
+    if (!e || !serial)
+        return;
+    QCOMPARE(errorText(*e), text);
+    // Information boxes with an empty title, as every refusal asked first.
+    QCOMPARE(KeyOperations::messageOf(*e), (KeyMessage{text, QString()}));
+    // Reading and writing check the same, and send nothing.
+    s.sim.clearReceived();
+    s.log.lines.clear();
+    QCOMPARE(int(s.ops.read(*serial, KeyAccessPoint::None, {}).error().refusal), refusal);
+    QCOMPARE(int(s.ops.write(*serial, KeyAccessPoint::None, test::keyRows("1*3"), {}).error().refusal), refusal);
+    QCOMPARE(s.framesSent(), 0);
+    QVERIFY(s.log.lines.isEmpty());
+}
+
+void TestKeyOperations::accessPointRule_data()
+{
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<KeyAccessPoint>("memory");
+    const int ok = int(Refusal::None);
+    QTest::newRow("two points, none named") << kDoor2 << 0 << int(Refusal::AccessPointRequired) << KeyAccessPoint::None;
+    QTest::newRow("two points, ap 1") << kDoor2 << 1 << ok << KeyAccessPoint::First;
+    QTest::newRow("two points, ap 2") << kDoor2 << 2 << ok << KeyAccessPoint::Second;
+    // Where the app asks no question the key memory is the whole controller's.
+    QTest::newRow("one point") << kDoor1 << 0 << ok << KeyAccessPoint::None;
+    QTest::newRow("one point, ap 1") << kDoor1 << 1 << ok << KeyAccessPoint::None;
+    QTest::newRow("one point, ap 2") << kDoor1 << 2 << int(Refusal::NoSecondAccessPoint) << KeyAccessPoint::None;
+    QTest::newRow("radio, ap 1") << kRadio << 1 << ok << KeyAccessPoint::None;
+    QTest::newRow("no modes, ap 2") << kDirect << 2 << int(Refusal::NoSecondAccessPoint) << KeyAccessPoint::None;
+}
+
+void TestKeyOperations::accessPointRule()
+{
+    QFETCH(quint32, serial);
+    QFETCH(int, ap);
+    QFETCH(int, refusal);
+    QFETCH(KeyAccessPoint, memory);
+    Site s;
+    QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
+    const OpResult<KeyAccessPoint> r = s.ops.keyMemory(serial, accessPointOf(ap));
+    QCOMPARE(r.ok() ? int(Refusal::None) : int(r.error().refusal), refusal);
+    if (r.ok())
+        QCOMPARE(*r, memory);
+    // The operations themselves hold to the rule as well.
+    s.sim.clearReceived();
+    if (serial == kDoor2) {
+        QCOMPARE(s.ops.read(serial, KeyAccessPoint::None, {}).error().refusal, Refusal::AccessPointRequired);
+        QCOMPARE(s.ops.write(serial, KeyAccessPoint::None, {}, {}).error().refusal, Refusal::AccessPointRequired);
+    } else {
+        QCOMPARE(s.ops.read(serial, KeyAccessPoint::Second, {}).error().refusal, Refusal::NoSecondAccessPoint);
+    }
+    QCOMPARE(s.framesSent(), 0);
+}
+
+void TestKeyOperations::dropNoticeComesBeforeTheRefusal()
+{
+    // A radio controller drops the system keys, then refuses 101 system radio fobs.
+    Site s;
+    QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
+    const QString before = s.memory(kRadio);
+    s.sim.clearReceived();
+    s.log.lines.clear();
+    QSignalSpy notices(&s.ops, &KeyOperations::notice);
+    const auto r = s.ops.write(kRadio, KeyAccessPoint::None, test::keyRows("2*3 9*101 1*5"), QStringLiteral("Шлагбаум"));
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error().failure, Failure::Refused);
+    QCOMPARE(r.error().refusal, Refusal::KeyTable);
+    QCOMPARE(KeyOperations::messageOf(r.error()),
+             (KeyMessage{QStringLiteral("Количество системных радиобрелоков не может превышать 100.\r\n"
+                                        "Текущее количество системных радиобрелоков: 101"),
+                         QStringLiteral("Ошибка")}));
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().first().value<KeyMessage>(),
+             (KeyMessage{QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\n"
+                                        "Данный ключи, в количестве 3, не будут загружены в устройство"),
+                         QString()}));
+    QCOMPARE(s.log.lines, QStringList{QStringLiteral("Подсчитываем ключи для загрузки")});
+    QCOMPARE(s.framesSent(), 0);
+    QCOMPARE(s.memory(kRadio), before);
+}
+
+void TestKeyOperations::failuresAfterTheErase()
+{
+    Site s;
+    QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
+    QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB37 error batch 2 9")), QStringLiteral("ok"));
+    const auto w = s.ops.write(kDoor, KeyAccessPoint::None, test::keyRows("1@4*20"), {});
+    QVERIFY(!w.ok());
+    QCOMPARE(w.error().failure, Failure::DeviceError);
+    QCOMPARE(w.error().code, 9);
+    QCOMPARE(KeyOperations::messageOf(w.error()),
+             (KeyMessage{QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 6"),
+                         QStringLiteral("Ошибка")}));
+
+    QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB37 error read 1 4")), QStringLiteral("ok"));
+    const auto r = s.ops.read(kDoor, KeyAccessPoint::None, {});
+    QCOMPARE(r.error().failure, Failure::DeviceError);
+    QCOMPARE(r.error().code, 4);
+    QCOMPARE(errorText(r.error()), QStringLiteral("Ошибка №4"));
+
+    QCOMPARE(s.sim.command(QStringLiteral("silence 0012AB37 on")), QStringLiteral("ok"));
+    const auto silent = s.ops.read(kDoor, KeyAccessPoint::None, {});
+    QCOMPARE(silent.error().failure, Failure::NoAnswer);
+    QCOMPARE(KeyOperations::messageOf(silent.error()),
+             (KeyMessage{QStringLiteral("Команда не выполнена"), QStringLiteral("Ошибка")}));
+}
+
+void TestKeyOperations::closingErrorIsANotice()
+{
+    Site s;
+    QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
+    QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB38 error close 1 5")), QStringLiteral("ok"));
+    QSignalSpy notices(&s.ops, &KeyOperations::notice);
+    QSignalSpy progress(&s.ops, &KeyOperations::progress);
+    const auto w = s.ops.write(kRadio, KeyAccessPoint::None, test::keyRows("1*7 8*2 3*1"), {});
+    QVERIFY(w.ok());
+    QVERIFY(!w->complete());
+    QCOMPARE(w->written, 9);
+    QCOMPARE(w->dropped, 1);
+    QCOMPARE(w->reported.size(), 1);
+    QCOMPARE(notices.size(), 2); // the dropped system key, then the closing command's error
+    QCOMPARE(notices.at(1).first().value<KeyMessage>(), w->reported.first());
+    QCOMPARE(progress.first(), (QVariantList{0, 9}));
+    QCOMPARE(progress.last(), (QVariantList{9, 9}));
+}
+
+QTEST_MAIN(TestKeyOperations)
+#include "tst_keyoperations.moc"
