@@ -57,12 +57,12 @@ void act(ConverterForm &f, quint8 op, quint8 value)
     case 3:
         if (f.crc.enabled) {
             f.crc.index = value % 2;
-            converter::ComboBox27Change(f);
+            converter::applyCrcRule(f);
         }
         break;
     case 4:
         f.format.index = value % 5;
-        converter::ComboBox26Change(f);
+        converter::applyFormatRule(f);
         break;
     default: {
         KeySequence s = KeySequence::fromField(f.prefix);

@@ -49,8 +49,8 @@ struct DoorForm
     ChoiceState soundDetail{-1, true, false}; // ComboBox21
     ChoiceState lightDetail{-1, true, false}; // ComboBox22
     ChoiceState unusedDetail{-1, false, false}; // ComboBox23, always disabled
-    QString extSoundLabel = QStringLiteral("Звуковая индикация внешняя:");
-    QString extLightLabel = QStringLiteral("Световая индикация внешняя:");
+    QString extSoundLabel = doorlabels::extSound;
+    QString extLightLabel = doorlabels::extLight;
 };
 
 // Result of an encoder: the text to send, or the message it refused with.

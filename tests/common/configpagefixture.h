@@ -39,6 +39,21 @@ struct ConfigPageFixture : SimLink
                 return reg.select(i);
         return false;
     }
+    // The page in the main window's size, inside its tab frame, for pictures by eye.
+    void sizeLikeMainWindow()
+    {
+        window.setFixedSize(685, 678);
+        page->setGeometry(0, 0, 677, 480);
+    }
+    // Starts the site and shows the page in the main window's size.
+    bool startForPictures()
+    {
+        if (!start())
+            return false;
+        sizeLikeMainWindow();
+        window.show();
+        return true;
+    }
     // The simulator's "state" line of a device.
     QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }
     // The record a simulated device holds for access point ap (1 or 2).

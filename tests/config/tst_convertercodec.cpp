@@ -245,10 +245,10 @@ void TestConverterCodec::bitWindow()
         setBits(f, value);
     } else if (op == QLatin1String("crc")) {
         f.crc.index = value;
-        ComboBox27Change(f);
+        applyCrcRule(f);
     } else if (op == QLatin1String("format")) {
         f.format.index = value;
-        ComboBox26Change(f);
+        applyFormatRule(f);
     }
     QCOMPARE(::window(f), window);
     QVERIFY(f.bits.value + f.shift.value + crcAllowance(f) <= f.length.value);
