@@ -118,5 +118,11 @@ EncodeResult encodeAp2(const DoorForm &f, bool twoAp);
 // both door pages for a door controller.
 PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2);
 
+// The record as the door page of access point 1 (second: 2) shows it after
+// a read from a controller of this type and access-point mode: one
+// "label value" line per field, with the page's labels and item texts (the
+// labels end with their colon). Empty when the text is not a door record.
+QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, bool second);
+
 } // namespace door
 } // namespace kesta

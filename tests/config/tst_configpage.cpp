@@ -424,13 +424,24 @@ void TestConfigPage::otherTypes()
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"DIRUvIdoruvivo_00C0FFE1\""));
 
     QString decoded;
+    const QString written = QStringLiteral("020101420200004001") + QString(48, QLatin1Char('0'));
     fx.page->setConverterCodec({[&](const QString &r) { decoded = r; },
-                                [] { return std::optional<QString>(QStringLiteral("2221") + QString(66, QLatin1Char('0'))); }});
+                                [&] { return std::optional<QString>(QStringLiteral("2221") + written); }});
     fx.page->readConfiguration();
     QCOMPARE(decoded, QStringLiteral("010101420100004001000000000000000000000000000000000000000000000000"));
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
-    QCOMPARE(fx.payloads(kConv), QStringList{QStringLiteral("02012221") + QString(66, QLatin1Char('0'))});
+    QCOMPARE(fx.payloads(kConv), QStringList{QStringLiteral("02012221") + written});
+    // A record outside the converter's limits is refused as the command-line
+    // tool refuses it, and not sent.
+    fx.page->setConverterCodec({[](const QString &) {},
+                                [&] { return std::optional<QString>(QStringLiteral("222106") + written.mid(2)); }});
+    fx.sim.clearReceived();
+    fx.prompt.calls.clear();
+    fx.page->writeConfiguration();
+    QCOMPARE(fx.prompt.lastText(),
+             QStringLiteral("Байт 1 (\"Направление преобразования\"): значение 6 вне пределов от 1 до 5 (0 — без выбора)."));
+    QVERIFY(fx.payloads(kConv).isEmpty());
 
     // Radio/barrier: the log names the object code.
     QVERIFY(fx.select(kRadio));
