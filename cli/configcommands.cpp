@@ -3,6 +3,7 @@
 
 #include "clicore.h"
 #include "hexcodec.h"
+#include "recordformat.h"
 
 namespace kesta::cli {
 namespace {
@@ -50,7 +51,8 @@ int runConfig(CliCore &core, const QStringList &args)
         return ExitUsage;
     const QString sub = a.words.first();
     const bool write = sub == QLatin1String("write");
-    if ((sub != QLatin1String("read") && !write) || a.words.size() != (write ? 3 : 2))
+    const bool show = sub == QLatin1String("show");
+    if ((sub != QLatin1String("read") && !write && !show) || a.words.size() != (write ? 3 : 2))
         return ExitUsage;
     const QString record = write ? a.words.at(2) : QString();
     if (write)
@@ -67,7 +69,16 @@ int runConfig(CliCore &core, const QStringList &args)
     const ops::OpResult<ops::ConfigOperations::Record> r = core.config().read(*sn, ap);
     if (!r)
         return core.report(r.error());
-    core.out() << r->value << '\n';
+    if (show) {
+        // The record as the device's page shows it, one "label: value" line a field.
+        const int apMode = core.config().device(*sn).mode;
+        const QStringList lines =
+            recordFormat(r->type).describe(r->value, r->type, apMode, ap == AccessPoint::Second);
+        for (const QString &line : lines)
+            core.out() << line << '\n';
+    } else {
+        core.out() << r->value << '\n';
+    }
     core.out().flush();
     return ExitOk;
 }
@@ -136,6 +147,8 @@ int runSignal(CliCore &core, const QStringList &args)
 
 CliRegistrar configCmd({QStringLiteral("config"),
                         QStringLiteral("config read SERIAL [--ap 1|2]  print the configuration record (HexText)\n"
+                                       "  config show SERIAL [--ap 1|2]  print the configuration record decoded, one\n"
+                                       "                                \"label: value\" line a field, as its page shows it\n"
                                        "  config write SERIAL HEX [--ap 1|2]  write a configuration record"),
                         runConfig});
 CliRegistrar modeCmd({QStringLiteral("mode"),

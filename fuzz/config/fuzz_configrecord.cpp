@@ -1,5 +1,6 @@
-// Door records and configuration answers from a device: decoding must never
-// crash, and a decoded page must encode to a record that decodes to itself.
+// Door records and configuration answers from a device: decoding and
+// describing must never crash, and a decoded page must encode to a record
+// that decodes to itself.
 
 #include "configprotocol.h"
 #include "doorform.h"
@@ -32,8 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool twoAp = door::isTwoAp(apMode);
     DoorForm ap1 = door::initialAp1();
     DoorForm ap2 = door::initialAp2();
-    door::selectPage(quint16(flags & 4 ? 263 : 260), apMode, ap1, ap2);
+    const quint16 type = quint16(flags & 4 ? 263 : 260);
+    door::selectPage(type, apMode, ap1, ap2);
     const bool second = (flags & 8) && twoAp;
+    // Described as the command-line tool prints it: one line a field.
+    if (door::describeDoorRecord(rec->toHex(), type, apMode, second).size() != DoorRecord::kBytes - 6)
+        abort();
     DoorForm &f = second ? ap2 : ap1;
     auto decode = [&](const DoorRecord &r) {
         if (second)

@@ -1,7 +1,8 @@
 // Converter records from a device or an operator: checking, describing and
 // decoding must never crash; a decoded page always keeps its Wiegand window
 // (S + N + c <= L within the fields' limits), whatever the operator does next;
-// and what the page writes reads back as the same record.
+// what the page writes reads back as the same record and is never refused by
+// the write rule of converter records.
 //
 // Input: a flag byte, then either the record as text (flag bit 0 clear) or
 // 33 raw bytes taken as the record (bit 0 set); with bit 1 set the record is
@@ -57,12 +58,12 @@ void act(ConverterForm &f, quint8 op, quint8 value)
     case 3:
         if (f.crc.enabled) {
             f.crc.index = value % 2;
-            converter::ComboBox27Change(f);
+            converter::applyCrcRule(f);
         }
         break;
     case 4:
         f.format.index = value % 5;
-        converter::ComboBox26Change(f);
+        converter::applyFormatRule(f);
         break;
     default: {
         KeySequence s = KeySequence::fromField(f.prefix);
@@ -110,18 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const std::optional<ConverterRecord> rec = ConverterRecord::fromHex(text);
+    check(refusal || rec); // a record that can be written is a record
     if (!rec)
         return 0;
     converter::decode(form, *rec);
     checkWindow(form);
     const EncodeResult first = converter::encode(form);
     check(first.ok() && first.text->size() == 4 + ConverterRecord::kHexChars);
-    // What was written reads back as the same page, and a record that could
-    // be written gives one that can be written.
+    // What was written reads back as the same page, and whatever the page
+    // writes passes the rule that every write of a converter record passes.
     converter::decode(form, *ConverterRecord::fromHex(first.text->mid(4)));
     check(converter::encode(form).text == first.text);
-    if (!refusal)
-        check(!validateConverterRecord(first.text->mid(4)));
+    check(!validateConverterRecord(first.text->mid(4)));
 
     constexpr size_t kMaxActions = 16;
     for (size_t i = used; i + 1 < size && i < used + 2 * kMaxActions; i += 2) {
@@ -129,6 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkWindow(form);
     }
     const EncodeResult after = converter::encode(form);
-    check(after.ok());
+    check(after.ok() && !validateConverterRecord(after.text->mid(4)));
     return 0;
 }

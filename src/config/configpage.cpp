@@ -2,7 +2,6 @@
 
 #include "busyguard.h"
 #include "configprotocol.h"
-#include "convertercodec.h"
 #include "converterpageview.h"
 #include "devicerenamer.h"
 #include "devicetreebox.h"
@@ -131,7 +130,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     // Converter page (TabSheet8) and its record codec.
     auto *converter = new ConverterPageView(m_ctx, m_tabs);
     m_page3 = converter;
-    setConverterCodec(converterCodec(converter));
+    setConverterCodec(converterCodec(*converter));
     // Radio receiver / barrier controller page (TabSheet9) and its record codec.
     auto *radio = new RadioPageView(m_tabs);
     m_page4 = radio;

@@ -41,11 +41,6 @@ bool overflows(const ConverterForm &f)
     return f.bits.value + f.shift.value + crcAllowance(f) > f.length.value;
 }
 
-QString &sequenceField(ConverterForm &f, int tip)
-{
-    return tip == 1 ? f.prefix : tip == 2 ? f.separator : f.suffix;
-}
-
 } // namespace
 
 ConverterForm initial()
@@ -53,6 +48,16 @@ ConverterForm initial()
     ConverterForm f;
     decode(f, *ConverterRecord::fromHex(ConverterRecord::kDefaultHex));
     return f;
+}
+
+QString &sequenceText(ConverterForm &f, int tip)
+{
+    return tip == 1 ? f.prefix : tip == 2 ? f.separator : f.suffix;
+}
+
+const QString &sequenceText(const ConverterForm &f, int tip)
+{
+    return tip == 1 ? f.prefix : tip == 2 ? f.separator : f.suffix;
 }
 
 int crcAllowance(const ConverterForm &f)
@@ -63,22 +68,22 @@ int crcAllowance(const ConverterForm &f)
 void setLength(ConverterForm &f, int value)
 {
     if (assign(f.length, value))
-        AdvSpinEdit2Change(f);
+        applyLengthRule(f);
 }
 
 void setShift(ConverterForm &f, int value)
 {
     if (assign(f.shift, value))
-        AdvSpinEdit3Change(f);
+        applyShiftRule(f);
 }
 
 void setBits(ConverterForm &f, int value)
 {
     if (assign(f.bits, value))
-        AdvSpinEdit4Change(f);
+        applyBitsRule(f);
 }
 
-void AdvSpinEdit2Change(ConverterForm &f)
+void applyLengthRule(ConverterForm &f)
 {
     if (f.loading)
         return;
@@ -89,7 +94,7 @@ void AdvSpinEdit2Change(ConverterForm &f)
         setShift(f, f.length.value - crcAllowance(f) - f.bits.value);
 }
 
-void AdvSpinEdit3Change(ConverterForm &f)
+void applyShiftRule(ConverterForm &f)
 {
     if (f.loading || !overflows(f))
         return;
@@ -101,7 +106,7 @@ void AdvSpinEdit3Change(ConverterForm &f)
         setShift(f, f.length.value - crcAllowance(f) - f.bits.value);
 }
 
-void AdvSpinEdit4Change(ConverterForm &f)
+void applyBitsRule(ConverterForm &f)
 {
     if (f.loading || !overflows(f))
         return;
@@ -111,13 +116,13 @@ void AdvSpinEdit4Change(ConverterForm &f)
         setBits(f, f.length.value - crcAllowance(f) - f.shift.value);
 }
 
-void ComboBox27Change(ConverterForm &f)
+void applyCrcRule(ConverterForm &f)
 {
     if (!f.loading)
-        AdvSpinEdit2Change(f);
+        applyLengthRule(f);
 }
 
-void ComboBox26Change(ConverterForm &f)
+void applyFormatRule(ConverterForm &f)
 {
     switch (f.format.index) {
     case kFormatFixedNoCrc:
@@ -132,14 +137,14 @@ void ComboBox26Change(ConverterForm &f)
     default:
         f.length.enabled = false;
         setLength(f, kLengthMax);
-        AdvSpinEdit2Change(f);
+        applyLengthRule(f);
         f.crc.index = kCrcOn;
         f.crc.enabled = false;
         break;
     }
     // The CRC check was set here: bring the bit window up to date for it, as
     // the CRC rule does, so that S + N + c never exceeds L.
-    ComboBox27Change(f);
+    applyCrcRule(f);
 }
 
 void decode(ConverterForm &f, const ConverterRecord &r)
@@ -161,8 +166,8 @@ void decode(ConverterForm &f, const ConverterRecord &r)
     f.separator = r.separator;
     f.suffix = r.suffix;
     f.loading = false;
-    ComboBox26Change(f);
-    AdvSpinEdit2Change(f);
+    applyFormatRule(f);
+    applyLengthRule(f);
 }
 
 ConverterRecord recordOf(const ConverterForm &f)
@@ -202,11 +207,11 @@ std::optional<QString> sequenceRefusal(int tip, const QString &text)
 EncodeResult encode(ConverterForm &f)
 {
     for (int tip = 1; tip <= 3; ++tip) {
-        QString &field = sequenceField(f, tip);
+        QString &field = sequenceText(f, tip);
         field = filledSequence(field).toUpper();
     }
     for (int tip = 1; tip <= 3; ++tip)
-        if (std::optional<QString> why = sequenceRefusal(tip, sequenceField(f, tip)))
+        if (std::optional<QString> why = sequenceRefusal(tip, sequenceText(f, tip)))
             return {std::nullopt, *why};
     return {ConverterRecord::kElementHeader + recordOf(f).toHex(), {}};
 }

@@ -43,6 +43,10 @@ namespace converter {
 // The page as the program starts: the standard settings.
 ConverterForm initial();
 
+// The keyboard field of tip 1 (prefix), 2 (separator) or 3 (suffix).
+QString &sequenceText(ConverterForm &f, int tip);
+const QString &sequenceText(const ConverterForm &f, int tip);
+
 // CRC allowance c: 2 when the CRC check is on, else 0.
 int crcAllowance(const ConverterForm &f);
 
@@ -53,12 +57,13 @@ void setLength(ConverterForm &f, int value);
 void setShift(ConverterForm &f, int value);
 void setBits(ConverterForm &f, int value);
 
-// Rules.
-void AdvSpinEdit2Change(ConverterForm &f); // length rule
-void AdvSpinEdit3Change(ConverterForm &f); // shift rule
-void AdvSpinEdit4Change(ConverterForm &f); // significant-bits rule
-void ComboBox27Change(ConverterForm &f);   // CRC rule
-void ComboBox26Change(ConverterForm &f);   // format rule
+// Rules of the page, run as part of setting a field or when the operator
+// changes a list.
+void applyLengthRule(ConverterForm &f); // AdvSpinEdit2, L: the maxima of S and N follow L and c
+void applyShiftRule(ConverterForm &f);  // AdvSpinEdit3, S: a grown shift is paid for by N
+void applyBitsRule(ConverterForm &f);   // AdvSpinEdit4, N: grown bits are paid for by S
+void applyCrcRule(ConverterForm &f);    // ComboBox27: the length rule for the new c
+void applyFormatRule(ConverterForm &f); // ComboBox26: which of L and the CRC check the format fixes
 
 // Decodes a record into the page (config_hex_to_guid3).
 void decode(ConverterForm &f, const ConverterRecord &r);

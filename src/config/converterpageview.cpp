@@ -52,8 +52,7 @@ QSpinBox *ConverterPageView::spin(const char *name, void (ConverterPageView::*ha
     return b;
 }
 
-QWidget *ConverterPageView::sequenceField(int tip, const char *name, QLineEdit **edit, QToolButton **button,
-                                          void (ConverterPageView::*handler)())
+QWidget *ConverterPageView::sequenceField(int tip, const char *name, QLineEdit **edit, QToolButton **button)
 {
     auto *e = new QLineEdit(this);
     e->setObjectName(QLatin1String(name));
@@ -65,7 +64,7 @@ QWidget *ConverterPageView::sequenceField(int tip, const char *name, QLineEdit *
     b->setObjectName(QLatin1String(name) + QStringLiteral("Btn"));
     b->setText(QStringLiteral("✎"));
     b->setToolTip(converteritems::sequenceTitle(tip));
-    connect(b, &QToolButton::clicked, this, handler);
+    connect(b, &QToolButton::clicked, this, [this, tip] { editSequence(tip); });
     *edit = e;
     *button = b;
     return pagewidgets::labelledCell(this, converteritems::labels().at(8 + tip), e, nullptr, b);
@@ -86,15 +85,15 @@ ConverterPageView::ConverterPageView(const AppContext &ctx, QWidget *parent)
     ComboBox29 = combo("ComboBox29", converteritems::outputFormats());
     connect(ComboBox26, &QComboBox::activated, this, [this] {
         if (!m_updating)
-            ComboBox26Change();
+            onFormatChanged();
     });
     connect(ComboBox27, &QComboBox::activated, this, [this] {
         if (!m_updating)
-            ComboBox27Change();
+            onCrcChanged();
     });
-    AdvSpinEdit2 = spin("AdvSpinEdit2", &ConverterPageView::AdvSpinEdit2Change);
-    AdvSpinEdit3 = spin("AdvSpinEdit3", &ConverterPageView::AdvSpinEdit3Change);
-    AdvSpinEdit4 = spin("AdvSpinEdit4", &ConverterPageView::AdvSpinEdit4Change);
+    AdvSpinEdit2 = spin("AdvSpinEdit2", &ConverterPageView::onLengthChanged);
+    AdvSpinEdit3 = spin("AdvSpinEdit3", &ConverterPageView::onShiftChanged);
+    AdvSpinEdit4 = spin("AdvSpinEdit4", &ConverterPageView::onBitsChanged);
     const QStringList labels = converteritems::labels();
     QWidget *cells[] = {
         pagewidgets::labelledCell(this, labels.at(0), ComboBox24),
@@ -106,9 +105,9 @@ ConverterPageView::ConverterPageView(const AppContext &ctx, QWidget *parent)
         pagewidgets::labelledCell(this, labels.at(6), AdvSpinEdit3),
         pagewidgets::labelledCell(this, labels.at(7), AdvSpinEdit4),
         pagewidgets::labelledCell(this, labels.at(8), ComboBox29),
-        sequenceField(1, "Edit8", &Edit8, &Edit8Btn, &ConverterPageView::Edit8ClickBtn),
-        sequenceField(2, "edit9", &edit9, &edit9Btn, &ConverterPageView::edit9ClickBtn),
-        sequenceField(3, "edit10", &edit10, &edit10Btn, &ConverterPageView::edit10ClickBtn),
+        sequenceField(1, "Edit8", &Edit8, &Edit8Btn),
+        sequenceField(2, "edit9", &edit9, &edit9Btn),
+        sequenceField(3, "edit10", &edit10, &edit10Btn),
     };
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
@@ -119,8 +118,8 @@ ConverterPageView::ConverterPageView(const AppContext &ctx, QWidget *parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    Label71 = pagewidgets::link(QStringLiteral("Label71"), QStringLiteral("Показать стандартные настройки"), this);
-    connect(Label71, &QLabel::linkActivated, this, &ConverterPageView::Label71Click);
+    Label71 = pagewidgets::defaultsLink(QStringLiteral("Label71"), this);
+    connect(Label71, &QLabel::linkActivated, this, &ConverterPageView::showDefaults);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(8, 8, 8, 8);
@@ -129,7 +128,7 @@ ConverterPageView::ConverterPageView(const AppContext &ctx, QWidget *parent)
     v->addWidget(Label71);
 
     setTypingAllowed(ctx.settings && ctx.settings->editprefixenable());
-    RepaintAll();
+    repaintAll();
 }
 
 void ConverterPageView::setSequenceEditor(SequenceEditorDialog *dlg)
@@ -163,7 +162,7 @@ void ConverterPageView::collect()
     m_form.suffix = edit10->text();
 }
 
-void ConverterPageView::RepaintAll()
+void ConverterPageView::repaintAll()
 {
     m_updating = true;
     pagewidgets::showChoice(ComboBox24, m_form.direction);
@@ -176,7 +175,7 @@ void ConverterPageView::RepaintAll()
     showSpin(AdvSpinEdit4, m_form.bits);
     pagewidgets::showChoice(ComboBox29, m_form.output);
     for (int tip = 1; tip <= 3; ++tip) {
-        const QString &text = tip == 1 ? m_form.prefix : tip == 2 ? m_form.separator : m_form.suffix;
+        const QString &text = converter::sequenceText(m_form, tip);
         if (sequenceEdit(tip)->text() != text)
             sequenceEdit(tip)->setText(text);
     }
@@ -184,79 +183,64 @@ void ConverterPageView::RepaintAll()
     update();
 }
 
-void ConverterPageView::config_hex_to_guid3(const QString &record)
+void ConverterPageView::decodeRecord(const QString &record)
 {
     const std::optional<ConverterRecord> r = ConverterRecord::fromHex(record);
     if (!r)
         return;
     collect();
     converter::decode(m_form, *r);
-    RepaintAll();
+    repaintAll();
 }
 
-std::optional<QString> ConverterPageView::config_guid_to_hex3()
+std::optional<QString> ConverterPageView::encodeRecord()
 {
     collect();
     const EncodeResult res = converter::encode(m_form);
-    RepaintAll(); // the filled-up keyboard fields
+    repaintAll(); // the filled-up keyboard fields
     if (!res.ok() && m_ctx.prompt)
         m_ctx.prompt->message(Prompt::Icon::Warning, QString(), res.refusal);
     return res.text;
 }
 
-void ConverterPageView::Label71Click()
+void ConverterPageView::showDefaults()
 {
-    config_hex_to_guid3(ConverterRecord::kDefaultHex);
+    decodeRecord(ConverterRecord::kDefaultHex);
 }
 
-void ConverterPageView::ComboBox26Change()
-{
-    collect();
-    converter::ComboBox26Change(m_form);
-    RepaintAll();
-}
-
-void ConverterPageView::ComboBox27Change()
+void ConverterPageView::onFormatChanged()
 {
     collect();
-    converter::ComboBox27Change(m_form);
-    RepaintAll();
+    converter::applyFormatRule(m_form);
+    repaintAll();
 }
 
-void ConverterPageView::AdvSpinEdit2Change(int value)
+void ConverterPageView::onCrcChanged()
+{
+    collect();
+    converter::applyCrcRule(m_form);
+    repaintAll();
+}
+
+void ConverterPageView::onLengthChanged(int value)
 {
     collect();
     converter::setLength(m_form, value);
-    RepaintAll();
+    repaintAll();
 }
 
-void ConverterPageView::AdvSpinEdit3Change(int value)
+void ConverterPageView::onShiftChanged(int value)
 {
     collect();
     converter::setShift(m_form, value);
-    RepaintAll();
+    repaintAll();
 }
 
-void ConverterPageView::AdvSpinEdit4Change(int value)
+void ConverterPageView::onBitsChanged(int value)
 {
     collect();
     converter::setBits(m_form, value);
-    RepaintAll();
-}
-
-void ConverterPageView::Edit8ClickBtn()
-{
-    editSequence(1);
-}
-
-void ConverterPageView::edit9ClickBtn()
-{
-    editSequence(2);
-}
-
-void ConverterPageView::edit10ClickBtn()
-{
-    editSequence(3);
+    repaintAll();
 }
 
 void ConverterPageView::editSequence(int tip)
@@ -273,8 +257,13 @@ void ConverterPageView::editSequence(int tip)
     }
     if (!text)
         return;
-    (tip == 1 ? m_form.prefix : tip == 2 ? m_form.separator : m_form.suffix) = *text;
-    RepaintAll();
+    converter::sequenceText(m_form, tip) = *text;
+    repaintAll();
+}
+
+ConfigPage::RecordCodec converterCodec(ConverterPageView &view)
+{
+    return {[&view](const QString &record) { view.decodeRecord(record); }, [&view] { return view.encodeRecord(); }};
 }
 
 } // namespace kesta

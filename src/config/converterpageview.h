@@ -6,6 +6,7 @@
 // the keyboard sequence editor of its three keyboard fields.
 
 #include "appcontext.h"
+#include "configpage.h"
 #include "converterform.h"
 
 #include <QPointer>
@@ -38,20 +39,22 @@ public:
 
     const ConverterForm &form() const { return m_form; }
 
-    // Handlers.
-    void config_hex_to_guid3(const QString &record);
+    // A record (66 hex digits) into the page; anything else leaves it unchanged.
+    void decodeRecord(const QString &record);
     // "2221" + the record, or nullopt after the refusal was shown.
-    std::optional<QString> config_guid_to_hex3();
-    void Label71Click();
-    void ComboBox26Change();
-    void ComboBox27Change();
-    void AdvSpinEdit2Change(int value);
-    void AdvSpinEdit3Change(int value);
-    void AdvSpinEdit4Change(int value);
-    void Edit8ClickBtn();
-    void edit9ClickBtn();
-    void edit10ClickBtn();
-    void RepaintAll();
+    std::optional<QString> encodeRecord();
+    // Handlers of the operator's changes.
+    void showDefaults();           // Label71 "Показать стандартные настройки"
+    void onFormatChanged();        // ComboBox26
+    void onCrcChanged();           // ComboBox27
+    void onLengthChanged(int value); // AdvSpinEdit2
+    void onShiftChanged(int value);  // AdvSpinEdit3
+    void onBitsChanged(int value);   // AdvSpinEdit4
+    // The "✎" buttons: the keyboard sequence editor for the field of tip
+    // 1 (Edit8, prefix), 2 (edit9, separator) or 3 (edit10, suffix).
+    void editSequence(int tip);
+    // The controls show the form.
+    void repaintAll();
 
     QComboBox *ComboBox24, *ComboBox25, *ComboBox26, *ComboBox27, *ComboBox28, *ComboBox29;
     QSpinBox *AdvSpinEdit2, *AdvSpinEdit3, *AdvSpinEdit4;
@@ -62,10 +65,8 @@ public:
 private:
     QComboBox *combo(const char *name, const QStringList &items);
     QSpinBox *spin(const char *name, void (ConverterPageView::*handler)(int));
-    QWidget *sequenceField(int tip, const char *name, QLineEdit **edit, QToolButton **button,
-                           void (ConverterPageView::*handler)());
+    QWidget *sequenceField(int tip, const char *name, QLineEdit **edit, QToolButton **button);
     void collect();
-    void editSequence(int tip);
     QLineEdit *sequenceEdit(int tip) const;
 
     const AppContext &m_ctx;
@@ -74,5 +75,9 @@ private:
     bool m_typing = false;
     bool m_updating = false;
 };
+
+// The converter's record codec for the configuration page: decode fills the
+// page; encode gives the element or shows the refusal.
+ConfigPage::RecordCodec converterCodec(ConverterPageView &view);
 
 } // namespace kesta

@@ -48,17 +48,24 @@ std::optional<QString> validateConverterRecord(const QString &hex)
                 .arg(hex.at(i))
                 .arg(i + 1);
     const ConverterRecord r = ConverterRecord::numbersOf(hex);
-    if (r.direction < 1 || r.direction > 5)
-        return outOfRange(1, r.direction, 1, 5);
-    if (r.sound < 1 || r.sound > 2)
-        return outOfRange(2, r.sound, 1, 2);
+    // A list field takes its item codes, and 0 for a list without a
+    // selection, which the page writes as it is.
+    const auto listOutOfRange = [](int byte, int value, int items) -> std::optional<QString> {
+        if (value <= items)
+            return std::nullopt;
+        return outOfRange(byte, value, 1, items, u" (0 — без выбора)");
+    };
+    if (auto why = listOutOfRange(1, r.direction, 5))
+        return why;
+    if (auto why = listOutOfRange(2, r.sound, 2))
+        return why;
     if (formatCodeOf(formatPositionOf(r.format)) != r.format)
         return fieldName(3) + QStringLiteral(": значение %1 не является кодом режима (допустимы 1, 2, 4, 5, 6).")
                                   .arg(r.format);
     if (r.length < kLengthMin || r.length > kLengthMax)
         return outOfRange(4, r.length, kLengthMin, kLengthMax);
-    if (r.crc < 1 || r.crc > 2)
-        return outOfRange(5, r.crc, 1, 2);
+    if (auto why = listOutOfRange(5, r.crc, 2))
+        return why;
     if (r.byteOrder > 1)
         return outOfRange(6, r.byteOrder, 0, 1);
     // The window the page works with: formats without a length of their own
@@ -70,8 +77,8 @@ std::optional<QString> validateConverterRecord(const QString &hex)
         return outOfRange(7, r.shift, 0, length - c - 1);
     if (r.bits > length - c - r.shift)
         return outOfRange(8, r.bits, 0, length - c - r.shift, u" (0 — все оставшиеся биты)");
-    if (r.output < 1 || r.output > 3)
-        return outOfRange(9, r.output, 1, 3);
+    if (auto why = listOutOfRange(9, r.output, 3))
+        return why;
     return std::nullopt;
 }
 

@@ -10,9 +10,10 @@ namespace kesta {
 
 // Why this record (66 hex digits, without the "2221" header) cannot be
 // written to a converter: wrong length, a character that is not a hex digit,
-// or a field outside the values its page offers (list codes, the length
-// 24-66, the shift and significant bits within the Wiegand window).
-// nullopt when it can be written.
+// or a field outside the values its page offers (list codes, or 0 for a list
+// without a selection as the page writes it; a reader format code; the
+// length 24-66; the shift and significant bits within the Wiegand window).
+// nullopt when it can be written. Every record the page writes can be.
 std::optional<QString> validateConverterRecord(const QString &hex);
 
 // The record as the converter page shows it, one "label value" line per

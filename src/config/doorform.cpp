@@ -9,8 +9,21 @@ namespace kesta::door {
 
 namespace {
 
-const QString kLabelSound = QStringLiteral("Звуковая индикация внешняя:");
-const QString kLabelLight = QStringLiteral("Световая индикация внешняя:");
+const QString kOut3 = QStringLiteral("OUT3");
+const QString kOut4 = QStringLiteral("OUT4");
+
+// Labels of bytes 3 and 9 for one output shared by sound and light.
+void setSharedLabels(DoorForm &f, const QString &outputs)
+{
+    f.extSoundLabel = doorlabels::sharedSound(outputs);
+    f.extLightLabel = doorlabels::sharedLight(outputs);
+}
+
+void setSeparateLabels(DoorForm &f)
+{
+    f.extSoundLabel = doorlabels::extSound;
+    f.extLightLabel = doorlabels::extLight;
+}
 
 void setChoice(ChoiceState &c, quint32 value, int count)
 {
@@ -100,8 +113,7 @@ DoorForm initialAp2()
     f.fireInput.visible = false;
     hideIndication(f);
     f.kind.visible = true;
-    f.extSoundLabel = QStringLiteral("Индикация внешняя (OUT4):");
-    f.extLightLabel = QStringLiteral("Режим внешней индикации (OUT4):");
+    setSharedLabels(f, kOut4);
     decodeAp2(f, *DoorRecord::fromHex(DoorRecord::kDefaultHex));
     f.kind.index = 0;
     applyIndicationKindRule(f);
@@ -148,16 +160,13 @@ void fillIndication(DoorForm &f, const DoorRecord &r, bool twoAp)
     const bool turnstile = f.lock.index == kTurnstile;
     if (turnstile || twoAp) {
         // One output for sound or light: a turnstile drives OUT3 and OUT4 together.
-        const QString outputs = turnstile ? QStringLiteral("OUT3/OUT4") : QStringLiteral("OUT3");
-        f.extSoundLabel = QStringLiteral("Индикация внешняя (%1):").arg(outputs);
-        f.extLightLabel = QStringLiteral("Режим внешней индикации (%1):").arg(outputs);
+        setSharedLabels(f, turnstile ? kOut3 + QLatin1Char('/') + kOut4 : kOut3);
         f.kind.visible = true;
         decodeShared(f, r.extSound, r.extLight);
         if (f.kind.index == 0)
             f.soundDetail.enabled = !turnstile;
     } else {
-        f.extSoundLabel = kLabelSound;
-        f.extLightLabel = kLabelLight;
+        setSeparateLabels(f);
         f.extSound.visible = true;
         f.extLight.visible = true;
         setChoice(f.extSound, r.extSound, 4);
@@ -265,7 +274,7 @@ PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
     DoorForm *pages[] = {&ap1, &ap2};
     if (proto::worksWithTwoAccessPoints(type, apMode)) {
         pc.selectorVisible = true;
-        pc.modeButtonText = QStringLiteral("Изменить режим работы точки доступа");
+        pc.modeButtonText = doorlabels::accessPointMode;
         for (DoorForm *f : pages) {
             f->sound.index = kNoSound;
             f->sound.enabled = type == proto::type::DoorApSound;
@@ -279,12 +288,10 @@ PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
             f->soundDetail.enabled = true;
             f->soundDetail.index = 0;
         }
-        ap1.extSoundLabel = QStringLiteral("Индикация внешняя (OUT3):");
-        ap1.extLightLabel = QStringLiteral("Режим внешней индикации (OUT3):");
-        ap2.extSoundLabel = QStringLiteral("Индикация внешняя (OUT4):");
-        ap2.extLightLabel = QStringLiteral("Режим внешней индикации (OUT4):");
+        setSharedLabels(ap1, kOut3);
+        setSharedLabels(ap2, kOut4);
     } else {
-        pc.modeButtonText = QStringLiteral("Изменить режим работы контроллера");
+        pc.modeButtonText = doorlabels::controllerMode;
         for (DoorForm *f : pages) {
             if (apMode == 1) {
                 f->sound.index = kNoSound;
@@ -294,8 +301,7 @@ PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
             }
             f->orientation.visible = true;
             f->undefinedOrientation.visible = false;
-            f->extSoundLabel = kLabelSound;
-            f->extLightLabel = kLabelLight;
+            setSeparateLabels(*f);
             hideIndication(*f);
             f->extSound.visible = true;
             f->extSound.index = 0;

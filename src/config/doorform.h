@@ -49,8 +49,8 @@ struct DoorForm
     ChoiceState soundDetail{-1, true, false}; // ComboBox21
     ChoiceState lightDetail{-1, true, false}; // ComboBox22
     ChoiceState unusedDetail{-1, false, false}; // ComboBox23, always disabled
-    QString extSoundLabel = QStringLiteral("Звуковая индикация внешняя:");
-    QString extLightLabel = QStringLiteral("Световая индикация внешняя:");
+    QString extSoundLabel = doorlabels::extSound;
+    QString extLightLabel = doorlabels::extLight;
 };
 
 // Result of an encoder: the text to send, or the message it refused with.
@@ -117,6 +117,12 @@ EncodeResult encodeAp2(const DoorForm &f, bool twoAp);
 // Page selection for a device of this type and access-point mode; prepares
 // both door pages for a door controller.
 PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2);
+
+// The record as the door page of access point 1 (second: 2) shows it after
+// a read from a controller of this type and access-point mode: one
+// "label value" line per field, with the page's labels and item texts (the
+// labels end with their colon). Empty when the text is not a door record.
+QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, bool second);
 
 } // namespace door
 } // namespace kesta

@@ -125,40 +125,40 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
 
     QWidget *fireCell;
     if (second) {
-        auto *note = new QLabel(QStringLiteral("см. настройки точки доступа №1"), this);
+        auto *note = new QLabel(doorlabels::fireInputOfAp1, this);
         note->setObjectName(QStringLiteral("Label_fire_a"));
-        fireCell = cell(QStringLiteral("Режим работы пожарного входа:"), note);
+        fireCell = cell(doorlabels::fireInput, note);
     } else {
-        fireCell = cell(QStringLiteral("Режим работы пожарного входа:"), ComboBox9);
+        fireCell = cell(doorlabels::fireInput, ComboBox9);
     }
 
-    auto *unit3 = new QLabel(QStringLiteral("секунды"), this);
-    auto *unit4 = new QLabel(QStringLiteral("секунды"), this);
+    auto *unit3 = new QLabel(doorlabels::seconds, this);
+    auto *unit4 = new QLabel(doorlabels::seconds, this);
     helpLink = link(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"), QStringLiteral("что это?"), this);
     connect(helpLink, &QLabel::linkActivated, this, [this] { emit helpRequested(); });
 
-    QWidget *keyCell = cell(QStringLiteral("Размер ключа:"), ComboBox12);
+    QWidget *keyCell = cell(doorlabels::keySize, ComboBox12);
     keyCell->setVisible(false);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
     QWidget *cells[] = {
-        cell(QStringLiteral("Тип замка:"), ComboBox1),
-        cell(QStringLiteral("Звуковая индикация встроенная:"), ComboBox2),
-        cell(QStringLiteral("Звуковая индикация внешняя:"), soundSlot, &extSoundLabel),
-        cell(QStringLiteral("Режим считывателя:"), ComboBox4),
-        cell(QStringLiteral("Длина Wiegand с учетом CRC:"), SpinEdit2),
-        cell(QStringLiteral("Проверка Wiegand CRC:"), ComboBox5),
-        cell(QStringLiteral("Режим работы геркона:"), ComboBox6),
-        cell(QStringLiteral("Режим работы внешней кнопки:"), ComboBox7),
-        cell(QStringLiteral("Световая индикация внешняя:"), lightSlot, &extLightLabel),
+        cell(doorlabels::lock, ComboBox1),
+        cell(doorlabels::sound, ComboBox2),
+        cell(doorlabels::extSound, soundSlot, &extSoundLabel),
+        cell(doorlabels::reader, ComboBox4),
+        cell(doorlabels::wiegandLength, SpinEdit2),
+        cell(doorlabels::crc, ComboBox5),
+        cell(doorlabels::reed, ComboBox6),
+        cell(doorlabels::exitButton, ComboBox7),
+        cell(doorlabels::extLight, lightSlot, &extLightLabel),
         fireCell,
-        cell(QStringLiteral("Режим автодобавления ключей:"), ComboBox10),
-        cell(QStringLiteral("Ориентация считывателей:"), orientSlot),
-        cell(QStringLiteral("Длина управляющего импульса:"), ASpinEdit3, nullptr, unit3),
-        cell(QStringLiteral("Время ожидание закрытия:"), ASpinEdit4, nullptr, unit4),
-        cell(QStringLiteral("Номер группы пожарной тревоги:"), AdvSpinEdit1, nullptr, helpLink),
+        cell(doorlabels::autoAdd, ComboBox10),
+        cell(doorlabels::orientation, orientSlot),
+        cell(doorlabels::pulse, ASpinEdit3, nullptr, unit3),
+        cell(doorlabels::closeWait, ASpinEdit4, nullptr, unit4),
+        cell(doorlabels::fireGroup, AdvSpinEdit1, nullptr, helpLink),
     };
     extSoundLabel->setObjectName(name("LabelExtSound"));
     extLightLabel->setObjectName(name("LabelExtLight"));
@@ -179,13 +179,10 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     digit->setStyleSheet(QStringLiteral("color: rgb(0,120,215);"));
     digit->setVisible(second);
 
-    defaultsLink = link(second ? QStringLiteral("Label55") : QStringLiteral("Label37"),
-                        QStringLiteral("Показать стандартные настройки"), this);
+    defaultsLink = pagewidgets::defaultsLink(second ? QStringLiteral("Label55") : QStringLiteral("Label37"), this);
     connect(defaultsLink, &QLabel::linkActivated, this, [this] { emit defaultsRequested(); });
 
-    modeButton = new QPushButton(second ? QStringLiteral("Изменить режим работы точки доступа")
-                                        : QStringLiteral("Получить и изменить режим работы контроллера"),
-                                 this);
+    modeButton = new QPushButton(second ? doorlabels::accessPointMode : pagewidgets::kModeButtonText, this);
     modeButton->setObjectName(second ? QStringLiteral("Button24") : QStringLiteral("Button12"));
     connect(modeButton, &QPushButton::clicked, this, [this] { emit modeRequested(); });
 

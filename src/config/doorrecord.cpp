@@ -155,4 +155,17 @@ QStringList lightDetails()
 }
 
 } // namespace dooritems
+
+namespace doorlabels {
+
+QString sharedSound(const QString &outputs)
+{
+    return QStringLiteral("Индикация внешняя (%1):").arg(outputs);
+}
+QString sharedLight(const QString &outputs)
+{
+    return QStringLiteral("Режим внешней индикации (%1):").arg(outputs);
+}
+
+} // namespace doorlabels
 } // namespace kesta

@@ -76,4 +76,37 @@ QStringList soundDetails();         // ComboBox21
 QStringList lightDetails();         // ComboBox22
 } // namespace dooritems
 
+// Texts of the door pages that the pages, their rules and the record
+// description share. Labels in record order.
+namespace doorlabels {
+inline const QString lock = QStringLiteral("Тип замка:");
+inline const QString sound = QStringLiteral("Звуковая индикация встроенная:");
+inline const QString extSound = QStringLiteral("Звуковая индикация внешняя:");
+inline const QString reader = QStringLiteral("Режим считывателя:");
+inline const QString wiegandLength = QStringLiteral("Длина Wiegand с учетом CRC:");
+inline const QString crc = QStringLiteral("Проверка Wiegand CRC:");
+inline const QString reed = QStringLiteral("Режим работы геркона:");
+inline const QString exitButton = QStringLiteral("Режим работы внешней кнопки:");
+inline const QString extLight = QStringLiteral("Световая индикация внешняя:");
+inline const QString fireInput = QStringLiteral("Режим работы пожарного входа:");
+inline const QString autoAdd = QStringLiteral("Режим автодобавления ключей:");
+inline const QString orientation = QStringLiteral("Ориентация считывателей:");
+inline const QString pulse = QStringLiteral("Длина управляющего импульса:");
+inline const QString closeWait = QStringLiteral("Время ожидание закрытия:");
+inline const QString keySize = QStringLiteral("Размер ключа:");
+inline const QString fireGroup = QStringLiteral("Номер группы пожарной тревоги:");
+// Unit of the two times.
+inline const QString seconds = QStringLiteral("секунды");
+// The working-mode button of a controller with two access points (both
+// pages) and of one without.
+inline const QString accessPointMode = QStringLiteral("Изменить режим работы точки доступа");
+inline const QString controllerMode = QStringLiteral("Изменить режим работы контроллера");
+// In place of the fire-alarm input on the page of access point 2.
+inline const QString fireInputOfAp1 = QStringLiteral("см. настройки точки доступа №1");
+// Labels of bytes 3 and 9 when sound and light share one output; outputs:
+// "OUT3", "OUT4" or "OUT3/OUT4".
+QString sharedSound(const QString &outputs); // "Индикация внешняя (OUT3):"
+QString sharedLight(const QString &outputs); // "Режим внешней индикации (OUT3):"
+} // namespace doorlabels
+
 } // namespace kesta

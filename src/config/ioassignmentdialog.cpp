@@ -125,9 +125,9 @@ IoAssignmentDialog::IoAssignmentDialog(QWidget *parent)
     v->addStretch(1);
     v->addLayout(buttons);
 
-    connect(ComboBox4, &QComboBox::activated, this, &IoAssignmentDialog::ComboBox4Change);
-    connect(CheckBox1, &QCheckBox::clicked, this, &IoAssignmentDialog::CheckBox1Click);
-    connect(Button1, &QPushButton::clicked, this, &IoAssignmentDialog::Button1Click);
+    connect(ComboBox4, &QComboBox::activated, this, &IoAssignmentDialog::applyIoDirectionRule);
+    connect(CheckBox1, &QCheckBox::clicked, this, &IoAssignmentDialog::onUsedToggled);
+    connect(Button1, &QPushButton::clicked, this, &IoAssignmentDialog::confirm);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -144,17 +144,17 @@ int IoAssignmentDialog::openFor(QLineEdit *field, const QString &caption, IoLine
     return result;
 }
 
-void IoAssignmentDialog::AdvEditBtn1ClickBtn(QLineEdit *field)
+void IoAssignmentDialog::editSensor(QLineEdit *field)
 {
     openFor(field, QStringLiteral("Настройка датчика Sens"), IoLineKind::Sensor);
 }
 
-void IoAssignmentDialog::AdvEditBtn3ClickBtn(QLineEdit *field)
+void IoAssignmentDialog::editIoLine(QLineEdit *field)
 {
     openFor(field, QStringLiteral("Настройка I/O #"), IoLineKind::InOut);
 }
 
-void IoAssignmentDialog::AdvEditBtn7ClickBtn(QLineEdit *field)
+void IoAssignmentDialog::editRelay(QLineEdit *field)
 {
     openFor(field, QStringLiteral("Настройка реле #"), IoLineKind::Relay);
 }
@@ -215,7 +215,7 @@ bool IoAssignmentDialog::load()
         break;
     case IoLineKind::InOut:
         ComboBox4->setCurrentIndex(a->output ? 1 : 0);
-        ComboBox4Change();
+        applyIoDirectionRule();
         if (a->output)
             ComboBox5_2->setCurrentIndex(a->action);
         else
@@ -232,7 +232,7 @@ bool IoAssignmentDialog::load()
     return true;
 }
 
-void IoAssignmentDialog::ComboBox4Change()
+void IoAssignmentDialog::applyIoDirectionRule()
 {
     const bool output = ComboBox4->currentIndex() == 1;
     Label5->setText(output ? QStringLiteral("Действие:") : QStringLiteral("Расположение:"));
@@ -240,7 +240,7 @@ void IoAssignmentDialog::ComboBox4Change()
     ComboBox5_2->setVisible(output);
 }
 
-void IoAssignmentDialog::CheckBox1Click()
+void IoAssignmentDialog::onUsedToggled()
 {
     setFieldsEnabled(CheckBox1->isChecked());
 }
@@ -271,7 +271,7 @@ IoAssignment IoAssignmentDialog::shown() const
     return a;
 }
 
-void IoAssignmentDialog::Button1Click()
+void IoAssignmentDialog::confirm()
 {
     config = ioassign::compose(tip, shown());
     accept();

@@ -29,19 +29,20 @@ public:
     // Where "Ошибка конфигурации" is shown.
     void setPrompt(Prompt *prompt) { m_prompt = prompt; }
 
-    // Openers: sensor (Sens), I/O line and relay fields.
-    void AdvEditBtn1ClickBtn(QLineEdit *field);
-    void AdvEditBtn3ClickBtn(QLineEdit *field);
-    void AdvEditBtn7ClickBtn(QLineEdit *field);
+    // Openers (the buttons of AdvEditBtn1, AdvEditBtn3 and AdvEditBtn7):
+    // sensor (Sens), I/O line and relay fields.
+    void editSensor(QLineEdit *field);
+    void editIoLine(QLineEdit *field);
+    void editRelay(QLineEdit *field);
 
     // The line's kind and its code, in and out.
     IoLineKind tip = IoLineKind::Sensor;
     QString config;
 
     // Operator handlers.
-    void ComboBox4Change();  // I/O line: "Вход" / "Выход"
-    void CheckBox1Click();   // "используется"
-    void Button1Click();     // "Изменить"
+    void applyIoDirectionRule(); // ComboBox4, I/O line "Вход" / "Выход": places or actions
+    void onUsedToggled();        // CheckBox1 "используется"
+    void confirm();              // Button1 "Изменить"
 
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3;
     QComboBox *ComboBox1, *ComboBox2, *ComboBox3;               // sensor

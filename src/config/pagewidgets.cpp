@@ -27,6 +27,11 @@ QLabel *link(const QString &objectName, const QString &text, QWidget *parent)
     return l;
 }
 
+QLabel *defaultsLink(const QString &objectName, QWidget *parent)
+{
+    return link(objectName, QStringLiteral("Показать стандартные настройки"), parent);
+}
+
 QWidget *labelledCell(QWidget *parent, const QString &label, QWidget *control, QLabel **labelOut, QWidget *extra)
 {
     auto *w = new QWidget(parent);

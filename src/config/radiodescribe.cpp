@@ -1,7 +1,7 @@
 // A radio/barrier record in words: the page's labels with the values the
 // page shows for it, for reading a configuration without the app.
 
-#include "radiorecord.h"
+#include "radioform.h"
 
 #include "doorrecord.h"
 
@@ -64,16 +64,16 @@ void fobButtons(Lines &out, const std::array<bool, 4> &bt)
         out.flag(L::fobButtons, QString::number(i + 1), bt[size_t(i)]);
 }
 
-void barrier(Lines &out, const RadioSettings::Barrier &b, bool lights)
+// A barrier panel; st: what its rules show (labels, hidden close output).
+void barrier(Lines &out, const RadioSettings::Barrier &b, const RadioForm::BarrierState &st, bool lights)
 {
     const QStringList inputs = radioitems::inputsA();
     out.add(L::photocell, L::input, line(inputs, b.safe_input, b.safe_inputmode, true));
     out.time(L::photocell, L::guardInterval, b.safe_time);
-    const bool pulse = b.mode != kLevel;
     out.add(L::barrier, L::mode, item(radioitems::barrierModes(), b.mode));
     out.time(L::barrier, L::openPulse, b.open_time);
-    out.add(L::barrier, pulse ? L::openOutput : L::openOutputLevel, item(radioitems::outputs(), b.output1));
-    if (pulse)
+    out.add(L::barrier, st.openOutputLabel, item(radioitems::outputs(), b.output1));
+    if (st.closeOutputVisible)
         out.add(L::barrier, L::closeOutput, item(radioitems::outputs(), b.output2));
     out.time(L::barrier, L::closePulse, b.close_time);
     out.time(L::barrier, L::waitPass, b.wait_time);
@@ -88,17 +88,19 @@ void barrier(Lines &out, const RadioSettings::Barrier &b, bool lights)
     out.add(L::lightsGroup, L::lightOutput(2), item(radioitems::lights(), b.light2));
 }
 
-void gate(Lines &out, const RadioSettings::Gate &g)
+void gate(Lines &out, const RadioSettings::Gate &g, const RadioForm::GateState &st)
 {
     const QStringList inputs = radioitems::inputsB();
     for (int i = 0; i < 2; ++i)
         out.add(L::boomSensors, L::boomDown(i + 1), line(inputs, g.safe_input[size_t(i)], g.safe_inputmode[size_t(i)], false));
-    for (int i = 0; i < 2; ++i) {
-        const bool pulse = g.mode[size_t(i)] != kLevel;
-        out.add(L::barriers, L::gateMode(i + 1), item(radioitems::barrierModes(), g.mode[size_t(i)]));
-        out.add(L::barriers, L::gateOpenOutput(i + 1), item(radioitems::outputs(), g.output1[size_t(i)]));
-        if (pulse)
-            out.add(L::barriers, L::gateCloseOutput(i + 1), item(radioitems::outputs(), g.output2[size_t(i)]));
+    for (size_t i = 0; i < 2; ++i) {
+        const int n = int(i) + 1;
+        out.add(L::barriers, L::gateMode(n), item(radioitems::barrierModes(), g.mode[i]));
+        // The page relabels both open outputs alike ("Выход открытия",
+        // "Выход"); in one list of lines they keep their barrier's number.
+        out.add(L::barriers, L::gateOpenOutput(n), item(radioitems::outputs(), g.output1[i]));
+        if (st.closeOutputVisible[i])
+            out.add(L::barriers, L::gateCloseOutput(n), item(radioitems::outputs(), g.output2[i]));
     }
     out.time(L::barriers, L::openPulse, g.open_time);
     out.time(L::barriers, L::closePulse, g.close_time);
@@ -117,10 +119,12 @@ void gate(Lines &out, const RadioSettings::Gate &g)
 
 QStringList describeRadioRecord(const QString &hex)
 {
-    const std::optional<RadioSettings> decoded = config_hex_to_guid4(hex);
-    if (!decoded)
+    // The page after a read: its rules have run (a line both reader loops
+    // name stays with loop 1; the barriers' output labels follow their modes).
+    RadioForm f = initialForm();
+    if (!decode(f, hex))
         return {};
-    const RadioSettings &s = *decoded;
+    const RadioSettings &s = f.s;
     Lines out;
     if (s.format < 0) {
         out.add({}, L::format, QStringLiteral("не выбран (код %1)").arg(hex.left(2).toUpper()));
@@ -148,13 +152,13 @@ QStringList describeRadioRecord(const QString &hex)
         break;
     }
     case RadioFormat::Barrier:
-        barrier(out, s.barrier1, false);
+        barrier(out, s.barrier1, f.barrier1, false);
         break;
     case RadioFormat::BarrierLights:
-        barrier(out, s.barrier2, true);
+        barrier(out, s.barrier2, f.barrier2, true);
         break;
     case RadioFormat::Gate:
-        gate(out, s.barrier3);
+        gate(out, s.barrier3, f.barrier3);
         break;
     }
     return out.take();

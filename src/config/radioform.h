@@ -79,5 +79,11 @@ void showStandardSettings(RadioForm &f);
 // The element to write, or the refusal.
 EncodeResult encode(const RadioForm &f);
 
+// The record as the page shows it after a read, with the page's labels and
+// item texts: one "label: value" line ("group / label: value" inside a
+// group) per field the record's format uses. Empty when the text is not 80
+// hex digits.
+QStringList describeRadioRecord(const QString &hex);
+
 } // namespace radio
 } // namespace kesta

@@ -297,29 +297,33 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
 
     QGroupBox *fob = fobGroup(name("bt"), b.bt);
 
+    if (!lights)
+        return barrierGrid(photo, bar, stack({wg, fob}), nullptr);
+    QGroupBox *loops = group(L::loops);
+    for (int i = 0; i < 2; ++i) {
+        const QString n = QStringLiteral("barrier2_loop%1_input").arg(i + 1);
+        QComboBox *m = lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsA(),
+                               i == 0 ? b.loop1_input : b.loop2_input, i == 0 ? b.loop1_inputmode : b.loop2_inputmode,
+                               [this] { radio::loopRule(m_form); });
+        onShow([=] { m->setEnabled(st->loopModeEnabled[size_t(i)]); });
+    }
+    QGroupBox *lts = group(L::lightsGroup);
+    row(lts, L::lightOutput(1), choice(QStringLiteral("barrier2_light1"), radioitems::lights(), &b.light1));
+    row(lts, L::lightOutput(2), choice(QStringLiteral("barrier2_light2"), radioitems::lights(), &b.light2));
+    return barrierGrid(photo, bar, stack({wg, fob, lts}), loops);
+}
+
+QWidget *RadioPageView::barrierGrid(QWidget *top, QWidget *barrier, QWidget *right, QWidget *loops)
+{
     auto *w = new QWidget(this);
     auto *grid = new QGridLayout(w);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
-    grid->addWidget(photo, 0, 0, 1, 2);
-    grid->addWidget(bar, 1, 0, Qt::AlignTop);
-    if (!lights)
-        grid->addWidget(stack({wg, fob}), 1, 1);
-    if (lights) {
-        QGroupBox *loops = group(L::loops);
-        for (int i = 0; i < 2; ++i) {
-            const QString n = QStringLiteral("barrier2_loop%1_input").arg(i + 1);
-            QComboBox *m = lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsA(),
-                                   i == 0 ? b.loop1_input : b.loop2_input,
-                                   i == 0 ? b.loop1_inputmode : b.loop2_inputmode, [this] { radio::loopRule(m_form); });
-            onShow([=] { m->setEnabled(st->loopModeEnabled[size_t(i)]); });
-        }
-        QGroupBox *lts = group(L::lightsGroup);
-        row(lts, L::lightOutput(1), choice(QStringLiteral("barrier2_light1"), radioitems::lights(), &b.light1));
-        row(lts, L::lightOutput(2), choice(QStringLiteral("barrier2_light2"), radioitems::lights(), &b.light2));
-        grid->addWidget(stack({wg, fob, lts}), 1, 1);
+    grid->addWidget(top, 0, 0, 1, 2);
+    grid->addWidget(barrier, 1, 0, Qt::AlignTop);
+    grid->addWidget(right, 1, 1);
+    if (loops)
         grid->addWidget(loops, 2, 0, 1, 2);
-    }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
@@ -331,12 +335,15 @@ QWidget *RadioPageView::buildGatePanel()
     RadioSettings::Gate &g = m_form.s.barrier3;
     RadioForm::GateState *st = &m_form.barrier3;
 
+    // Sluice lines (input list B), barrier3_<what>N_input, each with its contact list.
+    const auto lineRows = [this](QGroupBox *box, QString (*label)(int), const char *what, auto &lines, auto &modes) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QString n = QStringLiteral("barrier3_%1%2_input").arg(QLatin1String(what)).arg(i + 1);
+            lineRow(box, label(int(i) + 1), n, n + QStringLiteral("mode"), radioitems::inputsB(), lines[i], modes[i]);
+        }
+    };
     QGroupBox *sensors = group(L::boomSensors);
-    for (int i = 0; i < 2; ++i) {
-        const QString n = QStringLiteral("barrier3_safe%1_input").arg(i + 1);
-        lineRow(sensors, L::boomDown(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsB(),
-                g.safe_input[size_t(i)], g.safe_inputmode[size_t(i)]);
-    }
+    lineRows(sensors, L::boomDown, "safe", g.safe_input, g.safe_inputmode);
 
     QGroupBox *bars = group(L::barriers);
     TenthsSpinBox *open = nullptr;
@@ -379,29 +386,14 @@ QWidget *RadioPageView::buildGatePanel()
     QGroupBox *fob = fobGroup(QStringLiteral("barrier3_bt"), g.bt);
 
     QGroupBox *loops = group(L::loops);
-    for (int i = 0; i < 3; ++i) {
-        const QString n = QStringLiteral("barrier3_loop%1_input").arg(i + 1);
-        lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsB(),
-                g.loop_input[size_t(i)], g.loop_inputmode[size_t(i)]);
-    }
+    lineRows(loops, L::loopInput, "loop", g.loop_input, g.loop_inputmode);
     QGroupBox *lts = group(L::lightsGroup);
     // Narrow beside the barriers: each list below its label.
     for (int i = 1; i <= 2; ++i)
         above(lts, L::lightOutput(i),
               choice(QStringLiteral("barrier3_light%1").arg(i), radioitems::lights(), i == 1 ? &g.light1 : &g.light2));
 
-    auto *w = new QWidget(this);
-    auto *grid = new QGridLayout(w);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(4);
-    grid->addWidget(sensors, 0, 0, 1, 2);
-    grid->addWidget(bars, 1, 0, Qt::AlignTop);
-    grid->addWidget(stack({wg, fob, lts}), 1, 1);
-    grid->addWidget(loops, 2, 0, 1, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(3, 1);
-    return w;
+    return barrierGrid(sensors, bars, stack({wg, fob, lts}), loops);
 }
 
 RadioPageView::RadioPageView(QWidget *parent)
@@ -434,9 +426,9 @@ RadioPageView::RadioPageView(QWidget *parent)
             m_panels[size_t(i)]->setVisible(m_form.panel && int(*m_form.panel) == i);
     });
 
-    Label86 = pagewidgets::link(QStringLiteral("Label86"), QStringLiteral("Показать стандартные настройки"), this);
-    connect(Label86, &QLabel::linkActivated, this, &RadioPageView::Label86Click);
-    Button25 = new QPushButton(QStringLiteral("Получить и изменить режим работы контроллера"), this);
+    Label86 = pagewidgets::defaultsLink(QStringLiteral("Label86"), this);
+    connect(Label86, &QLabel::linkActivated, this, &RadioPageView::showDefaults);
+    Button25 = new QPushButton(pagewidgets::kModeButtonText, this);
     Button25->setObjectName(QStringLiteral("Button25"));
     connect(Button25, &QPushButton::clicked, this, &RadioPageView::modeRequested);
     onShow([this] { Button25->setEnabled(m_form.modeEnabled); });
@@ -505,7 +497,7 @@ void RadioPageView::scrollToTop()
 
 // --- operations -------------------------------------------------------------
 
-bool RadioPageView::config_hex_to_guid4(const QString &record)
+bool RadioPageView::decodeRecord(const QString &record)
 {
     if (!radio::decode(m_form, record))
         return false;
@@ -514,7 +506,7 @@ bool RadioPageView::config_hex_to_guid4(const QString &record)
     return true;
 }
 
-std::optional<QString> RadioPageView::config_guid_to_hex4(Prompt *prompt)
+std::optional<QString> RadioPageView::encodeRecord(Prompt *prompt)
 {
     collect();
     const EncodeResult res = radio::encode(m_form);
@@ -523,15 +515,15 @@ std::optional<QString> RadioPageView::config_guid_to_hex4(Prompt *prompt)
     return res.text;
 }
 
-void RadioPageView::Label86Click()
+void RadioPageView::showDefaults()
 {
-    config_hex_to_guid4(radio::kDefaultRecord);
+    decodeRecord(radio::kDefaultRecord);
 }
 
 ConfigPage::RecordCodec radioCodec(RadioPageView &view, Prompt *prompt)
 {
-    return {[&view](const QString &record) { view.config_hex_to_guid4(record); },
-            [&view, prompt] { return view.config_guid_to_hex4(prompt); }};
+    return {[&view](const QString &record) { view.decodeRecord(record); },
+            [&view, prompt] { return view.encodeRecord(prompt); }};
 }
 
 } // namespace kesta

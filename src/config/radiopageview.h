@@ -36,11 +36,11 @@ public:
     const RadioForm &form() const { return m_form; }
 
     // A record (80 hex digits) into the page; false, page unchanged, otherwise.
-    bool config_hex_to_guid4(const QString &record);
+    bool decodeRecord(const QString &record);
     // The element to write; nullopt after showing the refusal (plain box, OK only).
-    std::optional<QString> config_guid_to_hex4(Prompt *prompt);
+    std::optional<QString> encodeRecord(Prompt *prompt);
     // "Показать стандартные настройки".
-    void Label86Click();
+    void showDefaults(); // Label86
 
     // The panel of a format (RelayPanel … BarrierGatePanel).
     QScrollArea *panel(RadioFormat format) const { return m_panels[size_t(format)]; }
@@ -82,6 +82,10 @@ private:
     QWidget *buildReaderPanel();
     QWidget *buildBarrierPanel(RadioFormat format);
     QWidget *buildGatePanel();
+    // A barrier panel's grid: a group across the top, the barrier group on
+    // the left, the other groups stacked on the right, the loops (if any)
+    // across the bottom.
+    QWidget *barrierGrid(QWidget *top, QWidget *barrier, QWidget *right, QWidget *loops);
     // Type, length and CRC check rows; names of the three controls.
     void wiegandGroup(QGroupBox *g, const std::array<QString, 3> &names, int &type, int &length, int &crc,
                       RadioFormat panel, bool *detail);

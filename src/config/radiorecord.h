@@ -138,11 +138,6 @@ std::optional<RadioSettings> config_hex_to_guid4(const QString &hex);
 // hex digits and the record of the chosen format; or the refusal.
 EncodeResult config_guid_to_hex4(const RadioSettings &s);
 
-// The record described with the page's labels and item texts, one
-// "label: value" line per field the record's format uses. Empty when the
-// text is not 80 hex digits.
-QStringList describeRadioRecord(const QString &hex);
-
 } // namespace radio
 
 // Item lists of the radio page, exactly as the lists show them.

@@ -1,8 +1,10 @@
 #include "recordformat.h"
 
+#include "convertertext.h"
 #include "doorform.h"
 #include "hexcodec.h"
 #include "protocol.h"
+#include "radioform.h"
 
 namespace kesta {
 
@@ -21,14 +23,24 @@ QString RecordFormat::writableChars() const
 
 const RecordFormat &recordFormat(quint16 deviceType)
 {
-    static const RecordFormat door{proto::tag::DoorRecord, proto::DoorRecordBytes,
-                                   [](const QString &record, int apMode) -> std::optional<QString> {
-                                       const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
-                                       return r ? door::checkTurnstileRule(*r, door::isTwoAp(apMode))
-                                                : std::nullopt;
-                                   }};
-    static const RecordFormat converter{proto::tag::ConverterRecord, proto::ConverterRecordBytes, {}};
-    static const RecordFormat radio{proto::tag::RadioRecord, proto::RadioRecordBytes, {}, proto::RadioShortRecordBytes};
+    static const RecordFormat door{
+        proto::tag::DoorRecord, proto::DoorRecordBytes,
+        [](const QString &record, int apMode) -> std::optional<QString> {
+            const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
+            return r ? door::checkTurnstileRule(*r, door::isTwoAp(apMode)) : std::nullopt;
+        },
+        door::describeDoorRecord};
+    // A record outside the converter page's limits is not written; what the
+    // page writes always passes.
+    static const RecordFormat converter{
+        proto::tag::ConverterRecord, proto::ConverterRecordBytes,
+        [](const QString &record, int) { return validateConverterRecord(record); },
+        [](const QString &record, quint16, int, bool) { return describeConverterRecord(record); }};
+    static const RecordFormat radio{proto::tag::RadioRecord, proto::RadioRecordBytes, {},
+                                    [](const QString &record, quint16, int, bool) {
+                                        return radio::describeRadioRecord(record);
+                                    },
+                                    proto::RadioShortRecordBytes};
     switch (deviceType) {
     case proto::type::Converter:
         return converter;

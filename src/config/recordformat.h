@@ -5,10 +5,11 @@
 // the pages, the operations library and the command-line tool ask it.
 //
 // A device type with a record of its own gets one entry in recordformat.cpp
-// (its tag and length from protocol.h, and its refusal rule when it has one);
-// every other type is configured as a door controller.
+// (its tag and length from protocol.h, its refusal rule when it has one, and
+// its description); every other type is configured as a door controller.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -19,10 +20,18 @@ struct RecordFormat
     // Why a record may not be written to a device in this access-point mode
     // (the message the operator sees), or nullopt when it may.
     using Refusal = std::function<std::optional<QString>(const QString &record, int apMode)>;
+    // The record as its page shows it after a read, one "label value" line
+    // per field, for reading a configuration without the app; the device's
+    // type and access-point mode, and which access point (second: 2) it is
+    // for, choose the door page and its presentation. Empty when the text
+    // is not a record of this format.
+    using Description =
+        std::function<QStringList(const QString &record, quint16 deviceType, int apMode, bool second)>;
 
     quint8 tag = 0;
     int bytes = 0;
     Refusal refusal;
+    Description describe;
     // A shorter record the device also takes in a write (0: none). The radio
     // controller's page writes 39 bytes when no format is chosen.
     int shortBytes = 0;

@@ -89,12 +89,12 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
     v->addStretch(1);
     v->addLayout(buttons);
 
-    connect(AdvKeyBoard1, &OnScreenKeyboard::keyClicked, this, &SequenceEditorDialog::AdvKeyBoard1KeyClick);
-    connect(AdvKeyBoard2, &OnScreenKeyboard::keyClicked, this, &SequenceEditorDialog::AdvKeyBoard2KeyClick);
-    connect(CheckBox1, &QCheckBox::clicked, this, &SequenceEditorDialog::RadioButton2Click);
-    connect(Button3, &QPushButton::clicked, this, &SequenceEditorDialog::Button3Click);
-    connect(Button1, &QPushButton::clicked, this, &SequenceEditorDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &SequenceEditorDialog::Button2Click);
+    for (OnScreenKeyboard *k : {AdvKeyBoard1, AdvKeyBoard2})
+        connect(k, &OnScreenKeyboard::keyClicked, this, &SequenceEditorDialog::onKeyClicked);
+    connect(CheckBox1, &QCheckBox::clicked, this, &SequenceEditorDialog::onShiftToggled);
+    connect(Button3, &QPushButton::clicked, this, &SequenceEditorDialog::clearKeys);
+    connect(Button1, &QPushButton::clicked, this, &SequenceEditorDialog::cancel);
+    connect(Button2, &QPushButton::clicked, this, &SequenceEditorDialog::apply);
 }
 
 std::optional<QString> SequenceEditorDialog::edit(const QString &title, int target, const QString &text)
@@ -111,16 +111,16 @@ std::optional<QString> SequenceEditorDialog::edit(const QString &title, int targ
 void SequenceEditorDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    loadSequence();
 }
 
-void SequenceEditorDialog::FormShow()
+void SequenceEditorDialog::loadSequence()
 {
     m_result.reset();
     m_seq = KeySequence::fromField(code);
     CheckBox1->setChecked(m_seq.shift());
     showKeyboard();
-    hextoview();
+    showComposedKeys();
 }
 
 void SequenceEditorDialog::showKeyboard()
@@ -129,23 +129,14 @@ void SequenceEditorDialog::showKeyboard()
     AdvKeyBoard1->setVisible(!m_seq.shift());
 }
 
-void SequenceEditorDialog::addKey(quint8 keyCode)
+void SequenceEditorDialog::onKeyClicked(quint8 keyCode)
 {
+    // A seventh key is not taken.
     if (m_seq.add(keyCode))
-        hextoview();
+        showComposedKeys();
 }
 
-void SequenceEditorDialog::AdvKeyBoard1KeyClick(quint8 keyCode)
-{
-    addKey(keyCode);
-}
-
-void SequenceEditorDialog::AdvKeyBoard2KeyClick(quint8 keyCode)
-{
-    addKey(keyCode);
-}
-
-void SequenceEditorDialog::hextoview()
+void SequenceEditorDialog::showComposedKeys()
 {
     Edit1->setText(m_seq.codes());
     qDeleteAll(KeyBoard3->findChildren<QLabel *>(Qt::FindDirectChildrenOnly));
@@ -162,25 +153,25 @@ void SequenceEditorDialog::hextoview()
     }
 }
 
-void SequenceEditorDialog::RadioButton2Click()
+void SequenceEditorDialog::onShiftToggled()
 {
     m_seq.setShift(CheckBox1->isChecked());
-    hextoview();
+    showComposedKeys();
     showKeyboard();
 }
 
-void SequenceEditorDialog::Button3Click()
+void SequenceEditorDialog::clearKeys()
 {
     m_seq.clear();
-    hextoview();
+    showComposedKeys();
 }
 
-void SequenceEditorDialog::Button1Click()
+void SequenceEditorDialog::cancel()
 {
     reject();
 }
 
-void SequenceEditorDialog::Button2Click()
+void SequenceEditorDialog::apply()
 {
     m_result = m_seq.toField();
     emit applied(tip, *m_result);

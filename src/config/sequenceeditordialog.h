@@ -37,14 +37,13 @@ public:
     QString code;    // the field's text when the dialog opens
 
     // Handlers.
-    void FormShow();
-    void AdvKeyBoard1KeyClick(quint8 code);
-    void AdvKeyBoard2KeyClick(quint8 code);
-    void hextoview();
-    void RadioButton2Click();
-    void Button3Click(); // "Очистить"
-    void Button1Click(); // "Отмена"
-    void Button2Click(); // "Применить"
+    void loadSequence();            // on showing: the keys of `code`
+    void onKeyClicked(quint8 code); // a key of AdvKeyBoard1 or AdvKeyBoard2
+    void showComposedKeys();        // the display row KeyBoard3
+    void onShiftToggled();          // CheckBox1 "LEFT SHIFT"
+    void clearKeys();               // Button3 "Очистить"
+    void cancel();                  // Button1 "Отмена"
+    void apply();                   // Button2 "Применить"
 
     const KeySequence &sequence() const { return m_seq; }
     // The text "Применить" gave last, until the dialog opens again.
@@ -65,7 +64,6 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void addKey(quint8 code);
     void showKeyboard();
 
     KeySequence m_seq;

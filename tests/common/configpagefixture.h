@@ -37,14 +37,29 @@ struct ConfigPageFixture : SimLink
     bool select(quint32 sn)
     {
         int index = -1;
-        QTest::qWaitFor([&] {
+        const bool found = QTest::qWaitFor([&] {
             for (int i = 0; i < reg.count(); ++i)
                 if (reg.entries()[size_t(i)].data == sn)
                     index = i;
             return index >= 0;
         }, 5000);
         reg.select(-1);
-        return index >= 0 && reg.select(index);
+        return found && reg.select(index);
+    }
+    // The page in the main window's size, inside its tab frame, for pictures by eye.
+    void sizeLikeMainWindow()
+    {
+        window.setFixedSize(685, 678);
+        page->setGeometry(0, 0, 677, 480);
+    }
+    // Starts the site and shows the page in the main window's size.
+    bool startForPictures()
+    {
+        if (!start())
+            return false;
+        sizeLikeMainWindow();
+        window.show();
+        return true;
     }
     // The simulator's "state" line of a device.
     QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }

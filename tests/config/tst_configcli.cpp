@@ -1,24 +1,36 @@
 // kestacan-cli config, mode, ap and signal against the kestacan-sim process.
 
+#include "configsite.h"
 #include "simprocess.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace kesta::test;
 
 namespace {
 
-const char *kSite = R"(
-hub 00A1B2C3 name=HUB fw=1.02
-device 0012AB34 type=260 mode=2 pn=1
-device 0012AB35 type=263 mode=1 pn=2
-device 0012AB36 type=261 mode=0 pn=1
-adapter 00C0FFEE type=257 mode=0 fw=2.00
-adapter 00C0FFE1 type=262 mode=0 fw=2.00
-)";
-
-const QString kDefault = QStringLiteral("020103011A010301020301010A0000001E0000000200");
+const char *kSite = kConfigSite;
+const QString kDefault = QString::fromLatin1(kDoorDefault);
 const QString kOther = QStringLiteral("010303032802020203010202" "17000000" "70170000" "0107");
+// The radio controller's standard settings, and a radio-relay record.
+const QString kRadioDefault =
+    QStringLiteral("03011A010A0000000A000000C80000000A0000000A000000010102FFFFFFFF818284850102040801");
+const QString kRadioRelay =
+    QStringLiteral("01011A01" "0A000000" "14000000" "1E000000" "28000000" "0A000000" "01" "0102FFFFFFFF" "81828485"
+                   "15000008" "02");
+// The converter's standard settings, and Wiegand 26 with CRC, decimal 1+2,
+// prefix LEFT SHIFT + K E Y :, separator "-", suffix Enter.
+const QString kConverterDefault = QStringLiteral("010101420100004001000000000000000000000000000000000000000000000000");
+const QString kKeyboard =
+    QStringLiteral("0101061A0100001803" "02000E081C330000" "00002D0000000000" "0000280000000000");
+// The first nine bytes of a converter record with empty keyboard sequences.
+QString converter9(const char *head)
+{
+    return QLatin1String(head) + QString(48, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -29,7 +41,12 @@ private slots:
     void initTestCase();
     void readWrite_data();
     void readWrite();
-    void otherRecords();
+    void radioRecords_data();
+    void radioRecords();
+    void converterRecords_data();
+    void converterRecords();
+    void show_data();
+    void show();
     void failures_data();
     void failures();
     void usage_data();
@@ -40,6 +57,10 @@ private slots:
 
 private:
     RunResult cli(const QStringList &args);
+    // The record the simulator holds for a device (access point 1).
+    QString stored(const QString &serial);
+    // True when an adapter received a configuration write since the last "clear".
+    bool writeReceived(const QString &adapter);
     SimProcess m_sim;
     QString m_cli;
 };
@@ -57,6 +78,24 @@ RunResult TestConfigCli::cli(const QStringList &args)
     for (const QString &p : m_sim.ports())
         a << QStringLiteral("--port") << p;
     return run(m_cli, a + args);
+}
+
+QString TestConfigCli::stored(const QString &serial)
+{
+    QStringList data;
+    m_sim.command(QStringLiteral("state ") + serial, &data);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral(" record1=([0-9A-F]*)")).match(data.value(0));
+    return m.captured(1);
+}
+
+bool TestConfigCli::writeReceived(const QString &adapter)
+{
+    QStringList frames;
+    m_sim.command(QStringLiteral("received ") + adapter, &frames);
+    // 23, length, then the payload: command 02, sub-code 01.
+    return std::any_of(frames.cbegin(), frames.cend(),
+                       [](const QString &f) { return f.mid(4, 4) == QLatin1String("0201"); });
 }
 
 void TestConfigCli::readWrite_data()
@@ -83,24 +122,200 @@ void TestConfigCli::readWrite()
     QCOMPARE(r.code, 0);
 }
 
-void TestConfigCli::otherRecords()
+void TestConfigCli::radioRecords_data()
 {
-    // Converter and radio records pass through untouched.
-    RunResult r = cli({"config", "read", "00C0FFE1"});
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("held"); // what the controller holds afterwards
+    // A record is written as given: the page's rules judge its settings,
+    // which a raw record does not carry.
+    QTest::newRow("80 characters") << kRadioRelay << 0 << kRadioRelay;
+    QTest::newRow("lower case") << kRadioRelay.toLower() << 0 << kRadioRelay;
+    // 39 bytes, as the page writes them with no format chosen: the last byte
+    // (automatic enrolment) stays as it was.
+    QTest::newRow("78 characters") << kRadioRelay.left(78) << 0 << kRadioRelay.left(78) + kRadioDefault.right(2);
+    QTest::newRow("79 characters") << kRadioRelay.left(79) << 2 << kRadioDefault;
+    QTest::newRow("82 characters") << kRadioRelay + QStringLiteral("00") << 2 << kRadioDefault;
+    QTest::newRow("the converter's length") << kConverterDefault << 2 << kRadioDefault;
+    QTest::newRow("not hex") << kRadioRelay.left(78) + QStringLiteral("0G") << 2 << kRadioDefault;
+}
+
+void TestConfigCli::radioRecords()
+{
+    QFETCH(QString, record);
+    QFETCH(int, code);
+    QFETCH(QString, held);
+    QCOMPARE(m_sim.command(QStringLiteral("set 0012AB36 record=") + kRadioDefault), QStringLiteral("ok"));
+    m_sim.command(QStringLiteral("clear"));
+    const RunResult r = cli({"config", "write", "0012AB36", record});
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.err.isEmpty(), code == 0);
+    QCOMPARE(stored(QStringLiteral("0012AB36")), held);
+    QCOMPARE(writeReceived(QStringLiteral("00A1B2C3")), code == 0);
+    if (code == 0)
+        QCOMPARE(cli({"config", "read", "0012AB36"}).out.trimmed(), held);
+}
+
+void TestConfigCli::converterRecords_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("keyboard output") << kKeyboard << 0 << "";
+    QTest::newRow("lower case") << kKeyboard.toLower() << 0 << "";
+    // 00 is what the page writes for a list without a selection.
+    QTest::newRow("lists without a selection") << converter9("000001420000004000") << 0 << "";
+    QTest::newRow("all remaining bits (N 0)") << converter9("0101061A0100040001") << 0 << "";
+    QTest::newRow("direction 6") << converter9("060101420100004001") << 1
+                                 << "Байт 1 (\"Направление преобразования\"): значение 6 вне пределов от 1 до 5 (0 — "
+                                    "без выбора).";
+    QTest::newRow("format 3") << converter9("010103420100004001") << 1
+                              << "Байт 3 (\"Режим считывателя\"): значение 3 не является кодом режима (допустимы 1, 2, "
+                                 "4, 5, 6).";
+    QTest::newRow("length 67") << converter9("010106430100004001") << 1
+                               << "Байт 4 (\"Полная длина Wiegand\"): значение 67 вне пределов от 24 до 66.";
+    QTest::newRow("shift beyond the window") << converter9("0101061A0100180001") << 1
+                                             << "Байт 7 (\"Кол-во бит для сдвига вправо\"): значение 24 вне пределов "
+                                                "от 0 до 23.";
+    QTest::newRow("bits beyond the window") << converter9("0101061A0100021701") << 1
+                                            << "Байт 8 (\"Кол-во значащих бит после сдвига\"): значение 23 вне "
+                                               "пределов от 0 до 22 (0 — все оставшиеся биты).";
+    QTest::newRow("64 characters") << kKeyboard.left(64) << 2
+                                   << "Запись для устройства типа 262 должна содержать 66 шестнадцатеричных символов";
+    QTest::newRow("not hex") << kKeyboard.left(64) + QStringLiteral("0X") << 2
+                             << QStringLiteral("Некорректная запись: ") + kKeyboard.left(64) + QStringLiteral("0X");
+}
+
+void TestConfigCli::converterRecords()
+{
+    QFETCH(QString, record);
+    QFETCH(int, code);
+    QFETCH(QString, err);
+    QCOMPARE(m_sim.command(QStringLiteral("set 00C0FFE1 record=") + kConverterDefault), QStringLiteral("ok"));
+    m_sim.command(QStringLiteral("clear"));
+    const RunResult r = cli({"config", "write", "00C0FFE1", record});
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.err.section(u'\n', 0, 0), err);
+    // A refused record is never sent.
+    QCOMPARE(writeReceived(QStringLiteral("00C0FFE1")), code == 0);
+    QCOMPARE(stored(QStringLiteral("00C0FFE1")), code == 0 ? record.toUpper() : kConverterDefault);
+}
+
+void TestConfigCli::show_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QStringList>("ap");
+    QTest::addColumn<QString>("record"); // set in the simulator first
+    QTest::addColumn<QStringList>("lines"); // every line, or some of them
+
+    QTest::newRow("door, one access point")
+        << "0012AB35" << QStringList{} << kOther
+        << QStringList{QStringLiteral("Тип замка: электромагнитный"),
+                       // A controller of type 263 keeps its built-in sound in access-point modes.
+                       QStringLiteral("Звуковая индикация встроенная: все события"),
+                       QStringLiteral("Звуковая индикация внешняя: все события"),
+                       QStringLiteral("Режим считывателя: Dallas"),
+                       QStringLiteral("Длина Wiegand с учетом CRC: 40"),
+                       QStringLiteral("Проверка Wiegand CRC: отключена"),
+                       QStringLiteral("Режим работы геркона: нормально-замкнутый (NC)"),
+                       QStringLiteral("Режим работы внешней кнопки: нормально-замкнутый (NC)"),
+                       QStringLiteral("Световая индикация внешняя: не используется"),
+                       QStringLiteral("Режим работы пожарного входа: нормально-разомкнутый (NO)"),
+                       QStringLiteral("Режим автодобавления ключей: включен"),
+                       QStringLiteral("Ориентация считывателей: 1 - выход / 2 - вход"),
+                       QStringLiteral("Длина управляющего импульса: 2.3 секунды"),
+                       QStringLiteral("Время ожидание закрытия: 600.0 секунды"),
+                       QStringLiteral("Размер ключа: 4 байта"),
+                       QStringLiteral("Номер группы пожарной тревоги: 7")};
+    QTest::newRow("door, access point 2")
+        << "0012AB34" << QStringList{"--ap", "2"} << QStringLiteral("020103041A01030102010101" "0A000000" "1E000000" "0205")
+        << QStringList{QStringLiteral("Тип замка: электромеханический"),
+                       QStringLiteral("Звуковая индикация встроенная: без звука"),
+                       QStringLiteral("Индикация внешняя (OUT4): звуковая"),
+                       QStringLiteral("Режим считывателя: Кодовая панель 4 бита"),
+                       QStringLiteral("Длина Wiegand с учетом CRC: 26"),
+                       QStringLiteral("Проверка Wiegand CRC: включена"),
+                       QStringLiteral("Режим работы геркона: не используется"),
+                       QStringLiteral("Режим работы внешней кнопки: нормально-разомкнутый (NO)"),
+                       QStringLiteral("Режим внешней индикации (OUT4): все события"),
+                       QStringLiteral("Режим работы пожарного входа: см. настройки точки доступа №1"),
+                       QStringLiteral("Режим автодобавления ключей: отключен"),
+                       QStringLiteral("Ориентация считывателей: не определена"),
+                       QStringLiteral("Длина управляющего импульса: 1.0 секунды"),
+                       QStringLiteral("Время ожидание закрытия: 3.0 секунды"),
+                       QStringLiteral("Размер ключа: 8 байт"),
+                       QStringLiteral("Номер группы пожарной тревоги: 5")};
+    QTest::newRow("converter")
+        << "00C0FFE1" << QStringList{} << kKeyboard
+        << QStringList{QStringLiteral("Режим считывателя: Wiegand заданной длины с CRC"),
+                       QStringLiteral("Кол-во значащих бит после сдвига: 24"),
+                       QStringLiteral("Префикс: 02000E081C330000 (LEFT SHIFT + K, E, Y, :)")};
+    QTest::newRow("radio relay")
+        << "0012AB36" << QStringList{} << kRadioRelay
+        << QStringList{QStringLiteral("Формат работы: Радиореле"),
+                       QStringLiteral("Автозапись брелоков: да"),
+                       QStringLiteral("Реле 1 / Режим: триггера"),
+                       QStringLiteral("Реле 1 / Длительность импульса (сек.): 1.0"),
+                       QStringLiteral("Реле 1 / кнопка 1: да"),
+                       QStringLiteral("Реле 1 / кнопка 2: нет"),
+                       QStringLiteral("Реле 1 / кнопка 3: да"),
+                       QStringLiteral("Реле 1 / кнопка 4: нет"),
+                       QStringLiteral("Реле 2 / Режим: импульсный"),
+                       QStringLiteral("Реле 2 / Длительность импульса (сек.): 2.0"),
+                       QStringLiteral("Реле 2 / кнопка 1: нет"),
+                       QStringLiteral("Реле 2 / кнопка 2: нет"),
+                       QStringLiteral("Реле 2 / кнопка 3: нет"),
+                       QStringLiteral("Реле 2 / кнопка 4: нет"),
+                       QStringLiteral("Реле 3 / Режим: импульсный"),
+                       QStringLiteral("Реле 3 / Длительность импульса (сек.): 3.0"),
+                       QStringLiteral("Реле 3 / кнопка 1: нет"),
+                       QStringLiteral("Реле 3 / кнопка 2: нет"),
+                       QStringLiteral("Реле 3 / кнопка 3: нет"),
+                       QStringLiteral("Реле 3 / кнопка 4: нет"),
+                       QStringLiteral("Реле 4 / Режим: импульсный"),
+                       QStringLiteral("Реле 4 / Длительность импульса (сек.): 4.0"),
+                       QStringLiteral("Реле 4 / кнопка 1: нет"),
+                       QStringLiteral("Реле 4 / кнопка 2: нет"),
+                       QStringLiteral("Реле 4 / кнопка 3: нет"),
+                       QStringLiteral("Реле 4 / кнопка 4: да")};
+    QTest::newRow("radio, barrier")
+        << "0012AB36" << QStringList{} << kRadioDefault
+        << QStringList{QStringLiteral("Формат работы: Шлагбаум"),
+                       QStringLiteral("Фотоэлемент безопасного закрытия / Вход: не используется"),
+                       QStringLiteral("Фотоэлемент безопасного закрытия / Защитный интервал (сек.): 1.0"),
+                       QStringLiteral("Шлагбаум / Режим: импульсный"),
+                       QStringLiteral("Шлагбаум / Импульс открытия (сек.): 1.0"),
+                       QStringLiteral("Шлагбаум / Выход открытия: Реле1"),
+                       QStringLiteral("Шлагбаум / Выход закрытия: Реле2"),
+                       QStringLiteral("Шлагбаум / Импульс закрытия (сек.): 1.0"),
+                       QStringLiteral("Шлагбаум / Ожидание проезда (сек.): 20.0"),
+                       QStringLiteral("Шлагбаум / Ожидание закрытия (сек.): 1.0"),
+                       QStringLiteral("Вход Wiegand / Тип: Wiegand авто"),
+                       QStringLiteral("Вход Wiegand / Длина Wiegand с учетом CRC: 26"),
+                       QStringLiteral("Вход Wiegand / Проверка Wiegand CRC: включена"),
+                       QStringLiteral("Кнопки на брелоке / 1: да"),
+                       QStringLiteral("Кнопки на брелоке / 2: нет"),
+                       QStringLiteral("Кнопки на брелоке / 3: нет"),
+                       QStringLiteral("Кнопки на брелоке / 4: нет")};
+}
+
+void TestConfigCli::show()
+{
+    QFETCH(QString, serial);
+    QFETCH(QStringList, ap);
+    QFETCH(QString, record);
+    QFETCH(QStringList, lines);
+    const QString apArg = ap.isEmpty() ? QString() : QStringLiteral(" ap=") + ap.last();
+    QCOMPARE(m_sim.command(QStringLiteral("set ") + serial + apArg + QStringLiteral(" record=") + record),
+             QStringLiteral("ok"));
+    const RunResult r = cli(QStringList{"config", "show", serial} + ap);
+    QCOMPARE(r.err, QString());
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.out.trimmed().size(), 66);
-    const QString conv = r.out.trimmed();
-    QCOMPARE(cli({"config", "write", "00C0FFE1", conv}).code, 0);
-    r = cli({"config", "read", "0012AB36"});
-    QCOMPARE(r.code, 0);
-    const QString radio = r.out.trimmed();
-    QCOMPARE(radio.size(), 80);
-    QCOMPARE(cli({"config", "write", "0012AB36", radio}).code, 0);
-    QCOMPARE(cli({"config", "read", "0012AB36"}).out.trimmed(), radio);
-    // A record of another type's length is refused before anything is sent.
-    r = cli({"config", "write", "0012AB36", conv});
-    QCOMPARE(r.code, 2);
-    QVERIFY(r.err.contains(QStringLiteral("80")));
+    const QStringList out = r.out.split(u'\n', Qt::SkipEmptyParts);
+    if (out.size() == lines.size())
+        QCOMPARE(out, lines);
+    for (const QString &l : lines)
+        QVERIFY2(out.contains(l), qPrintable(l + QStringLiteral(" not in:\n") + r.out));
 }
 
 void TestConfigCli::failures_data()
@@ -118,6 +333,11 @@ void TestConfigCli::failures_data()
     QTest::newRow("wrong length") << "malformed 0012AB35 on" << read << 1 << "Некорректный ответ";
     QTest::newRow("no result code") << "malformed 0012AB35 on" << write << 1 << "Некорректный ответ";
     QTest::newRow("no answer") << "silence 0012AB35 on" << read << 3 << "Команда не выполнена";
+    // config show fails as config read does.
+    QTest::newRow("show, wrong length") << "malformed 0012AB35 on" << QStringList{"config", "show", "0012AB35"} << 1
+                                        << "Некорректный ответ";
+    QTest::newRow("show, no answer") << "silence 0012AB35 on" << QStringList{"config", "show", "0012AB35"} << 3
+                                     << "Команда не выполнена";
     QTest::newRow("turnstile in two-point mode") << ""
                                                  << QStringList{"config", "write", "0012AB34", "03" + kDefault.mid(2),
                                                                 "--ap", "1"}
@@ -155,6 +375,10 @@ void TestConfigCli::usage_data()
     QTest::newRow("ap 3") << QStringList{"ap", "set", "0012AB35", "3"} << 2;
     QTest::newRow("unknown sub-command") << QStringList{"config", "dump", "0012AB35"} << 2;
     QTest::newRow("unknown device") << QStringList{"config", "read", "01020304"} << 3;
+    QTest::newRow("show: two points without --ap") << QStringList{"config", "show", "0012AB34"} << 2;
+    QTest::newRow("show: --ap 2 on one point") << QStringList{"config", "show", "0012AB35", "--ap", "2"} << 2;
+    QTest::newRow("show: a record given") << QStringList{"config", "show", "0012AB35", kDefault} << 2;
+    QTest::newRow("show: unknown device") << QStringList{"config", "show", "01020304"} << 3;
     QTest::newRow("ap on a device without modes") << QStringList{"ap", "set", "00C0FFEE", "2"} << 1;
 }
 

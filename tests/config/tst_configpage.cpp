@@ -8,6 +8,7 @@
 #include "hexcodec.h"
 #include "scriptedprompt.h"
 #include "configpagefixture.h"
+#include "configsite.h"
 #include "tenthsspinbox.h"
 #include "workingmodedialog.h"
 
@@ -34,16 +35,8 @@ const quint32 kRadio = 0x0012AB36;  // 261
 const quint32 kDirect = 0x00C0FFEE; // 257 on its own adapter
 const quint32 kConv = 0x00C0FFE1;   // 262 converter adapter
 
-const char *kSite = R"(
-hub 00A1B2C3 name=HUB fw=1.02
-device 0012AB34 type=260 mode=2 pn=1
-device 0012AB35 type=263 mode=1 pn=2
-device 0012AB36 type=261 mode=0 pn=1
-adapter 00C0FFEE type=257 mode=0 fw=2.00
-adapter 00C0FFE1 type=262 mode=0 fw=2.00
-)";
-
-const QString kDefault = QStringLiteral("020103011A010301020301010A0000001E0000000200");
+const char *kSite = test::kConfigSite;
+const QString kDefault = QString::fromLatin1(test::kDoorDefault);
 // Magnetic lock, sound "все события", reader "Dallas", Wiegand 40, CRC off,
 // reed NC, button NC, light not used, fire NO, auto-add on, pulse 2.3 s,
 // close wait 600.0 s, key 4 bytes, fire group 7.
@@ -431,13 +424,24 @@ void TestConfigPage::otherTypes()
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"DIRUvIdoruvivo_00C0FFE1\""));
 
     QString decoded;
+    const QString written = QStringLiteral("020101420200004001") + QString(48, QLatin1Char('0'));
     fx.page->setConverterCodec({[&](const QString &r) { decoded = r; },
-                                [] { return std::optional<QString>(QStringLiteral("2221") + QString(66, QLatin1Char('0'))); }});
+                                [&] { return std::optional<QString>(QStringLiteral("2221") + written); }});
     fx.page->readConfiguration();
     QCOMPARE(decoded, QStringLiteral("010101420100004001000000000000000000000000000000000000000000000000"));
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
-    QCOMPARE(fx.payloads(kConv), QStringList{QStringLiteral("02012221") + QString(66, QLatin1Char('0'))});
+    QCOMPARE(fx.payloads(kConv), QStringList{QStringLiteral("02012221") + written});
+    // A record outside the converter's limits is refused as the command-line
+    // tool refuses it, and not sent.
+    fx.page->setConverterCodec({[](const QString &) {},
+                                [&] { return std::optional<QString>(QStringLiteral("222106") + written.mid(2)); }});
+    fx.sim.clearReceived();
+    fx.prompt.calls.clear();
+    fx.page->writeConfiguration();
+    QCOMPARE(fx.prompt.lastText(),
+             QStringLiteral("Байт 1 (\"Направление преобразования\"): значение 6 вне пределов от 1 до 5 (0 — без выбора)."));
+    QVERIFY(fx.payloads(kConv).isEmpty());
 
     // Radio/barrier: the log names the object code.
     QVERIFY(fx.select(kRadio));
@@ -644,10 +648,7 @@ void TestConfigPage::screenshots()
     if (dir.isEmpty())
         QSKIP("KESTA_SCREENSHOTS not set");
     Fixture fx;
-    QVERIFY(fx.start());
-    fx.window.setFixedSize(685, 678);
-    fx.page->setGeometry(0, 0, 677, 480); // inside the main tab control's frame
-    fx.window.show();
+    QVERIFY(fx.startForPictures());
     QVERIFY(fx.select(kDirect));
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-one-ap.png")));
     QVERIFY(fx.select(kDoor2));

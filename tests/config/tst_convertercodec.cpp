@@ -245,10 +245,10 @@ void TestConverterCodec::bitWindow()
         setBits(f, value);
     } else if (op == QLatin1String("crc")) {
         f.crc.index = value;
-        ComboBox27Change(f);
+        applyCrcRule(f);
     } else if (op == QLatin1String("format")) {
         f.format.index = value;
-        ComboBox26Change(f);
+        applyFormatRule(f);
     }
     QCOMPARE(::window(f), window);
     QVERIFY(f.bits.value + f.shift.value + crcAllowance(f) <= f.length.value);
@@ -312,16 +312,20 @@ void TestConverterCodec::validate_data()
     QTest::newRow("not hex") << QStringLiteral("01010142010000400X") + kZeros + kZeros + kZeros
                              << "Запись конвертера содержит символ \"X\" в позиции 18: это не шестнадцатеричная цифра.";
     QTest::newRow("direction 6") << rec9("060101420100004001")
-                                 << "Байт 1 (\"Направление преобразования\"): значение 6 вне пределов от 1 до 5.";
-    QTest::newRow("sound 0") << rec9("010001420100004001")
-                             << "Байт 2 (\"Звуковая индикация встроенная\"): значение 0 вне пределов от 1 до 2.";
+                                 << "Байт 1 (\"Направление преобразования\"): значение 6 вне пределов от 1 до 5 (0 — без "
+                                    "выбора).";
+    // The page writes 00 for a list without a selection, and so may a record.
+    QTest::newRow("lists without a selection") << rec9("000001420000004000") << "";
+    QTest::newRow("sound 3") << rec9("010301420100004001")
+                             << "Байт 2 (\"Звуковая индикация встроенная\"): значение 3 вне пределов от 1 до 2 (0 — "
+                                "без выбора).";
     QTest::newRow("format 3") << rec9("010103420100004001")
                               << "Байт 3 (\"Режим считывателя\"): значение 3 не является кодом режима (допустимы 1, "
                                  "2, 4, 5, 6).";
     QTest::newRow("L 23") << rec9("010106170100001501")
                           << "Байт 4 (\"Полная длина Wiegand\"): значение 23 вне пределов от 24 до 66.";
     QTest::newRow("CRC 3") << rec9("010101420300004001")
-                           << "Байт 5 (\"Проверка Wiegand CRC\"): значение 3 вне пределов от 1 до 2.";
+                           << "Байт 5 (\"Проверка Wiegand CRC\"): значение 3 вне пределов от 1 до 2 (0 — без выбора).";
     QTest::newRow("byte order 2") << rec9("010101420102004001")
                                   << "Байт 6 (\"Порядок байт\"): значение 2 вне пределов от 0 до 1.";
     QTest::newRow("S beyond L-c-1") << rec9("0101061A0100180001")
@@ -333,7 +337,8 @@ void TestConverterCodec::validate_data()
                                          << "Байт 8 (\"Кол-во значащих бит после сдвига\"): значение 65 вне пределов "
                                             "от 0 до 64 (0 — все оставшиеся биты).";
     QTest::newRow("output 4") << rec9("010101420100004004")
-                              << "Байт 9 (\"Формат вывода на клавиатуру\"): значение 4 вне пределов от 1 до 3.";
+                              << "Байт 9 (\"Формат вывода на клавиатуру\"): значение 4 вне пределов от 1 до 3 (0 — без "
+                                 "выбора).";
 }
 
 void TestConverterCodec::validate()

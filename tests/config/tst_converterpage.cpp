@@ -397,8 +397,7 @@ void TestConverterPage::screenshots()
     if (dir.isEmpty())
         QSKIP("KESTA_SCREENSHOTS not set");
     Fixture fx;
-    fx.window.setFixedSize(685, 678);
-    fx.page->setGeometry(0, 0, 677, 480); // inside the main tab control's frame
+    fx.sizeLikeMainWindow();
     QVERIFY(fx.ready());
     fx.page->readConfiguration();
     QTest::qWait(20);

@@ -4,6 +4,7 @@
 #include "configprotocol.h"
 #include "doorform.h"
 #include "doorrecord.h"
+#include "protocol.h"
 
 #include <QTest>
 
@@ -52,6 +53,8 @@ private slots:
     void pageSelection_data();
     void pageSelection();
     void pageSelectionKeepsRecordFields();
+    void describe_data();
+    void describe();
     void resultCodes_data();
     void resultCodes();
     void readAnswers_data();
@@ -460,6 +463,87 @@ void TestDoorCodec::pageSelectionKeepsRecordFields()
     door::selectPage(260, 0, ap1, ap2);
     // Only built-in/external indication changed; the hidden orientation list kept its choice.
     QCOMPARE(*door::encodeAp1(ap1, false).text, QStringLiteral("0316") + withBytes(r, {{2, "04"}, {3, "01"}, {9, "02"}}));
+}
+
+void TestDoorCodec::describe_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("apMode");
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<QStringList>("lines"); // lines the description holds: all, or some
+
+    QTest::newRow("default, no access points")
+        << kDefault << int(proto::type::Controller) << 0 << false
+        << QStringList{QStringLiteral("Тип замка: электромеханический"),
+                       QStringLiteral("Звуковая индикация встроенная: только проход"),
+                       QStringLiteral("Звуковая индикация внешняя: все события"),
+                       QStringLiteral("Режим считывателя: Wiegand авто"),
+                       QStringLiteral("Длина Wiegand с учетом CRC: 26"),
+                       QStringLiteral("Проверка Wiegand CRC: включена"),
+                       QStringLiteral("Режим работы геркона: не используется"),
+                       QStringLiteral("Режим работы внешней кнопки: нормально-разомкнутый (NO)"),
+                       QStringLiteral("Световая индикация внешняя: нормально-отключенная"),
+                       QStringLiteral("Режим работы пожарного входа: не используется"),
+                       QStringLiteral("Режим автодобавления ключей: отключен"),
+                       QStringLiteral("Ориентация считывателей: 1 - вход / 2 - выход"),
+                       QStringLiteral("Длина управляющего импульса: 1.0 секунды"),
+                       QStringLiteral("Время ожидание закрытия: 3.0 секунды"),
+                       QStringLiteral("Размер ключа: 8 байт"),
+                       QStringLiteral("Номер группы пожарной тревоги: 0")};
+    QTest::newRow("turnstile: one output for sound or light")
+        << withBytes(kDefault, {{1, "03"}, {3, "04"}, {9, "01"}}) << int(proto::type::DoorAp) << 1 << false
+        << QStringList{QStringLiteral("Тип замка: турникет"), QStringLiteral("Звуковая индикация встроенная: без звука"),
+                       QStringLiteral("Индикация внешняя (OUT3/OUT4): световая"),
+                       QStringLiteral("Режим внешней индикации (OUT3/OUT4): нормально-включенная")};
+    QTest::newRow("two access points, access point 1")
+        << withBytes(kDefault, {{3, "04"}, {9, "03"}, {12, "02"}}) << int(proto::type::DoorAp) << 2 << false
+        << QStringList{QStringLiteral("Звуковая индикация встроенная: без звука"),
+                       QStringLiteral("Индикация внешняя (OUT3): не используется"),
+                       QStringLiteral("Режим внешней индикации (OUT3): не используется"),
+                       QStringLiteral("Режим работы пожарного входа: не используется"),
+                       QStringLiteral("Ориентация считывателей: не определена")};
+    QTest::newRow("two access points, type 263 reads its built-in sound")
+        << withBytes(kDefault, {{2, "02"}}) << int(proto::type::DoorApSound) << 2 << false
+        << QStringList{QStringLiteral("Звуковая индикация встроенная: только взлом"),
+                       QStringLiteral("Индикация внешняя (OUT3): звуковая"),
+                       QStringLiteral("Режим внешней индикации (OUT3): все события")};
+    QTest::newRow("access point 2")
+        << withBytes(kDefault, {{3, "02"}, {10, "01"}}) << int(proto::type::DoorAp) << 2 << true
+        << QStringList{QStringLiteral("Индикация внешняя (OUT4): звуковая"),
+                       QStringLiteral("Режим внешней индикации (OUT4): только взлом"),
+                       QStringLiteral("Режим работы пожарного входа: см. настройки точки доступа №1"),
+                       QStringLiteral("Ориентация считывателей: не определена")};
+    QTest::newRow("turnstile turned back in two-access-point mode")
+        << withBytes(kDefault, {{1, "03"}}) << int(proto::type::DoorAp) << 2 << false
+        << QStringList{QStringLiteral("Тип замка: электромеханический"), QStringLiteral("Индикация внешняя (OUT3): звуковая")};
+    QTest::newRow("codes outside the lists, numbers clamped")
+        << withBytes(kDefault, {{4, "09"}, {5, "10"}, {13, "FF"}, {14, "FF"}, {15, "FF"}, {16, "FF"}, {22, "FF"}})
+        << int(proto::type::Controller) << 0 << false
+        << QStringList{QStringLiteral("Режим считывателя: не выбрано"), QStringLiteral("Длина Wiegand с учетом CRC: 26"),
+                       QStringLiteral("Длина управляющего импульса: 600.0 секунды"),
+                       QStringLiteral("Номер группы пожарной тревоги: 255")};
+    QTest::newRow("not a record") << kDefault.left(40) << int(proto::type::Controller) << 0 << false << QStringList{};
+}
+
+void TestDoorCodec::describe()
+{
+    QFETCH(QString, hex);
+    QFETCH(int, type);
+    QFETCH(int, apMode);
+    QFETCH(bool, second);
+    QFETCH(QStringList, lines);
+    const QStringList out = door::describeDoorRecord(hex, quint16(type), apMode, second);
+    if (lines.isEmpty()) {
+        QVERIFY(out.isEmpty());
+        return;
+    }
+    // One line a field, in record order.
+    QCOMPARE(out.size(), DoorRecord::kBytes - 6); // the times take four bytes each
+    if (lines.size() == out.size())
+        QCOMPARE(out, lines);
+    for (const QString &l : lines)
+        QVERIFY2(out.contains(l), qPrintable(l + QStringLiteral("\n  not in:\n") + out.join(u'\n')));
 }
 
 void TestDoorCodec::resultCodes_data()

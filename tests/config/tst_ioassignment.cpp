@@ -213,7 +213,7 @@ void TestIoAssignment::sensorDialog()
     QCOMPARE(dlg.objectName(), QStringLiteral("TForm8"));
     QVERIFY(!dlg.Image1->pixmap().isNull());
     QCOMPARE(dlg.ComboBox3->itemText(1), QStringLiteral("нормально-закрытый (N\u0421)"));
-    const Run run = openField(dlg, &IoAssignmentDialog::AdvEditBtn1ClickBtn, 2, QStringLiteral("D2-2-NC"), [&] {
+    const Run run = openField(dlg, &IoAssignmentDialog::editSensor, 2, QStringLiteral("D2-2-NC"), [&] {
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Настройка датчика Sens2"));
         QVERIFY(dlg.isModal());
         QVERIFY(dlg.GroupBox1->isVisible() && !dlg.GroupBox2->isVisible() && !dlg.GroupBox3->isVisible());
@@ -234,7 +234,7 @@ void TestIoAssignment::sensorDialog()
 void TestIoAssignment::ioLineDialog()
 {
     IoAssignmentDialog dlg;
-    const Run run = openField(dlg, &IoAssignmentDialog::AdvEditBtn3ClickBtn, 4, QStringLiteral("OUT-STOP1-1-NO"), [&] {
+    const Run run = openField(dlg, &IoAssignmentDialog::editIoLine, 4, QStringLiteral("OUT-STOP1-1-NO"), [&] {
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Настройка I/O #4"));
         QVERIFY(dlg.GroupBox2->isVisible() && !dlg.GroupBox1->isVisible());
         QCOMPARE(dlg.ComboBox4->currentText(), QStringLiteral("Выход"));
@@ -260,7 +260,7 @@ void TestIoAssignment::relayWithTooFewParts()
     ScriptedPrompt prompt;
     IoAssignmentDialog dlg;
     dlg.setPrompt(&prompt);
-    const Run run = openField(dlg, &IoAssignmentDialog::AdvEditBtn7ClickBtn, 1, QStringLiteral("OPEN-1"), {});
+    const Run run = openField(dlg, &IoAssignmentDialog::editRelay, 1, QStringLiteral("OPEN-1"), {});
     QVERIFY(!run.timedOut);
     QCOMPARE(run.result, int(QDialog::Rejected));
     QCOMPARE(run.text, QStringLiteral("OPEN-1"));
@@ -270,7 +270,7 @@ void TestIoAssignment::relayWithTooFewParts()
     QCOMPARE(prompt.calls[0].title, QString());
     QCOMPARE(prompt.calls[0].text, QStringLiteral("Ошибка конфигурации"));
     // A sensor code with four parts is as wrong.
-    const Run sensor = openField(dlg, &IoAssignmentDialog::AdvEditBtn1ClickBtn, 1, QStringLiteral("IN-D0-1-NO"), {});
+    const Run sensor = openField(dlg, &IoAssignmentDialog::editSensor, 1, QStringLiteral("IN-D0-1-NO"), {});
     QCOMPARE(sensor.result, int(QDialog::Rejected));
     QCOMPARE(prompt.calls.size(), 2);
 }
@@ -279,7 +279,7 @@ void TestIoAssignment::notUsed()
 {
     IoAssignmentDialog dlg;
     // Cleared "используется" gives "не используется".
-    Run run = openField(dlg, &IoAssignmentDialog::AdvEditBtn7ClickBtn, 3, QStringLiteral("CLOSE-2-NO"), [&] {
+    Run run = openField(dlg, &IoAssignmentDialog::editRelay, 3, QStringLiteral("CLOSE-2-NO"), [&] {
         QCOMPARE(dlg.ComboBox8->currentText(), QStringLiteral("Закрытие"));
         dlg.CheckBox1->click();
         QVERIFY(!dlg.ComboBox8->isEnabled() && !dlg.ComboBox9->isEnabled() && !dlg.ComboBox10->isEnabled());
@@ -288,7 +288,7 @@ void TestIoAssignment::notUsed()
     QCOMPARE(run.text, QStringLiteral("не используется"));
     // Opened with "не используется": the box is clear and the fields greyed;
     // ticking it again uses the lists as they stand.
-    run = openField(dlg, &IoAssignmentDialog::AdvEditBtn7ClickBtn, 3, QStringLiteral("не используется"), [&] {
+    run = openField(dlg, &IoAssignmentDialog::editRelay, 3, QStringLiteral("не используется"), [&] {
         QVERIFY(!dlg.CheckBox1->isChecked());
         QVERIFY(!dlg.ComboBox8->isEnabled());
         dlg.CheckBox1->click();
@@ -301,7 +301,7 @@ void TestIoAssignment::notUsed()
 void TestIoAssignment::cancelKeepsTheField()
 {
     IoAssignmentDialog dlg;
-    const Run run = openField(dlg, &IoAssignmentDialog::AdvEditBtn1ClickBtn, 1, QStringLiteral("D0-1-NO"), [&] {
+    const Run run = openField(dlg, &IoAssignmentDialog::editSensor, 1, QStringLiteral("D0-1-NO"), [&] {
         dlg.ComboBox1->setCurrentIndex(3);
         dlg.Button2->click();
     });

@@ -777,6 +777,12 @@ void TestRadioCodec::describe_data()
                        QStringLiteral("Шлагбаумы / Ожидание закрытия (сек.): 1.0"),
                        QStringLiteral("Индукционные петли / Вход петли 3: Sens 1, норм-разомкнутый (NO)")}
         << QStringList{};
+    QTest::newRow("sluice, barrier 1 in level mode")
+        << withBytes(kDefault, {{0, "05"}, {31, "83FF8485"}})
+        << QStringList{QStringLiteral("Шлагбаумы / Режим шлагбаума 1: потенциальный"),
+                       QStringLiteral("Шлагбаумы / Выход открытия шлагбаума 1: Реле1"),
+                       QStringLiteral("Шлагбаумы / Выход закрытия шлагбаума 2: Реле1")}
+        << QStringList{QStringLiteral("Шлагбаумы / Выход закрытия шлагбаума 1: Реле1")};
     QTest::newRow("no format") << withBytes(kDefault, {{0, "07"}})
                                << QStringList{QStringLiteral("Формат работы: не выбран (код 07)")} << QStringList{};
     QTest::newRow("not a record") << kDefault.left(78) << QStringList{} << QStringList{};

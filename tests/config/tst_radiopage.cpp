@@ -227,7 +227,7 @@ void TestRadioPage::fieldRules()
     QVERIFY(!fx.w("relay3_time")->isEnabled());
     QVERIFY(!fx.view->findChild<QLabel *>(QStringLiteral("relay3_time_label"))->isEnabled());
     QVERIFY(fx.w("relay2_time")->isEnabled());
-    QCOMPARE(fx.view->config_guid_to_hex4(&fx.prompt)->mid(4 + 2 * 12, 8), QStringLiteral("2D000000"));
+    QCOMPARE(fx.view->encodeRecord(&fx.prompt)->mid(4 + 2 * 12, 8), QStringLiteral("2D000000"));
 
     // Sluice: barrier 1 level hides its close output and relabels its open
     // output; the pulse times stay enabled while barrier 2 pulses.
@@ -244,12 +244,12 @@ void TestRadioPage::fieldRules()
     // Barrier in level mode: the close output is hidden and no longer refused.
     choose(fx.view->ComboBox30, 2);
     choose(fx.w<QComboBox>("barrier1_output2"), 0);
-    QVERIFY(!fx.view->config_guid_to_hex4(&fx.prompt));
+    QVERIFY(!fx.view->encodeRecord(&fx.prompt));
     choose(fx.w<QComboBox>("barrier1_mode"), 1);
     QVERIFY(fx.w("barrier1_output2")->isHidden());
     QVERIFY(!fx.w("barrier1_open_time")->isEnabled());
     QCOMPARE(labelOf(fx.view, "barrier1_output1"), QStringLiteral("Выход"));
-    QVERIFY(fx.view->config_guid_to_hex4(&fx.prompt));
+    QVERIFY(fx.view->encodeRecord(&fx.prompt));
 
     // Photocell not used greys the guard interval and the contact.
     choose(fx.w<QComboBox>("barrier2_safe_input"), 0);
@@ -455,10 +455,7 @@ void TestRadioPage::screenshots()
     if (dir.isEmpty())
         QSKIP("KESTA_SCREENSHOTS not set");
     Fixture fx;
-    QVERIFY(fx.start());
-    fx.window.setFixedSize(685, 678);
-    fx.page->setGeometry(0, 0, 677, 480); // inside the main tab control's frame
-    fx.window.show();
+    QVERIFY(fx.startForPictures());
     QVERIFY(fx.select(kRadio));
     fx.page->readConfiguration();
     const char *names[] = {"radio-relay", "radio-reader", "radio-barrier", "radio-barrier-lights", "radio-sluice"};
