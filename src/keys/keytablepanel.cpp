@@ -4,11 +4,11 @@
 #include "deviceicons.h"
 #include "keyfile.h"
 #include "prompt.h"
+#include "regularfile.h"
 #include "syslog.h"
 
 #include <QComboBox>
 #include <QCursor>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -547,16 +547,11 @@ void KeyTablePanel::ToolButton5Click()
     std::optional<qsizetype> loaded;
     {
         const BusyGuard busy(m_ctx.busy);
-        QFile file(path);
-        QByteArray bytes;
-        if (!file.open(QIODevice::ReadOnly)) {
-            failure = QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.errorString();
-        } else {
-            bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                failure = QStringLiteral("Не удалось прочитать файл \"") + path + QStringLiteral("\": ")
-                          + file.errorString();
-        }
+        // Only a regular file: a FIFO or a device would block or never end.
+        FileContents file = readRegularFile(path);
+        QByteArray bytes = std::move(file.data);
+        if (!file.ok())
+            failure = QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error;
         if (failure.isEmpty()) {
             keys::KeyFileLoad load = keys::loadKeyFile(bytes);
             bytes = QByteArray();

@@ -10,6 +10,7 @@
 #include "recordinglog.h"
 #include "scriptedprompt.h"
 
+#include <sys/stat.h>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -657,6 +658,16 @@ void TestKeyTablePanel::loadErrors()
     QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("Не удалось открыть файл \"") + f.path("missing.csv")));
     QVERIFY(!f.busy.busy());
     QVERIFY(f.log.lines.isEmpty());
+
+    // A FIFO: refused at once (opening it would wait for a writer forever).
+    const QString fifo = f.path("fifo.csv");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    f.prompt.answers << Answer::Yes;
+    f.prompt.files << fifo;
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QCOMPARE(f.prompt.lastText(),
+             QStringLiteral("Не удалось открыть файл \"%1\": \"%1\" не является обычным файлом").arg(fifo));
+    QVERIFY(!f.busy.busy());
 }
 
 QTEST_MAIN(TestKeyTablePanel)
