@@ -1,6 +1,7 @@
 #include "namecipher.h"
 
-#include <QStringDecoder>
+#include "cp1251.h"
+
 #include <QStringEncoder>
 
 #include <gcrypt.h>
@@ -61,8 +62,7 @@ std::optional<QByteArray> toAnsi(const QString &text)
 
 QString fromAnsi(const QByteArray &bytes)
 {
-    QStringDecoder dec("windows-1251");
-    return dec.decode(bytes);
+    return cp1251::decode(bytes);
 }
 
 NameCipher::NameCipher(const QString &passphrase)

@@ -105,6 +105,7 @@ private slots:
     void eventsEndWhenEveryAdapterHasGone();
     void terminationClosesPorts_data();
     void terminationClosesPorts();
+    void appPortWithoutValue();
 
 private:
     QStringList common() const;
@@ -557,6 +558,16 @@ void TestCli::terminationClosesPorts()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), code);
     QVERIFY2(lockFileOf(hub).isEmpty(), qPrintable(lockFileOf(hub)));
+}
+
+void TestCli::appPortWithoutValue()
+{
+    const QString app = QString::fromLocal8Bit(qgetenv("KESTA_APP"));
+    if (app.isEmpty())
+        QSKIP("the app is not built");
+    const RunResult r = run(app, {"--port"});
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.endsWith("kestacan: --port needs a port name, e.g. --port /dev/ttyACM0\n"), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
