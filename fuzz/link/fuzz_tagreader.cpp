@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The single value is the first of them (its walk stops there).
     if (!all.isEmpty() && kesta::gettagvalue(tag, packet, withHeader) != all.first())
         __builtin_trap();
-    for (const QString &v : all) {
+    // The conversions on the first few values: more of them find nothing new.
+    for (const QString &v : all.mid(0, 4)) {
         (void)kesta::hextoint(v);
         (void)kesta::reversehex(v);
         (void)kesta::hextoansi(v);

@@ -141,7 +141,9 @@ int main(int argc, char **argv)
         TerminationWatcher terminate;
         QObject::connect(&terminate, &TerminationWatcher::received, &app, [main] {
             main->closePorts();
-            QCoreApplication::quit();
+            // exit(), not quit(): a window that refuses to close (an operation
+            // running) must not keep the program alive.
+            QCoreApplication::exit(0);
         });
         if (exitWhenShown) {
             // Queued before show(), so it runs before the start-up checks.
