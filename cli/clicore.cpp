@@ -3,8 +3,12 @@
 #include "appsettings.h"
 #include "hexcodec.h"
 #include "systemportenumerator.h"
+#include "terminationwatcher.h"
+
+#include <QSerialPort>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace kesta::cli {
 
@@ -41,10 +45,17 @@ CliCore::CliCore(const CliOptions &opt)
     const AppSettings settings;
     m_namesPath = opt.namesFile.isEmpty() ? settings.namesPath() : opt.namesFile;
     m_passphrase = settings.passphrase();
+    for (const QString &problem : settings.problems())
+        m_err << problem << '\n';
+    m_err.flush();
+
+    m_signals = std::make_unique<TerminationWatcher>();
+    QObject::connect(m_signals.get(), &TerminationWatcher::received, [this](int signo) { onInterrupt(signo); });
 }
 
 CliCore::~CliCore()
 {
+    m_signals.reset();
     m_discovery->setClosing(true);
     m_config.reset();
     m_registry.reset();
@@ -96,6 +107,60 @@ DeviceNames CliCore::loadNames() const
     return DeviceNames(names().list().names);
 }
 
+void CliCore::closePorts()
+{
+    m_discovery->setClosing(true);
+    m_discovery->ScanCOMTimer().stop();
+    m_discovery->updatedvslist().stop();
+    for (const auto &rec : m_exchange->ports())
+        if (rec->com && rec->com->isOpen())
+            rec->com->close();
+}
+
+void CliCore::onInterrupt(int signo)
+{
+    closePorts();
+    if (m_onInterrupt) {
+        m_onInterrupt(signo);
+        return;
+    }
+    // In the middle of an operation: nothing of it is to be trusted any more.
+    m_out.flush();
+    m_err.flush();
+    std::fflush(nullptr);
+    ::_exit(128 + signo);
+}
+
+int CliCore::fail(const QString &text, int code)
+{
+    m_err << text << '\n';
+    m_err.flush();
+    return code;
+}
+
+int CliCore::unexpectedArgument(const QString &arg)
+{
+    if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
+        return usageError(QStringLiteral("Неизвестный параметр: ") + arg);
+    return usageError(QStringLiteral("Лишний аргумент: ") + arg);
+}
+
+int CliCore::exitCodeOf(const ops::OpError &e)
+{
+    using ops::Refusal;
+    if (e.failure == ops::Failure::NoAnswer)
+        return ExitNoAnswer;
+    switch (e.refusal) {
+    case Refusal::AccessPointRequired:
+    case Refusal::NoSecondAccessPoint:
+    case Refusal::BadRecord:
+    case Refusal::InvalidName:
+        return ExitUsage;
+    default:
+        return ExitDeviceError;
+    }
+}
+
 int CliCore::report(const ops::OpError &e)
 {
     using ops::Refusal;
@@ -114,18 +179,7 @@ int CliCore::report(const ops::OpError &e)
     default:
         break;
     }
-    m_err << text << '\n';
-    m_err.flush();
-    if (e.failure == ops::Failure::NoAnswer)
-        return ExitNoAnswer;
-    switch (e.refusal) {
-    case Refusal::AccessPointRequired:
-    case Refusal::NoSecondAccessPoint:
-    case Refusal::BadRecord:
-        return ExitUsage;
-    default:
-        return ExitDeviceError;
-    }
+    return fail(text, exitCodeOf(e));
 }
 
 QString CliCore::send(const QString &payload, quint32 serial, int timeout)

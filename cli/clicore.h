@@ -14,8 +14,13 @@
 #include "portenumerator.h"
 
 #include <QTextStream>
+#include <functional>
 #include <memory>
 #include <optional>
+
+namespace kesta {
+class TerminationWatcher;
+}
 
 namespace kesta::cli {
 
@@ -57,12 +62,34 @@ public:
     // Sends and reports "Команда не выполнена" on an empty answer.
     QString send(const QString &payload, quint32 serial, int timeout = -1);
 
-    // Prints why an operation failed and returns the exit code: 3 when
-    // nothing answered, 2 for an access point or record the device can't
-    // take, 1 for a device error or any other refusal.
+    // Prints why an operation failed (its standard text, on stderr) and
+    // returns exitCodeOf(e).
     int report(const ops::OpError &e);
     // ExitOk for a success, else report().
     int report(const ops::OpStatus &s) { return s.ok() ? int(ExitOk) : report(s.error()); }
+    // The exit code of a failed operation: 3 when nothing answered; 2 for
+    // input the operation can't take (an access point or record the device
+    // can't take, a name that can't be stored); 1 for a device error, a bad
+    // answer or any other refusal (the operation does not apply to the
+    // device, the names file is damaged or can't be written).
+    static int exitCodeOf(const ops::OpError &e);
+
+    // Prints text on stderr and returns code; usageError returns ExitUsage
+    // (main then prints the command's usage line).
+    int fail(const QString &text, int code);
+    // A line on stderr that does not end the command.
+    void warn(const QString &text) { fail(text, ExitOk); }
+    int usageError(const QString &text) { return fail(text, ExitUsage); }
+    // The usage error of an argument a command does not take: "Неизвестный
+    // параметр: -x" for an option, "Лишний аргумент: x" otherwise.
+    int unexpectedArgument(const QString &arg);
+
+    // SIGTERM, SIGINT and SIGHUP close every port at once (their lock files
+    // go with them). Without a handler the run then ends with 128 + the
+    // signal's number; a command that waits for the operator's end (events)
+    // sets one and ends by itself.
+    void setInterruptHandler(std::function<void(int signo)> handler) { m_onInterrupt = std::move(handler); }
+    void closePorts();
 
     int timeout() const { return m_opt.timeout; }
     const CliOptions &options() const { return m_opt; }
@@ -81,7 +108,11 @@ public:
     QTextStream &err() { return m_err; }
 
 private:
+    void onInterrupt(int signo);
+
     CliOptions m_opt;
+    std::unique_ptr<TerminationWatcher> m_signals;
+    std::function<void(int)> m_onInterrupt;
     QString m_namesPath;
     QString m_passphrase;
     StderrLog m_log;

@@ -10,11 +10,13 @@ namespace {
 
 using ops::AccessPoint;
 
-// Positional words and the value of --ap (0 when not given, -1 when bad).
+// Positional words and the value of --ap (0 when not given, -1 when bad;
+// error then says why).
 struct Args
 {
     QStringList words;
     int ap = 0;
+    QString error;
 };
 
 Args splitArgs(const QStringList &args)
@@ -23,13 +25,21 @@ Args splitArgs(const QStringList &args)
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--ap")) {
             if (i + 1 >= args.size() || a.ap != 0) {
+                a.error = a.ap != 0 ? QStringLiteral("Параметр --ap задан дважды")
+                                    : QStringLiteral("Параметр --ap требует значение: 1 или 2");
                 a.ap = -1;
                 break;
             }
             const QString v = args.at(++i);
             a.ap = v == QLatin1String("1") ? 1 : v == QLatin1String("2") ? 2 : -1;
-            if (a.ap < 0)
+            if (a.ap < 0) {
+                a.error = QStringLiteral("Некорректная точка доступа: %1 (допустимо 1 или 2)").arg(v);
                 break;
+            }
+        } else if (args.at(i).startsWith(QLatin1Char('-')) && args.at(i).size() > 1) {
+            a.error = QStringLiteral("Неизвестный параметр: ") + args.at(i);
+            a.ap = -1;
+            break;
         } else {
             a.words << args.at(i);
         }
@@ -47,7 +57,9 @@ int fail(CliCore &core, const QString &text, int code)
 int runConfig(CliCore &core, const QStringList &args)
 {
     const Args a = splitArgs(args);
-    if (a.ap < 0 || a.words.isEmpty())
+    if (a.ap < 0)
+        return fail(core, a.error, ExitUsage);
+    if (a.words.isEmpty())
         return ExitUsage;
     const QString sub = a.words.first();
     const bool write = sub == QLatin1String("write");
@@ -86,7 +98,9 @@ int runConfig(CliCore &core, const QStringList &args)
 int runMode(CliCore &core, const QStringList &args)
 {
     const Args a = splitArgs(args);
-    if (a.ap < 0 || a.words.isEmpty())
+    if (a.ap < 0)
+        return fail(core, a.error, ExitUsage);
+    if (a.words.isEmpty())
         return ExitUsage;
     const QString sub = a.words.first();
     const bool set = sub == QLatin1String("set");
@@ -141,8 +155,7 @@ int runSignal(CliCore &core, const QStringList &args)
     const std::optional<quint32> sn = core.connectTo(args.at(0), &rc);
     if (!sn)
         return rc;
-    core.config().signal(*sn);
-    return ExitOk;
+    return core.report(core.config().signal(*sn));
 }
 
 CliRegistrar configCmd({QStringLiteral("config"),
@@ -153,7 +166,7 @@ CliRegistrar configCmd({QStringLiteral("config"),
                         runConfig});
 CliRegistrar modeCmd({QStringLiteral("mode"),
                       QStringLiteral("mode get SERIAL [--ap 1|2]    print the working mode: 1 Контроль, 2 Открыто, "
-                                     "3 Закрыто, 0 unknown\n"
+                                     "3 Закрыто, 0 unknown (an error result exits 1)\n"
                                      "  mode set SERIAL 1|2|3 [--ap 1|2]  set the working mode"),
                       runMode});
 CliRegistrar apCmd({QStringLiteral("ap"),

@@ -2,6 +2,7 @@
 
 #include "clicore.h"
 #include "eventdecoder.h"
+#include "hexcodec.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,8 +17,10 @@ int runEvents(CliCore &core, const QStringList &args)
     std::optional<double> seconds;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        if (a != QLatin1String("--count") && a != QLatin1String("--seconds"))
+            return core.unexpectedArgument(a);
         if (i + 1 >= args.size())
-            return ExitUsage;
+            return core.usageError(QStringLiteral("Параметр ") + a + QStringLiteral(" требует значение"));
         const QString v = args.at(++i);
         bool ok = false;
         if (a == QLatin1String("--count") && !count) {
@@ -35,7 +38,7 @@ int runEvents(CliCore &core, const QStringList &args)
             }
             seconds = s;
         } else {
-            return ExitUsage;
+            return core.usageError(QStringLiteral("Параметр ") + a + QStringLiteral(" задан дважды"));
         }
     }
 
@@ -67,6 +70,30 @@ int runEvents(CliCore &core, const QStringList &args)
         core.err().flush();
         return ExitNoAnswer;
     }
+    // An adapter that goes is reported at once; when the last one has gone
+    // nothing more can come.
+    QStringList lost;
+    int rc = ExitOk;
+    QObject::connect(&core.discovery(), &Discovery::adapterRemoved, &loop,
+                     [&](quint32 serial, const QString &portname) {
+                         lost << portname;
+                         // --verbose has printed the log's own line already.
+                         if (!core.options().verbose)
+                             core.warn(QStringLiteral("Устройство s/n:") + serialhex(serial)
+                                       + QStringLiteral(" отключено от ") + portname);
+                         if (core.exchange().ports().count() == 0 && !done) {
+                             core.warn(QStringLiteral("Все адаптеры отключены: ") + lost.join(QStringLiteral(", ")));
+                             rc = ExitNoAnswer;
+                             done = true;
+                             loop.quit();
+                         }
+                     });
+    // SIGTERM or SIGINT is how a run without --count or --seconds ends: the
+    // ports are closed already, the events printed stay a success.
+    core.setInterruptHandler([&](int) {
+        done = true;
+        loop.quit();
+    });
     QTimer stop;
     stop.setSingleShot(true);
     stop.setTimerType(Qt::PreciseTimer); // a coarse timer may end the run up to 5% early
@@ -75,12 +102,14 @@ int runEvents(CliCore &core, const QStringList &args)
         stop.start(int(std::min(*seconds * 1000.0, 2147483647.0)));
     if (!done)
         loop.exec();
+    core.setInterruptHandler({});
     core.exchange().setEventHook({});
-    return ExitOk;
+    return rc;
 }
 
 CliRegistrar eventsCmd({QStringLiteral("events"),
-                        QStringLiteral("events [--count N] [--seconds S]  print events: TIME CONTROLLER TEXT KEY (TAB-separated)"),
+                        QStringLiteral("events [--count N] [--seconds S]  print events: TIME CONTROLLER TEXT KEY (TAB-separated); "
+                                       "ends on SIGTERM or SIGINT (exit 0), or with exit 3 when every adapter has gone"),
                         runEvents});
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "clicore.h"
 #include "hexcodec.h"
+#include "protocol.h"
 
 namespace kesta::cli {
 namespace {
@@ -9,12 +10,23 @@ namespace {
 int runScan(CliCore &core, const QStringList &args)
 {
     if (!args.isEmpty())
-        return ExitUsage;
+        return core.unexpectedArgument(args.first());
+    // Ports passed over are reported on stderr as they are probed.
     core.connectAdapters();
+    if (core.exchange().ports().count() == 0)
+        return core.fail(QStringLiteral("Адаптеры не найдены"), ExitNoAnswer);
+    for (const auto &rec : core.exchange().ports())
+        if (rec->hubmode == 1 && rec->updatetable == 1)
+            core.warn(QStringLiteral("Концентратор s/n:") + serialhex(rec->serial)
+                      + QStringLiteral(": нет ответа на запрос списка устройств"));
     const DeviceNames names = core.loadNames();
     for (const DeviceNode &d : core.registry().nodes()) {
         if (!d.isDevice())
             continue;
+        // The line stays (mode 0), but the operator is told the mode is unknown.
+        if (!d.modeAnswered)
+            core.warn(QStringLiteral("Устройство s/n:") + serialhex(d.serial)
+                      + QStringLiteral(": нет ответа на запрос режима"));
         core.out() << serialhex(d.serial) << '\t' << d.type << '\t' << d.mode << '\t' << names.displayName(d.serial)
                    << '\n';
     }
@@ -24,35 +36,39 @@ int runScan(CliCore &core, const QStringList &args)
 
 int runRaw(CliCore &core, const QStringList &args)
 {
+    for (const QString &a : args)
+        if (a.startsWith(QLatin1Char('-')))
+            return core.unexpectedArgument(a);
     if (args.size() != 2)
-        return ExitUsage;
+        return args.size() > 2 ? core.unexpectedArgument(args.at(2)) : int(ExitUsage);
     const std::optional<quint32> sn = core.parseSerial(args.at(0));
     if (!sn)
         return ExitUsage;
     const QString hex = args.at(1).trimmed().toUpper();
-    if (hex.isEmpty()) {
-        core.err() << "error: empty string\n";
-        return ExitUsage;
-    }
-    if (hex.size() % 2 || hex.size() < 4 || hex.size() > 2 * 240 || !ishextext(hex)) {
-        core.err() << "error: incorrect string\n";
-        return ExitUsage;
-    }
+    if (hex.isEmpty())
+        return core.usageError(QStringLiteral("error: empty string"));
+    if (hex.size() % 2 || hex.size() < 4 || hex.size() > 2 * 240 || !ishextext(hex))
+        return core.usageError(QStringLiteral("error: incorrect string"));
     core.connectAdapters();
     if (!core.knowsDevice(*sn))
         return ExitNoAnswer;
-    const QString answer = core.send(hex, *sn);
-    if (answer.isEmpty())
-        return ExitNoAnswer;
-    core.out() << answer << '\n';
-    core.out().flush();
+    // Every answer on a line of its own, as it comes: a streamed answer's
+    // pieces too, and the information answer of FF01.
+    const bool complete = core.exchange().sendEachAnswer(hex, core.timeout(), *sn, [&core](const QString &tags) {
+        core.out() << tags << '\n';
+        core.out().flush();
+    });
+    if (!complete)
+        return core.fail(QStringLiteral("Команда не выполнена"), ExitNoAnswer);
     return ExitOk;
 }
 
 CliRegistrar scanCmd({QStringLiteral("scan"),
                       QStringLiteral("scan                      list every device: SERIAL TYPE MODE NAME"), runScan});
 CliRegistrar rawCmd({QStringLiteral("raw"),
-                     QStringLiteral("raw SERIAL HEX            send a payload, print the answer's tag list"), runRaw});
+                     QStringLiteral("raw SERIAL HEX            send a payload, print each answer's tag list on a line "
+                                    "(every piece of a streamed answer; its closing answer may be an empty line)"),
+                     runRaw});
 
 } // namespace
 } // namespace kesta::cli

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <optional>
 
 using namespace kesta::cli;
 
@@ -18,13 +19,15 @@ static void usage(QTextStream &s)
          "  --names FILE   device-names file (dvsnames.db) for the device names\n"
          "  --verbose      print the system messages (adapters found, lists updated)\n"
          "  --version      print the version and exit\n"
+         "Options may stand before or after the command; \"--\" ends them (for a name that begins with \"-\").\n"
          "\nCommands:\n";
     auto cmds = commands();
     std::sort(cmds.begin(), cmds.end(), [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
     for (const CliCommand &c : cmds)
         s << "  " << c.usage << '\n';
     s << "\nExit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation;\n"
-         "2 usage error; 3 no answer or unknown device.\n";
+         "2 usage error; 3 no answer or unknown device. Ended by SIGTERM, SIGINT or SIGHUP: 128 + the signal's\n"
+         "number (events: 0); the ports are closed first.\n";
     s.flush();
 }
 
@@ -35,59 +38,80 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     CliOptions opt;
-    QStringList rest;
+    QString name;      // the command
+    QStringList rest;  // its arguments
+    bool optionsEnded = false;
     const QStringList args = app.arguments().mid(1);
+    auto missingValue = [&](const QString &option) {
+        err << "Параметр " << option << " требует значение\n";
+        return int(ExitUsage);
+    };
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        const bool isOption = !optionsEnded && a.startsWith(QLatin1Char('-')) && a.size() > 1;
+        if (!isOption) {
+            if (name.isEmpty())
+                name = a;
+            else
+                rest << a;
+            continue;
+        }
+        // The global options, anywhere on the line; "--opt=value" or "--opt value".
+        const qsizetype eq = a.indexOf(QLatin1Char('='));
+        const QString key = a.startsWith(QLatin1String("--")) && eq > 0 ? a.left(eq) : a;
+        std::optional<QString> inlineValue;
+        if (key != a)
+            inlineValue = a.mid(eq + 1);
         auto value = [&](QString &dst) {
+            if (inlineValue) {
+                dst = *inlineValue;
+                return true;
+            }
             if (i + 1 >= args.size())
                 return false;
             dst = args.at(++i);
             return true;
         };
-        if (!rest.isEmpty()) {
-            rest << a;
+        if (a == QLatin1String("--")) {
+            optionsEnded = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             usage(out);
             return ExitOk;
         } else if (a == QLatin1String("--version")) {
             out << "kestacan-cli " << kesta::kVersion << '\n';
             return ExitOk;
-        } else if (a == QLatin1String("--port")) {
+        } else if (key == QLatin1String("--port")) {
             QString p;
-            if (!value(p)) {
-                usage(err);
-                return ExitUsage;
-            }
+            if (!value(p) || p.isEmpty())
+                return missingValue(key);
             opt.ports << p;
-        } else if (a == QLatin1String("--timeout")) {
+        } else if (key == QLatin1String("--timeout")) {
             QString t;
+            if (!value(t))
+                return missingValue(key);
             bool ok = false;
-            if (value(t))
-                opt.timeout = t.toInt(&ok);
+            opt.timeout = t.toInt(&ok);
             if (!ok || opt.timeout <= 0) {
                 err << "Некорректный тайм-аут: " << t << '\n';
                 return ExitUsage;
             }
-        } else if (a == QLatin1String("--names")) {
-            if (!value(opt.namesFile)) {
-                usage(err);
-                return ExitUsage;
-            }
+        } else if (key == QLatin1String("--names")) {
+            if (!value(opt.namesFile) || opt.namesFile.isEmpty())
+                return missingValue(key);
         } else if (a == QLatin1String("--verbose")) {
             opt.verbose = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            err << "Неизвестный параметр: " << a << '\n';
-            return ExitUsage;
+        } else if (!name.isEmpty()) {
+            rest << a; // the command's own option (--ap, --count, ...)
         } else {
-            rest << a;
+            err << "Неизвестный параметр: " << a << '\n';
+            usage(err);
+            return ExitUsage;
         }
     }
-    if (rest.isEmpty()) {
+    if (name.isEmpty()) {
         usage(err);
         return ExitUsage;
     }
-    const QString name = rest.takeFirst();
     for (const CliCommand &c : commands()) {
         if (c.name != name)
             continue;

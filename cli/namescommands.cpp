@@ -12,17 +12,19 @@ int runNames(CliCore &core, const QStringList &args)
     if (args.isEmpty())
         return ExitUsage;
     const ops::NamesService names = core.names();
-    if (args.at(0) == QLatin1String("list") && args.size() == 1) {
+    if (args.at(0) == QLatin1String("list") && args.size() > 1)
+        return core.unexpectedArgument(args.at(1));
+    if (args.at(0) == QLatin1String("list")) {
         const DvsNamesFile::LoadResult r = names.list();
         for (const dvsname &n : r.names)
             core.out() << serialhex(n.sn) << '\t' << n.name << '\n';
         core.out().flush();
-        if (r.problem) {
-            core.err() << *r.problem << '\n';
-            return ExitDeviceError;
-        }
+        if (r.problem)
+            return core.fail(*r.problem, ExitDeviceError);
         return ExitOk;
     }
+    if (args.at(0) == QLatin1String("set") && args.size() > 3)
+        return core.unexpectedArgument(args.at(3));
     if (args.at(0) == QLatin1String("set") && args.size() == 3) {
         const std::optional<quint32> sn = core.parseSerial(args.at(1));
         if (!sn)
@@ -33,7 +35,8 @@ int runNames(CliCore &core, const QStringList &args)
 }
 
 CliRegistrar namesCmd({QStringLiteral("names"),
-                       QStringLiteral("names list | names set SERIAL NAME   device names (dvsnames.db)"), runNames});
+                       QStringLiteral("names list | names set SERIAL NAME   device names (dvsnames.db); "
+                                      "\"--\" before a NAME that begins with \"-\""), runNames});
 
 } // namespace
 } // namespace kesta::cli

@@ -141,6 +141,9 @@ std::optional<QByteArray> SimDevice::handle(quint8 cmd, quint8 sub, const QList<
     Q_UNUSED(sub);
     if (m_silent)
         return std::nullopt;
+    // errcode covers the signal too, so that its failure can be seen.
+    if (cmd == kCmdSignal && m_errorCode != 0)
+        return result(m_errorCode);
     switch (m_kind) {
     case SimDeviceKind::Hub:
         if (cmd == kCmdSignal)

@@ -1,4 +1,5 @@
-// The tag reader over arbitrary text, with and without frame header.
+// The tag reader over arbitrary text, with and without frame header: one
+// walk over the input for all of its values, then the conversions on each.
 
 #include "hexcodec.h"
 
@@ -7,21 +8,25 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
+    if (size < 2)
         return 0;
     const quint8 tag = data[0];
-    // Either the bytes as HexText (the usual form) or as raw text (any characters).
-    const QByteArray raw(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const QString hex = kesta::bytestohex(raw);
-    const QString text = QString::fromLatin1(raw);
-    for (const QString &packet : {hex, text}) {
-        const QString v = kesta::gettagvalue(tag, packet, false);
-        const QStringList all = kesta::gettagvaluearray(tag, packet, true);
+    const quint8 flags = data[1];
+    // The bytes as HexText (the usual form) or as raw text (any characters).
+    const QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
+    const QString packet = (flags & 1) ? kesta::bytestohex(raw) : QString::fromLatin1(raw);
+    const bool withHeader = flags & 2;
+    const QStringList all = kesta::gettagvaluearray(tag, packet, withHeader);
+    // The single value is the first of them (its walk stops there).
+    if (!all.isEmpty() && kesta::gettagvalue(tag, packet, withHeader) != all.first())
+        __builtin_trap();
+    // The conversions on the first few values: more of them find nothing new.
+    for (const QString &v : all.mid(0, 4)) {
         (void)kesta::hextoint(v);
         (void)kesta::reversehex(v);
         (void)kesta::hextoansi(v);
-        for (const QString &s : all)
-            (void)kesta::hextobytes(s);
+        if (kesta::hextobytes(v).size() != v.size() / 2)
+            __builtin_trap();
     }
     return 0;
 }

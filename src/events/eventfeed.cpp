@@ -51,7 +51,9 @@ void EventFeed::flush()
         if (m_logging && !m_file.append(lines)) {
             m_logging = false;
             if (m_log)
-                m_log->AddSysEvent(QStringLiteral("Ошибка записи событий в файл ") + QDir::toNativeSeparators(QFileInfo(m_file.path()).absoluteFilePath()),
+                m_log->AddSysEvent(QStringLiteral("Ошибка записи событий в файл ")
+                                       + QDir::toNativeSeparators(QFileInfo(m_file.path()).absoluteFilePath())
+                                       + QStringLiteral(": ") + m_file.errorString(),
                                    SysColor::Warning);
             emit loggingChanged(false);
         }

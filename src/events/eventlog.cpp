@@ -1,6 +1,6 @@
 #include "eventlog.h"
 
-#include <QFile>
+#include "regularfile.h"
 
 namespace kesta {
 
@@ -20,18 +20,15 @@ bool EventLog::append(const QStringList &lines)
     }
     if (bytes.isEmpty())
         return true;
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        m_error = file.errorString();
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("не задан файл журнала событий");
         return false;
     }
-    const qint64 written = file.write(bytes);
-    const bool flushed = file.flush();
-    if (written != bytes.size() || !flushed) {
-        m_error = file.errorString();
+    // Only ever a regular file: a FIFO or a device at the path is refused.
+    if (const std::optional<QString> why = appendToRegularFile(m_path, bytes)) {
+        m_error = *why;
         return false;
     }
-    file.close();
     m_error.clear();
     return true;
 }

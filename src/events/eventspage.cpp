@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kesta {
 
 namespace {
@@ -196,8 +198,22 @@ bool EventsPage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void EventsPage::onRowsAppended(int, int last)
+void EventsPage::fitColumns()
 {
+    // Only ever wider: a column the operator has widened keeps its width.
+    QHeaderView *header = m_table->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int wanted = std::max(static_cast<QAbstractItemView *>(m_table)->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (wanted > m_table->columnWidth(c))
+            m_table->setColumnWidth(c, wanted);
+    }
+}
+
+void EventsPage::onRowsAppended(int first, int last)
+{
+    // The first rows of an empty table show what the columns must hold.
+    if (first == 0)
+        fitColumns();
     if (!m_scrollButton->isChecked())
         return;
     m_table->selectRow(last);

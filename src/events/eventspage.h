@@ -43,6 +43,8 @@ protected:
 
 private:
     void onRowsAppended(int first, int last);
+    // Widens every column to its content (the rows on screen and the header).
+    void fitColumns();
 
     AppContext &m_ctx;
     QPointer<ComExchange> m_exchange;

@@ -2,6 +2,8 @@
 
 #include "eventdecoder.h"
 
+#include <algorithm>
+
 namespace kesta {
 
 quint32 EventStore::Interner::intern(const QString &s)
@@ -31,7 +33,8 @@ void EventStore::append(const DecodedEvent &ev)
 
 void EventStore::clear()
 {
-    m_chunks.clear();
+    // The first chunk stays for the rows to come; a big table's others go.
+    m_chunks.resize(std::min<std::size_t>(m_chunks.size(), 1));
     m_chunks.shrink_to_fit();
     m_size = 0;
     m_controllers = Interner();

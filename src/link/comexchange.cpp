@@ -142,8 +142,22 @@ bool ComExchange::waitUntil(const std::function<bool()> &done, int timeoutMs)
 
 QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 serial)
 {
+    return transact(text, timeout, serial, nullptr, nullptr);
+}
+
+bool ComExchange::sendEachAnswer(const QString &text, int timeout, quint32 serial, const AnswerSink &each)
+{
+    bool complete = false;
+    transact(text, timeout, serial, &each, &complete);
+    return complete;
+}
+
+QString ComExchange::transact(const QString &text, int timeout, quint32 serial, const AnswerSink *each, bool *complete)
+{
     QString answer;
     QString accumulator;
+    if (complete)
+        *complete = false;
 
     if (serial == 0)
         return {};
@@ -161,6 +175,7 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
     m_queue.clear();
 
     QString expectedSender = sn;
+    bool hubItself = false;
     QPointer<QSerialPort> target;
     for (int i = 0; i < m_ports.count(); ++i) {
         TComConnect *rec = m_ports.at(i);
@@ -169,6 +184,7 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
             frame = directFrame;
             tracepacket(text, QStringLiteral("00000000"), TraceDir::Tx);
             expectedSender = QStringLiteral("00000000");
+            hubItself = true;
         } else if (rec->hubmode == 1 && rec->hasDevice(serial)) {
             frame = routedFrame;
             tracepacket(routedPayload, sn, TraceDir::Tx);
@@ -191,10 +207,15 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
     QElapsedTimer clock;
     clock.start();
     qint64 start = 0;
+    bool done = false;
 
+    // Nothing is sorted before the wait below runs the event loop.
+    const std::optional<quint8> outerRaw = m_rawCommand;
+    if (each)
+        m_rawCommand = quint8(hextoint(cmd) & 0xFF);
     ++m_waitDepth;
     for (;;) {
-        while (answer.isEmpty()) {
+        while (!done) {
             std::optional<QString> entry = m_queue.takeFirst();
             if (!entry)
                 break;
@@ -202,7 +223,10 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
             while (sender.size() < 8)
                 sender += QLatin1Char('0');
             tracepacket(*entry, sender, TraceDir::Rx);
-            if (entry->left(2).toUpper() != cmd || sender != expectedSender)
+            if (entry->left(2).toUpper() != cmd)
+                continue;
+            // A hub's information answer carries its own serial.
+            if (sender != expectedSender && !(each && hubItself && sender == sn))
                 continue;
             QString content = entry->mid(4);
             if (keyMode) {
@@ -210,23 +234,34 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
                     content = content.mid(12);
                 const QChar second = content.size() > 1 ? content.at(1).toUpper() : QChar();
                 if (second == QLatin1Char('6') || second == QLatin1Char('8') || second == QLatin1Char('D')) {
-                    if (m_keyBlock)
+                    if (each)
+                        (*each)(content);
+                    else if (m_keyBlock)
                         m_keyBlock(content);
-                    content.clear();
                     start = clock.elapsed();
+                    continue;
                 }
             } else if (accumulating) {
                 if (!content.isEmpty()) {
-                    accumulator += content;
-                    content.clear();
+                    if (each)
+                        (*each)(content);
+                    else
+                        accumulator += content;
                     start = clock.elapsed();
-                } else {
-                    content = accumulator.isEmpty() ? QStringLiteral("00") : accumulator;
+                    continue;
                 }
+                if (!each)
+                    content = accumulator.isEmpty() ? QStringLiteral("00") : accumulator;
             }
-            answer = content;
+            if (each) {
+                (*each)(content);
+                done = true;
+            } else {
+                answer = content;
+                done = !answer.isEmpty();
+            }
         }
-        if (!answer.isEmpty())
+        if (done)
             break;
         if (!target || !target->isOpen())
             break; // the adapter has gone
@@ -235,6 +270,9 @@ QString ComExchange::SendToComPort(const QString &text, int timeout, quint32 ser
             break;
         pumpUntilWoken(left);
     }
+    m_rawCommand = outerRaw;
+    if (complete)
+        *complete = done;
     if (--m_waitDepth == 0)
         emit idle();
     return answer;
@@ -299,7 +337,7 @@ void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
         watchanswer = bytestohex(frame.chunk);
         return;
     }
-    if (first == proto::InfoByte) {
+    if (first == proto::InfoByte && m_rawCommand != first) {
         infoanswer = bytestohex(frame.chunk);
         return;
     }

@@ -51,6 +51,19 @@ public:
     // (the caller resolves "the selected device" before it calls).
     QString SendToComPort(const QString &text, int timeout, quint32 serial);
 
+    // Takes one answer's tag list (without command and sub-code).
+    using AnswerSink = std::function<void(const QString &tagList)>;
+    // The same exchange for a raw command: every answer to it goes to each as
+    // it comes, one call per answer — the answer of an ordinary command, every
+    // piece of a streamed one (device table, key read) and its closing answer
+    // (a closing answer without tag list gives ""). Answers that the receive
+    // path otherwise keeps for discovery (FF01, the information request) come
+    // here too while it waits, and a hub's information answer, which names
+    // the hub, counts as the hub's own. Key blocks go to each, not to the
+    // key-block hook. True when the last answer came; false when nothing was
+    // sent or the answer (or the stream's next piece) did not come in time.
+    bool sendEachAnswer(const QString &text, int timeout, quint32 serial, const AnswerSink &each);
+
     // Start/stop sorting the bytes of a port. adapterSerial is 0 until the
     // adapter is registered.
     void attachPort(QSerialPort *port, quint32 adapterSerial = 0);
@@ -108,6 +121,9 @@ private:
     void pumpUntilWoken(qint64 maxMs);
     void onPortError(QSerialPort *port, int error);
     void sortFrame(PortCtx &ctx, const RxFrame &frame);
+    // SendToComPort, or sendEachAnswer when each is set; *complete tells
+    // whether the (last) answer came.
+    QString transact(const QString &text, int timeout, quint32 serial, const AnswerSink *each, bool *complete);
 
     SysLogSink *m_log;
     TComConnectList m_ports;
@@ -119,6 +135,9 @@ private:
     QTimer m_waitTimer;    // time-out of the outermost wait
     bool m_pumping = false;
     bool m_watchSet = false;
+    // While a raw command waits: its command byte, whose answers all go to
+    // the answer queue.
+    std::optional<quint8> m_rawCommand;
     quint32 m_watchSerial = 0;
     quint8 m_watchFirst = 0;
     bool m_traceTx = false;

@@ -32,7 +32,7 @@ std::vector<DeviceNode> DeviceRegistry::nodesOf(const TComConnectList &ports)
             const size_t k = size_t(i);
             if (rec->hubmode == 1)
                 out.push_back({DeviceNode::Kind::HubDevice, rec->devsn[k], rec->devti[k], rec->devmd[k],
-                               rec->devpn[k], parent});
+                               rec->devpn[k], parent, rec->devmdAnswered[k]});
             else
                 out.push_back({DeviceNode::Kind::Device, rec->devsn[k], rec->tip, rec->mode, 0, -1});
         }
@@ -57,6 +57,12 @@ std::optional<DeviceInfo> DeviceRegistry::find(quint32 serial) const
 bool DeviceRegistry::reaches(quint32 serial) const
 {
     return m_ex->ports().findBySerial(serial) || m_ex->ports().findReaching(serial);
+}
+
+bool DeviceRegistry::isHub(quint32 serial) const
+{
+    const TComConnect *rec = m_ex->ports().findBySerial(serial);
+    return rec && rec->hubmode == 1;
 }
 
 bool DeviceRegistry::setDeviceMode(quint32 serial, quint8 mode)

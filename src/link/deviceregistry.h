@@ -23,6 +23,7 @@ struct DeviceNode
     quint8 mode = 0;    // access-point mode
     quint8 pn = 0;      // first byte of the device's hub-table entry
     int parent = -1;    // index of the hub node for a device behind a hub
+    bool modeAnswered = true; // false: the mode question got no answer (mode 0 for want of knowing)
     // A hub is an adapter only; everything else is a device operations can address.
     bool isDevice() const { return kind != Kind::Hub; }
 };
@@ -50,6 +51,8 @@ public:
     std::optional<DeviceInfo> find(quint32 serial) const;
     // True for a device or for an adapter itself (a hub included).
     bool reaches(quint32 serial) const;
+    // True for a hub adapter's own serial: an adapter, not a device.
+    bool isHub(quint32 serial) const;
 
     // A device switched between one and two access points: its record takes
     // the new mode. False when no record holds it.

@@ -3,7 +3,11 @@
 #include "hexcodec.h"
 #include "protocol.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
+
+#include <unistd.h>
 
 namespace kesta {
 
@@ -105,15 +109,7 @@ int Discovery::probePorts(const QStringList &names)
         m_ex->attachPort(port, 0);
         m_ex->infoanswer.clear();
         if (!port->open(QIODevice::ReadWrite)) {
-            if (port->error() == QSerialPort::PermissionError && !m_permissionReported.contains(name)) {
-                m_permissionReported.insert(name);
-                if (m_log)
-                    m_log->AddSysEvent(
-                        QStringLiteral("Нет доступа к порту %1: добавьте пользователя в группу dialout "
-                                       "или установите правило udev для адаптеров (см. README)")
-                            .arg(name),
-                        SysColor::Warning);
-            }
+            passOver(name, openFailureText(name, port->error(), port->errorString()));
             m_ex->detachPort(port);
             delete port;
             continue;
@@ -124,6 +120,9 @@ int Discovery::probePorts(const QStringList &names)
         const QString info = m_ex->infoanswer;
         m_ex->infoanswer.clear();
         if (!guard || !guard->isOpen() || info.isEmpty() || info == QLatin1String("error")) {
+            passOver(name, !guard || !guard->isOpen()        ? QStringLiteral("порт закрылся во время опроса")
+                           : info == QLatin1String("error") ? QStringLiteral("не удалось передать запрос")
+                                                            : QStringLiteral("нет ответа"));
             m_ex->detachPort(port);
             if (guard) {
                 port->close();
@@ -150,11 +149,14 @@ int Discovery::probePorts(const QStringList &names)
             rec->updatetable = 0;
             rec->devcount = 1;
         } else {
+            passOver(name, type < 0 ? QStringLiteral("ответ не от адаптера")
+                                    : QStringLiteral("устройство типа %1 не является адаптером").arg(type));
             m_ex->detachPort(port);
             port->close();
             delete port;
             continue;
         }
+        m_passedOver.remove(name);
         rec->mode = quint8(hextoint(modeText));
         rec->tip = quint16(type);
 
@@ -191,6 +193,41 @@ int Discovery::probePorts(const QStringList &names)
     return registered;
 }
 
+QString Discovery::openFailureText(const QString &portname, int error, const QString &errorString)
+{
+    // A bare name is a device in /dev, as for the serial port itself.
+    const QString path = portname.startsWith(QLatin1Char('/')) ? portname : QStringLiteral("/dev/") + portname;
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("это папка, а не последовательный порт");
+    switch (QSerialPort::SerialPortError(error)) {
+    case QSerialPort::PermissionError:
+        // Qt says "permission" also when another program holds the port
+        // (its lock file, or exclusive use): the device node tells them apart.
+        if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0)
+            return QStringLiteral("порт занят другой программой");
+        return QStringLiteral("нет доступа: добавьте пользователя в группу dialout "
+                              "или установите правило udev для адаптеров (см. README)");
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("нет такого порта");
+
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("не является последовательным портом");
+    default:
+        return QStringLiteral("не удалось открыть: ") + errorString;
+    }
+}
+
+void Discovery::passOver(const QString &portname, const QString &why)
+{
+    const QString text = QStringLiteral("Порт %1 пропущен: %2").arg(portname, why);
+    // Once per port and reason: a scan every few seconds must not flood the log.
+    if (m_passedOver.value(portname) == text)
+        return;
+    m_passedOver.insert(portname, text);
+    if (m_log)
+        m_log->AddSysEvent(text, SysColor::Warning);
+}
+
 void Discovery::onAfterOpen(QSerialPort *port)
 {
     port->clear();
@@ -223,6 +260,7 @@ void Discovery::readdevicetable(TComConnect *rec)
         rec->devti[i] = quint16(hextoint(reversehex(e.mid(4, 4))) & 0xFFFF);
         rec->devsn[i] = quint32(hextoint(e.mid(10, 8)) & 0xFFFFFFFF);
         rec->devmd[i] = 0;
+        rec->devmdAnswered[i] = !proto::hasAccessPointModes(rec->devti[i]);
     }
     for (int i = 0; i < n; ++i) {
         rec = m_ex->ports().findBySerial(hubSerial);
@@ -247,6 +285,7 @@ void Discovery::readdevicetable(TComConnect *rec)
         if (!rec || i >= rec->devcount)
             return;
         rec->devmd[i] = quint8(hextoint(gettagvalue(proto::tag::ApMode, got, true)) & 0xFF);
+        rec->devmdAnswered[i] = !got.isEmpty();
     }
 }
 
@@ -326,7 +365,7 @@ void Discovery::processRemovals()
         }
         afterRemoval();
         if (removed && !m_closing)
-            emit adapterRemoved(*removed);
+            emit adapterRemoved(*removed, name);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "portenumerator.h"
 
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QTimer>
 
 namespace kesta {
@@ -62,6 +62,11 @@ public:
 
     QString statusText() const;
 
+    // Why a port could not be opened, in the operator's words: another
+    // program holds it, no permission (with the dialout hint), not there,
+    // not a serial port.
+    static QString openFailureText(const QString &portname, int serialPortError, const QString &errorString);
+
 signals:
     void adapterCountChanged(int count);
     // The adapters or the devices behind them changed (registration, removal,
@@ -69,10 +74,14 @@ signals:
     void devicesChanged();
     // An adapter has been registered and the device lists rebuilt.
     void adapterRegistered(quint32 serial);
-    // An adapter has gone and the device lists have been rebuilt (not while closing).
-    void adapterRemoved(quint32 serial);
+    // An adapter has gone from portname and the device lists have been
+    // rebuilt (not while closing).
+    void adapterRemoved(quint32 serial, const QString &portname);
 
 private:
+    // Logs, in the warning colour, why a port was passed over; once per port
+    // and reason (a port that then registers is forgotten).
+    void passOver(const QString &portname, const QString &why);
     void onPortLost(QSerialPort *port);
     void processRemovals();
     void removeRecordAt(int index);
@@ -89,7 +98,8 @@ private:
     bool m_scanDeferred = false;
     bool m_refreshDeferred = false;
     QStringList m_pendingRemovals;
-    QSet<QString> m_permissionReported;
+    // Port name -> the last message saying why it was passed over.
+    QHash<QString, QString> m_passedOver;
 };
 
 } // namespace kesta

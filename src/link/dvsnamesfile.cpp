@@ -1,9 +1,9 @@
 #include "dvsnamesfile.h"
 
 #include "atomicfilewriter.h"
+#include "regularfile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 #include <QStringEncoder>
 #include <QtEndian>
 
@@ -56,21 +56,34 @@ QByteArray DvsNamesFile::encodeRecord(const dvsname &entry) const
 
 DvsNamesFile::LoadResult DvsNamesFile::loadChecked() const
 {
-    LoadResult r;
-    QFile f(m_path);
-    if (!f.exists())
-        return r;
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.problem = QStringLiteral("Не удалось открыть файл имён %1: %2").arg(m_path, f.errorString());
+    const FileContents file = readRegularFile(m_path, qint64(kRecordSize) * 1024 * 1024);
+    if (file.missing)
+        return {};
+    if (!file.ok()) {
+        LoadResult r;
+        r.problem = QStringLiteral("Не удалось открыть файл имён %1: %2").arg(m_path, file.error);
         return r;
     }
-    const qint64 size = f.size();
-    while (f.pos() < size - 1) {
-        const qint64 at = f.pos();
-        const QByteArray rec = f.read(kRecordSize);
-        const auto entry = decodeRecord(rec);
+    return parse(file.data);
+}
+
+DvsNamesFile::LoadResult DvsNamesFile::parse(const QByteArray &bytes) const
+{
+    LoadResult r;
+    const qsizetype size = bytes.size();
+    for (qsizetype at = 0; at < size; at += kRecordSize) {
+        // A record cut short is as damaged as one that does not decode.
+        const std::optional<dvsname> entry =
+            size - at >= kRecordSize ? decodeRecord(bytes.mid(at, kRecordSize)) : std::nullopt;
         if (!entry) {
             r.problem = QStringLiteral("Файл имён %1 повреждён (запись с позиции %2), загрузка остановлена")
+                            .arg(m_path)
+                            .arg(at);
+            break;
+        }
+        if (!isReadableName(entry->name)) {
+            r.problem = QStringLiteral("Файл имён %1 повреждён (запись с позиции %2: имя не расшифровано: "
+                                       "проверьте параметр passphrase), загрузка остановлена")
                             .arg(m_path)
                             .arg(at);
             break;
@@ -98,10 +111,30 @@ bool DvsNamesFile::save(const std::vector<dvsname> &table, QString *error) const
     return !why;
 }
 
+namespace {
+
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+} // namespace
+
+bool DvsNamesFile::isReadableName(const QString &name)
+{
+    for (QChar c : name)
+        if (isControl(c) || c == QChar::ReplacementCharacter)
+            return false;
+    return true;
+}
+
 std::optional<QString> DvsNamesFile::validateName(const QString &name)
 {
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty())
         return QStringLiteral("Недопустимое имя контроллера!");
+    if (std::any_of(name.begin(), name.end(), isControl))
+        return QStringLiteral("Недопустимый символ в имени");
     const auto ansi = toAnsi(name);
     if (!ansi)
         return QStringLiteral("Имя контроллера содержит символы, которые нельзя сохранить");

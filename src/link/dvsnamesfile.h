@@ -35,16 +35,26 @@ public:
     const QString &path() const { return m_path; }
 
     // Missing file: no names. A damaged record ends the loading; the names
-    // read before it stay.
+    // read before it stay. Damaged are: bytes after the last whole record,
+    // a record that does not decode, and a name that deciphers to control
+    // characters (the file was written with another passphrase). Anything
+    // at the path that is not a regular file is refused, never blocked on.
     std::vector<dvsname> load() const { return loadChecked().names; }
     LoadResult loadChecked() const;
+    // The same, on the file's bytes.
+    LoadResult parse(const QByteArray &bytes) const;
 
     // Writes the whole table in table order through a temporary file that
     // replaces the old one; on any failure the old file is left as it was.
     bool save(const std::vector<dvsname> &table, QString *error = nullptr) const;
 
-    // Why a name can't be stored, or nullopt when it can.
+    // Why a name can't be stored, or nullopt when it can: empty or blank,
+    // control characters (they would break every line-based output), not in
+    // windows-1251, longer than 42 characters.
     static std::optional<QString> validateName(const QString &name);
+    // True when a deciphered name holds no control character and nothing
+    // that failed to decode.
+    static bool isReadableName(const QString &name);
 
     // The entry for serial gets the name (cut to 60 characters) in place,
     // or a new entry is appended.

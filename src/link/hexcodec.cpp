@@ -1,6 +1,8 @@
 #include "hexcodec.h"
 
-#include <QStringDecoder>
+#include "cp1251.h"
+
+#include <algorithm>
 
 namespace kesta {
 
@@ -9,13 +11,15 @@ namespace {
 constexpr char kDigits[] = "0123456789ABCDEF";
 
 // Byte at character position pos (two characters), read like hextoint does.
-int byteAt(const QString &text, qsizetype pos)
+inline int byteAt(const QChar *text, qsizetype size, qsizetype pos)
 {
-    const int hi = hexdigit(text.at(pos));
-    const int lo = pos + 1 < text.size() ? hexdigit(text.at(pos + 1)) : 0;
+    const int hi = hexdigit(text[pos]);
+    const int lo = pos + 1 < size ? hexdigit(text[pos + 1]) : 0;
     return (hi * 16 + lo) & 0xFF;
 }
 
+// One pass over the packet; sink gets the value of each complete element
+// with the wanted tag and says whether to go on.
 template <typename Sink>
 void walkTags(quint8 wanted, const QString &packet, bool with_header, Sink &&sink)
 {
@@ -23,10 +27,10 @@ void walkTags(quint8 wanted, const QString &packet, bool with_header, Sink &&sin
     int len = 0;
     int counter = 0;
     qsizetype valueStart = 0;
-    qsizetype pos = with_header ? 8 : 0;
+    const QChar *text = packet.constData();
     const qsizetype size = packet.size();
-    while (pos < size) {
-        const int b = byteAt(packet, pos);
+    for (qsizetype pos = with_header ? 8 : 0; pos < size; pos += 2) {
+        const int b = byteAt(text, size, pos);
         if (tag == 0) {
             tag = b;
             len = 0;
@@ -34,18 +38,13 @@ void walkTags(quint8 wanted, const QString &packet, bool with_header, Sink &&sin
             len = b;
             counter = 0;
             valueStart = pos + 2;
-        } else {
-            ++counter;
-            if (counter == len) {
-                if (tag == wanted) {
-                    QString value = packet.mid(valueStart, qsizetype(len) * 2).toUpper();
-                    if (!sink(std::move(value)))
-                        return;
-                }
-                tag = 0;
-            }
+        } else if (++counter == len) {
+            // The last digit may be missing (an odd length): the value ends with the text.
+            const qsizetype n = std::min<qsizetype>(qsizetype(len) * 2, size - valueStart);
+            if (tag == wanted && !sink(QStringView(text + valueStart, n).toString().toUpper()))
+                return;
+            tag = 0;
         }
-        pos += 2;
     }
 }
 
@@ -144,8 +143,7 @@ QString bytetobits(quint8 value)
 
 QString hextoansi(const QString &hex)
 {
-    QStringDecoder dec("windows-1251");
-    QString s = dec.decode(hextobytes(hex));
+    QString s = cp1251::decode(hextobytes(hex));
     while (!s.isEmpty() && s.back() == QChar(0))
         s.chop(1);
     return s;

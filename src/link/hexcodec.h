@@ -6,21 +6,29 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
 namespace kesta {
+
+namespace detail {
+// Digit values of the ASCII characters, -1 for those that are no hex digit.
+inline constexpr auto kHexValue = [] {
+    std::array<signed char, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[std::size_t(c)] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                                     : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                            : -1);
+    return t;
+}();
+} // namespace detail
 
 // Value of one hex digit (either case), -1 for any other character.
 inline int hexdigit(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
+    return u < 128 ? detail::kHexValue[u] : -1;
 }
 
 // Value (HexText) of the first element with this tag, or "" when there is none.

@@ -1,6 +1,7 @@
 #include "namecipher.h"
 
-#include <QStringDecoder>
+#include "cp1251.h"
+
 #include <QStringEncoder>
 
 #include <gcrypt.h>
@@ -37,6 +38,17 @@ bool isBase64Char(char c)
 
 } // namespace
 
+struct NameCipher::Keyed
+{
+    gcry_cipher_hd_t handle = nullptr;
+    std::mutex lock;
+    ~Keyed()
+    {
+        if (handle)
+            gcry_cipher_close(handle);
+    }
+};
+
 std::optional<QByteArray> toAnsi(const QString &text)
 {
     QStringEncoder enc("windows-1251");
@@ -50,8 +62,7 @@ std::optional<QByteArray> toAnsi(const QString &text)
 
 QString fromAnsi(const QByteArray &bytes)
 {
-    QStringDecoder dec("windows-1251");
-    return dec.decode(bytes);
+    return cp1251::decode(bytes);
 }
 
 NameCipher::NameCipher(const QString &passphrase)
@@ -71,7 +82,17 @@ NameCipher::NameCipher(const QString &passphrase)
     const bool ok = !gcry_cipher_setkey(h, m_key.constData(), size_t(m_key.size()))
                     && !gcry_cipher_encrypt(h, m_iv.data(), size_t(m_iv.size()), nullptr, 0);
     gcry_cipher_close(h);
-    m_ok = ok;
+    if (!ok)
+        return;
+    auto keyed = std::make_shared<Keyed>();
+    if (gcry_cipher_open(&keyed->handle, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CFB8, 0)) {
+        keyed->handle = nullptr;
+        return;
+    }
+    if (gcry_cipher_setkey(keyed->handle, m_key.constData(), size_t(m_key.size())))
+        return;
+    m_keyed = std::move(keyed);
+    m_ok = true;
 }
 
 std::optional<QByteArray> NameCipher::run(const QByteArray &in, bool encrypt) const
@@ -80,19 +101,17 @@ std::optional<QByteArray> NameCipher::run(const QByteArray &in, bool encrypt) co
         return std::nullopt;
     if (in.isEmpty())
         return QByteArray();
-    gcry_cipher_hd_t h = nullptr;
-    if (gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CFB8, 0))
-        return std::nullopt;
     QByteArray out(in.size(), '\0');
-    bool ok = !gcry_cipher_setkey(h, m_key.constData(), size_t(m_key.size()))
-              && !gcry_cipher_setiv(h, m_iv.constData(), size_t(m_iv.size()));
+    const std::lock_guard<std::mutex> guard(m_keyed->lock);
+    // Each name starts again from the initial vector.
+    gcry_cipher_hd_t h = m_keyed->handle;
+    bool ok = !gcry_cipher_setiv(h, m_iv.constData(), size_t(m_iv.size()));
     if (ok) {
         const auto *src = reinterpret_cast<const unsigned char *>(in.constData());
         auto *dst = reinterpret_cast<unsigned char *>(out.data());
         ok = encrypt ? !gcry_cipher_encrypt(h, dst, size_t(out.size()), src, size_t(in.size()))
                      : !gcry_cipher_decrypt(h, dst, size_t(out.size()), src, size_t(in.size()));
     }
-    gcry_cipher_close(h);
     if (!ok)
         return std::nullopt;
     return out;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kesta {
@@ -35,8 +36,13 @@ public:
 private:
     std::optional<QByteArray> run(const QByteArray &in, bool encrypt) const;
 
+    // The CFB-8 cipher, keyed once: Blowfish's key schedule costs far more
+    // than a name. Copies of a NameCipher share it (under its lock).
+    struct Keyed;
+
     QByteArray m_key; // 32 bytes
     QByteArray m_iv;  // 8 bytes
+    std::shared_ptr<Keyed> m_keyed;
     bool m_ok = false;
 };
 

@@ -12,17 +12,17 @@ namespace kesta {
 
 namespace {
 
-QString notRegularText(const QString &path)
-{
-    return QStringLiteral("\"%1\" не является обычным файлом").arg(path);
-}
-
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
 } // namespace
+
+QString notRegularFileText(const QString &path)
+{
+    return QStringLiteral("\"%1\" не является обычным файлом").arg(path);
+}
 
 std::optional<QString> notRegularFileReason(const QString &path)
 {
@@ -31,7 +31,7 @@ std::optional<QString> notRegularFileReason(const QString &path)
         return std::nullopt;
     if (S_ISREG(st.st_mode))
         return std::nullopt;
-    return notRegularText(path);
+    return notRegularFileText(path);
 }
 
 FileContents readRegularFile(const QString &path, qint64 maxBytes)
@@ -49,7 +49,7 @@ FileContents readRegularFile(const QString &path, qint64 maxBytes)
     if (::fstat(fd, &st) != 0) {
         r.error = systemError(errno);
     } else if (!S_ISREG(st.st_mode)) {
-        r.error = notRegularText(path);
+        r.error = notRegularFileText(path);
     } else if (st.st_size > maxBytes) {
         r.error = QStringLiteral("файл \"%1\" слишком велик").arg(path);
     } else {
@@ -76,6 +76,40 @@ FileContents readRegularFile(const QString &path, qint64 maxBytes)
     }
     ::close(fd);
     return r;
+}
+
+std::optional<QString> appendToRegularFile(const QString &path, const QByteArray &bytes)
+{
+    // Checked before opening too: a FIFO without a reader would only say ENXIO.
+    if (std::optional<QString> why = notRegularFileReason(path))
+        return why;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return systemError(errno);
+    std::optional<QString> error;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        error = systemError(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = notRegularFileText(path);
+    } else {
+        const char *p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0 && !error) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n < 0) {
+                if (errno != EINTR)
+                    error = systemError(errno);
+                continue;
+            }
+            p += n;
+            left -= n;
+        }
+    }
+    if (::close(fd) != 0 && !error)
+        error = systemError(errno);
+    return error;
 }
 
 } // namespace kesta

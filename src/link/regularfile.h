@@ -13,6 +13,8 @@ namespace kesta {
 // file (symbolic links followed). nullopt for a regular file and for a path
 // that does not exist.
 std::optional<QString> notRegularFileReason(const QString &path);
+// The message of that refusal: "\"PATH\" не является обычным файлом".
+QString notRegularFileText(const QString &path);
 
 struct FileContents
 {
@@ -25,5 +27,10 @@ struct FileContents
 // Reads a whole regular file. Never blocks on a FIFO or a device: those are
 // refused, as is a file larger than maxBytes.
 FileContents readRegularFile(const QString &path, qint64 maxBytes = qint64(1) << 30);
+
+// Appends bytes to a regular file, creating it (0666 less the umask) when
+// missing; anything else at the path is refused without blocking. The reason
+// when not every byte was written.
+std::optional<QString> appendToRegularFile(const QString &path, const QByteArray &bytes);
 
 } // namespace kesta

@@ -25,6 +25,9 @@ struct TComConnect
     std::array<quint8, kMaxHubDevices> devpn{};
     std::array<quint16, kMaxHubDevices> devti{};
     std::array<quint8, kMaxHubDevices> devmd{};
+    // False for a device behind a hub whose mode question got no answer
+    // (its devmd is then 0 for want of knowing).
+    std::array<bool, kMaxHubDevices> devmdAnswered{};
 
     TComConnect() = default;
     TComConnect(const TComConnect &) = delete;

@@ -1,6 +1,7 @@
 #include "configoperations.h"
 
 #include "comexchange.h"
+#include "deviceregistry.h"
 #include "configprotocol.h"
 #include "hexcodec.h"
 #include "protocol.h"
@@ -52,10 +53,17 @@ QString ConfigOperations::send(const QString &payload, quint32 serial, int timeo
     return m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
 }
 
+std::optional<OpError> ConfigOperations::checkTarget(quint32 serial, const DeviceInfo &device, AccessPoint ap) const
+{
+    if (m_devices && m_devices->isHub(serial))
+        return OpError::refused(Refusal::NotApplicable, notApplicableText());
+    return checkAccessPoint(serial, device, ap);
+}
+
 OpResult<ConfigOperations::Record> ConfigOperations::read(quint32 serial, AccessPoint ap) const
 {
     const DeviceInfo d = device(serial);
-    if (std::optional<OpError> refusal = checkAccessPoint(serial, d, ap))
+    if (std::optional<OpError> refusal = checkTarget(serial, d, ap))
         return *refusal;
     const QString answer = send(readCommand(ap == AccessPoint::Second), serial, m_timeout);
     const Outcome o = parseReadAnswer(answer, d.type);
@@ -67,7 +75,7 @@ OpResult<ConfigOperations::Record> ConfigOperations::read(quint32 serial, Access
 OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &record) const
 {
     const DeviceInfo d = device(serial);
-    if (std::optional<OpError> refusal = checkAccessPoint(serial, d, ap))
+    if (std::optional<OpError> refusal = checkTarget(serial, d, ap))
         return *refusal;
     const RecordFormat &format = recordFormat(d.type);
     if (std::optional<OpError> refusal = checkRecordText(record))
@@ -88,17 +96,22 @@ OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &
 
 OpResult<int> ConfigOperations::readMode(quint32 serial, AccessPoint ap) const
 {
-    if (std::optional<OpError> refusal = checkAccessPoint(serial, device(serial), ap))
+    if (std::optional<OpError> refusal = checkTarget(serial, device(serial), ap))
         return *refusal;
     const QString answer = send(modeReadCommand(ap == AccessPoint::Second), serial, m_timeout);
     if (answer.isEmpty())
         return OpError::noAnswer();
-    return parseModeAnswer(answer);
+    const int mode = parseModeAnswer(answer);
+    // A device that can't tell its mode answers with a result code instead.
+    if (mode == 0)
+        if (const Outcome o = parseResultAnswer(answer); o.status == Outcome::Status::DeviceError)
+            return failureOf(o);
+    return mode;
 }
 
 OpStatus ConfigOperations::setMode(quint32 serial, AccessPoint ap, int mode) const
 {
-    if (std::optional<OpError> refusal = checkAccessPoint(serial, device(serial), ap))
+    if (std::optional<OpError> refusal = checkTarget(serial, device(serial), ap))
         return *refusal;
     return statusOf(parseResultAnswer(send(modeSetCommand(ap == AccessPoint::Second, mode), serial, m_timeout)));
 }
@@ -121,9 +134,9 @@ OpStatus ConfigOperations::setAccessPoints(quint32 serial, int points) const
     return s;
 }
 
-void ConfigOperations::signal(quint32 serial) const
+OpStatus ConfigOperations::signal(quint32 serial) const
 {
-    send(signalCommand(), serial, kSignalTimeoutMs);
+    return statusOf(parseResultAnswer(send(signalCommand(), serial, kSignalTimeoutMs)));
 }
 
 std::optional<OpError> ConfigOperations::checkRecordText(const QString &record)

@@ -43,7 +43,8 @@ public:
     // record: the record without its element header; its length and its
     // rules are checked against the device's type before anything is sent.
     OpStatus write(quint32 serial, AccessPoint ap, const QString &record) const;
-    // The working mode 1-3, or 0 when the answer names none.
+    // The working mode 1-3, or 0 when the answer names none; an answer with
+    // an error result instead is that error.
     OpResult<int> readMode(quint32 serial, AccessPoint ap) const;
     // mode: 1 "Контроль", 2 "Открыто", 3 "Закрыто".
     OpStatus setMode(quint32 serial, AccessPoint ap, int mode) const;
@@ -52,8 +53,9 @@ public:
     std::optional<OpError> checkAccessPointSwitch(quint32 serial) const;
     // points: 1 or 2. On success the registry keeps the device's new mode.
     OpStatus setAccessPoints(quint32 serial, int points) const;
-    // Light and sound signal of a device or an adapter; the answer is not examined.
-    void signal(quint32 serial) const;
+    // Light and sound signal of a device or an adapter. The page does not
+    // examine the answer; the command-line tool reports it.
+    OpStatus signal(quint32 serial) const;
 
     // The refusal of a record text that is empty or not HexText.
     static std::optional<OpError> checkRecordText(const QString &record);
@@ -62,6 +64,9 @@ public:
 
 private:
     QString send(const QString &payload, quint32 serial, int timeout) const;
+    // The refusal of a hub's own serial (an adapter, no device with a record
+    // or a mode) or of an access point the device does not have.
+    std::optional<OpError> checkTarget(quint32 serial, const DeviceInfo &device, AccessPoint ap) const;
 
     ComExchange *m_ex;
     DeviceRegistry *m_devices;

@@ -5,6 +5,7 @@
 #include "kestaapp.h"
 #include "kestaversion.h"
 #include "mainwindow.h"
+#include "terminationwatcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,10 +102,13 @@ int main(int argc, char **argv)
         const QString &a = args[i];
         if (a == QLatin1String("--demo")) {
             demo = true;
-        } else if (a == QLatin1String("--port") && i + 1 < args.size()) {
-            ports << args[++i];
-        } else if (a.startsWith(QLatin1String("--port="))) {
-            ports << a.mid(7);
+        } else if (a == QLatin1String("--port") || a.startsWith(QLatin1String("--port="))) {
+            const QString name = a == QLatin1String("--port") ? (i + 1 < args.size() ? args[++i] : QString()) : a.mid(7);
+            if (name.isEmpty()) {
+                std::fprintf(stderr, "kestacan: --port needs a port name, e.g. --port /dev/ttyACM0\n");
+                return 2;
+            }
+            ports << name;
         } else if (a == QLatin1String("--service")) {
             options.servicePage = true;
         } else if (a == QLatin1String("--exit-when-shown")) {
@@ -135,6 +139,18 @@ int main(int argc, char **argv)
     {
         KestaApp windows(std::move(options));
         MainWindow *main = windows.mainWindow();
+        // What the settings could not use goes to stderr as well as the log.
+        for (const QString &problem : main->settings().problems())
+            std::fprintf(stderr, "kestacan: %s\n", qPrintable(problem));
+        // SIGTERM, SIGINT, SIGHUP: close the ports (their lock files go with
+        // them) and end, also from inside a wait or a dialog.
+        TerminationWatcher terminate;
+        QObject::connect(&terminate, &TerminationWatcher::received, &app, [main] {
+            main->closePorts();
+            // exit(), not quit(): a window that refuses to close (an operation
+            // running) must not keep the program alive.
+            QCoreApplication::exit(0);
+        });
         if (exitWhenShown) {
             // Queued before show(), so it runs before the start-up checks.
             QTimer::singleShot(0, &app, [&] {

@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSerialPort>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -215,6 +216,8 @@ void MainWindow::showEvent(QShowEvent *e)
 void MainWindow::onShown()
 {
     m_log.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
+    for (const QString &problem : m_settings.problems())
+        m_log.AddSysEvent(problem, SysColor::Warning);
     checkServer();
     emit started();
 }
@@ -282,6 +285,14 @@ void MainWindow::shutDown()
         if (rec->com)
             m_ex.detachPort(rec->com);
     }
+}
+
+void MainWindow::closePorts()
+{
+    shutDown();
+    for (const auto &rec : m_ex.ports())
+        if (rec->com && rec->com->isOpen())
+            rec->com->close();
 }
 
 void MainWindow::onStatusBarClick(int x)

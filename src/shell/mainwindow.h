@@ -94,6 +94,10 @@ public:
     bool canClose() const;
     // Closing: no more scans or rebuilds, the adapters are let go.
     void shutDown();
+    // Ends the program's use of the adapters at once: shutDown(), and every
+    // port closed even while an operation still waits on it (the wait then
+    // ends as if the adapter had gone).
+    void closePorts();
     // Is the access-control server running? Warns and offers to stop it.
     void checkServer();
 

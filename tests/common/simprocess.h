@@ -85,9 +85,11 @@ struct RunResult
     QString err;
 };
 
-inline RunResult run(const QString &program, const QStringList &args, int timeoutMs = 30000)
+inline RunResult run(const QString &program, const QStringList &args, int timeoutMs = 30000,
+                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(program, args);
     RunResult r;
     if (!p.waitForFinished(timeoutMs)) {

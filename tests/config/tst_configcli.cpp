@@ -421,10 +421,12 @@ void TestConfigCli::signal()
         QCOMPARE(r.err, QString());
     }
     QCOMPARE(cli({"signal", "01020304"}).code, 3);
-    // Even a silent device: the answer is not examined.
+    // A silent device: the signal was not given.
     m_sim.command(QStringLiteral("silence 0012AB35 on"));
-    QCOMPARE(cli({"signal", "0012AB35"}).code, 0);
+    const RunResult silent = cli({"signal", "0012AB35"});
     m_sim.command(QStringLiteral("silence 0012AB35 off"));
+    QCOMPARE(silent.code, 3);
+    QCOMPARE(silent.err, QStringLiteral("Команда не выполнена\n"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigCli)

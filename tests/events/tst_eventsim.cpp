@@ -152,7 +152,7 @@ void TestEventSim::unwritableLogFolder()
     s.command(QStringLiteral("event 0012AB34 0200"));
     QTRY_COMPARE(s.rows(), 1);
     QTRY_VERIFY(!s.button("ToolButton12")->isChecked());
-    QCOMPARE(s.log.lines.last(), QStringLiteral("Ошибка записи событий в файл ") + path);
+    QVERIFY(s.log.lines.last().startsWith(QStringLiteral("Ошибка записи событий в файл ") + path + QStringLiteral(": ")));
     QCOMPARE(s.log.colours.last(), SysColor::Warning);
     QCOMPARE(s.cell(0, 2), QStringLiteral("взлом"));
 }

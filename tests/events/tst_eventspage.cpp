@@ -14,10 +14,13 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace kesta;
 
@@ -76,6 +79,7 @@ private slots:
     void layoutAndInitialState();
     void burstIsOneModelUpdate();
     void loggingWritesLinesAndSaysSo();
+    void loggingFailureSwitchesOff_data();
     void loggingFailureSwitchesOff();
     void autoscroll();
     void save();
@@ -83,6 +87,7 @@ private slots:
     void clear();
     void keyCopyOnlyFromKeyColumn();
     void closingKeepsGatheredLines();
+    void columnsFitTheFirstRows();
 };
 
 void TestEventsPage::layoutAndInitialState()
@@ -161,16 +166,33 @@ void TestEventsPage::loggingWritesLinesAndSaysSo()
     QCOMPARE(f.page->model()->rowCount(), 4);
 }
 
-void TestEventsPage::loggingFailureSwitchesOff()
+void TestEventsPage::loggingFailureSwitchesOff_data()
 {
-    Fixture f;
+    QTest::addColumn<QString>("kind");
     // The folder of the log can't be written: a plain file stands where the
     // folder should be (a read-only folder does not stop root).
-    const QString folder = f.dir.filePath(QStringLiteral("ro"));
-    QFile blocker(folder);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString path = folder + QStringLiteral("/events.txt");
+    QTest::newRow("no folder") << "no folder";
+    // Something that is not a file: refused, never blocked on or written into.
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("device node") << "device";
+}
+
+void TestEventsPage::loggingFailureSwitchesOff()
+{
+    QFETCH(QString, kind);
+    Fixture f;
+    QString path = f.dir.filePath(QStringLiteral("events.txt"));
+    if (kind == QLatin1String("no folder")) {
+        const QString folder = f.dir.filePath(QStringLiteral("ro"));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        path = folder + QStringLiteral("/events.txt");
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        path = QStringLiteral("/dev/null");
+    }
     f.page->feed()->setLogPath(path);
 
     f.button("ToolButton12")->click();
@@ -179,7 +201,10 @@ void TestEventsPage::loggingFailureSwitchesOff()
     f.settle();
     QVERIFY(!f.page->feed()->logging());
     QVERIFY(!f.button("ToolButton12")->isChecked());
-    QCOMPARE(f.log.lines.last(), QStringLiteral("Ошибка записи событий в файл ") + path);
+    QVERIFY2(f.log.lines.last().startsWith(QStringLiteral("Ошибка записи событий в файл ") + path + QStringLiteral(": ")),
+             qPrintable(f.log.lines.last()));
+    if (kind != QLatin1String("no folder"))
+        QVERIFY(f.log.lines.last().endsWith(QStringLiteral("не является обычным файлом")));
     QCOMPARE(f.log.colours.last(), SysColor::Warning);
     QCOMPARE(f.log.lines.filter(QStringLiteral("Ошибка записи")).size(), 1);
     QCOMPARE(f.page->model()->rowCount(), 3); // the rows are still added
@@ -332,6 +357,29 @@ void TestEventsPage::closingKeepsGatheredLines()
     f.send(tags("0012AB34", "0200"), 2);
     f.page.reset(); // the window closes before the burst was shown
     QCOMPARE(readAll(f.logPath()).count("\r\n"), 2);
+}
+
+void TestEventsPage::columnsFitTheFirstRows()
+{
+    Fixture f;
+    QTableView *t = f.table();
+    // The operator has widened the event column before anything came.
+    t->setColumnWidth(2, 600);
+    f.send(tags("0012AB34", "0201", "020439300000"));
+    f.settle();
+    // Every text of the first row is shown whole: the text, the cell's
+    // margins on both sides and the grid line.
+    const QFontMetrics fm(t->font());
+    const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 1;
+    for (int c = 0; c < 4; ++c)
+        QVERIFY2(t->columnWidth(c) >= fm.horizontalAdvance(f.cell(0, c)) + margins,
+                 qPrintable(QStringLiteral("column %1: %2 for %3").arg(c).arg(t->columnWidth(c)).arg(f.cell(0, c))));
+    QCOMPARE(t->columnWidth(2), 600); // never narrowed
+    // The operator may still change them; later rows leave that alone.
+    t->setColumnWidth(0, 40);
+    f.send(tags("0012AB35", "0201"));
+    f.settle();
+    QCOMPARE(t->columnWidth(0), 40);
 }
 
 QTEST_MAIN(TestEventsPage)

@@ -10,6 +10,7 @@
 #include "recordinglog.h"
 #include "scriptedprompt.h"
 
+#include <sys/stat.h>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -666,8 +667,8 @@ void TestKeyTablePanel::loadErrors()
     f.prompt.answers << Answer::Yes;
     f.prompt.files << fifo;
     QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
-    QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("Не удалось открыть файл \"") + fifo));
-    QVERIFY(f.prompt.lastText().contains(QStringLiteral("не является обычным файлом")));
+    QCOMPARE(f.prompt.lastText(),
+             QStringLiteral("Не удалось открыть файл \"%1\": \"%1\" не является обычным файлом").arg(fifo));
     QCOMPARE(f.model()->total(), 0);
     QVERIFY(!f.busy.busy());
 }

@@ -66,6 +66,8 @@ private slots:
     void eventsReachTheHook();
     void cutFrame_data();
     void cutFrame();
+    void portsPassedOverAreLoggedOnce();
+    void rawCommandGetsEveryAnswer();
 };
 
 void TestExchange::discoveryOfSite()
@@ -334,6 +336,55 @@ void TestExchange::cutFrame()
     QTRY_COMPARE(count, events);
     QTest::qWait(100);
     QCOMPARE(count, events);
+}
+
+void TestExchange::portsPassedOverAreLoggedOnce()
+{
+    Link l(QString::fromLatin1(kSite));
+    QVERIFY(l.sim.start());
+    QVERIFY(l.sim.command(QStringLiteral("silence 00C0FFEE on")).startsWith("ok"));
+    const QString direct = l.sim.portOf(kDirect);
+    const QStringList ports{QStringLiteral("/dev/null"), direct, l.sim.portOf(kHub)};
+    QCOMPARE(l.disc.probePorts(ports), 1);
+    QCOMPARE(l.disc.probePorts(ports), 0); // every scan tries them again
+    QStringList warnings;
+    for (int i = 0; i < l.log.lines.size(); ++i)
+        if (l.log.colours.at(i) == SysColor::Warning)
+            warnings << l.log.lines.at(i);
+    QCOMPARE(warnings, QStringList({QStringLiteral("Порт /dev/null пропущен: не является последовательным портом"),
+                                    QStringLiteral("Порт %1 пропущен: нет ответа").arg(direct)}));
+    // Once it answers, it is registered like any other.
+    QVERIFY(l.sim.command(QStringLiteral("silence 00C0FFEE off")).startsWith("ok"));
+    QCOMPARE(l.disc.probePorts(ports), 1);
+}
+
+void TestExchange::rawCommandGetsEveryAnswer()
+{
+    Link l(QString::fromLatin1(kSite));
+    QVERIFY(l.start());
+    QStringList got;
+    auto collect = [&got](const QString &tags) { got << tags; };
+    // The information answer, which the receive path otherwise keeps for discovery.
+    QVERIFY(l.ex.sendEachAnswer(QStringLiteral("FF01"), 2000, kDoor2, collect));
+    QCOMPARE(got, QStringList{QStringLiteral("FD040012AB34210102FF020401FC04312E3030")});
+    QVERIFY(l.ex.infoanswer.isEmpty());
+    // The device table: its pieces and the closing answer, as they come.
+    got.clear();
+    QVERIFY(l.ex.sendEachAnswer(QStringLiteral("0D01"), 2000, kHub, collect));
+    QCOMPARE(got.size(), 3);
+    QCOMPARE(got.last(), QString());
+    QCOMPARE(got.first() + got.at(1), l.ex.SendToComPort(QStringLiteral("0D01"), 2000, kHub));
+    // Nothing answers: false.
+    QVERIFY(l.sim.command(QStringLiteral("silence 0012AB34 on")).startsWith("ok"));
+    QVERIFY(!l.ex.sendEachAnswer(QStringLiteral("FF01"), 200, kDoor2, collect));
+    QVERIFY(l.sim.command(QStringLiteral("silence 0012AB34 off")).startsWith("ok"));
+    // Afterwards information answers are discovery's again: a new adapter registers.
+    QVERIFY(l.sim.command(QStringLiteral("unplug 00C0FFEE")).startsWith("ok"));
+    QTRY_COMPARE(l.ex.ports().count(), 2);
+    const QString replugged = l.sim.command(QStringLiteral("replug 00C0FFEE"));
+    const QString port = replugged.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 2, 2);
+    QVERIFY2(port.startsWith(QLatin1String("/dev/")), qPrintable(replugged));
+    QCOMPARE(l.disc.probePorts({port}), 1);
 }
 
 QTEST_MAIN(TestExchange)

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kesta;
 
 namespace {
@@ -31,6 +34,10 @@ private slots:
     void values();
     void neverWritesTheFile();
     void locations();
+    void systemFolders_data();
+    void systemFolders();
+    void portableFolder();
+    void problems();
 };
 
 void TestAppSettings::defaults()
@@ -100,13 +107,13 @@ void TestAppSettings::locations()
     qputenv("XDG_CONFIG_HOME", xdg.filePath(QStringLiteral("cfg")).toUtf8());
     qputenv("XDG_DATA_HOME", xdg.filePath(QStringLiteral("data")).toUtf8());
 
-    // A writable program folder: everything next to the program.
+    // A portable program folder: everything next to the program.
     auto l = AppSettings::locate(QString(), program.path(), true);
     QVERIFY(l.portable);
     QCOMPARE(l.iniPath, program.filePath(QStringLiteral("kestacan.ini")));
     QCOMPARE(l.dataDir, program.path());
 
-    // A read-only one (installed): the user's folders; the data folder is made.
+    // Any other (installed): the user's folders; the data folder is made.
     l = AppSettings::locate(QString(), program.path(), false);
     QVERIFY(!l.portable);
     QCOMPARE(l.iniPath, xdg.filePath(QStringLiteral("cfg/kestacan/kestacan.ini")));
@@ -131,6 +138,76 @@ void TestAppSettings::locations()
     restore("XDG_CONFIG_HOME", oldConfig);
     restore("XDG_DATA_HOME", oldData);
     restore("KESTACAN_HOME", oldHome);
+}
+
+void TestAppSettings::systemFolders_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<bool>("system");
+    QTest::newRow("/usr/bin") << "/usr/bin" << true;
+    QTest::newRow("/usr/local/bin") << "/usr/local/bin" << true;
+    QTest::newRow("/bin") << "/bin" << true;
+    QTest::newRow("/sbin") << "/sbin" << true;
+    QTest::newRow("/opt/kestacan") << "/opt/kestacan" << true;
+    QTest::newRow("/usr/../usr/bin") << "/usr/../usr/bin" << true;
+    QTest::newRow("/usrx") << "/usrx" << false;
+    QTest::newRow("/home/user/kestacan") << "/home/user/kestacan" << false;
+    QTest::newRow("/media/user/STICK") << "/media/user/STICK" << false;
+    QTest::newRow("/tmp") << "/tmp" << false;
+}
+
+void TestAppSettings::systemFolders()
+{
+    QFETCH(QString, dir);
+    QFETCH(bool, system);
+    QCOMPARE(AppSettings::isSystemFolder(dir), system);
+}
+
+void TestAppSettings::portableFolder()
+{
+    // The installed program: never portable, not even for root, who may
+    // write /usr/bin.
+    QVERIFY(!AppSettings::isPortableFolder(QStringLiteral("/usr/bin")));
+    QTemporaryDir mine;
+    QVERIFY(AppSettings::isPortableFolder(mine.path()));
+    QVERIFY(!AppSettings::isPortableFolder(mine.filePath(QStringLiteral("missing"))));
+    // A link into a system folder is the system folder.
+    const QString link = mine.filePath(QStringLiteral("bin"));
+    QVERIFY(QFile::link(QStringLiteral("/usr/bin"), link));
+    QVERIFY(!AppSettings::isPortableFolder(link));
+    if (::geteuid() != 0)
+        return;
+    // A folder someone else owns, writable for root: not a copy of ours.
+    QTemporaryDir theirs;
+    QCOMPARE(::chown(QFile::encodeName(theirs.path()).constData(), 4321, 4321), 0);
+    QVERIFY(!AppSettings::isPortableFolder(theirs.path()));
+}
+
+void TestAppSettings::problems()
+{
+    QTemporaryDir dir;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    // A plain file where the data folder's parent should be.
+    const QString blocker = dir.filePath(QStringLiteral("data"));
+    writeIni(dir.path(), "");
+    QVERIFY(QFile::rename(dir.filePath(QStringLiteral("kestacan.ini")), blocker));
+    qputenv("XDG_DATA_HOME", blocker.toUtf8());
+    const AppSettings::Locations l = AppSettings::locate(QString(), QString(), false);
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+    QVERIFY(l.problem);
+    QVERIFY2(l.problem->startsWith(QStringLiteral("Не удалось создать папку данных ") + blocker + QStringLiteral("/kestacan: ")),
+             qPrintable(*l.problem));
+
+    // A FIFO as the settings file: not read (nothing blocks), defaults kept, said so.
+    QTemporaryDir home;
+    QCOMPARE(::mkfifo(QFile::encodeName(home.filePath(QStringLiteral("kestacan.ini"))).constData(), 0600), 0);
+    const AppSettings s(home.path());
+    QCOMPARE(s.passphrase(), AppSettings::kDefaultPassphrase);
+    QCOMPARE(s.problems().size(), 1);
+    QVERIFY2(s.problems().first().contains(QStringLiteral("не является обычным файлом")), qPrintable(s.problems().first()));
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

@@ -65,6 +65,7 @@ private slots:
     void validateName();
     void setNameKeepsOrder();
     void fileRoundTrip();
+    void wrongPassphrase();
     void loadRecords_data();
     void loadRecords();
     void independentFile();
@@ -131,7 +132,18 @@ void TestDvsNames::validateName_data()
                               << QStringLiteral("Имя контроллера не должно быть длиннее 42 символов");
     QTest::newRow("snowman") << QStringLiteral("Door ☃") << QStringLiteral("Имя контроллера содержит символы, которые нельзя сохранить");
     QTest::newRow("cjk") << QStringLiteral("门") << QStringLiteral("Имя контроллера содержит символы, которые нельзя сохранить");
-    QTest::newRow("spaces only") << QStringLiteral("   ") << QString();
+    // Blanks only, and control characters that would break every line of
+    // TAB-separated output, are refused.
+    const QString invalid = QStringLiteral("Недопустимое имя контроллера!");
+    const QString badChar = QStringLiteral("Недопустимый символ в имени");
+    QTest::newRow("spaces only") << QStringLiteral("   ") << invalid;
+    QTest::newRow("tab only") << QStringLiteral("\t") << invalid;
+    QTest::newRow("tab") << QStringLiteral("Door\t1") << badChar;
+    QTest::newRow("line feed") << QStringLiteral("Door 1\n0012AB35") << badChar;
+    QTest::newRow("carriage return") << QStringLiteral("Door\r") << badChar;
+    QTest::newRow("escape") << QStringLiteral("\x1b[31mDoor") << badChar;
+    QTest::newRow("DEL") << QStringLiteral("Door\x7f") << badChar;
+    QTest::newRow("inner blanks") << QStringLiteral(" Door  1 ") << QString();
 }
 
 void TestDvsNames::validateName()
@@ -173,9 +185,22 @@ void TestDvsNames::fileRoundTrip()
     const QByteArray bytes = readAll(path);
     QCOMPARE(bytes.left(13), QByteArray("\x34\xAB\x12\x00\x08vHMyw6+w", 13));
     QCOMPARE(bytes.mid(13, 51), QByteArray(51, '\0'));
-    // Another passphrase reads other names (the file says nothing about it).
-    const DvsNamesFile other(path, QStringLiteral("x"));
-    QVERIFY(other.load().at(0).name != QStringLiteral("Door 1"));
+}
+
+void TestDvsNames::wrongPassphrase()
+{
+    // The file says nothing about its passphrase: another one deciphers to
+    // bytes that are mostly control characters, which marks the record.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dvsnames.db"));
+    QVERIFY(DvsNamesFile(path).save({{0x0012AB34, QStringLiteral("Door 1")}, {7, QStringLiteral("Склад")}}));
+    const auto r = DvsNamesFile(path, QStringLiteral("wrong")).loadChecked();
+    QVERIFY(r.problem);
+    QVERIFY2(r.problem->contains(QStringLiteral("имя не расшифровано: проверьте параметр passphrase")),
+             qPrintable(*r.problem));
+    for (const dvsname &n : r.names)
+        QVERIFY(DvsNamesFile::isReadableName(n.name));
+    QCOMPARE(DvsNamesFile(path).loadChecked().names.size(), size_t(2));
 }
 
 void TestDvsNames::loadRecords_data()
@@ -191,7 +216,9 @@ void TestDvsNames::loadRecords_data()
     QTest::addColumn<bool>("damaged");
     QTest::newRow("empty file") << QByteArray() << QStringList() << false;
     QTest::newRow("128 bytes") << r1 + r2 << QStringList{"Door 1", "Склад"} << false;
-    QTest::newRow("one stray byte") << r1 + r2 + "\x01" << QStringList{"Door 1", "Склад"} << false;
+    // Bytes after the last whole record are a damaged record, however few.
+    QTest::newRow("one stray byte") << r1 + r2 + "\x01" << QStringList{"Door 1", "Склад"} << true;
+    QTest::newRow("63 stray bytes") << r1 + r2.left(63) << QStringList{"Door 1"} << true;
     QTest::newRow("short last record") << r1 + r2.left(30) << QStringList{"Door 1"} << true;
     QTest::newRow("length above 60") << r1 + rawRecord(2, sklad, 61) + r2 << QStringList{"Door 1"} << true;
     QTest::newRow("not base64") << r1 + rawRecord(2, "ab*d", 4) + r2 << QStringList{"Door 1"} << true;

@@ -72,6 +72,9 @@ private slots:
                                     << "Имя контроллера не должно быть длиннее 42 символов";
         QTest::newRow("not windows-1251") << "device" << QStringLiteral("門") << int(R::InvalidName)
                                           << "Имя контроллера содержит символы, которые нельзя сохранить";
+        QTest::newRow("blanks only") << "device" << "   " << int(R::InvalidName) << "Недопустимое имя контроллера!";
+        QTest::newRow("tab") << "device" << "Вход\t2" << int(R::InvalidName) << "Недопустимый символ в имени";
+        QTest::newRow("line feed") << "device" << "Вход\n2" << int(R::InvalidName) << "Недопустимый символ в имени";
         QTest::newRow("damaged file") << "damaged" << "Вход" << int(R::ReadFailed)
                                       << "Не удалось изменить имя контроллера!";
         QTest::newRow("write fails") << "unwritable" << "Вход" << int(R::WriteFailed)

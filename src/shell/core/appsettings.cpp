@@ -1,11 +1,18 @@
 #include "appsettings.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kesta {
 
@@ -18,10 +25,14 @@ QString folderOfProgram()
     return QDir::currentPath();
 }
 
-bool writableFolder(const QString &dir)
+// Creates a folder and its parents; the reason when that failed.
+std::optional<QString> makeFolder(const QString &dir)
 {
-    const QFileInfo fi(dir);
-    return !dir.isEmpty() && fi.isDir() && fi.isWritable();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(dir).toStdString()), ec);
+    if (ec || !QFileInfo(dir).isDir())
+        return ec ? QString::fromLocal8Bit(ec.message().c_str()) : QStringLiteral("это не папка");
+    return std::nullopt;
 }
 
 // A value as the text it was written as; Qt reads "a,b" as a list.
@@ -34,11 +45,38 @@ QString asText(const QVariant &v)
 
 } // namespace
 
-AppSettings::Locations AppSettings::locate(const QString &home, const QString &programDir, bool programDirWritable)
+bool AppSettings::isSystemFolder(const QString &dir)
+{
+    static const char *const kSystem[] = {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
+                                          "/opt", "/etc", "/var", "/boot", "/srv", "/snap"};
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    for (const QString &path : {QDir::cleanPath(QDir(dir).absolutePath()), canonical}) {
+        if (path.isEmpty())
+            continue;
+        for (const char *prefix : kSystem) {
+            const QLatin1String p(prefix);
+            if (path == p || path.startsWith(p + QLatin1Char('/')))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool AppSettings::isPortableFolder(const QString &dir)
+{
+    if (dir.isEmpty())
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() && ::access(QFile::encodeName(dir).constData(), W_OK) == 0 && !isSystemFolder(dir);
+}
+
+AppSettings::Locations AppSettings::locate(const QString &home, const QString &programDir, bool programDirPortable)
 {
     Locations l;
     QString base = home;
-    if (base.isEmpty() && programDirWritable)
+    if (base.isEmpty() && programDirPortable)
         base = programDir;
     if (!base.isEmpty()) {
         base = QDir::cleanPath(QDir(base).absolutePath());
@@ -51,7 +89,8 @@ AppSettings::Locations AppSettings::locate(const QString &home, const QString &p
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     l.iniPath = config + QStringLiteral("/kestacan/kestacan.ini");
     l.dataDir = data + QStringLiteral("/kestacan");
-    QDir().mkpath(l.dataDir);
+    if (const std::optional<QString> why = makeFolder(l.dataDir))
+        l.problem = QStringLiteral("Не удалось создать папку данных %1: %2").arg(l.dataDir, *why);
     return l;
 }
 
@@ -59,10 +98,12 @@ AppSettings::AppSettings(const QString &baseDir)
 {
     const QString home = baseDir.isEmpty() ? qEnvironmentVariable("KESTACAN_HOME") : baseDir;
     const QString program = folderOfProgram();
-    const Locations l = locate(home, program, home.isEmpty() && writableFolder(program));
+    const Locations l = locate(home, program, home.isEmpty() && isPortableFolder(program));
     m_iniPath = l.iniPath;
     m_dataDir = l.dataDir;
     m_portable = l.portable;
+    if (l.problem)
+        m_problems << *l.problem;
     read();
 }
 
@@ -70,6 +111,11 @@ void AppSettings::read()
 {
     if (!QFileInfo::exists(m_iniPath))
         return;
+    // A FIFO or a device in its place would block or feed us anything.
+    if (const std::optional<QString> why = notRegularFileReason(m_iniPath)) {
+        m_problems << QStringLiteral("Файл настроек не прочитан: ") + *why;
+        return;
+    }
     QSettings ini(m_iniPath, QSettings::IniFormat);
 
     // Sections and keys are found without regard to case.
@@ -105,7 +151,8 @@ QString AppSettings::filesHelp() const
     if (m_portable) {
         return QStringLiteral(
                    "Files: the settings (kestacan.ini), the device names (dvsnames.db) and the event log "
-                   "(events.txt) live in %1. That is the program's own folder when it is writable (portable use) "
+                   "(events.txt) live in %1. That is the program's own folder when it is a portable copy (a folder "
+                   "the user owns and may write, outside the system folders such as /usr and /opt) "
                    "or the folder named by KESTACAN_HOME; otherwise kestacan.ini is read from "
                    "$XDG_CONFIG_HOME/kestacan and dvsnames.db and events.txt are kept in $XDG_DATA_HOME/kestacan. "
                    "kestacan.ini is only read: [main] editprefixenable=1, [names] passphrase, [server] unit "
@@ -114,8 +161,9 @@ QString AppSettings::filesHelp() const
     }
     return QStringLiteral(
                "Files: the settings are read from %1; the device names (dvsnames.db) and the event log "
-               "(events.txt) are kept in %2. When the program's own folder is writable they live there instead "
-               "(portable use), and KESTACAN_HOME names one folder for all three. kestacan.ini is only read: "
+               "(events.txt) are kept in %2. When the program's own folder is a portable copy (a folder the user "
+               "owns and may write, outside the system folders such as /usr and /opt) they live there instead, "
+               "and KESTACAN_HOME names one folder for all three. kestacan.ini is only read: "
                "[main] editprefixenable=1, [names] passphrase, [server] unit (default TAVServer).")
         .arg(QDir::toNativeSeparators(m_iniPath), QDir::toNativeSeparators(m_dataDir));
 }

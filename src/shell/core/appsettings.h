@@ -8,13 +8,16 @@
 //   [server] unit = TAVServer       systemd unit of the access-control server
 // Sections and keys are matched without regard to case, as on Windows.
 //
-// Files: next to the executable when that folder is writable (portable use);
-// otherwise kestacan.ini in $XDG_CONFIG_HOME/kestacan and dvsnames.db and
-// events.txt in $XDG_DATA_HOME/kestacan (created when missing). The
-// environment variable KESTACAN_HOME, or the constructor's baseDir, puts all
-// three files into that one folder instead.
+// Files: next to the executable when that folder is a portable copy's
+// (writable, owned by the user who runs the program, and not a system
+// folder such as /usr/bin or /opt: root can write those, but they are never
+// a place for data); otherwise kestacan.ini in $XDG_CONFIG_HOME/kestacan and
+// dvsnames.db and events.txt in $XDG_DATA_HOME/kestacan (created when
+// missing). The environment variable KESTACAN_HOME, or the constructor's
+// baseDir, puts all three files into that one folder instead.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kesta {
@@ -42,15 +45,28 @@ public:
     // One paragraph for --help: where the files of this run live.
     QString filesHelp() const;
 
+    // What could not be used, one message each, for the log and stderr: a
+    // data folder that could not be created, a settings path that is not a
+    // regular file (its values then stay at their defaults).
+    QStringList problems() const { return m_problems; }
+
     struct Locations
     {
         QString iniPath;
         QString dataDir;
         bool portable = false;
+        std::optional<QString> problem; // the data folder could not be created
     };
     // The rule above: home (baseDir or KESTACAN_HOME) wins, then the program's
-    // folder when writable, then the XDG folders (the data folder is created).
-    static Locations locate(const QString &home, const QString &programDir, bool programDirWritable);
+    // folder when portable, then the XDG folders (the data folder is created).
+    static Locations locate(const QString &home, const QString &programDir, bool programDirPortable);
+
+    // True for the folder of a portable copy: it exists, the user who runs
+    // the program owns it and may write it, and it is no system folder.
+    static bool isPortableFolder(const QString &dir);
+    // True for a folder under /usr, /bin, /sbin, /lib*, /opt, /etc, /var,
+    // /boot, /srv or /snap (symbolic links followed).
+    static bool isSystemFolder(const QString &dir);
 
 private:
     void read();
@@ -58,6 +74,7 @@ private:
     QString m_iniPath;
     QString m_dataDir;
     bool m_portable = false;
+    QStringList m_problems;
     bool m_editprefixenable = false;
     QString m_passphrase = kDefaultPassphrase;
     QString m_serverUnit = kDefaultServerUnit;
