@@ -14,7 +14,7 @@ const char *const kMarker = "marker";
 WorkingModeDialog::WorkingModeDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("TForm5"));
     setModal(true);
     auto *lay = new QHBoxLayout(this);
     lay->setSpacing(8);

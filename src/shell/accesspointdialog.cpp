@@ -9,7 +9,7 @@ namespace kesta {
 AccessPointDialog::AccessPointDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form6"));
+    setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("Выберите точку доступа"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

@@ -14,7 +14,7 @@ namespace kesta {
 ConnectionDialog::ConnectionDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Настройки подключения"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

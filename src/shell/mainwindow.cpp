@@ -78,7 +78,7 @@ MainWindow::MainWindow(Options options)
     , m_startScan(options.startScan)
 {
     initShellResources();
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Кеста CAN  ") + QString::fromLatin1(kVersion));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -16,7 +16,7 @@ namespace kesta {
 WaitDialog::WaitDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("TForm2"));
     setCursor(Qt::WaitCursor);
     setModal(false);
 

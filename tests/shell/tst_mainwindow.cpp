@@ -17,6 +17,7 @@
 #include "workingmodedialog.h"
 #include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
+#include "ioassignmentdialog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -78,6 +79,13 @@ private slots:
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(QFile::exists(QStringLiteral(":/kestacan/kestacan.png")));
         QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
+        // Each window keeps its form name as its object name.
+        QList<QWidget *> windows;
+        windows << w << s.app->waitDialog() << s.app->connectionDialog() << s.app->debugConsole()
+                << s.app->workingModeDialog() << s.app->accessPointDialog() << s.app->sequenceEditor()
+                << s.app->ioAssignmentDialog();
+        for (int i = 0; i < windows.size(); ++i)
+            QCOMPARE(windows[i]->objectName(), QStringLiteral("TForm%1").arg(i + 1));
         QCOMPARE(s.app->connectionDialog()->windowTitle(), QStringLiteral("Настройки подключения"));
         QCOMPARE(s.app->debugConsole()->windowTitle(), QStringLiteral("Debug"));
         QCOMPARE(s.app->accessPointDialog()->windowTitle(), QStringLiteral("Выберите точку доступа"));
