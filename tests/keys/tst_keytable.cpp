@@ -496,7 +496,7 @@ void TestKeyTable::findOrder()
         backward.push_back(*c);
     QCOMPARE(backward, (std::vector<Cell>{{2, 3}, {1, 3}, {0, 1}}));
     QCOMPARE(m.find(p, {0, 1}, true, true), std::optional<Cell>(Cell{0, 1}));
-    // The Part's example: "12 3" finds the note, not the number 123.
+    // Blanks count: "12 3" finds the note, not the number 123.
     QCOMPARE(m.find(KeyPattern(u"12 3"), {}, true), std::optional<Cell>(Cell{1, 3}));
     // Type names are searched as shown; the hidden type code is not.
     QCOMPARE(m.find(KeyPattern(u"контроль"), {}, true), std::optional<Cell>(Cell{3, 2}));
