@@ -15,16 +15,18 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-char encodeOne(char16_t c)
+// The byte of a UTF-16 unit, or -1 when windows-1251 has none for it (a
+// surrogate never has one).
+int encodeOne(char16_t c)
 {
     if (c < 0x80)
-        return char(c);
+        return c;
     if (c >= 0x0410 && c <= 0x044F)
-        return char(0xC0 + (c - 0x0410));
+        return 0xC0 + (c - 0x0410);
     for (std::size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] == c)
-            return char(0x80 + i);
-    return '?';
+            return int(0x80 + i);
+    return -1;
 }
 
 char16_t decodeOne(unsigned char b)
@@ -46,7 +48,8 @@ void append(QByteArray &out, QStringView text)
         const char16_t c = s[i];
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
             ++i;
-        out += encodeOne(c);
+        const int b = encodeOne(c);
+        out += b < 0 ? '?' : char(b);
     }
 }
 
@@ -55,6 +58,19 @@ QByteArray encode(QStringView text)
     QByteArray out;
     out.reserve(text.size());
     append(out, text);
+    return out;
+}
+
+std::optional<QByteArray> encodeExact(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    const char16_t *s = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = encodeOne(s[i]);
+        if (b < 0)
+            return std::nullopt;
+        out[i] = char(b);
+    }
     return out;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Text <-> windows-1251 bytes for the files the operator keeps (key files,
-// saved events tables). Table-driven and stateless, so a million short
+// saved events tables, device names). Table-driven and stateless, so a million short
 // fields convert without a codec object per call.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace kesta::cp1251 {
 
@@ -14,6 +15,8 @@ namespace kesta::cp1251 {
 // written as "?" (a surrogate pair counts as one character).
 void append(QByteArray &out, QStringView text);
 QByteArray encode(QStringView text);
+// Text as windows-1251, or nullopt when a character has no place in it.
+std::optional<QByteArray> encodeExact(QStringView text);
 
 // Appends bytes taken as windows-1251; the one unassigned byte (0x98) becomes
 // U+0098, which encodes back to the same byte.

@@ -1,10 +1,10 @@
 #include "dvsnamesfile.h"
 
 #include "atomicfilewriter.h"
+#include "cp1251.h"
 #include "regularfile.h"
 
 #include <algorithm>
-#include <QStringEncoder>
 #include <QtEndian>
 
 namespace kesta {
@@ -41,9 +41,10 @@ QByteArray DvsNamesFile::encodeRecord(const dvsname &entry) const
     // way they were found. New names are refused before they get here.
     QString text = m_cipher.encode(entry.name).value_or(QString());
     if (text.isEmpty() && !entry.name.isEmpty()) {
-        // Characters without a windows-1251 form: keep what can be kept.
-        QStringEncoder enc("windows-1251");
-        const QByteArray ansi = enc.encode(entry.name);
+        // Characters without a windows-1251 form: keep what can be kept. They
+        // become "?", which reads back as a name (a control character would
+        // make the record unreadable).
+        const QByteArray ansi = cp1251::encode(entry.name);
         text = QString::fromLatin1(m_cipher.encipher(ansi).value_or(QByteArray()).toBase64());
     }
     text.truncate(kMaxCipherChars);

@@ -2,8 +2,6 @@
 
 #include "cp1251.h"
 
-#include <QStringEncoder>
-
 #include <gcrypt.h>
 #include <mutex>
 
@@ -51,13 +49,7 @@ struct NameCipher::Keyed
 
 std::optional<QByteArray> toAnsi(const QString &text)
 {
-    QStringEncoder enc("windows-1251");
-    if (!enc.isValid())
-        return std::nullopt;
-    QByteArray out = enc.encode(text);
-    if (enc.hasError())
-        return std::nullopt;
-    return out;
+    return cp1251::encodeExact(text);
 }
 
 QString fromAnsi(const QByteArray &bytes)

@@ -70,6 +70,7 @@ private slots:
     void loadRecords();
     void independentFile();
     void cutTextFromOlderFiles();
+    void unstorableCharactersStayReadable();
     void failedWriteKeepsOldFile();
     void readOnlyFolderKeepsOldFile();
 };
@@ -132,6 +133,8 @@ void TestDvsNames::validateName_data()
                               << QStringLiteral("Имя контроллера не должно быть длиннее 42 символов");
     QTest::newRow("snowman") << QStringLiteral("Door ☃") << QStringLiteral("Имя контроллера содержит символы, которые нельзя сохранить");
     QTest::newRow("cjk") << QStringLiteral("门") << QStringLiteral("Имя контроллера содержит символы, которые нельзя сохранить");
+    QTest::newRow("surrogate pair") << QStringLiteral("Door 😀") << QStringLiteral("Имя контроллера содержит символы, которые нельзя сохранить");
+    QTest::newRow("upper half of windows-1251") << QStringLiteral("Ёё№€‰«»") << QString();
     // Blanks only, and control characters that would break every line of
     // TAB-separated output, are refused.
     const QString invalid = QStringLiteral("Недопустимое имя контроллера!");
@@ -144,6 +147,18 @@ void TestDvsNames::validateName_data()
     QTest::newRow("escape") << QStringLiteral("\x1b[31mDoor") << badChar;
     QTest::newRow("DEL") << QStringLiteral("Door\x7f") << badChar;
     QTest::newRow("inner blanks") << QStringLiteral(" Door  1 ") << QString();
+}
+
+// A name that reached the table without the rename's check (no windows-1251
+// form for some characters) is written with "?" in their place, and the
+// record still reads back as a name, not as damage.
+void TestDvsNames::unstorableCharactersStayReadable()
+{
+    const DvsNamesFile file(QStringLiteral("unused"));
+    const DvsNamesFile::LoadResult r = file.parse(file.encodeRecord({0x0012AB34, QStringLiteral("Дверь ☃")}));
+    QVERIFY2(!r.problem, qPrintable(r.problem.value_or(QString())));
+    QCOMPARE(r.names.size(), std::size_t(1));
+    QCOMPARE(r.names.front().name, QStringLiteral("Дверь ?"));
 }
 
 void TestDvsNames::validateName()
