@@ -1,5 +1,6 @@
 #include "configoperations.h"
 
+#include "answeroutcome.h"
 #include "comexchange.h"
 #include "deviceregistry.h"
 #include "configprotocol.h"
@@ -10,30 +11,6 @@
 namespace kesta::ops {
 
 using namespace configproto;
-
-namespace {
-
-// The failure of an answer that was not Ok.
-OpError failureOf(const Outcome &o)
-{
-    switch (o.status) {
-    case Outcome::Status::BadAnswer:
-        return OpError::badAnswer();
-    case Outcome::Status::DeviceError:
-        return OpError::deviceError(o.code);
-    default:
-        return OpError::noAnswer();
-    }
-}
-
-OpStatus statusOf(const Outcome &o)
-{
-    if (o.ok())
-        return {};
-    return failureOf(o);
-}
-
-} // namespace
 
 ConfigOperations::ConfigOperations(ComExchange *exchange, DeviceRegistry *devices)
     : m_ex(exchange)

@@ -1,5 +1,6 @@
 #include "servicekeyoperations.h"
 
+#include "answeroutcome.h"
 #include "comexchange.h"
 #include "configprotocol.h"
 
@@ -14,18 +15,7 @@ ServiceKeyOperations::ServiceKeyOperations(ComExchange *exchange)
 
 OpStatus ServiceKeyOperations::resultOf(const QString &answer)
 {
-    const configproto::Outcome o = configproto::parseResultAnswer(answer);
-    switch (o.status) {
-    case configproto::Outcome::Status::Ok:
-        return {};
-    case configproto::Outcome::Status::DeviceError:
-        return OpError::deviceError(o.code);
-    case configproto::Outcome::Status::BadAnswer:
-        return OpError::badAnswer();
-    case configproto::Outcome::Status::NoAnswer:
-        break;
-    }
-    return OpError::noAnswer();
+    return statusOf(configproto::parseResultAnswer(answer));
 }
 
 ServiceKeyOperations::Reply ServiceKeyOperations::command(quint32 serial, const QString &payload, int timeout) const
