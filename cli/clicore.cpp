@@ -155,6 +155,7 @@ int CliCore::exitCodeOf(const ops::OpError &e)
     case Refusal::NoSecondAccessPoint:
     case Refusal::BadRecord:
     case Refusal::InvalidName:
+    case Refusal::BadCommand:
         return ExitUsage;
     default:
         return ExitDeviceError;

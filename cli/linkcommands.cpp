@@ -2,7 +2,6 @@
 
 #include "clicore.h"
 #include "hexcodec.h"
-#include "protocol.h"
 
 namespace kesta::cli {
 namespace {
@@ -45,22 +44,20 @@ int runRaw(CliCore &core, const QStringList &args)
     if (!sn)
         return ExitUsage;
     const QString hex = args.at(1).trimmed().toUpper();
-    if (hex.isEmpty())
-        return core.usageError(QStringLiteral("error: empty string"));
-    if (hex.size() % 2 || hex.size() < 4 || hex.size() > 2 * 240 || !ishextext(hex))
+    if (const std::optional<ops::OpError> refusal = ops::RawOperations::checkCommand(hex))
+        return core.usageError(refusal->message);
+    // A command code and its sub-code at least, and no more than a frame takes.
+    if (hex.size() < 4 || hex.size() > 2 * 240)
         return core.usageError(QStringLiteral("error: incorrect string"));
     core.connectAdapters();
     if (!core.knowsDevice(*sn))
         return ExitNoAnswer;
     // Every answer on a line of its own, as it comes: a streamed answer's
     // pieces too, and the information answer of FF01.
-    const bool complete = core.exchange().sendEachAnswer(hex, core.timeout(), *sn, [&core](const QString &tags) {
+    return core.report(ops::RawOperations(&core.exchange()).sendEach(*sn, hex, core.timeout(), [&core](const QString &tags) {
         core.out() << tags << '\n';
         core.out().flush();
-    });
-    if (!complete)
-        return core.fail(QStringLiteral("Команда не выполнена"), ExitNoAnswer);
-    return ExitOk;
+    }));
 }
 
 CliRegistrar scanCmd({QStringLiteral("scan"),

@@ -6,8 +6,9 @@
 // - One class per family of operations (ConfigOperations: configuration
 //   record, working mode, access points, signal; KeyOperations: reading and
 //   writing a controller's key memory; ServiceKeyOperations: the engineers'
-//   service key commands; NamesService: the device names). A family that
-//   comes later gets its own class here, next to these.
+//   service key commands; RawOperations: a typed command sent as it stands;
+//   NamesService: the device names). A family that comes later gets its own
+//   class here, next to these.
 // - Every operation names its device by serial number (and, where it
 //   matters, the access point); "the selected device" is the shell's to
 //   resolve before it calls.
@@ -30,4 +31,5 @@
 #include "keyoperations.h"
 #include "namesservice.h"
 #include "opresult.h"
+#include "rawoperations.h"
 #include "servicekeyoperations.h"

@@ -30,6 +30,7 @@ enum class Refusal {
     NoDevice,             // no device was chosen
     KeyTable,             // the key table does not fit the key memory, or holds a key it can't take
     Busy,                 // another key-memory read or write is running
+    BadCommand,           // a typed raw command that is empty, odd-length or not hex digits
 };
 
 struct OpError

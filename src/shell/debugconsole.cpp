@@ -4,10 +4,10 @@
 #include "busyguard.h"
 #include "comexchange.h"
 #include "hexcodec.h"
-#include "opresult.h"
 #include "prompt.h"
-#include "selecteddevice.h"
 #include "protocol.h"
+#include "rawoperations.h"
+#include "selecteddevice.h"
 #include "syslog.h"
 #include "traceview.h"
 
@@ -212,12 +212,8 @@ void DebugConsole::sendCommand()
     if ((m_ctx.busy && m_ctx.busy->busy()) || !Button2->isEnabled())
         return;
     const QString text = Edit1->text().trimmed();
-    if (text.isEmpty()) {
-        prompt->information(QStringLiteral("error: empty string"));
-        return;
-    }
-    if (text.size() % 2 != 0) {
-        prompt->information(QStringLiteral("error: incorrect string"));
+    if (const std::optional<ops::OpError> refusal = ops::RawOperations::checkCommand(text)) {
+        prompt->information(refusal->message);
         return;
     }
     const std::optional<quint32> serial = selectedDeviceOrTell(m_ctx);
@@ -228,15 +224,18 @@ void DebugConsole::sendCommand()
         prompt->information(QStringLiteral("error: incorrect string"));
         return;
     }
-    QString answer;
+    // The answer itself is not shown here: the trace shows it as its RX line.
+    std::optional<ops::OpError> failure;
     {
         BusyGuard busy(m_ctx.busy);
         Button2->setEnabled(false);
-        answer = m_ctx.exchange->SendToComPort(command, kTimeoutMs, *serial);
+        const ops::OpResult<QString> r = ops::RawOperations(m_ctx.exchange).send(*serial, command, kTimeoutMs);
+        if (!r)
+            failure = r.error();
         Button2->setEnabled(true);
     }
-    if (answer.isEmpty())
-        prompt->error(ops::errorText(ops::OpError::noAnswer()));
+    if (failure)
+        prompt->error(ops::errorText(*failure));
 }
 
 void DebugConsole::openServicePage()

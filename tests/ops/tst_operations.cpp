@@ -63,6 +63,9 @@ private slots:
     void writeRules();
     void callerNamesTheDevice();
     void accessPointSwitch();
+    void rawCommandChecks_data();
+    void rawCommandChecks();
+    void rawCommands();
 };
 
 void TestOperations::errorTexts_data()
@@ -246,6 +249,51 @@ void TestOperations::accessPointSwitch()
     QCOMPARE(r.error().code, 3);
     QCOMPARE(s.devices.find(kDoor1)->mode, quint8(2));
     QCOMPARE(changed.count(), 1);
+}
+
+void TestOperations::rawCommandChecks_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("empty") << "" << "error: empty string";
+    QTest::newRow("odd") << "010" << "error: incorrect string";
+    QTest::newRow("not hex") << "01G1" << "error: incorrect string";
+    QTest::newRow("blank inside") << "01 01" << "error: incorrect string";
+    QTest::newRow("one byte") << "01" << "";
+    QTest::newRow("command") << "0E01200102" << "";
+}
+
+void TestOperations::rawCommandChecks()
+{
+    QFETCH(QString, hex);
+    QFETCH(QString, refusal);
+    const std::optional<OpError> e = RawOperations::checkCommand(hex);
+    QCOMPARE(e ? errorText(*e) : QString(), refusal);
+    if (e)
+        QCOMPARE(e->refusal, Refusal::BadCommand);
+}
+
+void TestOperations::rawCommands()
+{
+    Site s;
+    QVERIFY(s.start());
+    const RawOperations raw(&s.ex);
+    s.sim.clearReceived();
+    const OpResult<QString> r = raw.send(kDoor1, QStringLiteral("0101"), 2000);
+    QVERIFY(r.ok());
+    QVERIFY(r->contains(kDefault));
+    QCOMPARE(s.payloads(kHub), QStringList{QStringLiteral("0101")});
+
+    // Every piece of the device table, and then its closing answer.
+    QStringList pieces;
+    QVERIFY(raw.sendEach(kHub, QStringLiteral("0D01"), 2000, [&](const QString &tags) { pieces << tags; }).ok());
+    QVERIFY2(pieces.size() >= 2 && pieces.last().isEmpty(), qPrintable(pieces.join(QLatin1Char('|'))));
+
+    QVERIFY(s.sim.command(QStringLiteral("silence 0012AB35 on")).startsWith("ok"));
+    QCOMPARE(raw.send(kDoor1, QStringLiteral("0101"), 300).error().failure, Failure::NoAnswer);
+    QCOMPARE(raw.sendEach(kDoor1, QStringLiteral("0101"), 300, [](const QString &) {}).error().failure,
+             Failure::NoAnswer);
+    QCOMPARE(RawOperations(nullptr).send(kDoor1, QStringLiteral("0101"), 300).error().failure, Failure::NoAnswer);
 }
 
 QTEST_MAIN(TestOperations)

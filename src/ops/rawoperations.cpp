@@ -1,0 +1,37 @@
+#include "rawoperations.h"
+
+#include "hexcodec.h"
+
+namespace kesta::ops {
+
+RawOperations::RawOperations(ComExchange *exchange)
+    : m_ex(exchange)
+{
+}
+
+std::optional<OpError> RawOperations::checkCommand(const QString &hex)
+{
+    if (hex.isEmpty())
+        return OpError::refused(Refusal::BadCommand, QStringLiteral("error: empty string"));
+    if (hex.size() % 2 != 0 || !ishextext(hex))
+        return OpError::refused(Refusal::BadCommand, QStringLiteral("error: incorrect string"));
+    return std::nullopt;
+}
+
+OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int timeoutMs) const
+{
+    const QString answer = m_ex ? m_ex->SendToComPort(hex, timeoutMs, serial) : QString();
+    if (answer.isEmpty())
+        return OpError::noAnswer();
+    return answer;
+}
+
+OpStatus RawOperations::sendEach(quint32 serial, const QString &hex, int timeoutMs,
+                                 const ComExchange::AnswerSink &each) const
+{
+    if (!m_ex || !m_ex->sendEachAnswer(hex, timeoutMs, serial, each))
+        return OpError::noAnswer();
+    return {};
+}
+
+} // namespace kesta::ops
