@@ -145,6 +145,22 @@ int CliCore::unexpectedArgument(const QString &arg)
     return usageError(QStringLiteral("Лишний аргумент: ") + arg);
 }
 
+bool CliCore::takeAccessPoint(const QStringList &args, qsizetype *i, int *ap, QString *error)
+{
+    if (*i + 1 >= args.size() || *ap != 0) {
+        *error = *ap != 0 ? QStringLiteral("Параметр --ap задан дважды")
+                          : QStringLiteral("Параметр --ap требует значение: 1 или 2");
+        return false;
+    }
+    const QString v = args.at(++*i);
+    *ap = v == QLatin1String("1") ? 1 : v == QLatin1String("2") ? 2 : 0;
+    if (*ap == 0) {
+        *error = QStringLiteral("Некорректная точка доступа: %1 (допустимо 1 или 2)").arg(v);
+        return false;
+    }
+    return true;
+}
+
 int CliCore::exitCodeOf(const ops::OpError &e)
 {
     using ops::Refusal;
@@ -181,16 +197,6 @@ int CliCore::report(const ops::OpError &e)
         break;
     }
     return fail(text, exitCodeOf(e));
-}
-
-QString CliCore::send(const QString &payload, quint32 serial, int timeout)
-{
-    const QString answer = m_exchange->SendToComPort(payload, timeout < 0 ? m_opt.timeout : timeout, serial);
-    if (answer.isEmpty()) {
-        m_err << "Команда не выполнена\n";
-        m_err.flush();
-    }
-    return answer;
 }
 
 } // namespace kesta::cli

@@ -59,9 +59,6 @@ public:
     // that print names need them).
     DeviceNames loadNames() const;
 
-    // Sends and reports "Команда не выполнена" on an empty answer.
-    QString send(const QString &payload, quint32 serial, int timeout = -1);
-
     // Prints why an operation failed (its standard text, on stderr) and
     // returns exitCodeOf(e).
     int report(const ops::OpError &e);
@@ -83,6 +80,11 @@ public:
     // The usage error of an argument a command does not take: "Неизвестный
     // параметр: -x" for an option, "Лишний аргумент: x" otherwise.
     int unexpectedArgument(const QString &arg);
+    // The option "--ap 1|2" of the commands on a device: args.at(*i) is
+    // "--ap"; *i moves to its value and *ap (0 while not given) takes it.
+    // False, with the usage message in *error, for a missing value, a second
+    // --ap or a value other than 1 or 2.
+    static bool takeAccessPoint(const QStringList &args, qsizetype *i, int *ap, QString *error);
 
     // SIGTERM, SIGINT and SIGHUP close every port at once (their lock files
     // go with them). Without a handler the run then ends with 128 + the

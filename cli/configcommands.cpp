@@ -22,18 +22,10 @@ struct Args
 Args splitArgs(const QStringList &args)
 {
     Args a;
-    for (int i = 0; i < args.size(); ++i) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--ap")) {
-            if (i + 1 >= args.size() || a.ap != 0) {
-                a.error = a.ap != 0 ? QStringLiteral("Параметр --ap задан дважды")
-                                    : QStringLiteral("Параметр --ap требует значение: 1 или 2");
+            if (!CliCore::takeAccessPoint(args, &i, &a.ap, &a.error)) {
                 a.ap = -1;
-                break;
-            }
-            const QString v = args.at(++i);
-            a.ap = v == QLatin1String("1") ? 1 : v == QLatin1String("2") ? 2 : -1;
-            if (a.ap < 0) {
-                a.error = QStringLiteral("Некорректная точка доступа: %1 (допустимо 1 или 2)").arg(v);
                 break;
             }
         } else if (args.at(i).startsWith(QLatin1Char('-')) && args.at(i).size() > 1) {
@@ -47,18 +39,11 @@ Args splitArgs(const QStringList &args)
     return a;
 }
 
-int fail(CliCore &core, const QString &text, int code)
-{
-    core.err() << text << '\n';
-    core.err().flush();
-    return code;
-}
-
 int runConfig(CliCore &core, const QStringList &args)
 {
     const Args a = splitArgs(args);
     if (a.ap < 0)
-        return fail(core, a.error, ExitUsage);
+        return core.usageError(a.error);
     if (a.words.isEmpty())
         return ExitUsage;
     const QString sub = a.words.first();
@@ -99,7 +84,7 @@ int runMode(CliCore &core, const QStringList &args)
 {
     const Args a = splitArgs(args);
     if (a.ap < 0)
-        return fail(core, a.error, ExitUsage);
+        return core.usageError(a.error);
     if (a.words.isEmpty())
         return ExitUsage;
     const QString sub = a.words.first();
@@ -111,7 +96,7 @@ int runMode(CliCore &core, const QStringList &args)
         const QString m = a.words.at(2);
         mode = m == QLatin1String("1") ? 1 : m == QLatin1String("2") ? 2 : m == QLatin1String("3") ? 3 : 0;
         if (!mode)
-            return fail(core, QStringLiteral("Некорректный режим работы: ") + m, ExitUsage);
+            return core.usageError(QStringLiteral("Некорректный режим работы: ") + m);
     }
     int rc = ExitOk;
     const std::optional<quint32> sn = core.connectTo(a.words.at(1), &rc);
@@ -134,7 +119,7 @@ int runAp(CliCore &core, const QStringList &args)
         return ExitUsage;
     const QString n = args.at(2);
     if (n != QLatin1String("1") && n != QLatin1String("2"))
-        return fail(core, QStringLiteral("Некорректное количество точек доступа: ") + n, ExitUsage);
+        return core.usageError(QStringLiteral("Некорректное количество точек доступа: ") + n);
     const int points = n.toInt();
     int rc = ExitOk;
     const std::optional<quint32> sn = core.connectTo(args.at(1), &rc);
