@@ -19,28 +19,28 @@ using keys::KeyAccessPoint;
 struct Args
 {
     QStringList words;
-    int ap = 0;       // 0 not given, 1 or 2; -1 bad
+    int ap = 0;       // 0 not given, 1 or 2
     QString output;   // -o FILE
-    bool bad = false;
+    QString error;    // why the arguments are a usage error ("" when they are not)
+    bool bad() const { return !error.isEmpty(); }
 };
 
 Args splitArgs(const QStringList &args)
 {
     Args a;
-    for (int i = 0; i < args.size() && !a.bad; ++i) {
+    for (qsizetype i = 0; i < args.size() && !a.bad(); ++i) {
         const QString &w = args.at(i);
-        const bool hasValue = i + 1 < args.size();
         if (w == QLatin1String("--ap")) {
-            const QString v = hasValue ? args.at(++i) : QString();
-            a.bad = a.ap != 0 || (v != QLatin1String("1") && v != QLatin1String("2"));
-            a.ap = v.toInt();
+            CliCore::takeAccessPoint(args, &i, &a.ap, &a.error);
         } else if (w == QLatin1String("-o")) {
-            a.bad = !hasValue || !a.output.isEmpty();
-            if (hasValue)
+            if (!a.output.isEmpty())
+                a.error = QStringLiteral("Параметр -o задан дважды");
+            else if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
+                a.error = QStringLiteral("Параметр -o требует значение");
+            else
                 a.output = args.at(++i);
-            a.bad = a.bad || a.output.isEmpty();
         } else if (w.startsWith(QLatin1Char('-'))) {
-            a.bad = true;
+            a.error = QStringLiteral("Неизвестный параметр: ") + w;
         } else {
             a.words << w;
         }
@@ -235,7 +235,9 @@ int writeKeys(CliCore &core, const Args &a)
 int runKeys(CliCore &core, const QStringList &args)
 {
     const Args a = splitArgs(args);
-    if (a.bad || a.words.isEmpty())
+    if (a.bad())
+        return core.usageError(a.error);
+    if (a.words.isEmpty())
         return ExitUsage;
     if (a.words.first() == QLatin1String("read"))
         return readKeys(core, a);

@@ -178,28 +178,45 @@ void TestKeysCli::roundTrip()
 void TestKeysCli::usage_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("two points, read without --ap") << QStringList{"keys", "read", "0012AB34"};
-    QTest::newRow("two points, write without --ap") << QStringList{"keys", "write", "0012AB34", "@file"};
-    QTest::newRow("--ap 2 without two points") << QStringList{"keys", "write", "0012AB37", "@file", "--ap", "2"};
-    QTest::newRow("--ap 3") << QStringList{"keys", "read", "0012AB37", "--ap", "3"};
-    QTest::newRow("--ap twice") << QStringList{"keys", "read", "0012AB34", "--ap", "1", "--ap", "2"};
-    QTest::newRow("-o without a file") << QStringList{"keys", "read", "0012AB37", "-o"};
-    QTest::newRow("-o on write") << QStringList{"keys", "write", "0012AB37", "@file", "-o", "x.csv"};
-    QTest::newRow("write without a file") << QStringList{"keys", "write", "0012AB37"};
-    QTest::newRow("unknown sub-command") << QStringList{"keys", "erase", "0012AB37"};
-    QTest::newRow("bad serial") << QStringList{"keys", "read", "XYZ"};
+    QTest::addColumn<QString>("message"); // the first line on stderr
+    const QString usageLine = QStringLiteral("Использование: kestacan-cli keys read SERIAL [--ap 1|2] [-o FILE]  print "
+                                             "the keys as key-file lines (NUMBER or NUMBER;TYPE) by number;");
+    QTest::newRow("two points, read without --ap")
+        << QStringList{"keys", "read", "0012AB34"}
+        << "Контроллер 0012AB34 работает в режиме двух точек доступа: укажите --ap 1 или --ap 2";
+    QTest::newRow("two points, write without --ap")
+        << QStringList{"keys", "write", "0012AB34", "@file"}
+        << "Контроллер 0012AB34 работает в режиме двух точек доступа: укажите --ap 1 или --ap 2";
+    QTest::newRow("--ap 2 without two points") << QStringList{"keys", "write", "0012AB37", "@file", "--ap", "2"}
+                                               << "Контроллер 0012AB37 не работает в режиме двух точек доступа";
+    QTest::newRow("--ap 3") << QStringList{"keys", "read", "0012AB37", "--ap", "3"}
+                            << "Некорректная точка доступа: 3 (допустимо 1 или 2)";
+    QTest::newRow("--ap twice") << QStringList{"keys", "read", "0012AB34", "--ap", "1", "--ap", "2"}
+                                << "Параметр --ap задан дважды";
+    QTest::newRow("--ap without a value") << QStringList{"keys", "read", "0012AB37", "--ap"}
+                                          << "Параметр --ap требует значение: 1 или 2";
+    QTest::newRow("-o without a file") << QStringList{"keys", "read", "0012AB37", "-o"}
+                                       << "Параметр -o требует значение";
+    QTest::newRow("-o twice") << QStringList{"keys", "read", "0012AB37", "-o", "a.csv", "-o", "b.csv"}
+                              << "Параметр -o задан дважды";
+    QTest::newRow("unknown option") << QStringList{"keys", "read", "0012AB37", "-x"} << "Неизвестный параметр: -x";
+    QTest::newRow("-o on write") << QStringList{"keys", "write", "0012AB37", "@file", "-o", "x.csv"} << usageLine;
+    QTest::newRow("write without a file") << QStringList{"keys", "write", "0012AB37"} << usageLine;
+    QTest::newRow("unknown sub-command") << QStringList{"keys", "erase", "0012AB37"} << usageLine;
+    QTest::newRow("bad serial") << QStringList{"keys", "read", "XYZ"} << "Некорректный серийный номер: XYZ";
 }
 
 void TestKeysCli::usage()
 {
     QFETCH(QStringList, args);
+    QFETCH(QString, message);
     const QString keyFile = path(QStringLiteral("usage.csv"));
     writeFile(keyFile, "1\r\n2\r\n");
     args.replaceInStrings(QStringLiteral("@file"), keyFile);
     m_sim.command(QStringLiteral("clear"));
     const RunResult r = cli(args);
     QCOMPARE(r.code, 2);
-    QVERIFY(!r.err.isEmpty());
+    QCOMPARE(r.err.section(QLatin1Char('\n'), 0, 0), message);
     QCOMPARE(r.out, QString());
     QCOMPARE(keyCommands(), QStringList());
 }
