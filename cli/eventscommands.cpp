@@ -62,9 +62,17 @@ int runEvents(CliCore &core, const QStringList &args)
             loop.quit();
         }
     });
+    // SIGTERM or SIGINT is how a run without --count or --seconds ends, even
+    // while the adapters are still being connected: the ports are closed
+    // already, the events printed stay a success.
+    core.setInterruptHandler([&](int) {
+        done = true;
+        loop.quit();
+    });
     // Events that arrive while the adapters are being connected count too.
     core.connectAdapters();
-    if (core.exchange().ports().count() == 0) {
+    if (core.exchange().ports().count() == 0 && !done) {
+        core.setInterruptHandler({});
         core.exchange().setEventHook({});
         core.err() << "Адаптеры не найдены\n";
         core.err().flush();
@@ -88,12 +96,6 @@ int runEvents(CliCore &core, const QStringList &args)
                              loop.quit();
                          }
                      });
-    // SIGTERM or SIGINT is how a run without --count or --seconds ends: the
-    // ports are closed already, the events printed stay a success.
-    core.setInterruptHandler([&](int) {
-        done = true;
-        loop.quit();
-    });
     QTimer stop;
     stop.setSingleShot(true);
     stop.setTimerType(Qt::PreciseTimer); // a coarse timer may end the run up to 5% early

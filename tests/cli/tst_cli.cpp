@@ -517,13 +517,18 @@ void TestCli::terminationClosesPorts_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("signo");
     QTest::addColumn<int>("code");
-    QTest::newRow("events, SIGTERM") << "cli" << QStringList{"events"} << int(SIGTERM) << 0;
-    QTest::newRow("events, SIGINT") << "cli" << QStringList{"events"} << int(SIGINT) << 0;
+    // false: the signal comes as soon as the port is open, while the
+    // adapters are still being probed (the silent device's mode question
+    // alone takes 200 ms).
+    QTest::addColumn<bool>("settle");
+    QTest::newRow("events, SIGTERM") << "cli" << QStringList{"events"} << int(SIGTERM) << 0 << true;
+    QTest::newRow("events, SIGINT") << "cli" << QStringList{"events"} << int(SIGINT) << 0 << true;
+    QTest::newRow("events, SIGTERM while connecting") << "cli" << QStringList{"events"} << int(SIGTERM) << 0 << false;
     // In the middle of an exchange with a device that does not answer.
     QTest::newRow("raw waiting, SIGTERM") << "cli" << QStringList{"--timeout", "30000", "raw", "0012AB34", "0E01"}
-                                          << int(SIGTERM) << 128 + SIGTERM;
-    QTest::newRow("app, SIGTERM") << "app" << QStringList{} << int(SIGTERM) << 0;
-    QTest::newRow("app, SIGINT") << "app" << QStringList{} << int(SIGINT) << 0;
+                                          << int(SIGTERM) << 128 + SIGTERM << true;
+    QTest::newRow("app, SIGTERM") << "app" << QStringList{} << int(SIGTERM) << 0 << false;
+    QTest::newRow("app, SIGINT") << "app" << QStringList{} << int(SIGINT) << 0 << false;
 }
 
 void TestCli::terminationClosesPorts()
@@ -532,6 +537,7 @@ void TestCli::terminationClosesPorts()
     QFETCH(QStringList, args);
     QFETCH(int, signo);
     QFETCH(int, code);
+    QFETCH(bool, settle);
     const bool app = program == QLatin1String("app");
     const QString exe = app ? QString::fromLocal8Bit(qgetenv("KESTA_APP")) : m_cli;
     if (exe.isEmpty())
@@ -549,7 +555,7 @@ void TestCli::terminationClosesPorts()
     p.start(exe, QStringList{"--port", hub} << (app ? QStringList{} : QStringList{"--names", namesPath()}) << args);
     QVERIFY(p.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!lockFileOf(hub).isEmpty(), 15000);
-    if (!app)
+    if (settle)
         QTest::qWait(300); // well into the exchange or the wait for events
     QCOMPARE(::kill(pid_t(p.processId()), signo), 0);
     const bool finished = p.waitForFinished(10000);
