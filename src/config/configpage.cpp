@@ -10,6 +10,7 @@
 #include "prompt.h"
 #include "protocol.h"
 #include "radiopageview.h"
+#include "selecteddevice.h"
 #include "syslog.h"
 #include "workingmodedialog.h"
 
@@ -255,25 +256,9 @@ void ConfigPage::report(const ops::OpError &e)
         m_ctx.prompt->error(ops::errorText(e), configproto::kErrorTitle);
 }
 
-const DeviceEntry *ConfigPage::checkedEntry(bool adapterAllowed)
-{
-    const DeviceEntry *e = m_ctx.tree ? m_ctx.tree->selectedEntry() : nullptr;
-    if (!e) {
-        if (m_ctx.prompt)
-            m_ctx.prompt->information(ops::noDeviceText());
-        return nullptr;
-    }
-    if (!e->data && !adapterAllowed) {
-        if (m_ctx.prompt)
-            m_ctx.prompt->information(ops::notApplicableText());
-        return nullptr;
-    }
-    return e;
-}
-
 std::optional<ConfigPage::Target> ConfigPage::checkedDevice()
 {
-    const DeviceEntry *e = checkedEntry(false);
+    const DeviceEntry *e = selectedEntryOrTell(m_ctx, false);
     if (!e)
         return std::nullopt;
     return Target{*e->data, e->text, chosenAccessPoint()};
@@ -499,7 +484,7 @@ void ConfigPage::changeWorkingMode()
 void ConfigPage::switchAccessPoints()
 {
     // An adapter entry, or a device the records no longer hold: nothing happens.
-    const DeviceEntry *e = checkedEntry(true);
+    const DeviceEntry *e = selectedEntryOrTell(m_ctx, true);
     if (!e || !e->data || !m_ctx.registry || !m_ctx.registry->reaches(*e->data))
         return;
     const quint32 sn = *e->data;
@@ -524,7 +509,7 @@ void ConfigPage::switchAccessPoints()
 void ConfigPage::giveSignal()
 {
     // A device, or an adapter entry: the adapter itself signals.
-    const DeviceEntry *e = checkedEntry(true);
+    const DeviceEntry *e = selectedEntryOrTell(m_ctx, true);
     if (!e)
         return;
     const quint32 target = e->serial;

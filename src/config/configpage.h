@@ -26,7 +26,6 @@ namespace kesta {
 class DeviceTreeBox;
 class DoorPageView;
 class WorkingModeDialog;
-struct DeviceEntry;
 
 class ConfigPage : public QWidget
 {
@@ -121,9 +120,7 @@ private:
         ops::AccessPoint ap = ops::AccessPoint::Whole;
     };
     void onSelectionChanged();
-    // The selected entry after the standard checks (their messages are shown
-    // here); an adapter entry passes only when adapterAllowed.
-    const DeviceEntry *checkedEntry(bool adapterAllowed);
+    // The selected device after the standard checks (their messages are shown).
     std::optional<Target> checkedDevice();
     DoorForm &form(int ap) { return ap == 2 ? m_ap2 : m_ap1; }
     bool twoAp() const;

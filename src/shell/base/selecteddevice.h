@@ -11,6 +11,12 @@
 
 namespace kesta {
 
+struct DeviceEntry;
+
+// The selected entry of the device trees; an adapter entry (no device of its
+// own) passes only when adapterAllowed.
+const DeviceEntry *selectedEntryOrTell(const AppContext &ctx, bool adapterAllowed);
+// The serial of the selected device.
 std::optional<quint32> selectedDeviceOrTell(const AppContext &ctx);
 
 } // namespace kesta
