@@ -148,12 +148,7 @@ QByteArray keyFileBytes(const KeyStore &rows)
 
 std::optional<QString> saveKeyFile(const KeyStore &rows, const QString &path)
 {
-    AtomicFileWriter file(path);
-    if (!file.open())
-        return file.errorString();
-    if (!file.write(keyFileBytes(rows)))
-        return file.errorString();
-    return file.commit();
+    return AtomicFileWriter::replaceFile(path, keyFileBytes(rows));
 }
 
 } // namespace kesta::keys

@@ -155,6 +155,14 @@ bool AtomicFileWriter::write(const QByteArray &bytes)
     return true;
 }
 
+std::optional<QString> AtomicFileWriter::replaceFile(const QString &path, const QByteArray &bytes)
+{
+    AtomicFileWriter file(path);
+    if (!file.open() || !file.write(bytes))
+        return file.errorString();
+    return file.commit();
+}
+
 std::optional<QString> AtomicFileWriter::commit()
 {
     if (m_failed || m_fd < 0) {

@@ -35,6 +35,10 @@ public:
     std::optional<QString> commit();
     QString errorString() const { return m_error; }
 
+    // open, write and commit in one: bytes become the whole file at path.
+    // The reason when it failed (the old file then stays as it was).
+    static std::optional<QString> replaceFile(const QString &path, const QByteArray &bytes);
+
     // The file a write to path would replace: path with every symbolic link
     // followed (the last link's target when it does not exist yet). The
     // reason when the links can't be followed.

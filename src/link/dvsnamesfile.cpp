@@ -101,12 +101,7 @@ bool DvsNamesFile::save(const std::vector<dvsname> &table, QString *error) const
     for (const dvsname &e : table)
         data += encodeRecord(e);
 
-    AtomicFileWriter f(m_path);
-    std::optional<QString> why;
-    if (!f.open() || !f.write(data))
-        why = f.errorString();
-    else
-        why = f.commit();
+    const std::optional<QString> why = AtomicFileWriter::replaceFile(m_path, data);
     if (why && error)
         *error = *why;
     return !why;

@@ -178,13 +178,7 @@ void DebugConsole::saveTrace()
                                                     QStringLiteral("Текст (*.txt)"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    const QString text = traceView->traceText();
-    AtomicFileWriter file(path);
-    std::optional<QString> err;
-    if (!file.open() || !file.write(text.toUtf8()))
-        err = file.errorString();
-    else
-        err = file.commit();
+    const std::optional<QString> err = AtomicFileWriter::replaceFile(path, traceView->traceText().toUtf8());
     const QString shown = QDir::toNativeSeparators(path);
     if (err) {
         m_ctx.prompt->error(QStringLiteral("Не удалось сохранить трассировку в файл \"") + shown
