@@ -96,12 +96,12 @@ Outcome parseResultAnswer(const QString &answer)
         o.status = Outcome::Status::NoAnswer;
         return o;
     }
-    const QString v = gettagvalue(proto::tag::Result, answer, false);
-    if (v.size() != 4 || !ishextext(v)) {
+    const std::optional<int> code = answerResult(answer);
+    if (!code) {
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
-    o.code = int(hextoint(reversehex(v)));
+    o.code = *code;
     if (o.code != 0)
         o.status = Outcome::Status::DeviceError;
     return o;

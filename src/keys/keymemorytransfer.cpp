@@ -17,12 +17,6 @@ KeyMessage error(const QString &text)
     return {text, kErrorTitle};
 }
 
-// Result code of tag 0x04: four hex digits, least significant byte first.
-int resultCode(const QString &value)
-{
-    return int(hextoint(reversehex(value)));
-}
-
 // The four groups of a write; a group's count restarts when the next begins.
 enum class Group { None, System, SystemRadio, Ordinary, Radio };
 
@@ -126,13 +120,13 @@ KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const Q
         res.error = error(QStringLiteral("Команда не выполнена"));
         return res;
     }
-    const QString code = gettagvalue(proto::tag::Result, answer, false);
-    if (code.size() != 4) {
+    const std::optional<int> code = answerResult(answer);
+    if (!code) {
         res.status = KeyTransferStatus::BadAnswer;
-        res.error = error(QStringLiteral("Некорректный ответ: \r\n") + code);
+        res.error = error(QStringLiteral("Некорректный ответ: \r\n") + gettagvalue(proto::tag::Result, answer, false));
         return res;
     }
-    if (const int n = resultCode(code); n != 0) {
+    if (const int n = *code; n != 0) {
         res.status = KeyTransferStatus::DeviceError;
         res.code = n;
         res.error = error(QStringLiteral("Ошибка №") + QString::number(n));
@@ -175,23 +169,23 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
         logLine(c.logBefore);
         const QString answer = m_ex.SendToComPort(c.text, c.timeoutMs, serial);
         ++res.commandsSent;
-        const QString code = gettagvalue(proto::tag::Result, answer, false);
+        const std::optional<int> code = answerResult(answer);
         const KeyTransferStatus noCode = answer.isEmpty() ? KeyTransferStatus::NoAnswer
                                                           : KeyTransferStatus::BadAnswer;
         if (c.kind == KeyCommandKind::Erase) {
             if (answer.isEmpty())
                 return stop(noCode, QStringLiteral("Команда не выполнена"));
-            if (code.size() != 4)
+            if (!code)
                 return stop(noCode, QStringLiteral("Некорректный ответ"));
-            if (const int n = resultCode(code); n != 0) {
+            if (const int n = *code; n != 0) {
                 res.code = n;
                 return stop(KeyTransferStatus::DeviceError, QStringLiteral("Ошибка №") + QString::number(n));
             }
             res.erased = true;
         } else {
-            if (code.size() != 4)
+            if (!code)
                 return stop(noCode, QStringLiteral("Некорректный ответ\r\n") + writtenSoFar(g, groupCount));
-            if (const int n = resultCode(code); n != 0) {
+            if (const int n = *code; n != 0) {
                 const QString text = failureText(c, n, groupCount);
                 if (c.kind != KeyCommandKind::KeyBatchClose && c.kind != KeyCommandKind::RadioBatchClose) {
                     res.code = n;

@@ -100,8 +100,7 @@ QString eraseAllCommand()
 
 bool writeSucceeded(const QString &answer)
 {
-    const QString result = gettagvalue(proto::tag::Result, answer, false);
-    return result.size() == 4 && ishextext(result) && hextoint(result) == 0;
+    return answerResult(answer) == 0;
 }
 
 } // namespace kesta::keys::servicecmd
