@@ -7,6 +7,8 @@
 #include "configpage.h"
 #include "debugconsole.h"
 #include "devicetreemodel.h"
+#include "eventfeed.h"
+#include "eventspage.h"
 #include "markuprenderer.h"
 #include "packetmarkup.h"
 #include "servicepage.h"
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <QClipboard>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -93,6 +96,14 @@ class TestDebugConsole : public QObject
         o.c->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.c));
         o.c->clearTrace(); // discovery's lines are not part of these tests
+    }
+    // An event from the door controller, waited for until it reached the
+    // events table: whatever it traces has been traced by then.
+    void eventArrives(Open &o)
+    {
+        QSignalSpy rows(o.s.w()->eventsPage->feed(), &EventFeed::rowsAppended);
+        sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
+        QTRY_VERIFY(!rows.isEmpty());
     }
     void typeAndSend(DebugConsole *c, const QString &text)
     {
@@ -318,8 +329,7 @@ private slots:
         QVERIFY(select(o.s, 0x00C0FFEE));
         o.c->rx->setChecked(false);
         typeAndSend(o.c, QStringLiteral("FE01"));
-        sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
-        QTest::qWait(100);
+        eventArrives(o);
         QCOMPARE(viewLines(o.c->traceView), QStringList{QStringLiteral("TX[00C0FFEE] FE01")});
 
         o.c->rx->setChecked(true);
@@ -332,9 +342,8 @@ private slots:
 
         // Closed: nothing is traced, and nothing shows up later for that time.
         o.c->close();
-        o.s.w()->exchange().SendToComPort(QStringLiteral("FE01"), 2000, 0x00C0FFEE);
-        sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
-        QTest::qWait(100);
+        QVERIFY(!o.s.w()->exchange().SendToComPort(QStringLiteral("FE01"), 2000, 0x00C0FFEE).isEmpty());
+        eventArrives(o);
         o.c->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.c));
         QCOMPARE(viewLines(o.c->traceView).size(), 2);
