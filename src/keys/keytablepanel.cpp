@@ -256,10 +256,10 @@ quint8 KeyTablePanel::chosenType() const
 
 void KeyTablePanel::onKeyTypeChanged()
 {
-    setFieldLimit();
+    applyNumberLengthRule();
 }
 
-void KeyTablePanel::setFieldLimit()
+void KeyTablePanel::applyNumberLengthRule()
 {
     const int limit = keys::numberDigits(chosenType());
     if (Edit3->text().size() > limit)

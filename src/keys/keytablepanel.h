@@ -96,7 +96,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setFieldLimit();
+    // Edit3 takes as many digits as numbers of the chosen type have; a
+    // longer number already typed is erased.
+    void applyNumberLengthRule();
     void selectKeyRow(qsizetype keyRow);
     void endChange();
     void search(bool forward, bool fromTimer);
