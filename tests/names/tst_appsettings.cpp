@@ -200,6 +200,14 @@ void TestAppSettings::problems()
     QVERIFY(l.problem);
     QVERIFY2(l.problem->startsWith(QStringLiteral("Не удалось создать папку данных ") + blocker + QStringLiteral("/kestacan: ")),
              qPrintable(*l.problem));
+    // The same for the folder KESTACAN_HOME names; one that can be made is made.
+    const AppSettings::Locations h = AppSettings::locate(blocker + QStringLiteral("/home"), QString(), false);
+    QVERIFY(h.problem);
+    QVERIFY2(h.problem->startsWith(QStringLiteral("Не удалось создать папку данных ") + blocker + QStringLiteral("/home: ")),
+             qPrintable(*h.problem));
+    const QString fresh = dir.filePath(QStringLiteral("new/home"));
+    QVERIFY(!AppSettings::locate(fresh, QString(), false).problem);
+    QVERIFY(QFileInfo(fresh).isDir());
 
     // A FIFO as the settings file: not read (nothing blocks), defaults kept, said so.
     QTemporaryDir home;

@@ -83,6 +83,11 @@ AppSettings::Locations AppSettings::locate(const QString &home, const QString &p
         l.portable = true;
         l.iniPath = base + QStringLiteral("/kestacan.ini");
         l.dataDir = base;
+        // The folder KESTACAN_HOME names is made like the user's data folder;
+        // the program's own folder exists already.
+        if (!home.isEmpty())
+            if (const std::optional<QString> why = makeFolder(l.dataDir))
+                l.problem = QStringLiteral("Не удалось создать папку данных %1: %2").arg(l.dataDir, *why);
         return l;
     }
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
