@@ -26,7 +26,8 @@ static void usage(QTextStream &s)
     for (const CliCommand &c : cmds)
         s << "  " << c.usage << '\n';
     s << "\nExit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation;\n"
-         "2 usage error; 3 no answer or unknown device. Ended by SIGTERM, SIGINT or SIGHUP: 128 + the signal's\n"
+         "2 usage error (also a name that can't be stored); 3 no answer, unknown device, no adapter found\n"
+         "(scan, events) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the signal's\n"
          "number (events: 0); the ports are closed first.\n";
     s.flush();
 }
