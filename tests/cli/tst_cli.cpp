@@ -85,6 +85,7 @@ private slots:
     void scanWithoutAdapters_data();
     void scanWithoutAdapters();
     void scanWarnsOfUnansweredModeQuestion();
+    void scanOfAHubWithoutDevices();
     void busyPortIsNotAPermissionProblem();
     void raw_data();
     void raw();
@@ -194,6 +195,17 @@ void TestCli::scanWarnsOfUnansweredModeQuestion()
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith("0012AB34\t260\t0\t0012AB34\n0012AB35\t263\t1\t"));
     QCOMPARE(r.err, QString("Устройство s/n:0012AB34: нет ответа на запрос режима\n"));
+}
+
+void TestCli::scanOfAHubWithoutDevices()
+{
+    // An adapter answered: an empty list is a result, not "no adapters".
+    SimProcess sim;
+    QVERIFY(sim.start("hub 00B0B0B0 fw=1.00\n"));
+    const RunResult r = run(m_cli, {"--port", sim.port("00B0B0B0"), "--names", namesPath(), "scan"});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.code, 0);
 }
 
 void TestCli::busyPortIsNotAPermissionProblem()
