@@ -13,11 +13,11 @@ QString BulkWriteOutcome::message() const
     const QString counts = QStringLiteral("Записано ключей ") + QString::number(written) + QStringLiteral(" из ")
         + QString::number(lines);
     if (broken)
-        return QStringLiteral("Операция прервана!\n") + counts;
-    QString m = QStringLiteral("Операция успешно завершена.\n") + counts + QStringLiteral(" за время ")
-        + QString::number(elapsedMs) + QStringLiteral(" мс\n");
+        return QStringLiteral("Операция прервана!\r\n") + counts;
+    QString m = QStringLiteral("Операция успешно завершена.\r\n") + counts + QStringLiteral(" за время ")
+        + QString::number(elapsedMs) + QStringLiteral(" мс\r\n");
     for (int g = 0; g < int(perGroup.size()); ++g)
-        m += bytehex(quint8(g)) + QLatin1Char('=') + QString::number(perGroup[size_t(g)]) + QLatin1Char('\n');
+        m += bytehex(quint8(g)) + QLatin1Char('=') + QString::number(perGroup[size_t(g)]) + QStringLiteral("\r\n");
     return m;
 }
 

@@ -259,9 +259,9 @@ private slots:
         QCOMPARE(o.perGroup[13], 8);
         QVERIFY(!o.broken);
         QCOMPARE(log.lines, (QStringList{"CONTINUE 12b", "CONTINUE ", "ERROR: FD040012AB3404020500"}));
-        QString expected = QStringLiteral("Операция успешно завершена.\nЗаписано ключей 7 из 10 за время %1 мс\n").arg(o.elapsedMs);
+        QString expected = QStringLiteral("Операция успешно завершена.\r\nЗаписано ключей 7 из 10 за время %1 мс\r\n").arg(o.elapsedMs);
         for (int g = 0; g < 16; ++g)
-            expected += bytehex(quint8(g)) + QLatin1Char('=') + (g == 13 ? QStringLiteral("8") : QStringLiteral("0")) + QLatin1Char('\n');
+            expected += bytehex(quint8(g)) + QLatin1Char('=') + (g == 13 ? QStringLiteral("8") : QStringLiteral("0")) + QStringLiteral("\r\n");
         QCOMPARE(o.message(), expected);
     }
 
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(o.written, 3);
         QCOMPARE(sent.size(), 4); // three keys and the closing command
         QCOMPARE(sent.last(), QStringLiteral("0601"));
-        QCOMPARE(o.message(), QStringLiteral("Операция прервана!\nЗаписано ключей 3 из 6"));
+        QCOMPARE(o.message(), QStringLiteral("Операция прервана!\r\nЗаписано ключей 3 из 6"));
     }
 
     // Through the exchange to a controller behind a hub: every answer carries
@@ -306,7 +306,7 @@ private slots:
         const BulkWriteOutcome o = ServiceBulkWrite::run(lines, BulkForm(form), send, &link.log);
         QCOMPARE(o.written, 1000);
         QCOMPARE(o.lines, 1000);
-        QVERIFY(o.message().startsWith(QStringLiteral("Операция успешно завершена.\nЗаписано ключей 1000 из 1000 за время ")));
+        QVERIFY(o.message().startsWith(QStringLiteral("Операция успешно завершена.\r\nЗаписано ключей 1000 из 1000 за время ")));
         QVERIFY(link.log.lines.isEmpty());
         // Every key was stored: writing one again with the check is refused.
         const QString again = servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 1, 1000000000000ull, true);

@@ -258,10 +258,10 @@ private slots:
         QVERIFY(shell->w()->PageControl1->isEnabled());
         QCOMPARE(shell->prompt.calls.size(), 1);
         const QString text = shell->prompt.calls[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("Операция успешно завершена.\nЗаписано ключей 1000 из 1000 за время ")),
+        QVERIFY2(text.startsWith(QStringLiteral("Операция успешно завершена.\r\nЗаписано ключей 1000 из 1000 за время ")),
                  qPrintable(text));
         // One line per CRC group, counting every key.
-        const QStringList groups = text.section(QStringLiteral(" мс\n"), 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList groups = text.section(QStringLiteral(" мс\r\n"), 1).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(groups.size(), 16);
         int sum = 0;
         for (int g = 0; g < 16; ++g) {
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(stored >= sentAtClick);
         QCOMPARE(shell->prompt.calls.size(), 1);
         QCOMPARE(shell->prompt.lastText(),
-                 QStringLiteral("Операция прервана!\nЗаписано ключей %1 из 1000").arg(stored));
+                 QStringLiteral("Операция прервана!\r\nЗаписано ключей %1 из 1000").arg(stored));
     }
 
     void bulkWriteFailures()
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(sim->command(QStringLiteral("keyfault 0012AB34 error single 2 5")), QStringLiteral("ok"));
         page->ComboBox16->setCurrentIndex(1);
         page->Button3->click();
-        QVERIFY2(shell->prompt.lastText().startsWith(QStringLiteral("Операция успешно завершена.\nЗаписано ключей 2 из 5 ")),
+        QVERIFY2(shell->prompt.lastText().startsWith(QStringLiteral("Операция успешно завершена.\r\nЗаписано ключей 2 из 5 ")),
                  qPrintable(shell->prompt.lastText()));
         const QStringList m = shell->messages();
         QVERIFY(m.contains(QStringLiteral("CONTINUE 12x")));
