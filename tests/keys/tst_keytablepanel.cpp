@@ -375,6 +375,8 @@ void TestKeyTablePanel::changeRefusals()
     f.panel->Edit3->setText(number);
     QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
     QCOMPARE(f.prompt.lastText(), message);
+    // The filter goes back to "все ключи" only once the number text passed its check.
+    QCOMPARE(f.panel->ComboBox15->currentIndex(), message == QStringLiteral("Неверный номер карты") ? 1 : 0);
     QVERIFY(f.panel->changing()); // the change state stays
     QCOMPARE(f.panel->Button13->text(), QStringLiteral("Изменить"));
     QCOMPARE(f.panel->Edit4->text(), QStringLiteral("mine"));
