@@ -38,7 +38,8 @@ quint8 keyTypeOfField(QByteArrayView field);
 // for an ordinary key without note, number;type without a note, else all three.
 void appendKeyFileLine(QByteArray &out, QStringView number, int type, QStringView note);
 // Every row in table order. A note holding ";" would make the file
-// unreadable; check with KeyStore::findNoteWith first.
+// unreadable, one holding a line break would split its line; check with
+// KeyStore::findNoteWith first.
 QByteArray keyFileBytes(const KeyStore &rows);
 // Writes the rows atomically; nullopt on success, else the reason.
 std::optional<QString> saveKeyFile(const KeyStore &rows, const QString &path);

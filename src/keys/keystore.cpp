@@ -331,11 +331,16 @@ std::optional<qsizetype> KeyStore::findNumber(quint64 number, qsizetype except) 
     return std::nullopt;
 }
 
-std::optional<qsizetype> KeyStore::findNoteWith(QChar c) const
+std::optional<qsizetype> KeyStore::findNoteWith(QStringView chars) const
 {
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (const Extra *e = extraOf(m_rows[i]); e && e->note.contains(c))
-            return qsizetype(i);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const Extra *e = extraOf(m_rows[i]);
+        if (!e)
+            continue;
+        for (QChar c : chars)
+            if (e->note.contains(c))
+                return qsizetype(i);
+    }
     return std::nullopt;
 }
 

@@ -72,8 +72,8 @@ public:
     std::optional<qsizetype> findFamilyConflict(quint64 number, quint8 type) const;
     // First row other than except with this number, whatever its type.
     std::optional<qsizetype> findNumber(quint64 number, qsizetype except = -1) const;
-    // First row whose note holds c.
-    std::optional<qsizetype> findNoteWith(QChar c) const;
+    // First row whose note holds any of the characters.
+    std::optional<qsizetype> findNoteWith(QStringView chars) const;
 
     // All rows in table order.
     std::vector<KeyEntry> entries() const;

@@ -585,10 +585,14 @@ void KeyTablePanel::saveKeysToFile()
     }
     resetFilter();
     const keys::KeyStore &store = m_model->store();
-    if (const std::optional<qsizetype> k = store.findNoteWith(QLatin1Char(';'))) {
+    // A ";" would make the line unreadable, a line break (a pasted note)
+    // would cut the note and could bring in a key that was never there.
+    if (const std::optional<qsizetype> k = store.findNoteWith(u";\n")) {
         selectKeyRow(*k);
-        info(QStringLiteral("Примечание ключа \"") + store.numberText(*k)
-             + QStringLiteral("\" содержит знак \";\", который файл ключей не может хранить.\r\n"
+        const QString what = store.noteView(*k).contains(u';') ? QStringLiteral("знак \";\"")
+                                                               : QStringLiteral("перенос строки");
+        info(QStringLiteral("Примечание ключа \"") + store.numberText(*k) + QStringLiteral("\" содержит ") + what
+             + QStringLiteral(", который файл ключей не может хранить.\r\n"
                               "Уберите его из примечания и сохраните ключи ещё раз."));
         return;
     }

@@ -148,7 +148,8 @@ private slots:
     void searchThroughTheField();
     void headerSortAndMenu();
     void saveAndLoadThroughTheButtons();
-    void saveRefusesSemicolonNotes();
+    void saveRefusesUnstorableNotes_data();
+    void saveRefusesUnstorableNotes();
     void loadErrors();
 };
 
@@ -375,6 +376,8 @@ void TestKeyTablePanel::changeRefusals()
     f.panel->Edit3->setText(number);
     QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
     QCOMPARE(f.prompt.lastText(), message);
+    // The filter goes back to "все ключи" only once the number text passed its check.
+    QCOMPARE(f.panel->ComboBox15->currentIndex(), message == QStringLiteral("Неверный номер карты") ? 1 : 0);
     QVERIFY(f.panel->changing()); // the change state stays
     QCOMPARE(f.panel->Button13->text(), QStringLiteral("Изменить"));
     QCOMPARE(f.panel->Edit4->text(), QStringLiteral("mine"));
@@ -611,17 +614,28 @@ void TestKeyTablePanel::saveAndLoadThroughTheButtons()
     QVERIFY(f.panel->isEnabled());
 }
 
-void TestKeyTablePanel::saveRefusesSemicolonNotes()
+void TestKeyTablePanel::saveRefusesUnstorableNotes_data()
 {
+    QTest::addColumn<QString>("note"); // of key 2; key 3's note holds both
+    QTest::addColumn<QString>("text");
+    QTest::newRow("semicolon") << "a;b" << "Примечание ключа \"2\" содержит знак \";\"";
+    // A pasted note: its tail would come back as a line of its own, here a key 12345.
+    QTest::newRow("line break") << "a\n12345" << "Примечание ключа \"2\" содержит перенос строки";
+}
+
+void TestKeyTablePanel::saveRefusesUnstorableNotes()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, text);
     Fixture f;
-    f.panel->setRows({{1, 1, {}}, {2, 1, QStringLiteral("a;b")}, {3, 1, QStringLiteral(";")}});
+    f.panel->setRows({{1, 1, {}}, {2, 1, note}, {3, 1, QStringLiteral(";\n")}});
     const QString p = f.path("keys.csv");
     f.writeFile(p, "old");
     f.prompt.files << p;
     QTest::mouseClick(f.panel->ToolButton6, Qt::LeftButton);
     QCOMPARE(f.prompt.calls.size(), 1);
     QCOMPARE(f.prompt.calls[0].kind, QStringLiteral("message"));
-    QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("Примечание ключа \"2\" содержит знак \";\"")));
+    QVERIFY2(f.prompt.lastText().startsWith(text), qPrintable(f.prompt.lastText()));
     QCOMPARE(f.table()->currentIndex().row(), 1);
     QCOMPARE(f.readFile(p), QByteArray("old"));
     QVERIFY(f.log.lines.isEmpty());
