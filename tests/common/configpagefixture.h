@@ -6,7 +6,7 @@
 #include "configpage.h"
 #include "hexcodec.h"
 #include "scriptedprompt.h"
-#include "simlink.h"
+#include "simcontext.h"
 
 #include <QTest>
 #include <QWidget>
@@ -19,11 +19,7 @@ struct ConfigPageFixture : SimLink
     explicit ConfigPageFixture(const QString &site, AppSettings *settings = nullptr)
         : SimLink(site)
     {
-        ctx.log = &log;
-        ctx.exchange = &ex;
-        ctx.discovery = &disc;
-        ctx.registry = &devices;
-        ctx.tree = &reg;
+        ctx = linkContext(*this);
         ctx.prompt = &prompt;
         ctx.busy = &busy;
         ctx.settings = settings;

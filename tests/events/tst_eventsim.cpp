@@ -1,11 +1,10 @@
 // Events end to end: the simulator sends event frames over pseudo-terminals,
 // the exchange sorts them, the events page shows them and logs them.
 
-#include "appcontext.h"
 #include "appsettings.h"
 #include "eventspage.h"
 #include "scriptedprompt.h"
-#include "simlink.h"
+#include "simcontext.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -49,11 +48,7 @@ struct Site : test::SimLink
         reg.setNamesLoader([] { return std::vector<dvsname>{{0x0012AB34, QStringLiteral("Проходная")}}; });
         if (!SimLink::start() || registered != 2)
             return false;
-        ctx.log = &log;
-        ctx.exchange = &ex;
-        ctx.discovery = &disc;
-        ctx.registry = &devices;
-        ctx.tree = &reg;
+        ctx = test::linkContext(*this);
         ctx.prompt = &prompt;
         ctx.settings = &settings;
         page = std::make_unique<EventsPage>(ctx);

@@ -4,7 +4,6 @@
 // bar, the page area and the cursor on every path, and the main window that
 // will not close while a read or write runs.
 
-#include "appcontext.h"
 #include "busyguard.h"
 #include "hexcodec.h"
 #include "keyrows.h"
@@ -13,7 +12,7 @@
 #include "keytablepanel.h"
 #include "scriptedprompt.h"
 #include "shellfixture.h"
-#include "simlink.h"
+#include "simcontext.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -65,11 +64,7 @@ struct Fixture
             return false;
         link.reg.setApChooser([this] { return apChoice; });
         link.reg.FillDeviceLists();
-        ctx.log = &link.log;
-        ctx.exchange = &link.ex;
-        ctx.discovery = &link.disc;
-        ctx.registry = &link.devices;
-        ctx.tree = &link.reg;
+        ctx = test::linkContext(link);
         ctx.prompt = &prompt;
         ctx.busy = &busy;
         page = std::make_unique<KeysPage>(ctx);
