@@ -1,6 +1,7 @@
 #include "clicore.h"
 
 #include "appsettings.h"
+#include "atomicfilewriter.h"
 #include "hexcodec.h"
 #include "systemportenumerator.h"
 #include "terminationwatcher.h"
@@ -145,6 +146,18 @@ int CliCore::unexpectedArgument(const QString &arg)
     return usageError(QStringLiteral("Лишний аргумент: ") + arg);
 }
 
+int CliCore::checkOutputFile(const QString &path, const QString &failurePrefix)
+{
+    if (const std::optional<QString> why = AtomicFileWriter::checkTarget(path))
+        return fail(failurePrefix + *why, ExitDeviceError);
+    if (const int links = AtomicFileWriter::otherLinks(path); links > 0)
+        warn(QStringLiteral("Файл \"%1\" имеет другие жёсткие ссылки (%2): он будет заменён новым файлом, "
+                            "а они сохранят прежнее содержимое")
+                 .arg(path)
+                 .arg(links));
+    return ExitOk;
+}
+
 bool CliCore::takeAccessPoint(const QStringList &args, qsizetype *i, int *ap, QString *error)
 {
     if (*i + 1 >= args.size() || *ap != 0) {
@@ -185,6 +198,9 @@ int CliCore::report(const ops::OpError &e)
     switch (e.refusal) {
     case Refusal::AccessPointRequired:
         text += QStringLiteral(": укажите --ap 1 или --ap 2");
+        break;
+    case Refusal::BadRecord:
+        m_usageWanted = false;
         break;
     case Refusal::NamesFileDamaged:
         text = e.detail + QLatin1Char('\n') + text;
