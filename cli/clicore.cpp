@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "atomicfilewriter.h"
 #include "hexcodec.h"
+#include "standardoutput.h"
 #include "systemportenumerator.h"
 #include "terminationwatcher.h"
 
@@ -29,7 +30,7 @@ void StderrLog::AddSysEvent(const QString &text, SysColor colour)
 
 CliCore::CliCore(const CliOptions &opt)
     : m_opt(opt)
-    , m_out(stdout)
+    , m_out(&StandardOutput::instance())
     , m_err(stderr)
 {
     m_log.verbose = opt.verbose;

@@ -2,6 +2,7 @@
 
 #include "clicore.h"
 #include "kestaversion.h"
+#include "standardoutput.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -42,12 +43,14 @@ static void usage(QTextStream &s)
 // (or the command's own failure) with the reason on stderr.
 static int closeStdout(int rc)
 {
+    StandardOutput &out = StandardOutput::instance();
+    int error = out.failure();
+    // Nothing writes through stdio, but a library might have.
     errno = 0;
-    int error = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    if (!error && (std::fflush(stdout) != 0 || std::ferror(stdout)))
         error = errno ? errno : EIO;
-    else if (std::fclose(stdout) != 0 && errno != EBADF) // EBADF: no standard output at all
-        error = errno;
+    if (!error)
+        error = out.closeDescriptor();
     if (error == 0)
         return rc;
     const QByteArray text = QStringLiteral("Ошибка записи в стандартный вывод: %1\n")
@@ -61,7 +64,7 @@ static int run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    QTextStream out(stdout);
+    QTextStream out(&StandardOutput::instance());
 
     CliOptions opt;
     QString name;      // the command

@@ -99,7 +99,9 @@ const QList<FieldLimit> &recordLimits()
         list(12, doorlabels::orientation, orientations()),
         tenths(13, doorlabels::pulse),
         tenths(17, doorlabels::closeWait),
-        list(21, doorlabels::keySize, keySizes()),
+        // Never shown on the page, which writes back what it read: 0 (no
+        // size the list knows) included.
+        {21, 1, withoutColon(doorlabels::keySize), 0, quint32(keySizes().size()), Kind::Number},
         {22, 1, withoutColon(doorlabels::fireGroup), 0, quint32(kFireGroupMax), Kind::Number},
     };
     return limits;
