@@ -107,6 +107,14 @@ const QList<FieldLimit> &recordLimits()
     return limits;
 }
 
+int itemCount(int byte)
+{
+    for (const FieldLimit &f : recordLimits())
+        if (f.first == byte)
+            return int(f.max);
+    return 0;
+}
+
 std::optional<QString> checkRecordLimits(const QString &hex)
 {
     const QByteArray bytes = recordBytes(hex);

@@ -37,6 +37,9 @@ std::optional<QString> checkFieldLimits(const QByteArray &bytes, const QList<Fie
 namespace door {
 // The 22 bytes of a door record, as the door pages offer them.
 const QList<FieldLimit> &recordLimits();
+// The largest value of record byte `byte` (1-22): for a list byte, the
+// number of its items, which the pages decode a record with.
+int itemCount(int byte);
 // Why a door record (44 hex digits) is outside its page's limits; nullopt
 // when it is within them (or is not a door record).
 std::optional<QString> checkRecordLimits(const QString &hex);

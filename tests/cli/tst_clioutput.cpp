@@ -89,16 +89,7 @@ RunResult TestCliOutput::cli(const QStringList &args, const QString &outFile, bo
                 ::_exit(99);
         });
     p.start(m_cli, a + args);
-    RunResult r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return waitForResult(p);
 }
 
 void TestCliOutput::standardOutput_data()

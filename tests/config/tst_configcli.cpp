@@ -214,14 +214,13 @@ void TestConfigCli::recordLimits_data()
     QTest::addColumn<QString>("err");
     const QString door = QStringLiteral("0012AB35");
     const QString radio = QStringLiteral("0012AB36");
-    const auto doorWith = [](int byte, const char *hex) {
+    // The standard record with the bytes from `byte` on replaced by hex.
+    const auto with = [](const QString &record, int byte, const char *hex) {
         const QString h = QLatin1String(hex);
-        return kDefault.left(2 * (byte - 1)) + h + kDefault.mid(2 * (byte - 1) + h.size());
+        return record.left(2 * (byte - 1)) + h + record.mid(2 * (byte - 1) + h.size());
     };
-    const auto radioWith = [](int byte, const char *hex) {
-        const QString h = QLatin1String(hex);
-        return kRadioDefault.left(2 * (byte - 1)) + h + kRadioDefault.mid(2 * (byte - 1) + h.size());
-    };
+    const auto doorWith = [&](int byte, const char *hex) { return with(kDefault, byte, hex); };
+    const auto radioWith = [&](int byte, const char *hex) { return with(kRadioDefault, byte, hex); };
     QTest::newRow("door, lock type 00") << door << doorWith(1, "00") << 1
                                         << "Байт 1 (\"Тип замка\"): значение 0 вне пределов от 1 до 3.\n";
     QTest::newRow("door, lock type 09") << door << doorWith(1, "09") << 1
