@@ -1,7 +1,9 @@
 #include "clicore.h"
 
 #include "appsettings.h"
+#include "atomicfilewriter.h"
 #include "hexcodec.h"
+#include "standardoutput.h"
 #include "systemportenumerator.h"
 #include "terminationwatcher.h"
 
@@ -28,7 +30,7 @@ void StderrLog::AddSysEvent(const QString &text, SysColor colour)
 
 CliCore::CliCore(const CliOptions &opt)
     : m_opt(opt)
-    , m_out(stdout)
+    , m_out(&StandardOutput::instance())
     , m_err(stderr)
 {
     m_log.verbose = opt.verbose;
@@ -145,6 +147,18 @@ int CliCore::unexpectedArgument(const QString &arg)
     return usageError(QStringLiteral("Лишний аргумент: ") + arg);
 }
 
+int CliCore::checkOutputFile(const QString &path, const QString &failurePrefix)
+{
+    if (const std::optional<QString> why = AtomicFileWriter::checkTarget(path))
+        return fail(failurePrefix + *why, ExitDeviceError);
+    if (const int links = AtomicFileWriter::otherLinks(path); links > 0)
+        warn(QStringLiteral("Файл \"%1\" имеет другие жёсткие ссылки (%2): он будет заменён новым файлом, "
+                            "а они сохранят прежнее содержимое")
+                 .arg(path)
+                 .arg(links));
+    return ExitOk;
+}
+
 bool CliCore::takeAccessPoint(const QStringList &args, qsizetype *i, int *ap, QString *error)
 {
     if (*i + 1 >= args.size() || *ap != 0) {
@@ -185,6 +199,9 @@ int CliCore::report(const ops::OpError &e)
     switch (e.refusal) {
     case Refusal::AccessPointRequired:
         text += QStringLiteral(": укажите --ap 1 или --ap 2");
+        break;
+    case Refusal::BadRecord:
+        m_usageWanted = false;
         break;
     case Refusal::NamesFileDamaged:
         text = e.detail + QLatin1Char('\n') + text;

@@ -71,6 +71,11 @@ public:
     // device, the names file is damaged or can't be written).
     static int exitCodeOf(const ops::OpError &e);
 
+    // False once a reason was printed that says all a usage error needs (a
+    // record of the wrong length or with a character that is not a hex
+    // digit): main then leaves out the command's usage line.
+    bool usageWanted() const { return m_usageWanted; }
+
     // Prints text on stderr and returns code; usageError returns ExitUsage
     // (main then prints the command's usage line).
     int fail(const QString &text, int code);
@@ -80,6 +85,12 @@ public:
     // The usage error of an argument a command does not take: "Неизвестный
     // параметр: -x" for an option, "Лишний аргумент: x" otherwise.
     int unexpectedArgument(const QString &arg);
+    // An output file (-o) checked before anything is read: a path that is
+    // not a regular file, a link refused or a file the user may not write
+    // (as cp) prints failurePrefix and the reason and returns
+    // ExitDeviceError. When the file has other hard links, says on stderr
+    // that it is replaced (they keep the old contents). ExitOk otherwise.
+    int checkOutputFile(const QString &path, const QString &failurePrefix);
     // The option "--ap 1|2" of the commands on a device: args.at(*i) is
     // "--ap"; *i moves to its value and *ap (0 while not given) takes it.
     // False, with the usage message in *error, for a missing value, a second
@@ -125,6 +136,7 @@ private:
     std::unique_ptr<ops::ConfigOperations> m_config;
     QTextStream m_out;
     QTextStream m_err;
+    bool m_usageWanted = true;
 };
 
 } // namespace kesta::cli

@@ -158,8 +158,8 @@ int readKeys(CliCore &core, const Args &a)
     if (a.words.size() != 2)
         return ExitUsage;
     if (!a.output.isEmpty())
-        if (const std::optional<QString> why = notRegularFileReason(a.output))
-            return fail(core, QStringLiteral("Не удалось сохранить ключи в файл: ") + *why, ExitDeviceError);
+        if (const int rc = core.checkOutputFile(a.output, QStringLiteral("Не удалось сохранить ключи в файл: ")))
+            return rc;
     ops::KeyOperations keyOps(&core.exchange(), &core.registry(), &core.log());
     int rc = ExitOk;
     const std::optional<Target> t = keyTarget(core, keyOps, a.words.at(1), a.ap, &rc);

@@ -2,10 +2,14 @@
 
 #include "clicore.h"
 #include "kestaversion.h"
+#include "standardoutput.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 using namespace kesta::cli;
@@ -25,18 +29,42 @@ static void usage(QTextStream &s)
     std::sort(cmds.begin(), cmds.end(), [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
     for (const CliCommand &c : cmds)
         s << "  " << c.usage << '\n';
-    s << "\nExit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation;\n"
-         "2 usage error (also a name that can't be stored); 3 no answer, unknown device, no adapter found\n"
+    s << "\nExit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation\n"
+         "(also a record outside its page's limits, or output that could not be written);\n"
+         "2 usage error (also a name that can't be stored, a record of the wrong length or not hex);\n"
+         "3 no answer, unknown device, no adapter found\n"
          "(scan, events) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the signal's\n"
          "number (events: 0); the ports are closed first.\n";
     s.flush();
 }
 
-int main(int argc, char **argv)
+// Standard output is checked when the program ends, as the core utilities
+// do: output lost to a full disk or a failing device is no success. Exit 1
+// (or the command's own failure) with the reason on stderr.
+static int closeStdout(int rc)
+{
+    StandardOutput &out = StandardOutput::instance();
+    int error = out.failure();
+    // Nothing writes through stdio, but a library might have.
+    errno = 0;
+    if (!error && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        error = errno ? errno : EIO;
+    if (!error)
+        error = out.closeDescriptor();
+    if (error == 0)
+        return rc;
+    const QByteArray text = QStringLiteral("Ошибка записи в стандартный вывод: %1\n")
+                                .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                .toUtf8();
+    std::fputs(text.constData(), stderr);
+    return rc == ExitOk ? int(ExitDeviceError) : rc;
+}
+
+static int run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    QTextStream out(stdout);
+    QTextStream out(&StandardOutput::instance());
 
     CliOptions opt;
     QString name;      // the command
@@ -118,11 +146,17 @@ int main(int argc, char **argv)
             continue;
         CliCore core(opt);
         const int rc = c.run(core, rest);
-        if (rc == ExitUsage)
+        if (rc == ExitUsage && core.usageWanted())
             err << "Использование: kestacan-cli " << c.usage << '\n';
         return rc;
     }
     err << "Неизвестная команда: " << name << '\n';
     usage(err);
     return ExitUsage;
+}
+
+int main(int argc, char **argv)
+{
+    // Every stream on standard output is gone (flushed) when run returns.
+    return closeStdout(run(argc, argv));
 }

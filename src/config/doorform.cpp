@@ -2,6 +2,7 @@
 
 #include "hexcodec.h"
 #include "protocol.h"
+#include "recordlimits.h"
 
 #include <algorithm>
 
@@ -70,21 +71,21 @@ void hideIndication(DoorForm &f)
 // Fields the two pages decode alike, from byte 4 on (except byte 10).
 void decodeCommon(DoorForm &f, const DoorRecord &r)
 {
-    setChoice(f.reader, r.reader, 5);
+    setChoice(f.reader, r.reader, itemCount(4));
     f.wiegandLen.value = clamp(r.wiegandLen, kWiegandMin, kWiegandMax);
-    setChoice(f.crc, r.crc, 2);
-    setChoice(f.reed, r.reed, 3);
-    setChoice(f.exitButton, r.exitButton, 3);
+    setChoice(f.crc, r.crc, itemCount(6));
+    setChoice(f.reed, r.reed, itemCount(7));
+    setChoice(f.exitButton, r.exitButton, itemCount(8));
 }
 
 void decodeTail(DoorForm &f, const DoorRecord &r)
 {
-    setChoice(f.autoAdd, r.autoAdd, 2);
+    setChoice(f.autoAdd, r.autoAdd, itemCount(11));
     if (f.orientation.visible)
-        setChoice(f.orientation, r.orientation, 2);
+        setChoice(f.orientation, r.orientation, itemCount(12));
     f.pulse.value = clamp(r.pulse, 0, kTenthsMax);
     f.closeWait.value = clamp(r.closeWait, 0, kTenthsMax);
-    setChoice(f.keySize, r.keySize, 2);
+    setChoice(f.keySize, r.keySize, itemCount(21));
     if (r.fireGroup)
         f.fireGroup.value = clamp(*r.fireGroup, 0, kFireGroupMax);
 }
@@ -169,22 +170,22 @@ void fillIndication(DoorForm &f, const DoorRecord &r, bool twoAp)
         setSeparateLabels(f);
         f.extSound.visible = true;
         f.extLight.visible = true;
-        setChoice(f.extSound, r.extSound, 4);
-        setChoice(f.extLight, r.extLight, 3);
+        setChoice(f.extSound, r.extSound, itemCount(3));
+        setChoice(f.extLight, r.extLight, itemCount(9));
     }
 }
 
 QStringList decodeAp1(DoorForm &f, const DoorRecord &r, bool twoAp)
 {
     QStringList messages;
-    setChoice(f.lock, r.lock, 3);
+    setChoice(f.lock, r.lock, itemCount(1));
     if (auto m = applyLockRule(f, twoAp))
         messages << *m;
     if (f.sound.enabled)
-        setChoice(f.sound, r.sound, 4);
+        setChoice(f.sound, r.sound, itemCount(2));
     fillIndication(f, r, twoAp);
     decodeCommon(f, r);
-    setChoice(f.fireInput, r.fireInput, 3);
+    setChoice(f.fireInput, r.fireInput, itemCount(10));
     decodeTail(f, r);
     applyReaderRule(f);
     return messages;
@@ -192,12 +193,12 @@ QStringList decodeAp1(DoorForm &f, const DoorRecord &r, bool twoAp)
 
 QStringList decodeAp2(DoorForm &f, const DoorRecord &r)
 {
-    setChoice(f.lock, r.lock, 3);
+    setChoice(f.lock, r.lock, itemCount(1));
     if (f.sound.enabled)
-        setChoice(f.sound, r.sound, 4);
+        setChoice(f.sound, r.sound, itemCount(2));
     if (f.extSound.visible) {
-        setChoice(f.extSound, r.extSound, 4);
-        setChoice(f.extLight, r.extLight, 3);
+        setChoice(f.extSound, r.extSound, itemCount(3));
+        setChoice(f.extLight, r.extLight, itemCount(9));
     } else {
         f.soundDetail.visible = false;
         f.lightDetail.visible = false;

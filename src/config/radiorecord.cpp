@@ -41,9 +41,11 @@ constexpr quint32 kTwentySeconds = 200;
 
 using Record = std::array<quint8, kRecordBytes>;
 
-int choiceOf(quint8 code, int count)
+// A list byte decoded against the items of its list (the record limits
+// take their ranges from the same lists).
+int choiceOf(quint8 code, const QStringList &items)
 {
-    return code >= 1 && code <= count ? code - 1 : RadioSettings::kNone;
+    return code >= 1 && code <= items.size() ? code - 1 : RadioSettings::kNone;
 }
 
 quint8 codeOf(int index)
@@ -134,9 +136,9 @@ int lightOf(const Record &r, quint8 code)
 
 void decodeBarrier(const Record &r, RadioSettings::Barrier &b)
 {
-    b.wiegand = choiceOf(r[kWiegandType], 2);
+    b.wiegand = choiceOf(r[kWiegandType], radioitems::wiegandTypes());
     b.wiegand_len = wiegandLength(r[kWiegandLength]);
-    b.wiegand_CRC = choiceOf(r[kWiegandCrc], 2);
+    b.wiegand_CRC = choiceOf(r[kWiegandCrc], radioitems::crcChecks());
     b.open_time = seconds(r, 0);
     b.close_time = seconds(r, 1);
     b.wait_time = seconds(r, 2);
@@ -441,13 +443,13 @@ std::optional<RadioSettings> config_hex_to_guid4(const QString &hex)
     }
 
     RadioSettings s;
-    s.format = choiceOf(r[kFormat], 5);
+    s.format = choiceOf(r[kFormat], radioitems::formats());
 
     // Radio reader; a later line overrides an earlier one.
-    s.wiegandType = choiceOf(r[kWiegandType], 2);
+    s.wiegandType = choiceOf(r[kWiegandType], radioitems::wiegandTypes());
     s.wiegandLen = wiegandLength(r[kWiegandLength]);
-    s.wiegandCrc = choiceOf(r[kWiegandCrc], 2);
-    s.buttonCode = choiceOf(r[kButtonCode], 5);
+    s.wiegandCrc = choiceOf(r[kWiegandCrc], radioitems::crcChecks());
+    s.buttonCode = choiceOf(r[kButtonCode], radioitems::buttonCodes());
     s.radio_input1 = s.radio_input2 = kUnused;
     s.radio_input1_mode = s.radio_input2_mode = 0;
     for (int k = 1; k <= kInputLines; ++k) {

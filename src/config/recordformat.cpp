@@ -5,6 +5,7 @@
 #include "hexcodec.h"
 #include "protocol.h"
 #include "radioform.h"
+#include "recordlimits.h"
 
 namespace kesta {
 
@@ -26,6 +27,8 @@ const RecordFormat &recordFormat(quint16 deviceType)
     static const RecordFormat door{
         proto::tag::DoorRecord, proto::DoorRecordBytes,
         [](const QString &record, int apMode) -> std::optional<QString> {
+            if (std::optional<QString> why = door::checkRecordLimits(record))
+                return why;
             const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
             return r ? door::checkTurnstileRule(*r, door::isTwoAp(apMode)) : std::nullopt;
         },
@@ -36,7 +39,10 @@ const RecordFormat &recordFormat(quint16 deviceType)
         proto::tag::ConverterRecord, proto::ConverterRecordBytes,
         [](const QString &record, int) { return validateConverterRecord(record); },
         [](const QString &record, quint16, int, bool) { return describeConverterRecord(record); }};
-    static const RecordFormat radio{proto::tag::RadioRecord, proto::RadioRecordBytes, {},
+    // Door and radio records outside their pages' limits are not written
+    // either; the pages' own writes stay within them.
+    static const RecordFormat radio{proto::tag::RadioRecord, proto::RadioRecordBytes,
+                                    [](const QString &record, int) { return radio::checkRecordLimits(record); },
                                     [](const QString &record, quint16, int, bool) {
                                         return radio::describeRadioRecord(record);
                                     },

@@ -1,6 +1,7 @@
 #include "discovery.h"
 
 #include "hexcodec.h"
+#include "portlockfile.h"
 #include "protocol.h"
 
 #include <QFile>
@@ -203,8 +204,13 @@ QString Discovery::openFailureText(const QString &portname, int error, const QSt
     case QSerialPort::PermissionError:
         // Qt says "permission" also when another program holds the port
         // (its lock file, or exclusive use): the device node tells them apart.
-        if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0)
+        if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0) {
+            // A lock file left by a killed run of another user (root) that
+            // we may not remove blocks the port with no program holding it.
+            if (const std::optional<QString> stale = stalePortLockText(path))
+                return *stale;
             return QStringLiteral("порт занят другой программой");
+        }
         return QStringLiteral("нет доступа: добавьте пользователя в группу dialout "
                               "или установите правило udev для адаптеров (см. README)");
     case QSerialPort::DeviceNotFoundError:

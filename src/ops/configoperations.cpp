@@ -59,11 +59,7 @@ OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &
         return *refusal;
     const QString value = record.trimmed().toUpper();
     if (!format.writable(value.size()))
-        return OpError::refused(
-            Refusal::BadRecord,
-            QStringLiteral("Запись для устройства типа %1 должна содержать %2 шестнадцатеричных символов")
-                .arg(d.type)
-                .arg(format.writableChars()));
+        return OpError::refused(Refusal::BadRecord, lengthRefusalText(value.size(), d.type, format));
     if (format.refusal)
         if (std::optional<QString> why = format.refusal(value, d.mode))
             return OpError::refused(Refusal::RecordRule, *why);
@@ -119,9 +115,31 @@ OpStatus ConfigOperations::signal(quint32 serial) const
 std::optional<OpError> ConfigOperations::checkRecordText(const QString &record)
 {
     const QString text = record.trimmed();
-    if (text.isEmpty() || !ishextext(text))
-        return OpError::refused(Refusal::BadRecord, QStringLiteral("Некорректная запись: ") + record);
+    if (text.isEmpty())
+        return OpError::refused(Refusal::BadRecord, QStringLiteral("Пустая запись"));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (hexdigit(text.at(i)) < 0)
+            return OpError::refused(Refusal::BadRecord,
+                                    QStringLiteral("Запись содержит символ \"%1\" в позиции %2: это не "
+                                                   "шестнадцатеричная цифра")
+                                        .arg(text.at(i))
+                                        .arg(i + 1));
     return std::nullopt;
+}
+
+QString ConfigOperations::lengthRefusalText(qsizetype chars, quint16 deviceType, const RecordFormat &format)
+{
+    // Bytes found (a half byte for an odd digit count) and bytes expected.
+    const QString found = QString::number(chars / 2) + (chars % 2 ? QStringLiteral(",5") : QString());
+    QString expected = QString::number(format.bytes);
+    if (format.shortBytes)
+        expected += QStringLiteral(" или ") + QString::number(format.shortBytes);
+    return QStringLiteral("Неверная длина записи для устройства типа %1: байт в записи: %2 (шестнадцатеричных "
+                          "цифр: %3), нужно: %4 (шестнадцатеричных цифр: %5)")
+        .arg(deviceType)
+        .arg(found)
+        .arg(chars)
+        .arg(expected, format.writableChars());
 }
 
 QString ConfigOperations::accessPointsSwitchedText(quint32 serial, int points)

@@ -14,6 +14,7 @@
 namespace kesta {
 
 class ComExchange;
+struct RecordFormat;
 class DeviceRegistry;
 
 namespace ops {
@@ -57,8 +58,12 @@ public:
     // examine the answer; the command-line tool reports it.
     OpStatus signal(quint32 serial) const;
 
-    // The refusal of a record text that is empty or not HexText.
+    // The refusal of a record text that is empty or not HexText (naming the
+    // first character that is not a hex digit).
     static std::optional<OpError> checkRecordText(const QString &record);
+    // Why a record of this many hex digits can't be written to a device of
+    // this type: the bytes found and the bytes its format takes.
+    static QString lengthRefusalText(qsizetype chars, quint16 deviceType, const RecordFormat &format);
     // The log line of a switch that the device accepted.
     static QString accessPointsSwitchedText(quint32 serial, int points);
 

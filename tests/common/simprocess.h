@@ -85,12 +85,9 @@ struct RunResult
     QString err;
 };
 
-inline RunResult run(const QString &program, const QStringList &args, int timeoutMs = 30000,
-                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+// Waits for a started program to end (a process set up by the caller).
+inline RunResult waitForResult(QProcess &p, int timeoutMs = 30000)
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
     RunResult r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
@@ -101,6 +98,15 @@ inline RunResult run(const QString &program, const QStringList &args, int timeou
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+inline RunResult run(const QString &program, const QStringList &args, int timeoutMs = 30000,
+                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    return waitForResult(p, timeoutMs);
 }
 
 } // namespace kesta::test

@@ -45,6 +45,8 @@ private slots:
     void radioRecords();
     void converterRecords_data();
     void converterRecords();
+    void recordLimits_data();
+    void recordLimits();
     void show_data();
     void show();
     void failures_data();
@@ -181,9 +183,10 @@ void TestConfigCli::converterRecords_data()
                                             << "Байт 8 (\"Кол-во значащих бит после сдвига\"): значение 23 вне "
                                                "пределов от 0 до 22 (0 — все оставшиеся биты).";
     QTest::newRow("64 characters") << kKeyboard.left(64) << 2
-                                   << "Запись для устройства типа 262 должна содержать 66 шестнадцатеричных символов";
+                                   << "Неверная длина записи для устройства типа 262: байт в записи: 32 "
+                                      "(шестнадцатеричных цифр: 64), нужно: 33 (шестнадцатеричных цифр: 66)";
     QTest::newRow("not hex") << kKeyboard.left(64) + QStringLiteral("0X") << 2
-                             << QStringLiteral("Некорректная запись: ") + kKeyboard.left(64) + QStringLiteral("0X");
+                             << "Запись содержит символ \"X\" в позиции 66: это не шестнадцатеричная цифра";
 }
 
 void TestConfigCli::converterRecords()
@@ -199,6 +202,86 @@ void TestConfigCli::converterRecords()
     // A refused record is never sent.
     QCOMPARE(writeReceived(QStringLiteral("00C0FFE1")), code == 0);
     QCOMPARE(stored(QStringLiteral("00C0FFE1")), code == 0 ? record.toUpper() : kConverterDefault);
+}
+
+void TestConfigCli::recordLimits_data()
+{
+    // One shape for every record type: the record, the exit code and the
+    // whole of stderr. Nothing is sent unless the code is 0.
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("err");
+    const QString door = QStringLiteral("0012AB35");
+    const QString radio = QStringLiteral("0012AB36");
+    // The standard record with the bytes from `byte` on replaced by hex.
+    const auto with = [](const QString &record, int byte, const char *hex) {
+        const QString h = QLatin1String(hex);
+        return record.left(2 * (byte - 1)) + h + record.mid(2 * (byte - 1) + h.size());
+    };
+    const auto doorWith = [&](int byte, const char *hex) { return with(kDefault, byte, hex); };
+    const auto radioWith = [&](int byte, const char *hex) { return with(kRadioDefault, byte, hex); };
+    QTest::newRow("door, lock type 00") << door << doorWith(1, "00") << 1
+                                        << "Байт 1 (\"Тип замка\"): значение 0 вне пределов от 1 до 3.\n";
+    QTest::newRow("door, lock type 09") << door << doorWith(1, "09") << 1
+                                        << "Байт 1 (\"Тип замка\"): значение 9 вне пределов от 1 до 3.\n";
+    QTest::newRow("door, Wiegand length 5") << door << doorWith(5, "05") << 1
+                                            << "Байт 5 (\"Длина Wiegand с учетом CRC\"): значение 5 вне пределов от "
+                                               "26 до 66.\n";
+    QTest::newRow("door, reader mode 7F") << door << doorWith(4, "7F") << 1
+                                          << "Байт 4 (\"Режим считывателя\"): значение 127 вне пределов от 1 до 5.\n";
+    QTest::newRow("door, pulse FFFFFFFF") << door << doorWith(13, "FFFFFFFF") << 1
+                                          << "Байты 13-16 (\"Длина управляющего импульса\"): значение 4294967295 "
+                                             "(429496729,5 с) вне пределов от 0 (0,0 с) до 6000 (600,0 с).\n";
+    QTest::newRow("door, close wait 600.1 s") << door << doorWith(17, "71170000") << 1
+                                              << "Байты 17-20 (\"Время ожидание закрытия\"): значение 6001 "
+                                                 "(600,1 с) вне пределов от 0 (0,0 с) до 6000 (600,0 с).\n";
+    QTest::newRow("door, at the limits") << door << doorWith(5, "42") << 0 << "";
+    QTest::newRow("radio, format 00") << radio << radioWith(1, "00") << 1
+                                      << "Байт 1 (\"Формат работы\"): значение 0 вне пределов от 1 до 5.\n";
+    QTest::newRow("radio, format 09") << radio << radioWith(1, "09") << 1
+                                      << "Байт 1 (\"Формат работы\"): значение 9 вне пределов от 1 до 5.\n";
+    QTest::newRow("radio, time FFFFFFFF") << radio << radioWith(9, "FFFFFFFF") << 1
+                                          << "Байты 9-12 (\"Импульс закрытия (сек.)\"): значение 4294967295 "
+                                             "(429496729,5 с) вне пределов от 0 (0,0 с) до 6000 (600,0 с).\n";
+    QTest::newRow("radio relay, time FFFFFFFF") << radio << kRadioRelay.left(8) + "FFFFFFFF" + kRadioRelay.mid(16)
+                                                << 1
+                                                << "Байты 5-8 (\"Реле 1: Длительность импульса (сек.)\"): значение "
+                                                   "4294967295 (429496729,5 с) вне пределов от 0 (0,0 с) до 6000 "
+                                                   "(600,0 с).\n";
+    QTest::newRow("radio, line code 7F") << radio << radioWith(28, "7F") << 1
+                                         << "Байт 28 (\"I/O 1\"): значение 7F не является кодом линии (допустимы "
+                                            "01-05, 21-25, 81-88, FF).\n";
+    QTest::newRow("radio, no format (78)") << radio << kRadioDefault.left(78) << 0 << "";
+    // Length and digits: the reason alone (no usage text), exit code 2.
+    QTest::newRow("door, 21 bytes") << door << kDefault.left(42) << 2
+                                    << "Неверная длина записи для устройства типа 263: байт в записи: 21 "
+                                       "(шестнадцатеричных цифр: 42), нужно: 22 (шестнадцатеричных цифр: 44)\n";
+    QTest::newRow("radio, 79 digits") << radio << kRadioDefault.left(79) << 2
+                                      << "Неверная длина записи для устройства типа 261: байт в записи: 39,5 "
+                                         "(шестнадцатеричных цифр: 79), нужно: 40 или 39 (шестнадцатеричных цифр: 80 "
+                                         "или 78)\n";
+    QTest::newRow("door, not hex") << door << "0G" + kDefault.mid(2) << 2
+                                   << "Запись содержит символ \"G\" в позиции 2: это не шестнадцатеричная цифра\n";
+}
+
+void TestConfigCli::recordLimits()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, record);
+    QFETCH(int, code);
+    QFETCH(QString, err);
+    const QString held = serial == QLatin1String("0012AB36") ? kRadioDefault : kDefault;
+    QCOMPARE(m_sim.command(QStringLiteral("set %1 record=%2").arg(serial, held)), QStringLiteral("ok"));
+    m_sim.command(QStringLiteral("clear"));
+    const RunResult r = cli({"config", "write", serial, record});
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.code, code);
+    // A refused record never reaches the device.
+    QCOMPARE(writeReceived(QStringLiteral("00A1B2C3")), code == 0);
+    if (code != 0)
+        QCOMPARE(stored(serial), held);
+    QCOMPARE(m_sim.command(QStringLiteral("set %1 record=%2").arg(serial, held)), QStringLiteral("ok"));
 }
 
 void TestConfigCli::show_data()

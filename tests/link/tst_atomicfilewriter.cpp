@@ -1,5 +1,7 @@
 // Atomic replacement: only regular files are replaced, a link's target is
-// replaced and the link kept, the old file's mode, owner and group stay.
+// replaced and the link kept, the old file's mode, owner and group stay;
+// another user's link in a sticky shared folder is not followed; a killed
+// write leaves no temporary file, or one the next write removes.
 
 #include "atomicfilewriter.h"
 
@@ -7,8 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kesta;
@@ -40,6 +46,34 @@ struct stat statOf(const QString &path, bool follow = true)
     return st;
 }
 
+// Everything in a folder but the dot entries.
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A write to path in a child process killed (SIGKILL) after its bytes are
+// written and before the commit; true when it died that way.
+bool killedWrite(const QString &path, bool unnamed)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        AtomicFileWriter::setUnnamedTemporaries(unnamed);
+        AtomicFileWriter w(path);
+        if (w.open() && w.write("half"))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool setAge(const QString &path, int seconds)
+{
+    const timespec t[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), t, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 } // namespace
 
 class TestAtomicFileWriter : public QObject
@@ -53,6 +87,11 @@ private slots:
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
     void cancelledWriteLeavesNothing();
+    void protectedSymlinks_data();
+    void protectedSymlinks();
+    void killedWriteLeavesNothing();
+    void staleTemporaries_data();
+    void staleTemporaries();
 };
 
 void TestAtomicFileWriter::keepsModeOwnerAndGroup_data()
@@ -182,6 +221,122 @@ void TestAtomicFileWriter::cancelledWriteLeavesNothing()
     }
     QCOMPARE(readAll(path), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keys.csv")});
+}
+
+void TestAtomicFileWriter::protectedSymlinks_data()
+{
+    // The folder holding the link: its mode and owner; the link's owner
+    // (-1: ours); whether the write follows it.
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("folderOwner");
+    QTest::addColumn<int>("linkOwner");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("sticky shared folder, another user's link") << 01777 << -1 << 65534 << false;
+    QTest::newRow("sticky shared folder, our own link") << 01777 << -1 << -1 << true;
+    QTest::newRow("sticky shared folder, its owner's link") << 01777 << 65534 << 65534 << true;
+    QTest::newRow("shared folder, not sticky") << 0777 << -1 << 65534 << true;
+    QTest::newRow("sticky folder, not shared") << 01755 << -1 << 65534 << true;
+}
+
+void TestAtomicFileWriter::protectedSymlinks()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, folderOwner);
+    QFETCH(int, linkOwner);
+    QFETCH(bool, follows);
+    if ((folderOwner >= 0 || linkOwner >= 0) && ::geteuid() != 0)
+        QSKIP("giving a link to another user needs root");
+    QTemporaryDir dir;
+    // The file a planted link points to (root's 0600 file elsewhere).
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    QVERIFY(!replace(victim, "secret"));
+    QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    const QByteArray sharedName = QFile::encodeName(shared);
+    QCOMPARE(::chmod(sharedName.constData(), mode_t(folderMode)), 0);
+    if (folderOwner >= 0)
+        QCOMPARE(::chown(sharedName.constData(), uid_t(folderOwner), gid_t(-1)), 0);
+    const QString link = shared + QStringLiteral("/keys.csv");
+    const QByteArray linkName = QFile::encodeName(link);
+    QCOMPARE(::symlink(QFile::encodeName(victim).constData(), linkName.constData()), 0);
+    if (linkOwner >= 0)
+        QCOMPARE(::lchown(linkName.constData(), uid_t(linkOwner), gid_t(-1)), 0);
+
+    const std::optional<QString> err = replace(link, "keys");
+    QCOMPARE(!err, follows);
+    QCOMPARE(AtomicFileWriter::checkTarget(link).has_value(), !follows);
+    QCOMPARE(readAll(victim), follows ? QByteArray("keys") : QByteArray("secret"));
+    QVERIFY(S_ISLNK(statOf(link, false).st_mode));
+    if (!follows)
+        QVERIFY2(err->contains(QStringLiteral("принадлежит другому пользователю (uid 65534)")), qPrintable(*err));
+    // Nothing was created in the shared folder.
+    QCOMPARE(entriesOf(shared), QStringList{QStringLiteral("keys.csv")});
+}
+
+void TestAtomicFileWriter::killedWriteLeavesNothing()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const int probe = ::open(folder.constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        QSKIP("the file system has no unnamed temporary files");
+    ::close(probe);
+    const QString path = dir.filePath(QStringLiteral("keys.csv"));
+    QVERIFY(!replace(path, "old"));
+    QVERIFY(killedWrite(path, true));
+    QCOMPARE(readAll(path), QByteArray("old"));
+    QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("keys.csv")});
+    // The write after it goes through as ever.
+    QVERIFY(!replace(path, "new"));
+    QCOMPARE(readAll(path), QByteArray("new"));
+    QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("keys.csv")});
+}
+
+void TestAtomicFileWriter::staleTemporaries_data()
+{
+    // A leftover of a killed write with a named temporary file: its age,
+    // owner (-1: ours), second name; whether the next write to the folder
+    // removes it.
+    QTest::addColumn<int>("age");
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<bool>("hardLinked");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("ours, two hours old") << 7200 << -1 << false << true;
+    QTest::newRow("ours, ten minutes old") << 600 << -1 << false << false;
+    QTest::newRow("another user's") << 7200 << 65534 << false << false;
+    QTest::newRow("with a second name") << 7200 << -1 << true << false;
+}
+
+void TestAtomicFileWriter::staleTemporaries()
+{
+    QFETCH(int, age);
+    QFETCH(int, owner);
+    QFETCH(bool, hardLinked);
+    QFETCH(bool, removed);
+    if (owner >= 0 && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keys.csv"));
+    QVERIFY(!replace(path, "old"));
+    QVERIFY(killedWrite(path, false));
+    QCOMPARE(readAll(path), QByteArray("old"));
+    const QStringList left = entriesOf(dir.path()).filter(QStringLiteral("keys.csv.tmp"));
+    QCOMPARE(left.size(), 1);
+    const QString temp = dir.filePath(left.first());
+    QVERIFY(setAge(temp, age));
+    if (owner >= 0)
+        QCOMPARE(::chown(QFile::encodeName(temp).constData(), uid_t(owner), gid_t(-1)), 0);
+    if (hardLinked)
+        QCOMPARE(::link(QFile::encodeName(temp).constData(), QFile::encodeName(dir.filePath("kept")).constData()), 0);
+
+    // The next write to the folder, of any file, with a named temporary file.
+    AtomicFileWriter::setUnnamedTemporaries(false);
+    const std::optional<QString> err = replace(dir.filePath(QStringLiteral("events.csv")), "events");
+    AtomicFileWriter::setUnnamedTemporaries(true);
+    QVERIFY(!err);
+    QCOMPARE(QFileInfo::exists(temp), !removed);
+    QCOMPARE(readAll(path), QByteArray("old"));
 }
 
 QTEST_APPLESS_MAIN(TestAtomicFileWriter)

@@ -31,6 +31,8 @@ adapter 00C0FFEE type=257 mode=0
 )";
 
 const QString kDefault = QStringLiteral("020103011A010301020301010A0000001E0000000200");
+const QString kRadioStandard =
+    QStringLiteral("03011A010A0000000A000000C80000000A0000000A000000010102FFFFFFFF818284850102040801");
 
 struct Site : test::SimLink
 {
@@ -160,14 +162,26 @@ void TestOperations::writeRules_data()
     QTest::addColumn<QString>("message"); // for a write that goes out: the element header
     const QString turnstile = QStringLiteral("03") + kDefault.mid(2);
     QTest::newRow("short record") << kDoor1 << 0 << kDefault.left(42) << int(Refusal::BadRecord)
-                                  << "Запись для устройства типа 263 должна содержать 44 шестнадцатеричных символов";
+                                  << "Неверная длина записи для устройства типа 263: байт в записи: 21 "
+                                     "(шестнадцатеричных цифр: 42), нужно: 22 (шестнадцатеричных цифр: 44)";
     QTest::newRow("not hex") << kDoor1 << 0 << "XY" + kDefault.mid(2) << int(Refusal::BadRecord)
-                             << "Некорректная запись: XY" + kDefault.mid(2);
+                             << "Запись содержит символ \"X\" в позиции 1: это не шестнадцатеричная цифра";
     QTest::newRow("door record to a radio") << kRadio << 0 << kDefault << int(Refusal::BadRecord)
-                                            << "Запись для устройства типа 261 должна содержать 80 или 78 шестнадцатеричных символов";
+                                            << "Неверная длина записи для устройства типа 261: байт в записи: 22 "
+                                               "(шестнадцатеричных цифр: 44), нужно: 40 или 39 (шестнадцатеричных "
+                                               "цифр: 80 или 78)";
     // The radio page writes 39 bytes when no format is chosen.
-    QTest::newRow("short radio record") << kRadio << 0 << QString(78, QLatin1Char('0')) << int(Refusal::None)
-                                        << "2327";
+    QTest::newRow("short radio record") << kRadio << 0 << kRadioStandard.left(78) << int(Refusal::None) << "2327";
+    // Outside the pages' limits: refused before anything is sent (a restore
+    // goes through here too).
+    QTest::newRow("door, lock type 09") << kDoor1 << 0 << "09" + kDefault.mid(2) << int(Refusal::RecordRule)
+                                        << "Байт 1 (\"Тип замка\"): значение 9 вне пределов от 1 до 3.";
+    QTest::newRow("door, pulse FFFFFFFF") << kDoor1 << 0 << kDefault.left(24) + "FFFFFFFF" + kDefault.mid(32)
+                                          << int(Refusal::RecordRule)
+                                          << "Байты 13-16 (\"Длина управляющего импульса\"): значение 4294967295 "
+                                             "(429496729,5 с) вне пределов от 0 (0,0 с) до 6000 (600,0 с).";
+    QTest::newRow("radio, format 00") << kRadio << 0 << "00" + kRadioStandard.mid(2) << int(Refusal::RecordRule)
+                                      << "Байт 1 (\"Формат работы\"): значение 0 вне пределов от 1 до 5.";
     QTest::newRow("turnstile, two points") << kDoor2 << 2 << turnstile << int(Refusal::RecordRule)
                                            << "Нельзя выбирать данный тип замка при работе в режиме двух точек доступа";
     QTest::newRow("turnstile, one point") << kDoor1 << 0 << turnstile.toLower() << int(Refusal::None) << "0316";
