@@ -258,9 +258,9 @@ QString keyFileLoadNotes(const KeyFileLoad &load)
 {
     QString notes;
     if (load.duplicates > 0)
-        notes += QStringLiteral(", дубликатов номеров отброшено: ") + QString::number(load.duplicates);
+        notes += QStringLiteral(". Отброшено дубликатов номеров: ") + QString::number(load.duplicates);
     if (load.unknownTypes > 0)
-        notes += QStringLiteral(", строк с неизвестным типом (считаны как обычный ключ): ")
+        notes += QStringLiteral(". Строк с неизвестным типом (считаны как обычный ключ): ")
                  + QString::number(load.unknownTypes) + QStringLiteral(", первая — строка ")
                  + QString::number(load.unknownTypeLines.front().line);
     return notes;

@@ -70,8 +70,8 @@ bool keyFileTooLong(QByteArrayView bytes);
 // The refusal of such a file, for the operator.
 QString keyFileTooLongText(const QString &path);
 // What the load noted beside the keys it took, for the log line after
-// "Ключи в кол-ве N считаны из файла": ", дубликатов номеров отброшено: D"
-// and ", строк с неизвестным типом (считаны как обычный ключ): U, первая —
+// "Ключи в кол-ве N считаны из файла": ". Отброшено дубликатов номеров: D"
+// and ". Строк с неизвестным типом (считаны как обычный ключ): U, первая —
 // строка L", each only when not 0; empty when there is nothing to note.
 QString keyFileLoadNotes(const KeyFileLoad &load);
 
