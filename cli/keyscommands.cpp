@@ -196,6 +196,20 @@ int readKeys(CliCore &core, const Args &a)
     return ExitOk;
 }
 
+// Lines of the file that were not taken as written: a type field that names
+// no type (each listed line, then how many more), numbers already taken.
+void warnKeyFileNotes(CliCore &core, const keys::KeyFileLoad &load)
+{
+    for (const keys::KeyFileLoad::UnknownType &u : load.unknownTypeLines)
+        core.warn(QStringLiteral("Строка ") + QString::number(u.line) + QStringLiteral(": тип \"") + u.text
+                  + QStringLiteral("\" не найден, ключ считан как обычный ключ"));
+    if (load.unknownTypes > qsizetype(load.unknownTypeLines.size()))
+        core.warn(QStringLiteral("Ещё строк с неизвестным типом, считанных как обычный ключ: ")
+                  + QString::number(load.unknownTypes - qsizetype(load.unknownTypeLines.size())));
+    if (load.duplicates > 0)
+        core.warn(QStringLiteral("Отброшено дубликатов номеров: ") + QString::number(load.duplicates));
+}
+
 int writeKeys(CliCore &core, const Args &a)
 {
     if (a.words.size() != 3 || !a.output.isEmpty())
@@ -206,13 +220,15 @@ int writeKeys(CliCore &core, const Args &a)
     if (!file.ok())
         return fail(core, QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error,
                     ExitDeviceError);
-    const keys::KeyFileLoad load = keys::loadKeyFile(file.data);
-    file.data = QByteArray();
+    const keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
+    if (load.tooManyLines)
+        return fail(core, keys::keyFileTooLongText(path), ExitDeviceError);
     if (!load.ok())
         return fail(core,
                     QStringLiteral("Ошибка чтения ключей из файла \"") + path + QStringLiteral("\": строка ")
                         + QString::number(*load.badLine) + QStringLiteral(" содержит больше трёх полей"),
                     ExitDeviceError);
+    warnKeyFileNotes(core, load);
 
     ops::KeyOperations keyOps(&core.exchange(), &core.registry(), &core.log());
     int rc = ExitOk;

@@ -13,6 +13,18 @@
 //                               repainted: the slower of a search by a part
 //                               of a note and by a part of a number
 //   bytes_per_key_row           heap per row, view included, notes absent
+//   keyfile_peak_bytes_per_file_byte
+//                               peak memory while loading a key file of the
+//                               largest size taken (1,000,000 lines) through
+//                               "Считать ключи из файла", divided by the
+//                               file's size: the growth of the resident set
+//                               (VmHWM after the load less VmRSS before it,
+//                               the high-water mark reset through
+//                               /proc/self/clear_refs) in a child process
+//                               that holds nothing but the shown, empty page;
+//                               the larger figure of two files, the mixed one
+//                               above and 1,000,000 distinct 7-digit numbers
+//                               in random order, one a line (9 bytes a line)
 
 #include "appcontext.h"
 #include "benchutil.h"
@@ -25,6 +37,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableView>
@@ -32,6 +45,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <random>
 
 using namespace kesta;
@@ -132,6 +146,75 @@ struct Page
     }
 };
 
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when missing.
+qint64 statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The child of keyfile_peak_bytes_per_file_byte: the page shown and empty,
+// the high-water mark of the resident set reset, one load. Prints the
+// growth in bytes.
+int peakChild(const QString &path)
+{
+    Page page;
+    page.show();
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+        std::fprintf(stderr, "cannot reset the peak through /proc/self/clear_refs\n");
+        return 1;
+    }
+    clear.close();
+    const qint64 before = statusKb("VmRSS");
+    if (before < 0 || statusKb("VmHWM") > before + 64) {
+        std::fprintf(stderr, "VmHWM was not reset\n");
+        return 1;
+    }
+    page.load(path);
+    const qint64 peak = statusKb("VmHWM");
+    std::printf("%lld %lld\n", (peak - before) * 1024, qlonglong(page.panel.model()->total()));
+    return 0;
+}
+
+// The peak growth of loading path in a child process, per byte of the file.
+double peakPerFileByte(const QString &path, const char *what)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), path});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "peak child failed: %s\n", child.readAllStandardError().constData());
+        return -1;
+    }
+    const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+    const double growth = out.value(0).toDouble();
+    const double size = double(QFileInfo(path).size());
+    std::printf("peak while loading %s (%.1f MB, %s rows): %.1f MB resident growth, %.2f bytes a file byte\n", what,
+                size / 1e6, out.value(1).constData(), growth / 1e6, growth / size);
+    return growth / size;
+}
+
+// 1,000,000 distinct 7-digit numbers in random order, one a line.
+bool writeDistinctNumbers(const QString &path)
+{
+    std::vector<quint32> numbers(kKeys);
+    std::iota(numbers.begin(), numbers.end(), 0u);
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(kKeys) * 9);
+    for (quint32 n : numbers)
+        bytes += QByteArray::number(1000000 + n * 8) + "\r\n";
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,6 +222,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--peak")
+        return peakChild(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir dir;
     const QString mixed = dir.filePath(QStringLiteral("mixed.csv"));
     const QString plain = dir.filePath(QStringLiteral("plain.csv"));
@@ -220,6 +305,16 @@ int main(int argc, char **argv)
     if (byNote < 0 || byNumber < 0)
         return 1;
     metric("key_search_next_ms", std::max(byNote, byNumber));
+
+    // Peak memory of a load, the worse of two files of the most lines taken.
+    const QString distinct = dir.filePath(QStringLiteral("distinct.csv"));
+    if (!writeDistinctNumbers(distinct))
+        return 1;
+    const double peakMixed = peakPerFileByte(mixed, "the mixed file");
+    const double peakDistinct = peakPerFileByte(distinct, "distinct numbers");
+    if (peakMixed < 0 || peakDistinct < 0)
+        return 1;
+    metric("keyfile_peak_bytes_per_file_byte", std::max(peakMixed, peakDistinct));
 
     // Memory: a million rows without notes, through the page.
     page.panel.emptyTable();

@@ -1,13 +1,19 @@
 #pragma once
-// Key files: one key a line, "number;type;note", windows-1251, CR LF, no
-// header. The loader and the writer work on bytes in memory, so the app, the
-// command-line tool and the fuzz target share them.
+// Key files: one key a line, "number;type;note", no header. Saved in
+// windows-1251 with CR LF; read as UTF-8 when the file starts with the UTF-8
+// byte-order mark, or when it holds bytes above 0x7F and all of it is valid
+// UTF-8 (what spreadsheet programs write as "CSV UTF-8"), else as
+// windows-1251. The loader and the writer work on bytes in memory, so the
+// app, the command-line tool and the fuzz target share them.
 //
 // Loading takes a line when its number field is plain decimal digits that
-// read as an unsigned 64-bit number other than 0, and is not spelled exactly
-// like an earlier taken line's; any other line is skipped. The type field is
-// "2".."10" or one of the names of codes 2..10; anything else means type 1.
-// A line with more than three fields makes the whole file unreadable.
+// read as an unsigned 64-bit number other than 0, and no earlier taken line
+// has that number in the same family (cards and system keys, types 1..7;
+// radio fobs, 8..10), however it spelled it: 7 and 007 are one card, the
+// first line is kept. The type field is "1".."10" or one of the names of
+// codes 1..10; anything else means type 1 and is counted. A line with more
+// than three fields makes the whole file unreadable, and so does a file of
+// more than kMaxKeyFileLines lines, refused before any line is read.
 
 #include "keystore.h"
 
@@ -16,23 +22,61 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace kesta::keys {
 
+// Far more keys than any controller holds; a longer file is refused.
+inline constexpr qsizetype kMaxKeyFileLines = 1000000;
+// How many lines with a type field that names no type a load lists.
+inline constexpr qsizetype kListedUnknownTypes = 20;
+
 struct KeyFileLoad
 {
+    // A taken line whose type field names no key type: read as type 1.
+    struct UnknownType
+    {
+        qsizetype line = 0; // 1-based
+        QString text;       // the type field, control characters as "?", cut after 40 characters
+    };
+
     // The taken lines sorted by number, lines with equal numbers in file
     // order. A number spelled other than in plain decimal keeps its spelling.
     KeyStore rows;
     // 1-based number of the line with too many fields; rows is empty then.
     std::optional<qsizetype> badLine;
-    bool ok() const { return !badLine; }
+    // The file has more than kMaxKeyFileLines lines; nothing was read.
+    bool tooManyLines = false;
+    // The file was read as UTF-8.
+    bool utf8 = false;
+    // Lines dropped because their family already had their number.
+    qsizetype duplicates = 0;
+    // Lines with a valid number whose type field named no type, and the
+    // first kListedUnknownTypes of them in file order.
+    qsizetype unknownTypes = 0;
+    std::vector<UnknownType> unknownTypeLines;
+
+    bool ok() const { return !badLine && !tooManyLines; }
 };
 
+// Loads a key file. The overload that takes the bytes frees them once every
+// line is read, before the rows are sorted.
 KeyFileLoad loadKeyFile(QByteArrayView bytes);
+KeyFileLoad loadKeyFile(QByteArray &&bytes);
 
-// The type code a type field stands for.
-quint8 keyTypeOfField(QByteArrayView field);
+// True when bytes hold more than kMaxKeyFileLines lines (a last line without
+// a line end counts); stops counting at the first line past the limit.
+bool keyFileTooLong(QByteArrayView bytes);
+// The refusal of such a file, for the operator.
+QString keyFileTooLongText(const QString &path);
+// What the load noted beside the keys it took, for the log line after
+// "Ключи в кол-ве N считаны из файла": ". Отброшено дубликатов номеров: D"
+// and ". Строк с неизвестным типом (считаны как обычный ключ): U, первая —
+// строка L", each only when not 0; empty when there is nothing to note.
+QString keyFileLoadNotes(const KeyFileLoad &load);
+
+// The type code a type field stands for (windows-1251 or UTF-8 names).
+quint8 keyTypeOfField(QByteArrayView field, bool utf8 = false);
 
 // One line of a key file with as few fields as it needs: the number alone
 // for an ordinary key without note, number;type without a note, else all three.

@@ -2,7 +2,6 @@
 
 #include "keytypes.h"
 
-#include <QSet>
 #include <algorithm>
 #include <array>
 
@@ -150,27 +149,30 @@ bool KeyStore::less(const Row &a, const Row &b, SortKey key) const
     return false;
 }
 
-void KeyStore::radixSortByNumber(bool descending)
+namespace {
+
+// Stable LSD radix sort of n rows by number (complemented when flip is all
+// ones) through a buffer of at least n rows; the result is back in rows.
+void radixSortRows(KeyStore::Row *rows, std::size_t n, KeyStore::Row *buffer, quint64 flip)
 {
-    // Least significant digit first, 11 bits a pass (2048 buckets keep the
-    // scatter within the caches); all counts are taken in one read, and a
-    // pass in which every row has the same digit is skipped. Each pass is
-    // stable, so the whole is. Descending sorts the complemented numbers.
+    // 11 bits a pass (2048 buckets keep the scatter within the caches); all
+    // counts are taken in one read, and a pass in which every row has the
+    // same digit is skipped.
     constexpr int kBits = 11, kPasses = 6;
     constexpr std::size_t kBuckets = std::size_t(1) << kBits;
-    const std::size_t n = m_rows.size();
-    const quint64 flip = descending ? ~quint64(0) : 0;
+    if (n < 2)
+        return;
     std::vector<std::size_t> count(kBuckets * kPasses);
-    for (const Row &r : m_rows) {
-        const quint64 v = r.number ^ flip;
+    for (std::size_t i = 0; i < n; ++i) {
+        const quint64 v = rows[i].number ^ flip;
         for (int p = 0; p < kPasses; ++p)
             ++count[std::size_t(p) * kBuckets + ((v >> (p * kBits)) & (kBuckets - 1))];
     }
-    std::vector<Row> tmp;
+    KeyStore::Row *from = rows, *to = buffer;
     for (int p = 0; p < kPasses; ++p) {
         std::size_t *c = count.data() + std::size_t(p) * kBuckets;
         const int shift = p * kBits;
-        if (c[((m_rows.front().number ^ flip) >> shift) & (kBuckets - 1)] == n)
+        if (c[((from[0].number ^ flip) >> shift) & (kBuckets - 1)] == n)
             continue;
         std::size_t sum = 0;
         for (std::size_t b = 0; b < kBuckets; ++b) {
@@ -178,11 +180,39 @@ void KeyStore::radixSortByNumber(bool descending)
             c[b] = sum;
             sum += k;
         }
-        tmp.resize(n);
-        for (const Row &r : m_rows)
-            tmp[c[((r.number ^ flip) >> shift) & (kBuckets - 1)]++] = r;
-        m_rows.swap(tmp);
+        for (std::size_t i = 0; i < n; ++i)
+            to[c[((from[i].number ^ flip) >> shift) & (kBuckets - 1)]++] = from[i];
+        std::swap(from, to);
     }
+    if (from != rows)
+        std::copy(from, from + n, rows);
+}
+
+} // namespace
+
+void KeyStore::radixSortByNumber(bool descending)
+{
+    // Each half is sorted through a buffer of half the rows, then the halves
+    // are merged through it, the first half's row first among equal numbers:
+    // stable, and never more than half the table beside it (a million rows
+    // loaded from a file are sorted with 8 MB more, not 16).
+    const std::size_t n = m_rows.size();
+    const std::size_t half = n / 2;
+    const quint64 flip = descending ? ~quint64(0) : 0;
+    std::vector<Row> buffer(n - half);
+    Row *const rows = m_rows.data();
+    radixSortRows(rows, half, buffer.data(), flip);
+    radixSortRows(rows + half, n - half, buffer.data(), flip);
+    if (half == 0 || (rows[half - 1].number ^ flip) <= (rows[half].number ^ flip))
+        return;
+    std::copy(rows, rows + half, buffer.data());
+    const Row *a = buffer.data(), *const aEnd = a + half;
+    const Row *b = rows + half, *const bEnd = rows + n;
+    Row *out = rows;
+    // out never passes b: it trails it by the rows of the first half not yet taken.
+    while (a != aEnd && b != bEnd)
+        *out++ = (b->number ^ flip) < (a->number ^ flip) ? *b++ : *a++;
+    std::copy(a, aEnd, out);
 }
 
 void KeyStore::countSortByType(bool descending)
@@ -271,48 +301,29 @@ void KeyStore::moveRow(qsizetype from, qsizetype to)
         std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
 }
 
-void KeyStore::dropRepeatedSpellings()
+qsizetype KeyStore::dropRepeatedNumbers()
 {
-    // Rows with one number stand together, in their old order; the first of
-    // each spelling among them stays. Numbers are plain decimal or spelled
-    // with leading zeros, so most runs hold one row, and few hold many.
-    auto spellingOf = [this](const Row &r) -> const QString * {
-        const Extra *e = extraOf(r);
-        return e && !e->spelling.isEmpty() ? &e->spelling : nullptr;
-    };
-    auto alike = [](const QString *a, const QString *b) { return a == b || (a && b && *a == *b); };
+    // Rows with one number stand together, in their old order; the first
+    // card and the first radio fob among them stay.
     const std::size_t n = m_rows.size();
     std::size_t out = 0;
-    QSet<QString> seen;
     for (std::size_t i = 0; i < n;) {
-        std::size_t end = i + 1;
-        while (end < n && m_rows[end].number == m_rows[i].number)
-            ++end;
-        const std::size_t runOut = out;
-        seen.clear();
-        for (std::size_t k = i; k < end; ++k) {
-            const Row r = m_rows[k];
-            const QString *sp = spellingOf(r);
-            bool repeated = false;
-            if (end - i <= 16) {
-                for (std::size_t j = runOut; j < out && !repeated; ++j)
-                    repeated = alike(spellingOf(m_rows[j]), sp);
-            } else {
-                const QString key = sp ? *sp : QString();
-                repeated = seen.contains(key);
-                seen.insert(key);
-            }
-            if (repeated) {
+        bool seen[2] = {false, false};
+        const quint64 number = m_rows[i].number;
+        for (; i < n && m_rows[i].number == number; ++i) {
+            const Row r = m_rows[i];
+            bool &family = seen[isRadioType(r.type) ? 1 : 0];
+            if (family) {
                 releaseExtra(r.extra);
                 continue;
             }
-            if (out != k)
-                m_rows[out] = r;
-            ++out;
+            family = true;
+            m_rows[out++] = r;
         }
-        i = end;
     }
+    const qsizetype dropped = qsizetype(n - out);
     m_rows.resize(out);
+    return dropped;
 }
 
 std::optional<qsizetype> KeyStore::findFamilyConflict(quint64 number, quint8 type) const

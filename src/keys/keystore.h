@@ -64,9 +64,10 @@ public:
     qsizetype sortedPlace(qsizetype i, SortKey key, bool descending) const;
     // Moves a row so that it ends up at index to.
     void moveRow(qsizetype from, qsizetype to);
-    // Drops the later of rows whose number is spelled alike; rows must be
-    // sorted by number. Keeps the order of the rest.
-    void dropRepeatedSpellings();
+    // Drops each row whose number a row above it has in the same family
+    // (cards 1..7, radio fobs 8..10), whatever the spellings; rows must be
+    // sorted by number. Keeps the order of the rest; returns how many went.
+    qsizetype dropRepeatedNumbers();
 
     // First row, from the top, with this number and a type of the same family.
     std::optional<qsizetype> findFamilyConflict(quint64 number, quint8 type) const;

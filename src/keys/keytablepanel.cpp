@@ -539,39 +539,41 @@ void KeyTablePanel::loadKeysFromFile()
     const QString path = m_ctx.prompt->openFileName(title, kCsvFilter);
     if (path.isEmpty())
         return;
+    // A FIFO or a device node is refused, never waited on. A file longer than
+    // any controller's memory by far is refused before the table is touched.
+    FileContents file;
+    bool tooLong = false;
+    {
+        const BusyGuard busy(m_ctx.busy);
+        file = readRegularFile(path);
+        tooLong = file.ok() && keys::keyFileTooLong(file.data);
+    }
+    if (tooLong) {
+        m_ctx.prompt->error(keys::keyFileTooLongText(path));
+        return;
+    }
     emptyTable();
     forgetSort();
     refreshCount();
-
-    QString failure;
-    std::optional<qsizetype> loaded;
-    {
-        const BusyGuard busy(m_ctx.busy);
-        // A FIFO or a device node is refused, never waited on.
-        FileContents file = readRegularFile(path);
-        if (!file.ok()) {
-            failure = QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error;
-        } else {
-            keys::KeyFileLoad load = keys::loadKeyFile(file.data);
-            file.data = QByteArray();
-            if (load.ok()) {
-                m_model->setSortedByNumber(std::move(load.rows));
-                loaded = m_model->total();
-            }
-        }
-    }
-    if (!failure.isEmpty()) {
-        m_ctx.prompt->error(failure);
+    if (!file.ok()) {
+        m_ctx.prompt->error(QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error);
         return;
     }
-    if (!loaded) {
+    keys::KeyFileLoad load;
+    {
+        const BusyGuard busy(m_ctx.busy);
+        load = keys::loadKeyFile(std::move(file.data));
+        if (load.ok())
+            m_model->setSortedByNumber(std::move(load.rows));
+    }
+    if (!load.ok()) {
         m_ctx.prompt->error(QStringLiteral("Ошибка чтения ключей из файла"));
         return;
     }
     refreshCount();
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(QStringLiteral("Ключи в кол-ве ") + QString::number(*loaded)
-                                   + QStringLiteral(" считаны из файла"),
+        m_ctx.log->AddSysEvent(QStringLiteral("Ключи в кол-ве ") + QString::number(m_model->total())
+                                   + QStringLiteral(" считаны из файла") + keys::keyFileLoadNotes(load),
                                SysColor::White);
 }
 

@@ -28,6 +28,13 @@ QByteArray ansi(const QString &text)
     return cp1251::encode(text);
 }
 
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
 } // namespace
 
 class TestKeyFile : public QObject
@@ -36,6 +43,10 @@ class TestKeyFile : public QObject
 private slots:
     void loader_data();
     void loader();
+    void encodingsAndNotes_data();
+    void encodingsAndNotes();
+    void lineLimit_data();
+    void lineLimit();
     void typeFields_data();
     void typeFields();
     void writerFields_data();
@@ -50,16 +61,17 @@ void TestKeyFile::loader_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("badLine"); // 0: none
 
-    QTest::newRow("7 and 007 both load") << QByteArray("007\r\n7\r\n") << QStringList{"007|1|", "7|1|"} << 0;
-    QTest::newRow("equal spelling is a duplicate")
-        << ansi("15;Радиобрелок\r\n15;8\r\n15;2;x\r\n") << QStringList{"15|8|"} << 0;
+    QTest::newRow("7 and 007 are one card, the first spelling kept")
+        << QByteArray("007\r\n7\r\n") << QStringList{"007|1|"} << 0;
+    QTest::newRow("a fob and a card share a number")
+        << ansi("15;Радиобрелок\r\n15;8\r\n15;2;x\r\n") << QStringList{"15|8|", "15|2|x"} << 0;
     QTest::newRow("0, abc and empty lines skipped")
         << QByteArray("0;2\r\nabc\r\n\r\n5\r\n000\r\n;7\r\n;;\r\n") << QStringList{"5|1|"} << 0;
     QTest::newRow("four fields stop the file")
         << QByteArray("1\r\n2;3;note\r\n5;3;note;x\r\n6\r\n") << QStringList{} << 3;
     QTest::newRow("three semicolons, nothing else") << QByteArray(";;;") << QStringList{} << 1;
     QTest::newRow("sorted by value, ties in file order")
-        << QByteArray("30\r\n0007;2\r\n100\r\n7;3\r\n2\r\n") << QStringList{"2|1|", "0007|2|", "7|3|", "30|1|", "100|1|"}
+        << QByteArray("30\r\n0007;2\r\n100\r\n7;9\r\n2\r\n") << QStringList{"2|1|", "0007|2|", "7|9|", "30|1|", "100|1|"}
         << 0;
     QTest::newRow("plain digits only")
         << QByteArray(" 7\r\n+8\r\n0x10\r\n9 \r\n-1\r\n1e3\r\n11\r\n") << QStringList{"11|1|"} << 0;
@@ -88,6 +100,90 @@ void TestKeyFile::loader()
     QCOMPARE(rowsOf(load.rows), rows);
 }
 
+void TestKeyFile::encodingsAndNotes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<int>("duplicates");
+    QTest::addColumn<QStringList>("unknown"); // "line:text" of lines read as type 1, all of them
+
+    const QString names = QStringLiteral("77;Мастер-карта\r\n15;Радиобрелок;Подъезд №2\r\n16;Системный ключ «Открыто»\r\n");
+    const QStringList named{"15|8|Подъезд №2", "16|3|", "77|7|"};
+    QTest::newRow("UTF-8 with a byte-order mark") << kBom + utf8(names) << named << true << 0 << QStringList{};
+    QTest::newRow("UTF-8 without a mark") << utf8(names) << named << true << 0 << QStringList{};
+    QTest::newRow("windows-1251") << ansi(names) << named << false << 0 << QStringList{};
+    QTest::newRow("mark, ASCII only, first line kept")
+        << kBom + "5;2\r\n6\r\n" << QStringList{"5|2|", "6|1|"} << true << 0 << QStringList{};
+    QTest::newRow("UTF-8 note, LF lines") << utf8(QStringLiteral("5;1;Ёлка ✓\n")) << QStringList{"5|1|Ёлка ✓"} << true
+                                          << 0 << QStringList{};
+    // One byte that is not UTF-8 makes the whole file windows-1251.
+    QTest::newRow("UTF-8 name beside a windows-1251 note")
+        << ansi(QStringLiteral("1;;Ёж\r\n")) + "2;" + utf8(QStringLiteral("Радиобрелок")) + "\r\n"
+        << QStringList{"1|1|Ёж", "2|1|"} << false << 0
+        << QStringList{QStringLiteral("2:") + cp1251::decode(utf8(QStringLiteral("Радиобрелок")))};
+    QTest::newRow("type texts that name no type")
+        << utf8(QStringLiteral("3;Мастер карта\r\n4;1\r\n5;Обычный ключ\r\n6;0\r\n7;\r\n8;11;x\r\nabc;zz\r\n"
+                               "9;a\x1b[2Jb\r\n"))
+        << QStringList{"3|1|", "4|1|", "5|1|", "6|1|", "7|1|", "8|1|x", "9|1|"} << true << 0
+        << QStringList{"1:Мастер карта", "4:0", "6:11", "8:a?[2Jb"};
+    QTest::newRow("a long type text is cut")
+        << QByteArray("1;") + QByteArray(100, 'x') << QStringList{"1|1|"} << false << 0
+        << QStringList{"1:" + QString(40, u'x') + u'…'};
+    QTest::newRow("7 and 007, a later spelling dropped")
+        << QByteArray("7;1;a\r\n007;2\r\n0007;10\r\n7;9\r\n") << QStringList{"7|1|a", "0007|10|"} << false << 2
+        << QStringList{};
+    QTest::newRow("card 15 and fob 15, later lines of each dropped")
+        << utf8(QStringLiteral("15;Радиобрелок\r\n15;1\r\n15;8\r\n015\r\n15;Мастер-радиобрелок\r\n"))
+        << QStringList{"15|8|", "15|1|"} << true << 3 << QStringList{};
+}
+
+void TestKeyFile::encodingsAndNotes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, utf8);
+    QFETCH(int, duplicates);
+    QFETCH(QStringList, unknown);
+    const KeyFileLoad load = loadKeyFile(file);
+    QVERIFY(load.ok());
+    QCOMPARE(rowsOf(load.rows), rows);
+    QCOMPARE(load.utf8, utf8);
+    QCOMPARE(load.duplicates, qsizetype(duplicates));
+    QCOMPARE(load.unknownTypes, qsizetype(unknown.size()));
+    QStringList listed;
+    for (const KeyFileLoad::UnknownType &u : load.unknownTypeLines)
+        listed << QString::number(u.line) + u':' + u.text;
+    QCOMPARE(listed, unknown);
+    // The same load from bytes the loader may free.
+    const KeyFileLoad moved = loadKeyFile(QByteArray(file));
+    QCOMPARE(rowsOf(moved.rows), rows);
+    QCOMPARE(moved.duplicates, load.duplicates);
+}
+
+void TestKeyFile::lineLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("tooLong");
+    const QByteArray full = QByteArray("1\r\n").repeated(kMaxKeyFileLines);
+    QTest::newRow("at the limit") << full << false;
+    QTest::newRow("at the limit, last line without an end") << full.chopped(2) << false;
+    QTest::newRow("one line past, without an end") << full + "2" << true;
+    QTest::newRow("one blank line past") << full + "\n" << true;
+}
+
+void TestKeyFile::lineLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, tooLong);
+    QCOMPARE(keyFileTooLong(file), tooLong);
+    const KeyFileLoad load = loadKeyFile(file);
+    QCOMPARE(load.tooManyLines, tooLong);
+    QCOMPARE(load.ok(), !tooLong);
+    QCOMPARE(load.rows.size(), qsizetype(tooLong ? 0 : 1));
+    QCOMPARE(load.duplicates, tooLong ? qsizetype(0) : kMaxKeyFileLines - 1);
+}
+
 void TestKeyFile::typeFields_data()
 {
     QTest::addColumn<QByteArray>("field");
@@ -104,7 +200,7 @@ void TestKeyFile::typeFields_data()
     QTest::newRow("0") << QByteArray("0") << 1;
     QTest::newRow("name in other case") << ansi(QStringLiteral("радиобрелок")) << 1;
     QTest::newRow("name with a blank") << ansi(QStringLiteral("Радиобрелок ")) << 1;
-    QTest::newRow("name in UTF-8") << keyTypeName(8).toUtf8() << 1;
+    QTest::newRow("UTF-8 name in a windows-1251 file") << keyTypeName(8).toUtf8() << 1;
 }
 
 void TestKeyFile::typeFields()

@@ -10,6 +10,7 @@
 #include "simprocess.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,8 @@ private slots:
     void usage_data();
     void usage();
     void converterRefused();
+    void fileLines_data();
+    void fileLines();
     void unreadableFile_data();
     void unreadableFile();
     void failures_data();
@@ -235,6 +238,55 @@ void TestKeysCli::converterRefused()
     QCOMPARE(keyCommands(), QStringList());
 }
 
+void TestKeysCli::fileLines_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("notes");  // the load's lines on stderr
+    QTest::addColumn<QStringList>("memory"); // the controller's keys afterwards, sorted
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString door = QStringLiteral("0012AB37"), radio = QStringLiteral("0012AB38");
+    const QString named = QStringLiteral("77;Мастер-карта;Пост №1\r\n78;Системный ключ «Контроль»\r\n");
+    const QStringList namedKeys{"key 77 7", "key 78 2"};
+    QTest::newRow("7 and 007: one key") << door << QByteArray("7\r\n007\r\n")
+                                        << QStringList{"Отброшено дубликатов номеров: 1"} << QStringList{"key 7 1"};
+    QTest::newRow("a card and a fob with one number") << radio << QByteArray("15;8\r\n15\r\n015;1\r\n")
+                                                      << QStringList{"Отброшено дубликатов номеров: 1"}
+                                                      << QStringList{"key 15 1", "key 15 8"};
+    QTest::newRow("UTF-8 with a mark, fob names")
+        << radio << bom + QStringLiteral("15;Радиобрелок\r\n16;Мастер-радиобрелок;Охрана\r\n").toUtf8()
+        << QStringList{} << QStringList{"key 15 8", "key 16 9"};
+    QTest::newRow("UTF-8 without a mark, card names") << door << named.toUtf8() << QStringList{} << namedKeys;
+    QTest::newRow("windows-1251, card names") << door << cp1251::encode(named) << QStringList{} << namedKeys;
+    QTest::newRow("a type that names no type")
+        << door << QStringLiteral("5;Карта\r\n6;1\r\n7;Мастер карта;x\r\n").toUtf8()
+        << QStringList{"Строка 1: тип \"Карта\" не найден, ключ считан как обычный ключ",
+                       "Строка 3: тип \"Мастер карта\" не найден, ключ считан как обычный ключ"}
+        << QStringList{"key 5 1", "key 6 1", "key 7 1"};
+}
+
+void TestKeysCli::fileLines()
+{
+    QFETCH(QString, serial);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, notes);
+    QFETCH(QStringList, memory);
+    const QString keyFile = path(QStringLiteral("lines.csv"));
+    writeFile(keyFile, file);
+    const RunResult r = cli({"keys", "write", serial, keyFile});
+    QCOMPARE(r.code, 0);
+    QStringList loadNotes;
+    for (const QString &line : r.err.split(u'\n'))
+        if (line.startsWith(u"Строка ") || line.startsWith(u"Отброшено дубликатов"))
+            loadNotes << line;
+    QVERIFY2(loadNotes == notes, qPrintable(r.err));
+    QStringList lines;
+    QCOMPARE(m_sim.command(QStringLiteral("keys ") + serial + QStringLiteral(" list"), &lines), QStringLiteral("ok"));
+    lines = lines.filter(QRegularExpression(QStringLiteral("^key ")));
+    lines.sort();
+    QCOMPARE(lines, memory);
+}
+
 void TestKeysCli::unreadableFile_data()
 {
     QTest::addColumn<QString>("name");
@@ -243,6 +295,9 @@ void TestKeysCli::unreadableFile_data()
     QTest::newRow("fifo") << "fifo.csv" << "Не удалось открыть файл \"%1\": \"%1\" не является обычным файлом";
     QTest::newRow("four fields") << "four.csv"
                                  << "Ошибка чтения ключей из файла \"%1\": строка 2 содержит больше трёх полей";
+    QTest::newRow("a million lines and one")
+        << "long.csv"
+        << "Файл \"%1\" содержит больше 1000000 строк: столько ключей не вмещает ни один контроллер. Файл не считан";
 }
 
 void TestKeysCli::unreadableFile()
@@ -254,6 +309,8 @@ void TestKeysCli::unreadableFile()
         QCOMPARE(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
     else if (name == QLatin1String("four.csv"))
         writeFile(p, "1\r\n2;3;note;x\r\n");
+    else if (name == QLatin1String("long.csv"))
+        writeFile(p, QByteArray("1\r\n").repeated(kMaxKeyFileLines + 1));
     m_sim.command(QStringLiteral("clear"));
     const RunResult r = cli({"keys", "write", "0012AB37", p});
     QCOMPARE(r.code, 1);

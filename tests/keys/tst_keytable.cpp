@@ -58,7 +58,7 @@ private slots:
     void sortsAreStable();
     void sortedPlaceAgreesWithStableSort();
     void largeNumberSortIsStable();
-    void repeatedSpellingsDropped();
+    void repeatedNumbersDropped();
     void familyConflicts_data();
     void familyConflicts();
     void modelColumns();
@@ -247,12 +247,13 @@ void TestKeyTable::sortedPlaceAgreesWithStableSort()
 }
 
 // Large tables sort numbers in counting passes; the order is that of a
-// stable comparison sort, with equal numbers in their old order.
+// stable comparison sort, with equal numbers in their old order. An odd
+// count: the two halves sorted apart differ in size.
 void TestKeyTable::largeNumberSortIsStable()
 {
     QRandomGenerator rng(11);
     KeyStore s;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 20001; ++i) {
         quint64 n = rng.generate64();
         if (i % 3 == 0)
             n = rng.bounded(50); // many equal numbers
@@ -271,36 +272,37 @@ void TestKeyTable::largeNumberSortIsStable()
     }
 }
 
-void TestKeyTable::repeatedSpellingsDropped()
+void TestKeyTable::repeatedNumbersDropped()
 {
+    // One number in each family, whatever its spelling: the first row stays.
     KeyStore s;
-    s.append(7, 1, "first");
-    s.append(7, 2, {}, "007");
+    s.append(7, 1, "first", "007");
+    s.append(7, 2);
     s.append(5, 1);
-    s.append(7, 3, "again");
-    s.append(7, 8, {}, "007");
+    s.append(7, 8, "fob");
     s.append(7, 9, {}, "07");
+    s.append(7, 3, "again");
     s.sort(KeyStore::SortKey::Number, false);
-    s.dropRepeatedSpellings();
-    QCOMPARE(numbers(s), (std::vector<quint64>{5, 7, 7, 7}));
-    QCOMPARE(s.numberText(1), QStringLiteral("7"));
+    QCOMPARE(s.dropRepeatedNumbers(), qsizetype(3));
+    QCOMPARE(numbers(s), (std::vector<quint64>{5, 7, 7}));
+    QCOMPARE(s.numberText(1), QStringLiteral("007"));
     QCOMPARE(s.note(1), QStringLiteral("first"));
-    QCOMPARE(s.numberText(2), QStringLiteral("007"));
-    QCOMPARE(s.type(2), quint8(2));
-    QCOMPARE(s.numberText(3), QStringLiteral("07"));
+    QCOMPARE(s.type(2), quint8(8));
+    QCOMPARE(s.note(2), QStringLiteral("fob"));
 
-    // A long run of one number: each spelling once, the first of each kept.
+    // A long run of one number, then another: the first card and the first fob of each.
     KeyStore many;
     const QStringList spellings = {"9", "09", "009"};
     for (int i = 0; i < 40; ++i)
         many.append(9, quint8(1 + i % 10), QString::number(i), i % 3 ? spellings[i % 3] : QString());
-    many.dropRepeatedSpellings();
+    many.append(10, 10, "last");
+    QCOMPARE(many.dropRepeatedNumbers(), qsizetype(38));
     QCOMPARE(many.size(), 3);
-    QCOMPARE(many.numberText(0), QStringLiteral("9"));
     QCOMPARE(many.note(0), QStringLiteral("0"));
     QCOMPARE(many.numberText(1), QStringLiteral("09"));
-    QCOMPARE(many.note(1), QStringLiteral("1"));
-    QCOMPARE(many.numberText(2), QStringLiteral("009"));
+    QCOMPARE(many.note(1), QStringLiteral("7"));
+    QCOMPARE(many.type(1), quint8(8));
+    QCOMPARE(many.note(2), QStringLiteral("last"));
 }
 
 void TestKeyTable::familyConflicts_data()

@@ -5,6 +5,7 @@
 #include "appcontext.h"
 #include "busyguard.h"
 #include "cp1251.h"
+#include "keyfile.h"
 #include "keytablepanel.h"
 #include "protocol.h"
 #include "recordinglog.h"
@@ -151,6 +152,7 @@ private slots:
     void saveRefusesUnstorableNotes_data();
     void saveRefusesUnstorableNotes();
     void loadErrors();
+    void loadNotesAndLineLimit();
 };
 
 void TestKeyTablePanel::layoutAndInitialState()
@@ -684,6 +686,39 @@ void TestKeyTablePanel::loadErrors()
     QCOMPARE(f.prompt.lastText(),
              QStringLiteral("Не удалось открыть файл \"%1\": \"%1\" не является обычным файлом").arg(fifo));
     QCOMPARE(f.model()->total(), 0);
+    QVERIFY(!f.busy.busy());
+}
+
+void TestKeyTablePanel::loadNotesAndLineLimit()
+{
+    Fixture f;
+    // A spreadsheet's UTF-8 file: names read as types, a number repeated in
+    // its family dropped, a type that names none counted with its first line.
+    const QString sheet = f.path("sheet.csv");
+    f.writeFile(sheet, QStringLiteral("\uFEFF77;Мастер-карта\r\n15;Радиобрелок\r\n15\r\n015;1\r\n16;Карта\r\n"
+                                      "17;карта\r\n15;8\r\n")
+                           .toUtf8());
+    f.prompt.answers << Answer::Yes;
+    f.prompt.files << sheet;
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QCOMPARE(f.log.lines.last(), QStringLiteral("Ключи в кол-ве 5 считаны из файла. Отброшено дубликатов номеров: 2. "
+                                                "Строк с неизвестным типом (считаны как обычный ключ): 2, первая — "
+                                                "строка 5"));
+    QCOMPARE(f.panel->keys(), (std::vector<KeyEntry>{{15, 8, {}}, {15, 1, {}}, {16, 1, {}}, {17, 1, {}}, {77, 7, {}}}));
+
+    // One line past the limit: refused before the table is touched.
+    const int logged = f.log.lines.size();
+    const QString huge = f.path("huge.csv");
+    f.writeFile(huge, QByteArray("1\r\n").repeated(kMaxKeyFileLines) + "2");
+    f.prompt.answers << Answer::Yes;
+    f.prompt.files << huge;
+    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QCOMPARE(f.prompt.calls.last().title, QStringLiteral("Ошибка"));
+    QCOMPARE(f.prompt.lastText(), QStringLiteral("Файл \"") + huge
+                                      + QStringLiteral("\" содержит больше 1000000 строк: столько ключей не вмещает ни "
+                                                       "один контроллер. Файл не считан"));
+    QCOMPARE(f.model()->total(), 5);
+    QCOMPARE(f.log.lines.size(), logged);
     QVERIFY(!f.busy.busy());
 }
 
