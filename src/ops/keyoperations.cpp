@@ -71,6 +71,13 @@ bool KeyOperations::isRunning() const
     return m_transfer && m_transfer->isRunning();
 }
 
+std::optional<QString> KeyOperations::interruptedWriteText() const
+{
+    if (!isRunning())
+        return std::nullopt;
+    return keys::interruptedWriteText(m_transfer->writeProgress());
+}
+
 std::optional<OpError> KeyOperations::checkDevice(std::optional<quint32> serial) const
 {
     if (!serial)
@@ -84,9 +91,9 @@ std::optional<OpError> KeyOperations::checkDevice(std::optional<quint32> serial)
 OpResult<KeyAccessPoint> KeyOperations::keyMemory(quint32 serial, AccessPoint ap) const
 {
     const DeviceInfo d = device(serial);
-    if (std::optional<OpError> refusal = checkAccessPoint(serial, d, ap))
+    if (std::optional<OpError> refusal = checkKeyAccessPoint(serial, d, ap))
         return *refusal;
-    if (!hasTwoAccessPoints(d))
+    if (!hasKeyMemoryPerAccessPoint(d))
         return KeyAccessPoint::None;
     return ap == AccessPoint::Second ? KeyAccessPoint::Second : KeyAccessPoint::First;
 }
@@ -95,7 +102,7 @@ std::optional<OpError> KeyOperations::checkTarget(quint32 serial, KeyAccessPoint
 {
     if (std::optional<OpError> refusal = checkDevice(serial))
         return refusal;
-    return checkAccessPoint(serial, device(serial), accessPointOf(ap));
+    return checkKeyAccessPoint(serial, device(serial), accessPointOf(ap));
 }
 
 OpResult<keys::TAkeyList> KeyOperations::read(quint32 serial, KeyAccessPoint ap, const QString &deviceName)
@@ -132,6 +139,7 @@ OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, KeyAcc
         return failureOf(w.status, w.error, w.code);
     WriteReport report;
     report.written = w.written;
+    report.acknowledged = w.acknowledged;
     report.dropped = plan.dropped;
     report.commandsSent = w.commandsSent;
     report.reported = w.reported;

@@ -13,6 +13,7 @@
 #include "accesspoint.h"
 #include "keyaccesspoint.h"
 #include "keyentry.h"
+#include "keywriteprogress.h"
 #include "opresult.h"
 
 #include <QList>
@@ -41,6 +42,7 @@ public:
     struct WriteReport
     {
         int written = 0;      // keys the controller acknowledged, all groups
+        keys::KeyGroupCounts acknowledged; // ... per group
         int dropped = 0;      // rows of types the device does not take
         int commandsSent = 0;
         // Closing commands answered with an error: reported and skipped.
@@ -83,6 +85,10 @@ public:
                                 const QString &deviceName);
 
     bool isRunning() const;
+    // While a write runs past its erase: what the controller holds if it
+    // stops now ("Запись ключей прервана после очистки памяти: …"), for a
+    // program that is ended in the middle of it. nullopt otherwise.
+    std::optional<QString> interruptedWriteText() const;
 
     // The box for a failure: information boxes with an empty title for the
     // refusals asked before an operation, error boxes titled "Ошибка" for the
