@@ -275,9 +275,11 @@ int writeKeys(CliCore &core, const Args &a)
         r.emplace(keyOps.write(t->serial, t->ap, load.rows.entries(), t->name));
     }
     core.setInterruptHandler({});
+    // Once the memory was erased, what it holds now, also after an error.
+    if (keyOps.lastWrite().erased)
+        printWriteSummary(core, keyOps.lastWrite(), skippedLines);
     if (!r->ok())
         return report(core, r->error());
-    printWriteSummary(core, r->value(), skippedLines);
     return r->value().complete() ? int(ExitOk) : int(ExitDeviceError);
 }
 

@@ -125,9 +125,11 @@ OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, KeyAcc
         return *refusal;
     if (isRunning())
         return failureOf(KeyTransferStatus::Busy, std::nullopt);
+    m_lastWrite = {};
     if (m_log)
         m_log->AddSysEvent(keys::countingKeysLogLine(), SysColor::White);
     const keys::KeyWritePlan plan = keys::planKeyWrite(rows, device(serial).type, ap, deviceName);
+    m_lastWrite.dropped = plan.dropped;
     if (plan.dropNotice)
         emit notice(*plan.dropNotice);
     if (plan.refused())
@@ -135,15 +137,14 @@ OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, KeyAcc
     if (!m_transfer)
         return OpError::noAnswer();
     const keys::KeyWriteResult w = m_transfer->write(plan, serial);
+    m_lastWrite.erased = w.erased;
+    m_lastWrite.written = w.written;
+    m_lastWrite.acknowledged = w.acknowledged;
+    m_lastWrite.commandsSent = w.commandsSent;
     if (w.status != KeyTransferStatus::Done)
         return failureOf(w.status, w.error, w.code);
-    WriteReport report;
-    report.written = w.written;
-    report.acknowledged = w.acknowledged;
-    report.dropped = plan.dropped;
-    report.commandsSent = w.commandsSent;
-    report.reported = w.reported;
-    return report;
+    m_lastWrite.reported = w.reported;
+    return m_lastWrite;
 }
 
 keys::KeyMessage KeyOperations::messageOf(const OpError &e)

@@ -41,6 +41,7 @@ public:
     // What a write did that ran to its end.
     struct WriteReport
     {
+        bool erased = false;  // the erase was acknowledged
         int written = 0;      // keys the controller acknowledged, all groups
         keys::KeyGroupCounts acknowledged; // ... per group
         int dropped = 0;      // rows of types the device does not take
@@ -85,6 +86,9 @@ public:
                                 const QString &deviceName);
 
     bool isRunning() const;
+    // How far the last write got, also one that failed (erased, keys
+    // acknowledged, rows dropped; nothing reported).
+    const WriteReport &lastWrite() const { return m_lastWrite; }
     // While a write runs past its erase: what the controller holds if it
     // stops now ("Запись ключей прервана после очистки памяти: …"), for a
     // program that is ended in the middle of it. nullopt otherwise.
@@ -108,6 +112,7 @@ private:
     DeviceRegistry *m_devices;
     SysLogSink *m_log;
     std::unique_ptr<keys::KeyMemoryTransfer> m_transfer;
+    WriteReport m_lastWrite;
 };
 
 } // namespace ops

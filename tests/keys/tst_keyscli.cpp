@@ -348,7 +348,7 @@ void TestKeysCli::failures_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("err");
     QTest::addColumn<QString>("memory"); // the "keys" line's counts afterwards, "" to skip
-    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("out"); // the summary once the memory was erased
     const QStringList write{"keys", "write", "0012AB37", "@file"};
     QByteArray systemKeys;
     for (int i = 1; i <= 101; ++i)
@@ -362,12 +362,13 @@ void TestKeysCli::failures_data()
         << "total=50 " << "";
     QTest::newRow("error after the erase") << "keyfault 0012AB37 error single 2 6" << write << QByteArray("5;3\r\n6;4\r\n7\r\n")
                                            << 1 << "Ошибка записи системного ключа 6 Код ошибки: 6\nКлючей записано: 1"
-                                           << "total=1 " << "";
+                                           << "total=1 " << writeSummary(1, 0, 0, 0, 0, 0);
     QTest::newRow("closing command's error: reported, written") << "keyfault 0012AB37 error close 1 5" << write << cards
                                                                 << 1 << "Ошибка записи обычных ключей. Код ошибки: 5"
                                                                 << "total=40 " << writeSummary(0, 0, 40, 0, 0, 0);
     QTest::newRow("no answer to a batch") << "keyfault 0012AB37 silence batch 1" << write << cards << 3
-                                          << "Некорректный ответ\nКлючей записано: не более 0" << "total=0 " << "";
+                                          << "Некорректный ответ\nКлючей записано: не более 0" << "total=0 "
+                                          << writeSummary(0, 0, 0, 0, 0, 0);
     QTest::newRow("read error prints no keys") << "keyfault 0012AB37 error read 1 4"
                                                << QStringList{"keys", "read", "0012AB37"} << QByteArray() << 1
                                                << "Ошибка №4" << "" << "";
@@ -473,7 +474,8 @@ void TestKeysCli::keyMemories_data()
     QTest::newRow("adapter unplugged during the write")
         << QStringList{"keyfault 00C0FFEE unplug batch 3"} << QStringList{"keys", "write", "00C0FFEE", "@file"}
         << cards << 0 << 3
-        << "Адаптер отключён: порт @port (адаптер s/n:00C0FFEE)\n" + stoppedAfterErase(12, 0) << "" << ""
+        << "Адаптер отключён: порт @port (адаптер s/n:00C0FFEE)\n" + stoppedAfterErase(12, 0)
+        << writeSummary(0, 0, 12, 0, 0, 0) << ""
         << QStringList{"00C0FFEE|total=12 "};
 }
 
