@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <unistd.h>
 
 namespace kesta::cli {
@@ -21,6 +23,7 @@ struct Args
     QStringList words;
     int ap = 0;       // 0 not given, 1 or 2
     QString output;   // -o FILE
+    bool allowEmpty = false; // --allow-empty: a file without keys only erases
     QString error;    // why the arguments are a usage error ("" when they are not)
     bool bad() const { return !error.isEmpty(); }
 };
@@ -39,6 +42,8 @@ Args splitArgs(const QStringList &args)
                 a.error = QStringLiteral("Параметр -o требует значение");
             else
                 a.output = args.at(++i);
+        } else if (w == QLatin1String("--allow-empty")) {
+            a.allowEmpty = true;
         } else if (w.startsWith(QLatin1Char('-'))) {
             a.error = QStringLiteral("Неизвестный параметр: ") + w;
         } else {
@@ -155,7 +160,7 @@ std::optional<Target> keyTarget(CliCore &core, ops::KeyOperations &keyOps, const
 
 int readKeys(CliCore &core, const Args &a)
 {
-    if (a.words.size() != 2)
+    if (a.words.size() != 2 || a.allowEmpty)
         return ExitUsage;
     if (!a.output.isEmpty())
         if (const int rc = core.checkOutputFile(a.output, QStringLiteral("Не удалось сохранить ключи в файл: ")))
@@ -210,6 +215,30 @@ void warnKeyFileNotes(CliCore &core, const keys::KeyFileLoad &load)
         core.warn(QStringLiteral("Отброшено дубликатов номеров: ") + QString::number(load.duplicates));
 }
 
+// Lines of a key file that hold anything but blanks.
+qsizetype filledLines(QByteArrayView bytes)
+{
+    qsizetype n = 0;
+    while (!bytes.isEmpty()) {
+        qsizetype end = bytes.indexOf('\n');
+        if (end < 0)
+            end = bytes.size();
+        if (!bytes.first(end).trimmed().isEmpty())
+            ++n;
+        bytes = bytes.sliced(std::min(end + 1, bytes.size()));
+    }
+    return n;
+}
+
+// After a write: the keys per group and the file's lines that were not written.
+void printWriteSummary(CliCore &core, const ops::KeyOperations::WriteReport &report, qsizetype skippedLines)
+{
+    core.out() << QStringLiteral("Записано ключей: ") << keys::acknowledgedKeysText(report.acknowledged) << '\n'
+               << QStringLiteral("Строк файла пропущено: ") << skippedLines
+               << QStringLiteral(", отброшено (типы, которые устройство не принимает): ") << report.dropped << '\n';
+    core.out().flush();
+}
+
 int writeKeys(CliCore &core, const Args &a)
 {
     if (a.words.size() != 3 || !a.output.isEmpty())
@@ -220,6 +249,7 @@ int writeKeys(CliCore &core, const Args &a)
     if (!file.ok())
         return fail(core, QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error,
                     ExitDeviceError);
+    const qsizetype lines = filledLines(file.data);
     const keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
     if (load.tooManyLines)
         return fail(core, keys::keyFileTooLongText(path), ExitDeviceError);
@@ -229,6 +259,15 @@ int writeKeys(CliCore &core, const Args &a)
                         + QString::number(*load.badLine) + QStringLiteral(" содержит больше трёх полей"),
                     ExitDeviceError);
     warnKeyFileNotes(core, load);
+    // A write erases the controller first: a file that yields nothing (empty,
+    // blank lines, another encoding) must not do that by accident.
+    if (load.rows.size() == 0 && !a.allowEmpty)
+        return fail(core,
+                    QStringLiteral("В файле \"") + path
+                        + QStringLiteral("\" нет ни одного ключа: память контроллера не очищена. Чтобы только "
+                                         "очистить её, укажите --allow-empty"),
+                    ExitDeviceError);
+    const qsizetype skippedLines = std::max<qsizetype>(0, lines - load.rows.size());
 
     ops::KeyOperations keyOps(&core.exchange(), &core.registry(), &core.log());
     int rc = ExitOk;
@@ -237,12 +276,24 @@ int writeKeys(CliCore &core, const Args &a)
         return rc;
     QObject::connect(&keyOps, &ops::KeyOperations::notice, &keyOps,
                      [&core](const keys::KeyMessage &m) { fail(core, m.text, ExitDeviceError); });
+    // Ended by a signal after the erase: say what the controller holds now.
+    core.setInterruptHandler([&core, &keyOps](int signo) {
+        if (const std::optional<QString> text = keyOps.interruptedWriteText())
+            core.err() << '\n' << *text << '\n';
+        core.err().flush();
+        std::fflush(nullptr);
+        ::_exit(128 + signo);
+    });
     std::optional<ops::OpResult<ops::KeyOperations::WriteReport>> r;
     {
         const ProgressLine progress(core, keyOps, false);
         // The rows in the order the keys page holds a loaded file: by number.
         r.emplace(keyOps.write(t->serial, t->ap, load.rows.entries(), t->name));
     }
+    core.setInterruptHandler({});
+    // Once the memory was erased, what it holds now, also after an error.
+    if (keyOps.lastWrite().erased)
+        printWriteSummary(core, keyOps.lastWrite(), skippedLines);
     if (!r->ok())
         return report(core, r->error());
     return r->value().complete() ? int(ExitOk) : int(ExitDeviceError);
@@ -266,8 +317,11 @@ CliRegistrar keysCmd({QStringLiteral("keys"),
                       QStringLiteral("keys read SERIAL [--ap 1|2] [-o FILE]  print the keys as key-file lines "
                                      "(NUMBER or NUMBER;TYPE) by number;\n"
                                      "                                -o: save them as a key file\n"
-                                     "  keys write SERIAL FILE [--ap 1|2]  replace the controller's keys with "
-                                     "those of a key file"),
+                                     "  keys write SERIAL FILE [--ap 1|2] [--allow-empty]  replace the controller's "
+                                     "keys with those\n"
+                                     "                                of a key file; a file without keys is refused "
+                                     "unless\n"
+                                     "                                --allow-empty (then the memory is only erased)"),
                       runKeys});
 
 } // namespace

@@ -39,7 +39,7 @@ SimDevice::SimDevice(const SimDeviceSpec &spec)
     if (m_kind == SimDeviceKind::Door || m_kind == SimDeviceKind::Radio) {
         const SimKeyLimits limits = keysWholeController() ? SimKeyLimits::wholeController()
                                                           : SimKeyLimits::accessPoint();
-        for (int ap = 1; ap <= (m_kind == SimDeviceKind::Door && m_mode == 2 ? 2 : 1); ++ap)
+        for (int ap = 1; ap <= keyMemories(); ++ap)
             m_keys.memory(ap).fill(spec.keys, quint64(spec.serial) << 8 | quint64(ap),
                                    m_kind == SimDeviceKind::Radio, limits);
         QString why;
@@ -54,7 +54,7 @@ std::optional<SimKeyReply> SimDevice::handleKeys(quint8 cmd, const QList<SimTag>
         return std::nullopt;
     if (m_silent)
         return SimKeyReply{};
-    const auto ap = accessPoint(tags);
+    const auto ap = accessPoint(tags, keyMemories());
     if (!ap)
         return SimKeyReply{{result(NoAccessPoint)}, 0, false};
     return m_keys.handle(cmd, tags, *ap, keysWholeController());
@@ -121,7 +121,7 @@ QByteArray SimDevice::result(quint16 code)
     return element(kTagResult, le16(code));
 }
 
-std::optional<int> SimDevice::accessPoint(const QList<SimTag> &tags) const
+std::optional<int> SimDevice::accessPoint(const QList<SimTag> &tags, int accessPoints) const
 {
     const auto ap = find(tags, kTagAccessPoint);
     if (!ap)
@@ -131,7 +131,7 @@ std::optional<int> SimDevice::accessPoint(const QList<SimTag> &tags) const
     const int n = quint8(ap->at(0));
     if (n == 1)
         return 1;
-    if (n == 2 && m_kind == SimDeviceKind::Door && m_mode == 2)
+    if (n == 2 && accessPoints == 2)
         return 2;
     return std::nullopt;
 }

@@ -62,6 +62,9 @@ public:
     // One key memory for the whole controller unless it works with two access
     // points, each of which then has half of it.
     bool keysWholeController() const { return m_mode != 2; }
+    // Key memories the controller has: two when it works with two access
+    // points (door and radio controllers alike), else one.
+    int keyMemories() const { return keysWholeController() ? 1 : 2; }
 
     // Fault injection.
     void setErrorCode(quint16 code) { m_errorCode = code; }
@@ -83,7 +86,15 @@ public:
 
 private:
     static QByteArray result(quint16 code);
-    std::optional<int> accessPoint(const QList<SimTag> &tags) const;
+    // The access point a command names (1 without the element); nullopt when
+    // the device has no such access point. Records and working modes know
+    // access point 2 only on a door controller with two access points, key
+    // memories on every controller with two.
+    std::optional<int> accessPoint(const QList<SimTag> &tags, int accessPoints) const;
+    std::optional<int> accessPoint(const QList<SimTag> &tags) const
+    {
+        return accessPoint(tags, m_kind == SimDeviceKind::Door && m_mode == 2 ? 2 : 1);
+    }
     std::optional<QByteArray> handleDoor(quint8 cmd, const QList<SimTag> &tags);
     std::optional<QByteArray> handleRadio(quint8 cmd, const QList<SimTag> &tags);
     std::optional<QByteArray> handleConverter(quint8 cmd, const QList<SimTag> &tags);

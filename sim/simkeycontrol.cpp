@@ -78,7 +78,7 @@ QString keyControl(SimDevice &dev, const QStringList &w)
 
     QStringList args = w.mid(2);
     int ap = 1;
-    const int apCount = dev.kind() == SimDeviceKind::Door && dev.mode() == 2 ? 2 : 1;
+    const int apCount = dev.keyMemories();
     for (qsizetype i = args.size() - 1; i >= 0; --i) {
         if (!args[i].startsWith(u"ap="))
             continue;

@@ -4,6 +4,9 @@
 #include "keyblockdecoder.h"
 #include "protocol.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSerialPort>
 #include <limits>
 
 namespace kesta::keys {
@@ -32,6 +35,18 @@ Group groupOf(KeyCommandKind kind)
     case KeyCommandKind::RadioBatchClose: return Group::Radio;
     }
     return Group::None;
+}
+
+int *countOf(KeyGroupCounts &counts, Group g)
+{
+    switch (g) {
+    case Group::System: return &counts.systemKeys;
+    case Group::SystemRadio: return &counts.systemRadioFobs;
+    case Group::Ordinary: return &counts.ordinaryKeys;
+    case Group::Radio: return &counts.radioFobs;
+    case Group::None: break;
+    }
+    return nullptr;
 }
 
 // How far the group got: the last line of every error after the erase.
@@ -101,6 +116,7 @@ KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const Q
         return res;
     }
     RunningFlag running(m_running);
+    m_progress = {}; // a read erases nothing
     const int maximum = ap == KeyAccessPoint::None ? kReadMaximum : kReadMaximumAp;
     emit progress(0, maximum);
     logLine(QStringLiteral("Считываем ключи из контроллера \"") + deviceName + QLatin1Char('"')
@@ -150,14 +166,35 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
         return res;
     }
     RunningFlag running(m_running);
+    m_progress = {};
     const int maximum = plan.progressMaximum;
     emit progress(0, maximum);
+
+    // The adapter that reaches the device: when its port fails, the write
+    // says so rather than blaming the answer.
+    const TComConnect *adapter = m_ex.ports().findReaching(serial);
+    const QPointer<QSerialPort> port = adapter ? adapter->com : nullptr;
+    const QString portName = adapter ? adapter->portname : QString();
+    const quint32 adapterSerial = adapter ? adapter->serial : 0;
+    bool lost = false;
+    const QMetaObject::Connection watch = connect(&m_ex, &ComExchange::portLost, this, [&](QSerialPort *p) {
+        if (port && p == port)
+            lost = true;
+    });
+    const auto unwatch = qScopeGuard([&] { disconnect(watch); });
 
     Group group = Group::None;
     int groupCount = 0;
     auto stop = [&](KeyTransferStatus status, const QString &text) {
         res.status = status;
+        res.acknowledged = m_progress.acknowledged;
         res.error = error(text);
+        if (lost) {
+            res.status = KeyTransferStatus::NoAnswer;
+            res.portLost = true;
+            res.error = error(adapterLostText(portName, adapterSerial) + QStringLiteral("\r\n")
+                              + interruptedWriteText(m_progress).value_or(text));
+        }
         return res;
     };
     for (const KeyCommand &c : plan.commands) {
@@ -167,6 +204,8 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
             groupCount = 0;
         }
         logLine(c.logBefore);
+        if (c.kind == KeyCommandKind::Erase)
+            m_progress.eraseSent = true;
         const QString answer = m_ex.SendToComPort(c.text, c.timeoutMs, serial);
         ++res.commandsSent;
         const std::optional<int> code = answerResult(answer);
@@ -182,6 +221,7 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
                 return stop(KeyTransferStatus::DeviceError, QStringLiteral("Ошибка №") + QString::number(n));
             }
             res.erased = true;
+            m_progress.erased = true;
         } else {
             if (!code)
                 return stop(noCode, QStringLiteral("Некорректный ответ\r\n") + writtenSoFar(g, groupCount));
@@ -199,11 +239,14 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
             if (c.keyCount > 0) {
                 groupCount += c.keyCount;
                 res.written += c.keyCount;
+                if (int *count = countOf(m_progress.acknowledged, g))
+                    *count += c.keyCount;
                 emit progress(res.written, maximum);
             }
         }
         logLine(c.logAfter);
     }
+    res.acknowledged = m_progress.acknowledged;
     return res;
 }
 

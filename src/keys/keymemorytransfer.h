@@ -11,6 +11,7 @@
 #include "keyaccesspoint.h"
 #include "keyentry.h"
 #include "keywriteplan.h"
+#include "keywriteprogress.h"
 
 #include <QList>
 #include <QObject>
@@ -21,7 +22,7 @@ namespace kesta::keys {
 enum class KeyTransferStatus {
     Done,        // the transfer ran to its end (a write may still carry reported errors)
     Refused,     // the plan refused the write; nothing was sent
-    NoAnswer,    // a command got no answer in time (or the adapter went away)
+    NoAnswer,    // a command got no answer in time, or the adapter went away (portLost)
     BadAnswer,   // an answer without a proper result code
     DeviceError, // the controller answered with a result other than 0
     Busy,        // another read or write is running on this object; nothing was sent
@@ -44,6 +45,8 @@ struct KeyWriteResult
     QList<KeyMessage> reported;      // closing-command errors, reported and skipped
     bool erased = false;             // the erase was acknowledged: the old keys are gone
     int written = 0;                 // keys acknowledged, all groups
+    KeyGroupCounts acknowledged;     // ... per group
+    bool portLost = false;           // the adapter's port failed while the write waited
     int commandsSent = 0;
     // Fully written: ran to the end with no error reported.
     bool ok() const { return status == KeyTransferStatus::Done && reported.isEmpty(); }
@@ -70,6 +73,8 @@ public:
     KeyWriteResult write(const KeyWritePlan &plan, quint32 serial);
 
     bool isRunning() const { return m_running; }
+    // How far the running write (or the last one) has got.
+    const KeyWriteProgress &writeProgress() const { return m_progress; }
 
 signals:
     // Keys received (read) or written (write) so far, and the maximum.
@@ -84,6 +89,7 @@ private:
     ComExchange &m_ex;
     SysLogSink *m_log;
     bool m_running = false;
+    KeyWriteProgress m_progress;
 };
 
 } // namespace kesta::keys

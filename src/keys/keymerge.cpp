@@ -1,5 +1,7 @@
 #include "keymerge.h"
 
+#include "keytypes.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -7,16 +9,33 @@ namespace kesta::keys {
 
 namespace {
 
-constexpr quint8 kOrdinaryType = 1;
-constexpr quint8 kLastType = 10;
+constexpr quint8 kOrdinaryType = kOrdinaryKey;
+constexpr quint8 kLastType = kLastKeyType;
 
-size_t distinctNumbers(const std::vector<KeyEntry> &rows)
+// Cards and system keys (1..7) are one family, radio fobs (8..10) the other:
+// a card and a fob may share a number and are still two keys.
+int familyOf(quint8 type)
 {
-    std::unordered_set<quint64> seen;
-    seen.reserve(rows.size());
+    return isRadioType(type) ? 1 : 0;
+}
+
+bool sameKey(const Akey &a, const Akey &b)
+{
+    return a.id == b.id && familyOf(a.crc) == familyOf(b.crc);
+}
+
+// The plain type of a family: "Обычный ключ" for cards, "Радиобрелок" for fobs.
+quint8 plainTypeOf(quint8 type)
+{
+    return isRadioType(type) ? kRadioFob : kOrdinaryType;
+}
+
+size_t distinctKeys(const std::vector<KeyEntry> &rows)
+{
+    std::unordered_set<quint64> seen[2];
     for (const KeyEntry &r : rows)
-        seen.insert(r.number);
-    return seen.size();
+        seen[familyOf(r.type)].insert(r.number);
+    return seen[0].size() + seen[1].size();
 }
 
 } // namespace
@@ -44,31 +63,37 @@ KeyMergeResult mergeReadKeys(const TAkeyList &controller, const std::vector<KeyE
     if (merging)
         for (const KeyEntry &r : table)
             list.push_back(Akey{r.type, r.number});
-    std::stable_sort(list.begin(), list.end(), [](const Akey &a, const Akey &b) { return a.id < b.id; });
+    // By number, and of one number the cards before the fobs.
+    std::stable_sort(list.begin(), list.end(), [](const Akey &a, const Akey &b) {
+        return a.id != b.id ? a.id < b.id : familyOf(a.crc) < familyOf(b.crc);
+    });
 
     if (merging) {
-        // Each neighbouring pair compares the types as read: the earlier key
-        // of a pair is changed only after the pair was compared.
+        // Each neighbouring pair of one key compares the types as read: the
+        // earlier key of a pair is changed only after the pair was compared.
         for (size_t i = 0; i + 1 < list.size(); ++i) {
-            if (list[i].id != list[i + 1].id)
+            if (!sameKey(list[i], list[i + 1]))
                 continue;
             ++res.duplicates;
             if (list[i].crc != list[i + 1].crc) {
-                ++res.typeConflicts;
-                list[i].crc = kOrdinaryType;
+                if (isRadioType(list[i].crc))
+                    ++res.radioTypeConflicts;
+                else
+                    ++res.typeConflicts;
+                list[i].crc = plainTypeOf(list[i].crc);
             }
         }
     }
 
     res.rows.reserve(list.size() - size_t(res.duplicates));
     for (size_t i = 0; i < list.size(); ++i) {
-        if (merging && i > 0 && list[i].id == list[i - 1].id)
+        if (merging && i > 0 && sameKey(list[i], list[i - 1]))
             continue;
         res.rows.push_back(KeyEntry{list[i].id, list[i].crc, QString()});
     }
     // The keys that are new to the table. With a table free of repeated
-    // numbers this is the number read less the duplicates.
-    res.added = merging ? int(res.rows.size() - distinctNumbers(table)) : res.read;
+    // keys this is the number read less the duplicates.
+    res.added = merging ? int(res.rows.size() - distinctKeys(table)) : res.read;
     return res;
 }
 
@@ -82,6 +107,9 @@ QStringList KeyMergeResult::logLines(const QString &deviceName, const QString &s
     if (typeConflicts > 0)
         lines << QStringLiteral("Дубликатов ключей разного типа: %1. Ключам присвоен тип \"обычный ключ\"")
                      .arg(typeConflicts);
+    if (radioTypeConflicts > 0)
+        lines << QStringLiteral("Дубликатов радиобрелоков разного типа: %1. Радиобрелокам присвоен тип \"Радиобрелок\"")
+                     .arg(radioTypeConflicts);
     if (unknownTypes > 0)
         lines << QStringLiteral("Ключей неизвестного типа: %1. Ключам присвоен тип \"обычный ключ\"")
                      .arg(unknownTypes);

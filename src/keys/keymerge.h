@@ -23,8 +23,11 @@ struct KeyMergeResult
     bool tableReplaced = true;
     std::vector<KeyEntry> rows;
     int read = 0;          // keys the controller sent
-    int duplicates = 0;    // neighbouring pairs of equal numbers (merging mode)
-    int typeConflicts = 0; // of those, pairs whose types differed
+    // A key is a number within its family: cards and system keys (types
+    // 1..7), or radio fobs (8..10). A card and a fob with one number are two.
+    int duplicates = 0;         // neighbouring pairs of one key (merging mode)
+    int typeConflicts = 0;      // of those, pairs of cards whose types differed
+    int radioTypeConflicts = 0; // ... pairs of radio fobs whose types differed
     int added = 0;         // numbers that were not in the table before
     int unknownTypes = 0;  // keys read with a type code outside 1..10, kept as type 1
 
@@ -34,10 +37,11 @@ struct KeyMergeResult
 };
 
 // The controller's keys (crc = type code, id = number) with the table's rows.
-// Sorting is stable, the controller's keys first and then the table's rows in
-// table order, so that of several equal numbers the controller's first key is
-// the one kept; its type becomes 1 ("Обычный ключ") when the key after it in
-// that order has another type. Notes are not kept.
+// Sorting (by number, cards before fobs) is stable, the controller's keys
+// first and then the table's rows in table order, so that of several equal
+// keys the controller's first is the one kept; its type becomes the plain
+// type of its family (1 "Обычный ключ", 8 "Радиобрелок") when the key after
+// it in that order has another type. Notes are not kept.
 KeyMergeResult mergeReadKeys(const TAkeyList &controller, const std::vector<KeyEntry> &table,
                              KeyReadMode mode);
 

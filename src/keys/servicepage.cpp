@@ -1,6 +1,8 @@
 #include "servicepage.h"
 
 #include "busyguard.h"
+#include "devicetreemodel.h"
+#include "hexcodec.h"
 #include "prompt.h"
 #include "selecteddevice.h"
 #include "servicekeylist.h"
@@ -149,6 +151,9 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
     eraseLay->addLayout(eraseFields);
     eraseLay->addWidget(Button16);
 
+    targetLabel = named(new QLabel(this), "targetLabel");
+    targetLabel->setTextFormat(Qt::PlainText);
+
     auto *listColumn = new QVBoxLayout;
     listColumn->addWidget(Memo2, 1);
     listColumn->addWidget(Label27);
@@ -170,9 +175,19 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
     tools->setColumnStretch(0, 1);
     tools->setColumnStretch(1, 1);
 
-    auto *lay = new QHBoxLayout(this);
-    lay->addLayout(listColumn);
-    lay->addLayout(tools, 1);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(listColumn);
+    columns->addLayout(tools, 1);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(targetLabel);
+    lay->addLayout(columns, 1);
+
+    if (m_ctx.tree) {
+        // A rebuild brings names the operator has just given.
+        connect(m_ctx.tree, &DeviceTreeModel::selectionChanged, this, &ServicePage::updateTarget);
+        connect(m_ctx.tree, &DeviceTreeModel::rebuilt, this, &ServicePage::updateTarget);
+    }
+    updateTarget();
 
     connect(Memo2, &QPlainTextEdit::textChanged, this, &ServicePage::updateLineCount);
     connect(CheckBox1, &QCheckBox::toggled, this, &ServicePage::onRandomToggled);
@@ -318,8 +333,31 @@ void ServicePage::eraseSingleKey()
     }));
 }
 
+QString ServicePage::deviceText(quint32 serial) const
+{
+    const QString name = m_ctx.tree ? m_ctx.tree->names().nameFor(serial) : QString();
+    const QString sn = QStringLiteral("s/n:") + serialhex(serial);
+    return name.isEmpty() ? sn : QLatin1Char('"') + name + QStringLiteral("\" (") + sn + QLatin1Char(')');
+}
+
+void ServicePage::updateTarget()
+{
+    const DeviceEntry *e = m_ctx.tree ? m_ctx.tree->selectedEntry() : nullptr;
+    targetLabel->setText(e && e->data ? QStringLiteral("Устройство: ") + deviceText(*e->data)
+                                      : QStringLiteral("Устройство не выбрано"));
+}
+
 void ServicePage::eraseAllKeys()
 {
+    const std::optional<quint32> serial = startOperation();
+    if (!serial || !m_ctx.prompt)
+        return;
+    // Every key of the device goes: the operator confirms which device it is.
+    if (m_ctx.prompt->question(Prompt::Icon::Warning, QStringLiteral("Стереть все ключи"),
+                               QStringLiteral("Стереть все ключи из памяти устройства ") + deviceText(*serial)
+                                   + QStringLiteral("?"))
+        != Prompt::Answer::Yes)
+        return;
     reportResult(runCommand([](const ops::ServiceKeyOperations &op, quint32 serial) { return op.eraseAll(serial); }));
 }
 

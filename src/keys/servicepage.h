@@ -58,6 +58,7 @@ public:
     QPushButton *Button16;   // "Стереть одиночный ключ"
     QPushButton *Button21;   // sorts the key list
     QPushButton *Button5;    // "Считать ключи", never enabled
+    QLabel *targetLabel;     // the device the page works on: name and serial
 
     // The lines of the key list; a final line break ends the last line
     // rather than starting an empty one.
@@ -73,8 +74,12 @@ public:
     void sortKeyList();      // Button21
     void onRandomToggled(bool on);
     void updateLineCount();
+    // Shows the selected device (name and serial) above the tools.
+    void updateTarget();
 
 private:
+    // "NAME" (s/n:XXXXXXXX) of a device, or s/n:XXXXXXXX when it has no name.
+    QString deviceText(quint32 serial) const;
     // The selected device when no other operation runs (nullopt after telling the operator why not).
     std::optional<quint32> startOperation();
     void logDone();

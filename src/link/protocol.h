@@ -47,11 +47,19 @@ inline constexpr int One = 1;
 inline constexpr int Two = 2;
 } // namespace apmode
 
-// True for a door controller working with two access points: its commands
-// must name the access point ("200102" for access point 2).
+// True for a device that reports two access points, whatever its type: it
+// has a key memory per access point, and key commands must name the access
+// point ("200102" for access point 2).
+inline constexpr bool reportsTwoAccessPoints(int apMode)
+{
+    return apMode > apmode::One;
+}
+
+// True for a door controller working with two access points: its records and
+// working modes are per access point too ("200102" for access point 2).
 inline constexpr bool worksWithTwoAccessPoints(int deviceType, int apMode)
 {
-    return isDoorController(deviceType) && apMode > apmode::One;
+    return isDoorController(deviceType) && reportsTwoAccessPoints(apMode);
 }
 
 // Working modes (tag 0x07).

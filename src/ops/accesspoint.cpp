@@ -5,14 +5,10 @@
 
 namespace kesta::ops {
 
-bool hasTwoAccessPoints(const DeviceInfo &device)
-{
-    return proto::worksWithTwoAccessPoints(device.type, device.mode);
-}
+namespace {
 
-std::optional<OpError> checkAccessPoint(quint32 serial, const DeviceInfo &device, AccessPoint ap)
+std::optional<OpError> checkAgainst(quint32 serial, bool two, AccessPoint ap)
 {
-    const bool two = hasTwoAccessPoints(device);
     if (two && ap == AccessPoint::Whole)
         return OpError::refused(Refusal::AccessPointRequired,
                                 QStringLiteral("Контроллер %1 работает в режиме двух точек доступа").arg(serialhex(serial)));
@@ -21,6 +17,28 @@ std::optional<OpError> checkAccessPoint(quint32 serial, const DeviceInfo &device
             Refusal::NoSecondAccessPoint,
             QStringLiteral("Контроллер %1 не работает в режиме двух точек доступа").arg(serialhex(serial)));
     return std::nullopt;
+}
+
+} // namespace
+
+bool hasTwoAccessPoints(const DeviceInfo &device)
+{
+    return proto::worksWithTwoAccessPoints(device.type, device.mode);
+}
+
+bool hasKeyMemoryPerAccessPoint(const DeviceInfo &device)
+{
+    return proto::reportsTwoAccessPoints(device.mode);
+}
+
+std::optional<OpError> checkAccessPoint(quint32 serial, const DeviceInfo &device, AccessPoint ap)
+{
+    return checkAgainst(serial, hasTwoAccessPoints(device), ap);
+}
+
+std::optional<OpError> checkKeyAccessPoint(quint32 serial, const DeviceInfo &device, AccessPoint ap)
+{
+    return checkAgainst(serial, hasKeyMemoryPerAccessPoint(device), ap);
 }
 
 } // namespace kesta::ops

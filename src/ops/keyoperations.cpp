@@ -71,6 +71,13 @@ bool KeyOperations::isRunning() const
     return m_transfer && m_transfer->isRunning();
 }
 
+std::optional<QString> KeyOperations::interruptedWriteText() const
+{
+    if (!isRunning())
+        return std::nullopt;
+    return keys::interruptedWriteText(m_transfer->writeProgress());
+}
+
 std::optional<OpError> KeyOperations::checkDevice(std::optional<quint32> serial) const
 {
     if (!serial)
@@ -84,9 +91,9 @@ std::optional<OpError> KeyOperations::checkDevice(std::optional<quint32> serial)
 OpResult<KeyAccessPoint> KeyOperations::keyMemory(quint32 serial, AccessPoint ap) const
 {
     const DeviceInfo d = device(serial);
-    if (std::optional<OpError> refusal = checkAccessPoint(serial, d, ap))
+    if (std::optional<OpError> refusal = checkKeyAccessPoint(serial, d, ap))
         return *refusal;
-    if (!hasTwoAccessPoints(d))
+    if (!hasKeyMemoryPerAccessPoint(d))
         return KeyAccessPoint::None;
     return ap == AccessPoint::Second ? KeyAccessPoint::Second : KeyAccessPoint::First;
 }
@@ -95,7 +102,7 @@ std::optional<OpError> KeyOperations::checkTarget(quint32 serial, KeyAccessPoint
 {
     if (std::optional<OpError> refusal = checkDevice(serial))
         return refusal;
-    return checkAccessPoint(serial, device(serial), accessPointOf(ap));
+    return checkKeyAccessPoint(serial, device(serial), accessPointOf(ap));
 }
 
 OpResult<keys::TAkeyList> KeyOperations::read(quint32 serial, KeyAccessPoint ap, const QString &deviceName)
@@ -118,9 +125,11 @@ OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, KeyAcc
         return *refusal;
     if (isRunning())
         return failureOf(KeyTransferStatus::Busy, std::nullopt);
+    m_lastWrite = {};
     if (m_log)
         m_log->AddSysEvent(keys::countingKeysLogLine(), SysColor::White);
     const keys::KeyWritePlan plan = keys::planKeyWrite(rows, device(serial).type, ap, deviceName);
+    m_lastWrite.dropped = plan.dropped;
     if (plan.dropNotice)
         emit notice(*plan.dropNotice);
     if (plan.refused())
@@ -128,14 +137,14 @@ OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, KeyAcc
     if (!m_transfer)
         return OpError::noAnswer();
     const keys::KeyWriteResult w = m_transfer->write(plan, serial);
+    m_lastWrite.erased = w.erased;
+    m_lastWrite.written = w.written;
+    m_lastWrite.acknowledged = w.acknowledged;
+    m_lastWrite.commandsSent = w.commandsSent;
     if (w.status != KeyTransferStatus::Done)
         return failureOf(w.status, w.error, w.code);
-    WriteReport report;
-    report.written = w.written;
-    report.dropped = plan.dropped;
-    report.commandsSent = w.commandsSent;
-    report.reported = w.reported;
-    return report;
+    m_lastWrite.reported = w.reported;
+    return m_lastWrite;
 }
 
 keys::KeyMessage KeyOperations::messageOf(const OpError &e)

@@ -13,6 +13,7 @@
 #include "accesspoint.h"
 #include "keyaccesspoint.h"
 #include "keyentry.h"
+#include "keywriteprogress.h"
 #include "opresult.h"
 
 #include <QList>
@@ -40,7 +41,9 @@ public:
     // What a write did that ran to its end.
     struct WriteReport
     {
+        bool erased = false;  // the erase was acknowledged
         int written = 0;      // keys the controller acknowledged, all groups
+        keys::KeyGroupCounts acknowledged; // ... per group
         int dropped = 0;      // rows of types the device does not take
         int commandsSent = 0;
         // Closing commands answered with an error: reported and skipped.
@@ -83,6 +86,13 @@ public:
                                 const QString &deviceName);
 
     bool isRunning() const;
+    // How far the last write got, also one that failed (erased, keys
+    // acknowledged, rows dropped; nothing reported).
+    const WriteReport &lastWrite() const { return m_lastWrite; }
+    // While a write runs past its erase: what the controller holds if it
+    // stops now ("Запись ключей прервана после очистки памяти: …"), for a
+    // program that is ended in the middle of it. nullopt otherwise.
+    std::optional<QString> interruptedWriteText() const;
 
     // The box for a failure: information boxes with an empty title for the
     // refusals asked before an operation, error boxes titled "Ошибка" for the
@@ -102,6 +112,7 @@ private:
     DeviceRegistry *m_devices;
     SysLogSink *m_log;
     std::unique_ptr<keys::KeyMemoryTransfer> m_transfer;
+    WriteReport m_lastWrite;
 };
 
 } // namespace ops

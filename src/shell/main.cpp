@@ -146,7 +146,9 @@ int main(int argc, char **argv)
         // them) and end, also from inside a wait or a dialog.
         TerminationWatcher terminate;
         QObject::connect(&terminate, &TerminationWatcher::received, &app, [main] {
-            main->closePorts();
+            // A key write stopped after its erase: say what the controller holds.
+            if (const std::optional<QString> interrupted = main->closePorts())
+                std::fprintf(stderr, "kestacan: %s\n", qPrintable(*interrupted));
             // exit(), not quit(): a window that refuses to close (an operation
             // running) must not keep the program alive.
             QCoreApplication::exit(0);

@@ -287,12 +287,21 @@ void MainWindow::shutDown()
     }
 }
 
-void MainWindow::closePorts()
+std::optional<QString> MainWindow::interruptedKeyWrite() const
 {
+    return keysPage ? keysPage->operations().interruptedWriteText() : std::nullopt;
+}
+
+std::optional<QString> MainWindow::closePorts()
+{
+    const std::optional<QString> interrupted = interruptedKeyWrite();
+    if (interrupted)
+        m_log.AddSysEvent(*interrupted, SysColor::Warning);
     shutDown();
     for (const auto &rec : m_ex.ports())
         if (rec->com && rec->com->isOpen())
             rec->com->close();
+    return interrupted;
 }
 
 void MainWindow::onStatusBarClick(int x)

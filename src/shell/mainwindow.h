@@ -96,8 +96,13 @@ public:
     void shutDown();
     // Ends the program's use of the adapters at once: shutDown(), and every
     // port closed even while an operation still waits on it (the wait then
-    // ends as if the adapter had gone).
-    void closePorts();
+    // ends as if the adapter had gone). A key write stopped so after its
+    // erase is reported in the log (interruptedKeyWrite); the text is
+    // returned for the caller to print as well.
+    std::optional<QString> closePorts();
+    // "Запись ключей прервана после очистки памяти: …" while a key write runs
+    // past its erase; nullopt otherwise.
+    std::optional<QString> interruptedKeyWrite() const;
     // Is the access-control server running? Warns and offers to stop it.
     void checkServer();
 

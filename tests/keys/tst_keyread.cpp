@@ -133,9 +133,15 @@ private slots:
             << "3:5" << "7:5,3:5" << true << "1:5" << 2 << 2 << 0;
         QTest::newRow("controller repeats a number")
             << "4:6,4:6" << "1:1" << true << "1:1,4:6" << 1 << 0 << 1;
-        // A card and a radio fob of one number in the table become one key.
+        // A card and a radio fob of one number are two keys: nothing is merged.
         QTest::newRow("table holds card and fob of one number")
-            << "1:7" << "1:555,8:555" << true << "1:7,1:555" << 1 << 1 << 1;
+            << "1:7" << "1:555,8:555" << true << "1:7,1:555,8:555" << 0 << 0 << 1;
+        QTest::newRow("controller's fob beside the table's card")
+            << "8:555,1:556" << "1:555" << true << "1:555,8:555,1:556" << 0 << 0 << 2;
+        // Fobs of one number merge; of different types they become a plain
+        // radio fob, not a card (counted apart from the cards' conflicts).
+        QTest::newRow("fob and master fob of one number")
+            << "9:555" << "8:555,7:555" << true << "7:555,8:555" << 1 << 0 << 0;
     }
     void merge()
     {

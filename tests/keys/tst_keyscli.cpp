@@ -1,20 +1,25 @@
 // kestacan-cli keys read and keys write against the kestacan-sim process:
 // round trips of a mixed key file, the commands the app would send, the
-// access-point rules, refusals, device errors and unreadable files.
+// access-point rules, refusals, device errors and unreadable files; a radio
+// controller with a key memory per access point, files that yield no keys,
+// and writes that stop after the erase (a signal, an unplugged adapter).
 
 #include "cp1251.h"
 #include "keyfile.h"
+#include "keyrows.h"
 #include "keysite.h"
 #include "keywriteplan.h"
 #include "protocol.h"
 #include "simprocess.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace kesta;
@@ -57,6 +62,44 @@ QString keptLines(const QByteArray &file, int type)
     return out;
 }
 
+// A key file of the rows of a key-row description (keyrows.h).
+QByteArray fileOf(const QString &description, quint64 first = 1000)
+{
+    QByteArray f;
+    for (const KeyEntry &r : test::keyRows(description, first))
+        f += QByteArray::number(r.number) + (r.type == 1 ? QByteArray() : ";" + QByteArray::number(r.type)) + "\r\n";
+    return f;
+}
+
+// What keys write prints when it has run to its end.
+QString writeSummary(int system, int systemRadio, int ordinary, int radio, int skipped, int dropped)
+{
+    return QStringLiteral("Записано ключей: системных ключей - %1, системных радиобрелоков - %2, обычных ключей - "
+                          "%3, радиобрелоков - %4\nСтрок файла пропущено: %5, отброшено (типы, которые устройство "
+                          "не принимает): %6\n")
+        .arg(system)
+        .arg(systemRadio)
+        .arg(ordinary)
+        .arg(radio)
+        .arg(skipped)
+        .arg(dropped);
+}
+
+// The message of a write that stopped after the erase.
+QString stoppedAfterErase(int ordinary, int radio)
+{
+    return QStringLiteral("Запись ключей прервана после очистки памяти: контроллер подтвердил запись системных "
+                          "ключей - 0, системных радиобрелоков - 0, обычных ключей - %1, радиобрелоков - %2. Прежние "
+                          "ключи удалены, в памяти контроллера теперь только подтверждённые (и, возможно, ключи "
+                          "последней отправленной команды).")
+        .arg(ordinary)
+        .arg(radio);
+}
+
+// A radio controller on its own adapter reporting two access points.
+const QString kRadio2 = QStringLiteral("00C0FFE2");
+const char *kRadio2Line = "adapter 00C0FFE2 type=261 mode=2 fw=2.00 keys=20\n";
+
 } // namespace
 
 class TestKeysCli : public QObject
@@ -75,9 +118,14 @@ private slots:
     void unreadableFile();
     void failures_data();
     void failures();
+    void keyMemories_data();
+    void keyMemories();
 
 private:
     RunResult cli(const QStringList &args);
+    QStringList portArgs() const;
+    // Plugs every adapter back in that a case unplugged (new ports).
+    void replugAll();
     QString path(const QString &name) const { return m_dir.filePath(name); }
     void writeFile(const QString &p, const QByteArray &bytes)
     {
@@ -90,6 +138,7 @@ private:
     QStringList keyCommands();
 
     SimProcess m_sim;
+    QMap<QString, QString> m_ports; // adapter serial -> its port now
     QString m_cli;
     QTemporaryDir m_dir;
 };
@@ -98,15 +147,37 @@ void TestKeysCli::initTestCase()
 {
     m_cli = qEnvironmentVariable("KESTA_CLI");
     QVERIFY(!m_cli.isEmpty());
-    QVERIFY(m_sim.start(QString::fromLatin1(kKeySite)));
+    QVERIFY(m_sim.start(QString::fromLatin1(kKeySite) + QString::fromLatin1(kRadio2Line)));
+    for (const char *serial : {"00A1B2C3", "00C0FFEE", "00C0FFE1", "00C0FFE2"})
+        m_ports.insert(QString::fromLatin1(serial), m_sim.port(QString::fromLatin1(serial)));
+}
+
+QStringList TestKeysCli::portArgs() const
+{
+    QStringList a;
+    for (const QString &p : m_ports)
+        a << QStringLiteral("--port") << p;
+    return a;
 }
 
 RunResult TestKeysCli::cli(const QStringList &args)
 {
-    QStringList a;
-    for (const QString &p : m_sim.ports())
-        a << QStringLiteral("--port") << p;
-    return run(m_cli, a + args);
+    return run(m_cli, portArgs() + args);
+}
+
+void TestKeysCli::replugAll()
+{
+    QStringList lines;
+    m_sim.command(QStringLiteral("list"), &lines);
+    for (const QString &l : lines) {
+        const QStringList f = l.split(u' ');
+        if (f.size() < 2 || !l.contains(QLatin1String("state=unplugged")))
+            continue;
+        QStringList port;
+        QCOMPARE(m_sim.command(QStringLiteral("replug ") + f.at(1), &port), QStringLiteral("ok"));
+        QCOMPARE(port.size(), 1);
+        m_ports.insert(f.at(1), port.first().section(u' ', 2));
+    }
 }
 
 QStringList TestKeysCli::keyCommands()
@@ -114,6 +185,7 @@ QStringList TestKeysCli::keyCommands()
     QStringList frames;
     m_sim.command(QStringLiteral("received 00A1B2C3"), &frames);
     m_sim.command(QStringLiteral("received 00C0FFE1"), &frames);
+    m_sim.command(QStringLiteral("received 00C0FFE2"), &frames);
     QStringList out;
     for (const QString &f : frames) {
         QString p = f.mid(4, f.size() - 6);
@@ -154,7 +226,10 @@ void TestKeysCli::roundTrip()
     QCOMPARE(r.err, QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\n"
                                    "Данный ключи, в количестве %1, не будут загружены в устройство\n")
                         .arg(dropped));
-    QCOMPARE(r.out, QString());
+    // The keys per group the controller acknowledged, the lines not taken
+    // (the line without a number) and those dropped.
+    const KeyWritePlan plan = planKeyWrite(loadKeyFile(file).rows.entries(), type, KeyAccessPoint::None, {});
+    QCOMPARE(r.out, writeSummary(plan.systemKeys, plan.systemRadioFobs, plan.ordinaryKeys, plan.radioFobs, 1, dropped));
     // The commands the keys page sends for the same file.
     const KeyAccessPoint memory = ap.isEmpty() ? KeyAccessPoint::None : KeyAccessPoint::Second;
     QStringList planned;
@@ -329,6 +404,7 @@ void TestKeysCli::failures_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("err");
     QTest::addColumn<QString>("memory"); // the "keys" line's counts afterwards, "" to skip
+    QTest::addColumn<QString>("out"); // the summary once the memory was erased
     const QStringList write{"keys", "write", "0012AB37", "@file"};
     QByteArray systemKeys;
     for (int i = 1; i <= 101; ++i)
@@ -339,20 +415,21 @@ void TestKeysCli::failures_data()
     QTest::newRow("101 system keys: refused before the erase")
         << "" << write << systemKeys << 1
         << "Количество системных ключей не может превышать 100.\nТекущее количество системных ключей: 101"
-        << "total=50 ";
+        << "total=50 " << "";
     QTest::newRow("error after the erase") << "keyfault 0012AB37 error single 2 6" << write << QByteArray("5;3\r\n6;4\r\n7\r\n")
                                            << 1 << "Ошибка записи системного ключа 6 Код ошибки: 6\nКлючей записано: 1"
-                                           << "total=1 ";
+                                           << "total=1 " << writeSummary(1, 0, 0, 0, 0, 0);
     QTest::newRow("closing command's error: reported, written") << "keyfault 0012AB37 error close 1 5" << write << cards
                                                                 << 1 << "Ошибка записи обычных ключей. Код ошибки: 5"
-                                                                << "total=40 ";
+                                                                << "total=40 " << writeSummary(0, 0, 40, 0, 0, 0);
     QTest::newRow("no answer to a batch") << "keyfault 0012AB37 silence batch 1" << write << cards << 3
-                                          << "Некорректный ответ\nКлючей записано: не более 0" << "total=0 ";
+                                          << "Некорректный ответ\nКлючей записано: не более 0" << "total=0 "
+                                          << writeSummary(0, 0, 0, 0, 0, 0);
     QTest::newRow("read error prints no keys") << "keyfault 0012AB37 error read 1 4"
                                                << QStringList{"keys", "read", "0012AB37"} << QByteArray() << 1
-                                               << "Ошибка №4" << "";
+                                               << "Ошибка №4" << "" << "";
     QTest::newRow("silent device") << "silence 0012AB37 on" << QStringList{"keys", "read", "0012AB37"}
-                                   << QByteArray() << 3 << "Команда не выполнена" << "";
+                                   << QByteArray() << 3 << "Команда не выполнена" << "" << "";
 }
 
 void TestKeysCli::failures()
@@ -363,6 +440,7 @@ void TestKeysCli::failures()
     QFETCH(int, code);
     QFETCH(QString, err);
     QFETCH(QString, memory);
+    QFETCH(QString, out);
     QCOMPARE(m_sim.command(QStringLiteral("keys 0012AB37 fill 50")), QStringLiteral("ok"));
     const QString keyFile = path(QStringLiteral("failure.csv"));
     writeFile(keyFile, file);
@@ -374,11 +452,137 @@ void TestKeysCli::failures()
     m_sim.command(QStringLiteral("silence 0012AB37 off"));
     QCOMPARE(r.code, code);
     QCOMPARE(r.err.trimmed(), err);
-    QCOMPARE(r.out, QString());
+    QCOMPARE(r.out, out);
     if (!memory.isEmpty()) {
         QStringList line;
         m_sim.command(QStringLiteral("keys 0012AB37"), &line);
         QVERIFY2(line.value(0).contains(memory), qPrintable(line.value(0)));
+    }
+}
+
+// Reads and writes of key memories, one shape: the simulator is set up, the
+// command runs (and is sent a signal once the controller is waiting on its
+// third key batch), and its exit code, stderr and stdout, the commands sent
+// and the key memories afterwards are checked.
+void TestKeysCli::keyMemories_data()
+{
+    QTest::addColumn<QStringList>("setup"); // simulator commands
+    QTest::addColumn<QStringList>("args");  // "@file": the key file
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("signo"); // sent after the third key batch arrived; 0: none
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("err"); // its first lines; "@file", "@port": the file and the adapter's port
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("sent");        // "PAYLOAD-PREFIX*COUNT": commands sent that start so
+    QTest::addColumn<QStringList>("memory"); // "keys ARGS|substring of the reply"
+    const QString door = QStringLiteral("0012AB37");
+    const QStringList fill50{"keys 0012AB37 fill 50"};
+    const QStringList write{"keys", "write", door, "@file"};
+    const QString noKeys = QStringLiteral("В файле \"@file\" нет ни одного ключа: память контроллера не очищена. "
+                                          "Чтобы только очистить её, укажите --allow-empty");
+    const QByteArray cards = fileOf("1@0*40");
+    const QByteArray fobs = fileOf("8@0*30");
+
+    // A radio controller reporting two access points: a key memory each,
+    // fobs 12 a batch with the prefix; system keys are dropped, the line
+    // without a number is skipped, the blank one is not counted.
+    QTest::newRow("radio controller, access point 2: write")
+        << QStringList{"keys 00C0FFE2 fill 20", "keys 00C0FFE2 erase ap=2"}
+        << QStringList{"keys", "write", kRadio2, "@file", "--ap", "2"}
+        << fobs + "5\r\n\r\nномер\r\n6\r\n7;2\r\n" << 0 << 0
+        << "Обнаружены непподерживые данным устройство типы ключей.\nДанный ключи, в количестве 1, не будут "
+           "загружены в устройство"
+        << writeSummary(0, 0, 2, 30, 1, 1) << "0B012001020D30*2"
+        << QStringList{"00C0FFE2 ap=2|total=32 ordinary=2 radio=30 ", "00C0FFE2 ap=1|total=20 "};
+    QTest::newRow("radio controller, access point 2: read, a card and a fob of one number")
+        << QStringList{"keys 00C0FFE2 erase ap=2", "keys 00C0FFE2 add 7:8 7 9 ap=2"}
+        << QStringList{"keys", "read", kRadio2, "--ap", "2"} << QByteArray() << 0 << 0 << "" << "7\n7;8\n9\n"
+        << "05010101FE200102*1" << QStringList{};
+    QTest::newRow("radio controller, two access points: --ap needed")
+        << QStringList{} << QStringList{"keys", "read", kRadio2} << QByteArray() << 0 << 2
+        << "Контроллер 00C0FFE2 работает в режиме двух точек доступа: укажите --ap 1 или --ap 2" << ""
+        << "05*0" << QStringList{};
+
+    // Files that yield no keys erase nothing, unless asked to.
+    QTest::newRow("empty file") << fill50 << write << QByteArray() << 0 << 1 << noKeys << "" << "0701*0"
+                                << QStringList{"0012AB37|total=50 "};
+    QTest::newRow("blank lines only") << fill50 << write << QByteArray("\r\n\r\n  \r\n\n") << 0 << 1 << noKeys
+                                      << "" << "0701*0" << QStringList{"0012AB37|total=50 "};
+    QTest::newRow("undecodable (UTF-16)")
+        << fill50 << write << QByteArray::fromHex("FFFE310032000D000A0033000D000A00") << 0 << 1 << noKeys << ""
+        << "0701*0" << QStringList{"0012AB37|total=50 "};
+    QTest::newRow("empty file, --allow-empty: erased only")
+        << fill50 << write + QStringList{"--allow-empty"} << QByteArray() << 0 << 0 << "" << writeSummary(0, 0, 0, 0, 0, 0)
+        << "0701*1" << QStringList{"0012AB37|total=0 "};
+
+    // Stopped after the erase: what the controller acknowledged, and that
+    // its memory holds only those.
+    QTest::newRow("SIGTERM after the erase")
+        << QStringList{"keys 0012AB37 fill 50", "keyfault 0012AB37 silence batch 3"} << write << cards << SIGTERM
+        << 128 + SIGTERM << stoppedAfterErase(12, 0) << "" << "0B0108*3" << QStringList{"0012AB37|total=12 "};
+    QTest::newRow("SIGINT after the erase, radio fobs of access point 2")
+        << QStringList{"keys 00C0FFE2 fill 20 ap=2", "keyfault 00C0FFE2 silence batch 3"}
+        << QStringList{"keys", "write", kRadio2, "@file", "--ap", "2"} << fobs << SIGINT << 128 + SIGINT
+        << stoppedAfterErase(0, 24) << "" << "0B012001020D*3"
+        << QStringList{"00C0FFE2 ap=2|total=24 ", "00C0FFE2 ap=1|total=20 "};
+    // The adapter goes away when the third batch arrives: it is named, and
+    // the count is of the keys acknowledged.
+    QTest::newRow("adapter unplugged during the write")
+        << QStringList{"keyfault 00C0FFEE unplug batch 3"} << QStringList{"keys", "write", "00C0FFEE", "@file"}
+        << cards << 0 << 3
+        << "Адаптер отключён: порт @port (адаптер s/n:00C0FFEE)\n" + stoppedAfterErase(12, 0)
+        << writeSummary(0, 0, 12, 0, 0, 0) << ""
+        << QStringList{"00C0FFEE|total=12 "};
+}
+
+void TestKeysCli::keyMemories()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, file);
+    QFETCH(int, signo);
+    QFETCH(int, code);
+    QFETCH(QString, err);
+    QFETCH(QString, out);
+    QFETCH(QString, sent);
+    QFETCH(QStringList, memory);
+    const QString keyFile = path(QStringLiteral("memory.csv"));
+    writeFile(keyFile, file);
+    args.replaceInStrings(QStringLiteral("@file"), keyFile);
+    err.replace(QStringLiteral("@file"), keyFile).replace(QStringLiteral("@port"), m_ports.value("00C0FFEE"));
+    for (const QString &line : setup)
+        QCOMPARE(m_sim.command(line), QStringLiteral("ok"));
+    m_sim.command(QStringLiteral("clear"));
+
+    QProcess p;
+    p.start(m_cli, portArgs() + args);
+    QVERIFY(p.waitForStarted());
+    if (signo != 0) {
+        auto batches = [this] {
+            return keyCommands().filter(QRegularExpression(QStringLiteral("^0B01(200102)?(08|0D)"))).size();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(batches() >= 3, 10000);
+        QCOMPARE(::kill(pid_t(p.processId()), signo), 0);
+    }
+    QVERIFY(p.waitForFinished(20000));
+    m_sim.command(QStringLiteral("keyfault 0012AB37 off"));
+    m_sim.command(QStringLiteral("keyfault 00C0FFE2 off"));
+    m_sim.command(QStringLiteral("keyfault 00C0FFEE off"));
+    const QStringList commands = keyCommands();
+    replugAll();
+
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed().section(u'\n', 0, int(err.count(u'\n'))), err);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), out);
+    QCOMPARE(p.exitCode(), code);
+    if (!sent.isEmpty()) {
+        const QString prefix = sent.section(u'*', 0, 0);
+        QCOMPARE(commands.filter(QRegularExpression(QLatin1Char('^') + prefix)).size(), sent.section(u'*', 1).toInt());
+    }
+    for (const QString &m : memory) {
+        QStringList line;
+        QCOMPARE(m_sim.command(QStringLiteral("keys ") + m.section(u'|', 0, 0), &line), QStringLiteral("ok"));
+        QVERIFY2(line.value(0).contains(m.section(u'|', 1)), qPrintable(m + QStringLiteral(": ") + line.value(0)));
     }
 }
 

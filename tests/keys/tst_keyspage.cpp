@@ -2,7 +2,9 @@
 // checks, the access-point question, the clearing-or-merging question, the
 // write question, drops and refusals, errors after the erase, the progress
 // bar, the page area and the cursor on every path, and the main window that
-// will not close while a read or write runs.
+// will not close while a read or write runs. A radio controller with a key
+// memory per access point, a merge that keeps a card and a fob of one number
+// apart, an unplugged adapter named, and a write ended with the program.
 
 #include "busyguard.h"
 #include "hexcodec.h"
@@ -34,6 +36,10 @@ const quint32 kDoor2 = test::kKeyDoor2;
 const quint32 kDoor = test::kKeyDoor;
 const quint32 kRadio = test::kKeyRadio;
 const quint32 kConverter = test::kKeyConverter;
+// A radio controller on its own adapter reporting two access points, added
+// to the key site.
+const quint32 kRadio2 = 0x00C0FFE2;
+const char *kRadio2Line = "adapter 00C0FFE2 type=261 mode=2 fw=2.00 keys=20\n";
 
 // Cards of several groups, system keys, the master card, radio fobs and
 // system radio fobs.
@@ -53,14 +59,14 @@ struct RunState
 
 struct Fixture
 {
-    Fixture()
-        : link(QString::fromLatin1(test::kKeySite))
+    explicit Fixture(const char *extraSite = "")
+        : link(QString::fromLatin1(test::kKeySite) + QString::fromLatin1(extraSite))
     {
     }
 
     bool start()
     {
-        if (!link.start() || link.registered != 3)
+        if (!link.start() || link.registered != link.sim.ports().size())
             return false;
         link.reg.setApChooser([this] { return apChoice; });
         link.reg.FillDeviceLists();
@@ -90,6 +96,13 @@ struct Fixture
                 QVERIFY(link.reg.select(i));
     }
     QString sim(const QString &line) { return link.sim.command(line); }
+    // The key memory of a controller holds just these keys ("keys … add" words).
+    bool holdKeys(quint32 serial, const QString &words)
+    {
+        const QString keys = QStringLiteral("keys ") + serialhex(serial);
+        return sim(keys + QStringLiteral(" erase")) == QLatin1String("ok")
+               && sim(keys + QStringLiteral(" add ") + words) == QLatin1String("ok");
+    }
     // "type:number" of what a key memory holds, sorted.
     QStringList memory(quint32 serial, int ap = 1)
     {
@@ -141,7 +154,7 @@ QStringList kept(const std::vector<KeyEntry> &rows, quint32 serial)
     for (const KeyEntry &r : rows) {
         const bool radioType = r.type >= 8;
         const bool system = r.type >= 2 && r.type <= 7;
-        if (serial == kRadio ? !system : !radioType)
+        if (serial == kRadio || serial == kRadio2 ? !system : !radioType)
             out.push_back(r);
     }
     return test::keySet(out);
@@ -163,6 +176,8 @@ private slots:
     void readAccessPoint();
     void readFailures_data();
     void readFailures();
+    void mergeByFamily_data();
+    void mergeByFamily();
     void writeRoundTrip_data();
     void writeRoundTrip();
     void writeQuestionNo();
@@ -170,6 +185,7 @@ private slots:
     void stopsAfterTheErase_data();
     void stopsAfterTheErase();
     void closeRefusedWhileRunning();
+    void endedDuringWrite();
 };
 
 void TestKeysPage::deviceChecks_data()
@@ -255,8 +271,7 @@ void TestKeysPage::readQuestion()
     QFETCH(QStringList, log);
     Fixture f;
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
-    QCOMPARE(f.sim(QStringLiteral("keys 0012AB37 erase")), QStringLiteral("ok"));
-    QCOMPARE(f.sim(QStringLiteral("keys 0012AB37 add 100 200:7 300")), QStringLiteral("ok"));
+    QVERIFY(f.holdKeys(kDoor, QStringLiteral("100 200:7 300")));
     f.select(kDoor);
     f.panel()->setRows({{100, 7, QStringLiteral("охрана")}, {200, 7, {}}, {400, 1, QStringLiteral("склад")}});
     f.panel()->model()->sort(KeyTableModel::ColNote, Qt::AscendingOrder);
@@ -340,6 +355,54 @@ void TestKeysPage::readFailures()
     f.verifyRestored();
 }
 
+// Merging keeps keys of the two families apart: a card and a fob with one
+// number are two rows; only keys of one family and number are merged, and
+// only those of different types are conflicts.
+void TestKeysPage::mergeByFamily_data()
+{
+    QTest::addColumn<QString>("controller"); // "keys SERIAL add" words
+    QTest::addColumn<QStringList>("table");  // "type:number"
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("log");
+    const QString read = QStringLiteral("Ключи в кол-ве %1 считаны из контроллера \"0012AB38\". "
+                                        "Добавлено новых ключей в таблицу: %2");
+    QTest::newRow("a card and a fob of one number: two rows")
+        << "100:8 300" << QStringList{"1:100", "1:400"} << QStringList{"1:100", "1:300", "1:400", "8:100"}
+        << QStringList{read.arg(2).arg(2)};
+    QTest::newRow("a fob and a fob of one number")
+        << "100:8 200:9" << QStringList{"8:100", "1:200", "8:200"}
+        << QStringList{"1:200", "8:100", "8:200"}
+        << QStringList{read.arg(2).arg(0), QStringLiteral("Дубликатов радиобрелоков разного типа: 1. "
+                                                          "Радиобрелокам присвоен тип \"Радиобрелок\"")};
+    QTest::newRow("a card and a master card of one number, a fob beside them")
+        << "100 100:8" << QStringList{"7:100"} << QStringList{"1:100", "8:100"}
+        << QStringList{read.arg(2).arg(1),
+                       QStringLiteral("Дубликатов ключей разного типа: 1. Ключам присвоен тип \"обычный ключ\"")};
+}
+
+void TestKeysPage::mergeByFamily()
+{
+    QFETCH(QString, controller);
+    QFETCH(QStringList, table);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, log);
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    QVERIFY(f.holdKeys(kRadio, controller));
+    f.select(kRadio);
+    std::vector<KeyEntry> tableRows;
+    for (const QString &r : table)
+        tableRows.push_back({r.section(u':', 1).toULongLong(), quint8(r.section(u':', 0, 0).toUInt()), {}});
+    f.panel()->setRows(tableRows);
+    f.link.log.lines.clear();
+    f.prompt.answers << Answer::No; // merge
+    f.read();
+    QCOMPARE(f.table(), rows);
+    QCOMPARE(f.link.log.lines.mid(1), log);
+    QCOMPARE(f.panel()->Label25->text(), QStringLiteral("Показано ключей %1 из %1").arg(rows.size()));
+    f.verifyRestored();
+}
+
 void TestKeysPage::writeRoundTrip_data()
 {
     QTest::addColumn<quint32>("serial");
@@ -349,6 +412,7 @@ void TestKeysPage::writeRoundTrip_data()
     QTest::newRow("door controller") << kDoor << 0 << "" << 16;
     QTest::newRow("radio controller") << kRadio << 0 << "" << 3;
     QTest::newRow("access point 2") << kDoor2 << 2 << " - ТД#2" << 16;
+    QTest::newRow("radio controller, access point 2") << kRadio2 << 2 << " - ТД#2" << 3;
 }
 
 void TestKeysPage::writeRoundTrip()
@@ -357,7 +421,7 @@ void TestKeysPage::writeRoundTrip()
     QFETCH(int, ap);
     QFETCH(QString, suffix);
     QFETCH(int, dropped);
-    Fixture f;
+    Fixture f(kRadio2Line);
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     f.select(serial);
     f.apChoice = ap;
@@ -450,8 +514,15 @@ void TestKeysPage::stopsAfterTheErase_data()
     QTest::newRow("third batch refused") << "error batch 3 9"
                                          << "Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 12"
                                          << 12;
-    // The hub goes away while the second batch waits for its answer.
-    QTest::newRow("unplugged") << "unplug batch 2" << "Некорректный ответ\r\nКлючей записано: не более 6" << -1;
+    // The hub goes away while the second batch waits for its answer: it is
+    // named, and the count is of the keys acknowledged ("@port": its port).
+    QTest::newRow("unplugged") << "unplug batch 2"
+                               << "Адаптер отключён: порт @port (адаптер s/n:00A1B2C3)\r\nЗапись ключей прервана "
+                                  "после очистки памяти: контроллер подтвердил запись системных ключей - 0, "
+                                  "системных радиобрелоков - 0, обычных ключей - 6, радиобрелоков - 0. Прежние "
+                                  "ключи удалены, в памяти контроллера теперь только подтверждённые (и, возможно, "
+                                  "ключи последней отправленной команды)."
+                               << -1;
 }
 
 void TestKeysPage::stopsAfterTheErase()
@@ -464,6 +535,7 @@ void TestKeysPage::stopsAfterTheErase()
     f.select(kDoor);
     f.panel()->setRows(test::keyRows("1@0*20"));
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB37 ") + fault), QStringLiteral("ok"));
+    box.replace(QStringLiteral("@port"), f.link.sim.portOf(kHub));
     f.prompt.answers << Answer::Yes;
     f.write();
     QCOMPARE(f.boxes(), QStringList{kErrorTitle + QLatin1Char('|') + box});
@@ -481,6 +553,24 @@ void TestKeysPage::stopsAfterTheErase()
     QVERIFY(f.prompt.calls.first().text.contains(QStringLiteral("в контроллер \"00C0FFEE\"?")));
 }
 
+namespace {
+
+// The whole window on the shell fixture's site: scans and selects the door
+// controller 0012AB36 (257) behind the hub.
+bool selectDoorBehindHub(MainWindow *w)
+{
+    w->discovery().scan();
+    if (!QTest::qWaitFor([w] { return w->deviceTree().count() == 6; }, 5000))
+        return false;
+    const std::vector<DeviceEntry> &e = w->deviceTree().entries();
+    for (int i = 0; i < int(e.size()); ++i)
+        if (e[size_t(i)].data == 0x0012AB36u)
+            return w->deviceTree().select(i);
+    return false;
+}
+
+} // namespace
+
 void TestKeysPage::closeRefusedWhileRunning()
 {
     sim::SimHarness sim(QString::fromLatin1(test::kSite));
@@ -489,12 +579,7 @@ void TestKeysPage::closeRefusedWhileRunning()
     MainWindow *w = s.w();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->discovery().scan();
-    QTRY_COMPARE(w->deviceTree().count(), 6);
-    const std::vector<DeviceEntry> &e = w->deviceTree().entries();
-    for (int i = 0; i < int(e.size()); ++i)
-        if (e[size_t(i)].data == 0x0012AB36u) // 257 behind the hub
-            w->deviceTree().select(i);
+    QVERIFY(selectDoorBehindHub(w));
     KeysPage *page = w->keysPage;
     page->keyTable->setRows(test::keyRows("1*40"));
     QCOMPARE(sim.command(QStringLiteral("delay 00A1B2C3 20")), QStringLiteral("ok"));
@@ -514,6 +599,37 @@ void TestKeysPage::closeRefusedWhileRunning()
     QVERIFY(w->PageControl1->isEnabled());
     QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=40 ")));
     QVERIFY(w->close());
+}
+
+// The program ended (a signal: MainWindow::closePorts) while a write runs
+// after its erase: the log says what the controller acknowledged and that its
+// memory holds only those, and the text is returned for stderr.
+void TestKeysPage::endedDuringWrite()
+{
+    sim::SimHarness sim(QString::fromLatin1(test::kSite));
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    test::Shell s(sim.ports());
+    MainWindow *w = s.w();
+    QVERIFY(selectDoorBehindHub(w));
+    KeysPage *page = w->keysPage;
+    page->keyTable->setRows(test::keyRows("1@0*40"));
+    QVERIFY(!w->interruptedKeyWrite()); // nothing runs
+
+    std::optional<QString> closed;
+    QObject::connect(&page->operations(), &ops::KeyOperations::progress, w, [&](int position) {
+        if (position >= 12 && !closed)
+            closed = w->closePorts().value_or(QString());
+    });
+    s.prompt.answers << Prompt::Answer::Yes;
+    QTest::mouseClick(page->keyTable->Button20, Qt::LeftButton);
+    const QString text = QStringLiteral("Запись ключей прервана после очистки памяти: контроллер подтвердил запись "
+                                        "системных ключей - 0, системных радиобрелоков - 0, обычных ключей - 12, "
+                                        "радиобрелоков - 0. Прежние ключи удалены, в памяти контроллера теперь только "
+                                        "подтверждённые (и, возможно, ключи последней отправленной команды).");
+    QCOMPARE(closed, std::optional<QString>(text));
+    QVERIFY(s.messages().contains(text));
+    QVERIFY(!w->interruptedKeyWrite()); // the write has ended
+    QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=12 ")));
 }
 
 QTEST_MAIN(TestKeysPage)

@@ -226,12 +226,22 @@ void TestKeyTransfer::unplugMidWrite()
     QCOMPARE(w.status, KeyTransferStatus::NoAnswer);
     QVERIFY(w.erased);
     QCOMPARE(w.written, 6);
-    QCOMPARE(w.error->text, QStringLiteral("Некорректный ответ\r\nКлючей записано: не более 6"));
+    // The adapter is named, and the count is of what the controller acknowledged.
+    QVERIFY(w.portLost);
+    QCOMPARE(w.acknowledged, (KeyGroupCounts{0, 0, 6, 0}));
+    QCOMPARE(w.error->text,
+             QStringLiteral("Адаптер отключён: порт ") + f.link.sim.portOf(kDirect)
+                 + QStringLiteral(" (адаптер s/n:00C0FFEE)\r\nЗапись ключей прервана после очистки памяти: "
+                                  "контроллер подтвердил запись системных ключей - 0, системных радиобрелоков - 0, "
+                                  "обычных ключей - 6, радиобрелоков - 0. Прежние ключи удалены, в памяти "
+                                  "контроллера теперь только подтверждённые (и, возможно, ключи последней "
+                                  "отправленной команды)."));
     // The next write finds no adapter and says so before anything else.
     const KeyWriteResult again = f.transfer.write(plan, kDirect);
     QCOMPARE(again.status, KeyTransferStatus::NoAnswer);
     QCOMPARE(again.error->text, QStringLiteral("Команда не выполнена"));
     QVERIFY(!again.erased);
+    QVERIFY(!again.portLost);
 }
 
 void TestKeyTransfer::readErrorShowsNoKeys()

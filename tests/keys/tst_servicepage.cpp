@@ -57,6 +57,8 @@ QStringList keyCommands(const sim::SimHarness &sim)
 
 } // namespace
 
+Q_DECLARE_METATYPE(kesta::Prompt::Answer)
+
 class TestServicePage : public QObject
 {
     Q_OBJECT
@@ -414,18 +416,43 @@ private slots:
         QVERIFY(shell->w()->PageControl1->isEnabled());
     }
 
+    // The page names the device it works on; erasing all its keys asks
+    // first, naming it, and only Yes erases.
+    void eraseAll_data()
+    {
+        QTest::addColumn<Prompt::Answer>("answer");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("Yes") << Prompt::Answer::Yes << 0 << QStringList{"0701"};
+        QTest::newRow("No") << Prompt::Answer::No << 300 << QStringList{};
+    }
     void eraseAll()
     {
+        QFETCH(Prompt::Answer, answer);
+        QFETCH(int, stored);
+        QFETCH(QStringList, sent);
+        QCOMPARE(page->targetLabel->text(), QStringLiteral("Устройство: s/n:0012AB34"));
         QCOMPARE(sim->command(QStringLiteral("keys 0012AB34 fill 300")), QStringLiteral("ok"));
-        QCOMPARE(storedKeys(), 300);
+        shell->prompt.answers << answer;
         page->Button11->click();
-        QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
-        QCOMPARE(storedKeys(), 0);
-        QCOMPARE(keyCommands(*sim), QStringList{"0701"});
+        QCOMPARE(shell->prompt.calls.size(), 1);
+        QCOMPARE(shell->prompt.calls[0].kind, QStringLiteral("question"));
+        QCOMPARE(shell->prompt.calls[0].title, QStringLiteral("Стереть все ключи"));
+        QCOMPARE(shell->prompt.calls[0].text,
+                 QStringLiteral("Стереть все ключи из памяти устройства s/n:0012AB34?"));
+        QCOMPARE(storedKeys(), stored);
+        QCOMPARE(keyCommands(*sim), sent);
+        if (answer == Prompt::Answer::Yes)
+            QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
 
         QCOMPARE(sim->command(QStringLiteral("keyfault 0012AB34 error erase 1 9")), QStringLiteral("ok"));
+        shell->prompt.answers << Prompt::Answer::Yes;
         page->Button11->click();
         QCOMPARE(shell->prompt.lastText(), QStringLiteral("Ошибка №9"));
+
+        // Another device chosen, or none: the page follows.
+        shell->w()->deviceTree().select(-1);
+        QCOMPARE(page->targetLabel->text(), QStringLiteral("Устройство не выбрано"));
     }
 
     void needsASelectedDevice()

@@ -26,17 +26,21 @@ const quint32 kDoor = test::kKeyDoor;
 const quint32 kRadio = test::kKeyRadio;
 const quint32 kDirect = test::kKeyDirect;
 const quint32 kConverter = test::kKeyConverter;
+// A radio controller on its own adapter reporting two access points: a key
+// memory each.
+const quint32 kRadio2 = 0x00C0FFE2;
+const char *kRadio2Line = "adapter 00C0FFE2 type=261 mode=2 fw=2.00\n";
 
 struct Site : test::SimLink
 {
-    Site()
-        : SimLink(QString::fromLatin1(test::kKeySite))
+    explicit Site(const char *extraSite = "")
+        : SimLink(QString::fromLatin1(test::kKeySite) + QString::fromLatin1(extraSite))
     {
     }
     int framesSent()
     {
         int n = 0;
-        for (quint32 a : {kHub, kDirect, kConverter})
+        for (quint32 a : {kHub, kDirect, kConverter, kRadio2})
             n += int(sim.received(a).size());
         return n;
     }
@@ -117,6 +121,12 @@ void TestKeyOperations::accessPointRule_data()
     QTest::newRow("one point, ap 1") << kDoor1 << 1 << ok << KeyAccessPoint::None;
     QTest::newRow("one point, ap 2") << kDoor1 << 2 << int(Refusal::NoSecondAccessPoint) << KeyAccessPoint::None;
     QTest::newRow("radio, ap 1") << kRadio << 1 << ok << KeyAccessPoint::None;
+    // The reported mode decides, whatever the type: a radio controller in
+    // two-access-point mode has a key memory per access point.
+    QTest::newRow("radio, two points, none named")
+        << kRadio2 << 0 << int(Refusal::AccessPointRequired) << KeyAccessPoint::None;
+    QTest::newRow("radio, two points, ap 1") << kRadio2 << 1 << ok << KeyAccessPoint::First;
+    QTest::newRow("radio, two points, ap 2") << kRadio2 << 2 << ok << KeyAccessPoint::Second;
     QTest::newRow("no modes, ap 2") << kDirect << 2 << int(Refusal::NoSecondAccessPoint) << KeyAccessPoint::None;
 }
 
@@ -126,7 +136,7 @@ void TestKeyOperations::accessPointRule()
     QFETCH(int, ap);
     QFETCH(int, refusal);
     QFETCH(KeyAccessPoint, memory);
-    Site s;
+    Site s(kRadio2Line);
     QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
     const OpResult<KeyAccessPoint> r = s.ops.keyMemory(serial, accessPointOf(ap));
     QCOMPARE(r.ok() ? int(Refusal::None) : int(r.error().refusal), refusal);
@@ -134,7 +144,7 @@ void TestKeyOperations::accessPointRule()
         QCOMPARE(*r, memory);
     // The operations themselves hold to the rule as well.
     s.sim.clearReceived();
-    if (serial == kDoor2) {
+    if (serial == kDoor2 || serial == kRadio2) {
         QCOMPARE(s.ops.read(serial, KeyAccessPoint::None, {}).error().refusal, Refusal::AccessPointRequired);
         QCOMPARE(s.ops.write(serial, KeyAccessPoint::None, {}, {}).error().refusal, Refusal::AccessPointRequired);
     } else {

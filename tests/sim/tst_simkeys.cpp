@@ -238,6 +238,7 @@ private slots:
         SimHarness sim(QStringLiteral("hub 00A1B2C3\n"
                                       "device 0012AB34 type=260 mode=2 keys=120 keyfault=\"gap 5\"\n"
                                       "device 0012AB38 type=261 keys=40\n"
+                                      "device 0012AB39 type=261 mode=2 keys=10\n"
                                       "adapter 00C0FFEE type=262\n"));
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));
         QCOMPARE(sim.command("keys 0012AB34 ap=2"),
@@ -254,6 +255,10 @@ private slots:
         QCOMPARE(sim.command("keyfault 0012AB34 off"), QStringLiteral("ok"));
         QVERIFY(sim.command("keys 0012AB34").endsWith(" faults=none\nok"));
         QVERIFY(sim.command("keys 0012AB38 ap=2").startsWith("error: 0012AB38 has no access point \"2\""));
+        // A radio controller in two-access-point mode: a key memory each.
+        QVERIFY(sim.command("keys 0012AB39 ap=2").startsWith("keys 0012AB39 ap=2 total=10 "));
+        QCOMPARE(sim.command("keys 0012AB39 erase ap=2"), QStringLiteral("ok"));
+        QVERIFY(sim.command("keys 0012AB39 ap=1").startsWith("keys 0012AB39 ap=1 total=10 "));
         QVERIFY(sim.command("keys 00C0FFEE").startsWith("error: 00C0FFEE has no key memory"));
         QVERIFY(sim.command("keys 0012AB34 add 0:11").startsWith("error: bad key"));
         QVERIFY(sim.command("keys 0099").startsWith("error: unknown serial number"));
