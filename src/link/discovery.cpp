@@ -266,13 +266,13 @@ void Discovery::readdevicetable(TComConnect *rec)
         rec->devti[i] = quint16(hextoint(reversehex(e.mid(4, 4))) & 0xFFFF);
         rec->devsn[i] = quint32(hextoint(e.mid(10, 8)) & 0xFFFFFFFF);
         rec->devmd[i] = 0;
-        rec->devmdAnswered[i] = !proto::hasAccessPointModes(rec->devti[i]);
+        rec->devmdAnswered[i] = !proto::reportsAccessPointMode(rec->devti[i]);
     }
     for (int i = 0; i < n; ++i) {
         rec = m_ex->ports().findBySerial(hubSerial);
         if (!rec || i >= rec->devcount)
             return;
-        if (!proto::hasAccessPointModes(rec->devti[i]))
+        if (!proto::reportsAccessPointMode(rec->devti[i]))
             continue;
         const quint32 dev = rec->devsn[i];
         QPointer<QSerialPort> port = rec->com;

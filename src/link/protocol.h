@@ -25,6 +25,14 @@ inline constexpr bool hasAccessPointModes(int deviceType)
     return deviceType == type::DoorAp || deviceType == type::DoorApSound;
 }
 
+// True for the device types that report an access-point mode when asked
+// (tag 0x21): the door controllers that can switch access points and the
+// radio controllers, which keep a key memory per access point in mode 2.
+inline constexpr bool reportsAccessPointMode(int deviceType)
+{
+    return hasAccessPointModes(deviceType) || deviceType == type::Radio;
+}
+
 // True for the types of an adapter that is itself the device (not a hub).
 inline constexpr bool isDeviceAdapter(int deviceType)
 {

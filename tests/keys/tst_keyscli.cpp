@@ -502,6 +502,12 @@ void TestKeysCli::keyMemories_data()
         << QStringList{} << QStringList{"keys", "read", kRadio2} << QByteArray() << 0 << 2
         << "Контроллер 00C0FFE2 работает в режиме двух точек доступа: укажите --ap 1 или --ap 2" << ""
         << "05*0" << QStringList{};
+    // Behind a hub too: the radio controller is asked for its mode when the
+    // hub's table is read.
+    QTest::newRow("radio controller behind a hub, access point 2: read")
+        << QStringList{"add 00A1B2C3 0012AB3A 261 2", "keys 0012AB3A erase ap=2", "keys 0012AB3A add 5:8 ap=2"}
+        << QStringList{"keys", "read", "0012AB3A", "--ap", "2"} << QByteArray() << 0 << 0 << "" << "5;8\n"
+        << "05010101FE200102*1" << QStringList{};
 
     // Files that yield no keys erase nothing, unless asked to.
     QTest::newRow("empty file") << fill50 << write << QByteArray() << 0 << 1 << noKeys << "" << "0701*0"
