@@ -355,23 +355,27 @@ void TestRadioPage::refusedWriteSendsNothing_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field"); // scrolled into view and focused
     QTest::newRow("sluice of the default record")
-        << 4 << QStringLiteral("Вход \"Sens 1\" можно использовать только один раз");
+        << 4 << QStringLiteral("Вход \"Sens 1\" можно использовать только один раз") << "FIELD?";
     QTest::newRow("barrier with lights without loops")
-        << 3 << QStringLiteral("Для данного режима работы необходимо задействовать хотя бы одну петлю");
+        << 3 << QStringLiteral("Для данного режима работы необходимо задействовать хотя бы одну петлю")
+        << "barrier2_loop1_input";
     QTest::newRow("barrier, open and close on one relay")
-        << 2 << QStringLiteral("Нельзя выбирать одинаковый выход на открытие и закрытие");
+        << 2 << QStringLiteral("Нельзя выбирать одинаковый выход на открытие и закрытие") << "barrier1_output2";
 }
 
 void TestRadioPage::refusedWriteSendsNothing()
 {
     QFETCH(int, format);
     QFETCH(QString, message);
+    QFETCH(QString, field);
     Fixture fx;
-    QVERIFY(fx.start());
+    QVERIFY(fx.startForPictures());
     QVERIFY(fx.select(kRadio));
     fx.page->readConfiguration();
     choose(fx.view->ComboBox30, format);
+    fx.view->panel(RadioFormat(format))->verticalScrollBar()->setValue(0);
     if (format == 3) {
         choose(fx.w<QComboBox>("barrier2_loop1_input"), 0);
         choose(fx.w<QComboBox>("barrier2_loop2_input"), 0);
@@ -390,6 +394,15 @@ void TestRadioPage::refusedWriteSendsNothing()
     QCOMPARE(fx.log.lines.size(), logLines);
     QVERIFY(fx.view->form().s == before);
     QCOMPARE(fx.record(), kDefault);
+    // The field the refusal is about is in view and has the focus.
+    auto *named = fx.w(field.toLatin1().constData());
+    QVERIFY(named);
+    QCOMPARE(fx.window.focusWidget(), named);
+    const QWidget *viewport = fx.view->panel(RadioFormat(format))->viewport();
+    const QRect shown(named->mapTo(viewport, QPoint(0, 0)), named->size());
+    QVERIFY2(viewport->rect().contains(shown), qPrintable(QStringLiteral("%1 at %2,%3 outside %4 px")
+                                                               .arg(field).arg(shown.top()).arg(shown.bottom())
+                                                               .arg(viewport->height())));
 }
 
 void TestRadioPage::noFormatWritesTheShortRecord()
