@@ -94,6 +94,38 @@ private slots:
         QCOMPARE(v.verticalScrollBar()->value(), v.verticalScrollBar()->maximum());
     }
 
+    // A line wider than the strip: its tooltip is the whole line, and the
+    // strip scrolls sideways far enough to show its end, also when shorter
+    // lines come after it.
+    void longLinesShowWhole()
+    {
+        SysLogModel m;
+        SysEventView v;
+        v.setLog(&m);
+        v.resize(300, 103);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        m.AddSysEvent(QStringLiteral("short"), SysColor::White);
+        const QString text = QStringLiteral("Добавлено новых ключей в таблицу: 1250, изменено ключей: 17, "
+                                            "пропущено строк файла: 3");
+        m.AddSysEvent(text, SysColor::White);
+        m.AddSysEvent(QStringLiteral("short again"), SysColor::White);
+        const QString whole = m.lineText(1);
+        QCOMPARE(v.model()->index(1, 0).data(Qt::ToolTipRole).toString(), whole);
+        const int needed = v.fontMetrics().horizontalAdvance(whole);
+        QVERIFY(needed > v.viewport()->width());
+        QTRY_VERIFY2(v.horizontalScrollBar()->maximum() + v.viewport()->width() >= needed,
+                     qPrintable(QStringLiteral("scrolls to %1 of %2 px")
+                                    .arg(v.horizontalScrollBar()->maximum() + v.viewport()->width())
+                                    .arg(needed)));
+        // The short lines that follow keep the width.
+        for (int i = 0; i < 20; ++i)
+            m.AddSysEvent(QStringLiteral("line %1").arg(i), SysColor::White);
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        QVERIFY(v.horizontalScrollBar()->maximum() + v.viewport()->width() >= needed);
+    }
+
     void copy()
     {
         SysLogModel m;

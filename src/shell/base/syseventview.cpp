@@ -15,7 +15,11 @@ namespace {
 class SysEventDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit SysEventDelegate(SysEventView *view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -27,15 +31,24 @@ public:
         p->setPen(Qt::black);
         p->setFont(option.font);
         const QRect r = option.rect.adjusted(2, 0, 0, 0);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         p->restore();
+        // Lines are measured as they are shown: the widest so far sets how
+        // far the log scrolls sideways, so no line is cut off for good.
+        m_view->lineShown(option.fontMetrics.horizontalAdvance(text) + kMargin);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::DisplayRole).toString();
-        return {option.fontMetrics.horizontalAdvance(text) + 4, SysEventView::kLineHeight};
+        return {qMax(option.fontMetrics.horizontalAdvance(text) + kMargin, m_view->widestLine()),
+                SysEventView::kLineHeight};
     }
+
+private:
+    static constexpr int kMargin = 6;
+    SysEventView *m_view;
 };
 
 } // namespace
@@ -56,6 +69,15 @@ SysEventView::SysEventView(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
+}
+
+void SysEventView::lineShown(int width)
+{
+    if (width <= m_widest)
+        return;
+    m_widest = width;
+    // The width of every line (they share one size) is taken again.
+    scheduleDelayedItemsLayout();
 }
 
 void SysEventView::setLog(SysLogModel *model)
