@@ -10,6 +10,23 @@
 
 using namespace kesta;
 
+namespace {
+
+// A log in a strip of 300 x 103 pixels, on screen.
+struct ShownLog
+{
+    ShownLog()
+    {
+        v.setLog(&m);
+        v.resize(300, 103);
+        v.show();
+    }
+    SysLogModel m;
+    SysEventView v;
+};
+
+} // namespace
+
 class TestSysLog : public QObject
 {
     Q_OBJECT
@@ -80,12 +97,10 @@ private slots:
 
     void scrollsToNewest()
     {
-        SysLogModel m;
-        SysEventView v;
-        v.setLog(&m);
-        v.resize(300, 103);
-        v.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        ShownLog log;
+        QVERIFY(QTest::qWaitForWindowExposed(&log.v));
+        SysLogModel &m = log.m;
+        SysEventView &v = log.v;
         for (int i = 0; i < 200; ++i)
             m.AddSysEvent(QStringLiteral("line %1").arg(i), SysColor::White);
         QCoreApplication::processEvents();
@@ -99,12 +114,10 @@ private slots:
     // lines come after it.
     void longLinesShowWhole()
     {
-        SysLogModel m;
-        SysEventView v;
-        v.setLog(&m);
-        v.resize(300, 103);
-        v.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        ShownLog log;
+        QVERIFY(QTest::qWaitForWindowExposed(&log.v));
+        SysLogModel &m = log.m;
+        SysEventView &v = log.v;
         m.AddSysEvent(QStringLiteral("short"), SysColor::White);
         const QString text = QStringLiteral("Добавлено новых ключей в таблицу: 1250, изменено ключей: 17, "
                                             "пропущено строк файла: 3");
