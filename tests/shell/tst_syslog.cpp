@@ -139,6 +139,34 @@ private slots:
         QVERIFY(v.horizontalScrollBar()->maximum() + v.viewport()->width() >= needed);
     }
 
+    // A line longer than the others but narrower than the strip is drawn
+    // whole, however short the lines around it.
+    void fittingLineDrawnWhole()
+    {
+        ShownLog log;
+        log.v.resize(600, 103);
+        QVERIFY(QTest::qWaitForWindowExposed(&log.v));
+        log.m.AddSysEvent(QStringLiteral("a"), SysColor::White);
+        log.m.AddSysEvent(QStringLiteral("Устройство s/n:0012AB34 (fw: 1.02) подключено"), SysColor::Warning);
+        log.m.AddSysEvent(QStringLiteral("b"), SysColor::White);
+        QTest::qWait(50);
+        const QString whole = log.m.lineText(1);
+        const int end = log.v.fontMetrics().horizontalAdvance(whole);
+        const int start = log.v.fontMetrics().horizontalAdvance(log.m.lineText(2)) + 10;
+        QVERIFY(end < log.v.viewport()->width() - 10);
+        const QImage img = log.v.viewport()->grab().toImage();
+        const QRect row = log.v.visualRect(log.m.index(1));
+        int inked = 0;
+        for (int x = start; x < end; ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                if (qGray(img.pixel(x, y)) < 100)
+                    ++inked;
+        QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 dark pixels").arg(inked)));
+        // The colour runs to the strip's edge.
+        QCOMPARE(QColor(img.pixel(log.v.viewport()->width() - 3, row.center().y())),
+                 SysLogModel::toColor(SysColor::Warning));
+    }
+
     void copy()
     {
         SysLogModel m;

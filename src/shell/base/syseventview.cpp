@@ -73,11 +73,25 @@ SysEventView::SysEventView(QWidget *parent)
 
 void SysEventView::lineShown(int width)
 {
-    if (width <= m_widest)
+    m_widest = qMax(m_widest, width);
+    relayoutForWidest();
+}
+
+void SysEventView::relayoutForWidest()
+{
+    // The width of every line (they share one size) is taken again, which
+    // walks all lines: only when a line is wider than the strip and than
+    // the lines were laid out for.
+    if (m_widest <= m_laidOutWidth || m_widest <= viewport()->width())
         return;
-    m_widest = width;
-    // The width of every line (they share one size) is taken again.
+    m_laidOutWidth = m_widest;
     scheduleDelayedItemsLayout();
+}
+
+void SysEventView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    relayoutForWidest();
 }
 
 void SysEventView::setLog(SysLogModel *model)

@@ -31,12 +31,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void SysEventDblClick();
+    void relayoutForWidest();
     SysLogModel *m_log = nullptr;
     bool m_scrollPending = false;
     int m_widest = 0;
+    int m_laidOutWidth = 0; // the widest line when the lines were last laid out
 };
 
 } // namespace kesta
