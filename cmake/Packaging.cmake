@@ -1,7 +1,7 @@
 # The Debian package kestacan_<version>_<arch>.deb, made by scripts/package.sh
 # (cpack -G DEB in a Release build configured with CMAKE_INSTALL_PREFIX=/usr).
 # It holds everything `cmake --install` installs; its dependencies are worked
-# out from the programs by dpkg-shlibdeps.
+# out from the programs by dpkg-shlibdeps, plus the data packages named below.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestacan)
@@ -23,6 +23,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside the libraries dpkg-shlibdeps finds: Qt's Russian texts for its file
+# dialogs, standard buttons and context menus, loaded at start.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/dist/debian/postinst

@@ -291,8 +291,13 @@ std::optional<QString> ConfigPage::encodeRecord(int ap)
 {
     syncFromWidgets();
     const EncodeResult res = ap == 2 ? door::encodeAp2(m_ap2, twoAp()) : door::encodeAp1(m_ap1, twoAp());
-    if (!res.ok())
+    if (!res.ok()) {
         showMessages({res.refusal});
+        // The lock type the refusal is about takes the focus.
+        DoorPageView *page = ap == 2 ? m_page2 : m_page1;
+        if (QWidget *field = res.field.isEmpty() ? nullptr : page->findChild<QWidget *>(res.field))
+            field->setFocus(Qt::OtherFocusReason);
+    }
     return res.text;
 }
 

@@ -195,6 +195,16 @@ QString filledSequence(const QString &text)
     return text + QString(ConverterRecord::kSequenceHexChars - text.size(), QLatin1Char('0'));
 }
 
+QString sequenceFieldName(int tip)
+{
+    switch (tip) {
+    case 1: return QStringLiteral("Edit8");
+    case 2: return QStringLiteral("edit9");
+    case 3: return QStringLiteral("edit10");
+    default: return {};
+    }
+}
+
 std::optional<QString> sequenceRefusal(int tip, const QString &text)
 {
     if (text.size() == ConverterRecord::kSequenceHexChars && ishextext(text))
@@ -212,8 +222,8 @@ EncodeResult encode(ConverterForm &f)
     }
     for (int tip = 1; tip <= 3; ++tip)
         if (std::optional<QString> why = sequenceRefusal(tip, sequenceText(f, tip)))
-            return {std::nullopt, *why};
-    return {ConverterRecord::kElementHeader + recordOf(f).toHex(), {}};
+            return {std::nullopt, *why, sequenceFieldName(tip)};
+    return {ConverterRecord::kElementHeader + recordOf(f).toHex(), {}, {}};
 }
 
 } // namespace kesta::converter

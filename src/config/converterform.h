@@ -77,6 +77,8 @@ QString filledSequence(const QString &text);
 // Why a keyboard field's text cannot be written (it must be 16 hex digits),
 // naming the field (tip 1 prefix, 2 separator, 3 suffix); nullopt when it can.
 std::optional<QString> sequenceRefusal(int tip, const QString &text);
+// The control name of a keyboard field (tip 1 "Edit8", 2 "edit9", 3 "edit10").
+QString sequenceFieldName(int tip);
 
 // Encoding for a write (config_guid_to_hex3): fills up the keyboard fields
 // (the page shows the filled text), then "2221" + the record, or the refusal

@@ -1,6 +1,7 @@
 #include "converterpageview.h"
 
 #include "appsettings.h"
+#include "clampingspinbox.h"
 #include "pagewidgets.h"
 #include "prompt.h"
 #include "sequenceeditordialog.h"
@@ -40,7 +41,7 @@ QComboBox *ConverterPageView::combo(const char *name, const QStringList &items)
 
 QSpinBox *ConverterPageView::spin(const char *name, void (ConverterPageView::*handler)(int))
 {
-    auto *b = new QSpinBox(this);
+    auto *b = new ClampingSpinBox(this);
     b->setObjectName(QLatin1String(name));
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // A typed number counts when it is complete, not digit by digit.
@@ -198,9 +199,14 @@ std::optional<QString> ConverterPageView::encodeRecord()
     collect();
     const EncodeResult res = converter::encode(m_form);
     repaintAll(); // the filled-up keyboard fields
-    if (!res.ok() && m_ctx.prompt)
+    if (res.ok())
+        return res.text;
+    if (m_ctx.prompt)
         m_ctx.prompt->message(Prompt::Icon::Warning, QString(), res.refusal);
-    return res.text;
+    // The field the refusal names takes the focus.
+    if (QWidget *field = res.field.isEmpty() ? nullptr : findChild<QWidget *>(res.field))
+        field->setFocus(Qt::OtherFocusReason);
+    return std::nullopt;
 }
 
 void ConverterPageView::showDefaults()

@@ -53,11 +53,13 @@ struct DoorForm
     QString extLightLabel = doorlabels::extLight;
 };
 
-// Result of an encoder: the text to send, or the message it refused with.
+// Result of an encoder: the text to send, or the message it refused with
+// and, when the refusal is about one field, that field's control name.
 struct EncodeResult
 {
     std::optional<QString> text;
     QString refusal;
+    QString field;
     bool ok() const { return text.has_value(); }
 };
 

@@ -1,5 +1,6 @@
 #include "doorpageview.h"
 
+#include "clampingspinbox.h"
 #include "pagewidgets.h"
 #include "tenthsspinbox.h"
 
@@ -85,14 +86,14 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     ComboBox13->setEnabled(false);
     ComboBox12 = combo("ComboBox12", dooritems::keySizes());
 
-    SpinEdit2 = new QSpinBox(this);
+    SpinEdit2 = new ClampingSpinBox(this);
     SpinEdit2->setObjectName(name("SpinEdit2"));
     SpinEdit2->setRange(kWiegandMin, kWiegandMax);
     ASpinEdit3 = new TenthsSpinBox(this);
     ASpinEdit3->setObjectName(name("ASpinEdit3"));
     ASpinEdit4 = new TenthsSpinBox(this);
     ASpinEdit4->setObjectName(name("ASpinEdit4"));
-    AdvSpinEdit1 = new QSpinBox(this);
+    AdvSpinEdit1 = new ClampingSpinBox(this);
     AdvSpinEdit1->setObjectName(name("AdvSpinEdit1"));
     AdvSpinEdit1->setRange(0, kFireGroupMax);
     for (QSpinBox *b : {SpinEdit2, static_cast<QSpinBox *>(ASpinEdit3), static_cast<QSpinBox *>(ASpinEdit4),

@@ -1,5 +1,6 @@
 #include "radiopageview.h"
 
+#include "clampingspinbox.h"
 #include "prompt.h"
 #include "pagewidgets.h"
 #include "tenthsspinbox.h"
@@ -70,7 +71,7 @@ TenthsSpinBox *RadioPageView::time(const QString &name, double *value)
 
 QSpinBox *RadioPageView::number(const QString &name, int *value, int min, int max)
 {
-    auto *b = new QSpinBox(this);
+    auto *b = new ClampingSpinBox(this);
     b->setObjectName(name);
     b->setRange(min, max);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -510,9 +511,18 @@ std::optional<QString> RadioPageView::encodeRecord(Prompt *prompt)
 {
     collect();
     const EncodeResult res = radio::encode(m_form);
-    if (!res.ok() && prompt)
+    if (res.ok())
+        return res.text;
+    // The field the refusal is about comes into view first, and has the
+    // focus once the message is closed.
+    QWidget *field = res.field.isEmpty() ? nullptr : findChild<QWidget *>(res.field);
+    if (field && m_form.panel)
+        panel(*m_form.panel)->ensureWidgetVisible(field);
+    if (prompt)
         prompt->information(res.refusal);
-    return res.text;
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    return std::nullopt;
 }
 
 void RadioPageView::showDefaults()

@@ -203,11 +203,13 @@ private:
     QVarLengthArray<quint8, kRecordBytes> m_bytes;
 };
 
-// One claim on a line: when the candidate names the line, its code.
+// One claim on a line: when the candidate names the line, its code, and the
+// control that names it.
 struct Claim
 {
     bool names;
     quint8 code;
+    const char *field;
 };
 
 // Bytes 0-24 of the barrier formats (Barrier and Gate name their fields alike).
@@ -229,11 +231,12 @@ EncodeResult barrierTail(RecordBuilder &out, const std::array<bool, 4> &bt)
     out.byte(0);
     out.byte(0);
     out.byte(1);
-    return {out.element(), {}};
+    return {out.element(), {}, {}};
 }
 
 // Bytes 25-34 of formats 4 and 5: each line gets the code of the one
-// candidate that names it, FF without one; a second claim refuses the write.
+// candidate that names it, FF without one; a second claim refuses the write
+// and names the control that made it.
 template <typename Candidates>
 EncodeResult assignLines(RecordBuilder &out, Candidates candidates, const std::array<bool, 4> &bt)
 {
@@ -244,7 +247,7 @@ EncodeResult assignLines(RecordBuilder &out, Candidates candidates, const std::a
             if (!c.names)
                 continue;
             if (code)
-                return {std::nullopt, lineClaimedTwice(line)};
+                return {std::nullopt, lineClaimedTwice(line), QLatin1String(c.field)};
             code = c.code;
         }
         lines[size_t(line)] = code.value_or(kFree);
@@ -268,7 +271,7 @@ EncodeResult encodeRelay(const RadioSettings &s)
     for (const RadioSettings::Relay &r : s.relay)
         out.byte(quint8((r.mode == kTrigger ? 0x10 : 0) | mask(r.bt)));
     out.byte(s.autoEnrol ? 2 : 1);
-    return {out.element(), {}};
+    return {out.element(), {}, {}};
 }
 
 EncodeResult encodeReader(const RadioSettings &s)
@@ -291,7 +294,7 @@ EncodeResult encodeReader(const RadioSettings &s)
     for (int i = 0; i < 4; ++i)
         out.byte(0);
     out.byte(1);
-    return {out.element(), {}};
+    return {out.element(), {}, {}};
 }
 
 EncodeResult encodeBarrier(const RadioSettings &s)
@@ -299,7 +302,7 @@ EncodeResult encodeBarrier(const RadioSettings &s)
     const RadioSettings::Barrier &b = s.barrier1;
     const bool lvl = level(b.mode);
     if (!lvl && b.output1 == b.output2)
-        return {std::nullopt, kSameOutputRefusal};
+        return {std::nullopt, kSameOutputRefusal, QStringLiteral("barrier1_output2")};
     RecordBuilder out;
     barrierHead(out, RadioFormat::Barrier, b);
     for (int k = 1; k <= kInputLines; ++k)
@@ -319,7 +322,7 @@ EncodeResult encodeBarrierLights(const RadioSettings &s)
 {
     const RadioSettings::Barrier &b = s.barrier2;
     if (b.loop1_input <= kUnused && b.loop2_input <= kUnused)
-        return {std::nullopt, kNoLoopRefusal};
+        return {std::nullopt, kNoLoopRefusal, QStringLiteral("barrier2_loop1_input")};
     const bool lvl = level(b.mode);
     RecordBuilder out;
     barrierHead(out, RadioFormat::BarrierLights, b);
@@ -328,19 +331,19 @@ EncodeResult encodeBarrierLights(const RadioSettings &s)
             const int k = line + 1;
             const bool io = line >= 2;
             return QVarLengthArray<Claim, 6>{
-                {b.safe_input == k, quint8(kSafe | contact(b.safe_inputmode))},
-                {b.loop1_input == k, quint8(kLoop1 | contact(b.loop1_inputmode))},
-                {b.loop2_input == k, quint8(kLoop2 | contact(b.loop2_inputmode))},
-                {io && b.light1 == k - 2, kLight1},
-                {io && b.light2 == k - 2, kLight2},
+                {b.safe_input == k, quint8(kSafe | contact(b.safe_inputmode)), "barrier2_safe_input"},
+                {b.loop1_input == k, quint8(kLoop1 | contact(b.loop1_inputmode)), "barrier2_loop1_input"},
+                {b.loop2_input == k, quint8(kLoop2 | contact(b.loop2_inputmode)), "barrier2_loop2_input"},
+                {io && b.light1 == k - 2, kLight1, "barrier2_light1"},
+                {io && b.light2 == k - 2, kLight2, "barrier2_light2"},
             };
         }
         const int r = line - kInputLines;
         return QVarLengthArray<Claim, 6>{
-            {b.output1 == r, lvl ? kLevelOut : kOpen},
-            {!lvl && b.output2 == r, kClose},
-            {b.light1 == r + 5, kLight1},
-            {b.light2 == r + 5, kLight2},
+            {b.output1 == r, lvl ? kLevelOut : kOpen, "barrier2_output1"},
+            {!lvl && b.output2 == r, kClose, "barrier2_output2"},
+            {b.light1 == r + 5, kLight1, "barrier2_light1"},
+            {b.light2 == r + 5, kLight2, "barrier2_light2"},
         };
     };
     return assignLines(out, candidates, b.bt);
@@ -357,23 +360,23 @@ EncodeResult encodeGate(const RadioSettings &s)
         if (line < kInputLines) {
             const bool io = line >= 2;
             return QVarLengthArray<Claim, 7>{
-                {g.safe_input[0] == line, quint8(kSafe | contact(g.safe_inputmode[0]))},
-                {g.safe_input[1] == line, quint8(kSafe2 | contact(g.safe_inputmode[1]))},
-                {g.loop_input[0] == line, quint8(kLoop1 | contact(g.loop_inputmode[0]))},
-                {g.loop_input[1] == line, quint8(kLoop2 | contact(g.loop_inputmode[1]))},
-                {g.loop_input[2] == line, quint8(kLoop3 | contact(g.loop_inputmode[2]))},
-                {io && g.light1 == line - 1, kLight1},
-                {io && g.light2 == line - 1, kLight2},
+                {g.safe_input[0] == line, quint8(kSafe | contact(g.safe_inputmode[0])), "barrier3_safe1_input"},
+                {g.safe_input[1] == line, quint8(kSafe2 | contact(g.safe_inputmode[1])), "barrier3_safe2_input"},
+                {g.loop_input[0] == line, quint8(kLoop1 | contact(g.loop_inputmode[0])), "barrier3_loop1_input"},
+                {g.loop_input[1] == line, quint8(kLoop2 | contact(g.loop_inputmode[1])), "barrier3_loop2_input"},
+                {g.loop_input[2] == line, quint8(kLoop3 | contact(g.loop_inputmode[2])), "barrier3_loop3_input"},
+                {io && g.light1 == line - 1, kLight1, "barrier3_light1"},
+                {io && g.light2 == line - 1, kLight2, "barrier3_light2"},
             };
         }
         const int r = line - kInputLines;
         return QVarLengthArray<Claim, 7>{
-            {g.output1[0] == r, lvl1 ? kLevelOut : kOpen},
-            {!lvl1 && g.output2[0] == r, kClose},
-            {g.output1[1] == r, lvl2 ? kLevelOut2 : kOpen2},
-            {!lvl2 && g.output2[1] == r, kClose2},
-            {g.light1 == r + 5, kLight1},
-            {g.light2 == r + 5, kLight2},
+            {g.output1[0] == r, lvl1 ? kLevelOut : kOpen, "barrier31_output1"},
+            {!lvl1 && g.output2[0] == r, kClose, "barrier31_output2"},
+            {g.output1[1] == r, lvl2 ? kLevelOut2 : kOpen2, "barrier32_output1"},
+            {!lvl2 && g.output2[1] == r, kClose2, "barrier32_output2"},
+            {g.light1 == r + 5, kLight1, "barrier3_light1"},
+            {g.light2 == r + 5, kLight2, "barrier3_light2"},
         };
     };
     return assignLines(out, candidates, g.bt);
@@ -394,7 +397,7 @@ EncodeResult encodeUnknown(const RadioSettings &s)
         out.byte(kFree);
     for (int i = 0; i < 4; ++i)
         out.byte(1);
-    return {out.element(), {}};
+    return {out.element(), {}, {}};
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace kesta {
 
 TenthsSpinBox::TenthsSpinBox(QWidget *parent)
-    : QSpinBox(parent)
+    : ClampingSpinBox(parent)
 {
     setRange(0, kTenthsMax);
     setSingleStep(1);
@@ -25,7 +25,7 @@ int TenthsSpinBox::valueFromText(const QString &text) const
     return t ? int(qMin<quint32>(*t, quint32(maximum()))) : value();
 }
 
-QValidator::State TenthsSpinBox::validate(QString &text, int &) const
+QValidator::State TenthsSpinBox::checkSyntax(QString &text, int &) const
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -44,10 +44,15 @@ QValidator::State TenthsSpinBox::validate(QString &text, int &) const
     }
     if (separators > 1 || decimals > 1)
         return QValidator::Invalid;
-    const std::optional<quint32> v = parseTenths(t);
-    if (!v)
-        return QValidator::Intermediate;
-    return *v <= quint32(maximum()) ? QValidator::Acceptable : QValidator::Invalid;
+    return parseTenths(t) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+std::optional<qint64> TenthsSpinBox::typedNumber(const QString &text) const
+{
+    const std::optional<quint32> t = parseTenths(text.trimmed());
+    if (!t)
+        return std::nullopt;
+    return qint64(*t);
 }
 
 } // namespace kesta

@@ -1,12 +1,13 @@
 #pragma once
 // Spin box for a time in seconds with one decimal, kept as whole tenths so
-// that what the operator types (2.3) is exactly what is stored (23).
+// that what the operator types (2.3) is exactly what is stored (23). A time
+// typed past the maximum becomes the maximum (700 → 600.0).
 
-#include <QSpinBox>
+#include "clampingspinbox.h"
 
 namespace kesta {
 
-class TenthsSpinBox : public QSpinBox
+class TenthsSpinBox : public ClampingSpinBox
 {
     Q_OBJECT
 public:
@@ -15,7 +16,8 @@ public:
 protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString &text) const override;
-    QValidator::State validate(QString &text, int &pos) const override;
+    QValidator::State checkSyntax(QString &text, int &pos) const override;
+    std::optional<qint64> typedNumber(const QString &text) const override;
 };
 
 } // namespace kesta

@@ -89,6 +89,9 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("Изменить ключ");
         if (col == ColDelete)
             return QStringLiteral("Удалить ключ");
+        // A note cut by its column shows whole as the tooltip.
+        if (col == ColNote && !m_store.note(k).isEmpty())
+            return m_store.note(k);
         return {};
     case Qt::TextAlignmentRole:
         if (col == ColNumber || col == ColType || col == ColNote)

@@ -223,6 +223,9 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
         if (changing())
             endChange();
     });
+    // "Nothing found" was about the table as it was.
+    connect(m_model, &KeyTableModel::countsChanged, this, &KeyTablePanel::resetSearchMark);
+    connect(m_model, &KeyTableModel::dataChanged, this, &KeyTablePanel::resetSearchMark);
 
     FillKeyTypes(0);
     refreshCount();
@@ -462,11 +465,27 @@ void KeyTablePanel::onHeaderClick(int section)
 
 // ---- Search
 
-void KeyTablePanel::searchFromStart()
+void KeyTablePanel::paintSearchField(const QColor &colour)
 {
     QPalette pal = Edit5->palette();
-    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Base, colour);
     Edit5->setPalette(pal);
+}
+
+void KeyTablePanel::resetSearchMark()
+{
+    if (Edit5->palette().color(QPalette::Base) != kNotFound)
+        return;
+    paintSearchField(Qt::white);
+    // The next search starts from the beginning of the changed table.
+    m_found = {};
+    findNextButton->setEnabled(!Edit5->text().isEmpty());
+    findPrevButton->setEnabled(!Edit5->text().isEmpty());
+}
+
+void KeyTablePanel::searchFromStart()
+{
+    paintSearchField(Qt::white);
     if (Edit5->text().isEmpty()) {
         findNextButton->setEnabled(false);
         findPrevButton->setEnabled(false);
@@ -500,11 +519,8 @@ void KeyTablePanel::search(bool forward, bool fromTimer)
     }
     if (!fromTimer)
         return;
-    if (!cell) {
-        QPalette pal = Edit5->palette();
-        pal.setColor(QPalette::Base, kNotFound);
-        Edit5->setPalette(pal);
-    }
+    if (!cell)
+        paintSearchField(kNotFound);
     findNextButton->setEnabled(cell.has_value());
     findPrevButton->setEnabled(cell.has_value());
 }

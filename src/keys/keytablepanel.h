@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -103,6 +104,10 @@ private:
     void endChange();
     void search(bool forward, bool fromTimer);
     void showSortIndicator();
+    void paintSearchField(const QColor &colour);
+    // After the table changed: a search field marked "nothing found" turns
+    // white again, its buttons search the new table from its start.
+    void resetSearchMark();
     void info(const QString &text);
 
     AppContext &m_ctx;

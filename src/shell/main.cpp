@@ -6,6 +6,7 @@
 #include "kestaversion.h"
 #include "mainwindow.h"
 #include "terminationwatcher.h"
+#include "translationloader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,6 +93,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kestacan"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));
+    // Qt's own texts (file dialogs, standard buttons, context menus) in the
+    // interface language; without the catalogue they stay English.
+    TranslationLoader translations;
+    if (!translations.load(TranslationLoader::kInterfaceLanguage))
+        std::fprintf(stderr, "kestacan: %s\n", qPrintable(translations.errorString()));
 
     MainWindow::Options options;
     QStringList ports;

@@ -5,6 +5,7 @@
 #include "connectiondialog.h"
 #include "devicerenamer.h"
 #include "eventspage.h"
+#include "hexcodec.h"
 #include "keyspage.h"
 #include "keytablepanel.h"
 #include "namesservice.h"
@@ -80,11 +81,9 @@ MainWindow::MainWindow(Options options)
     initShellResources();
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Кеста CAN  ") + QString::fromLatin1(kVersion));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));
-    // FormCanResize: the client size is fixed.
-    setFixedSize(kClientWidth, kClientHeight);
 
     if (!m_services)
         m_services = std::make_unique<SystemdServiceManager>(m_settings.serverUnit());
@@ -122,7 +121,10 @@ MainWindow::MainWindow(Options options)
 
     SysEvent = new SysEventView(this);
     SysEvent->setLog(&m_log);
-    SysEvent->setFixedHeight(kLogHeight);
+    // The log keeps its height up to a window of about the classic size and
+    // takes a share of what a taller window gives.
+    SysEvent->setMinimumHeight(kLogHeight);
+    SysEvent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
     StatusBar1 = new StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -133,13 +135,21 @@ MainWindow::MainWindow(Options options)
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(PageControl1, 1);
-    lay->addWidget(SysEvent);
+    lay->addWidget(PageControl1, kPagesStretch);
+    lay->addWidget(SysEvent, kLogStretch);
     lay->addWidget(StatusBar1);
 
     connect(&m_disc, &Discovery::adapterCountChanged, this, [this](int n) {
         StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: ") + QString::number(n));
     });
+
+    // The window opens at its classic size, which is also its least: resized
+    // or maximised, the pages, their tables and the log grow with it. (Set
+    // explicitly, the least size also keeps the layout from widening the
+    // window at its first show, before the pages have hidden what their
+    // state does not show.)
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
 
     initialize();
     if (options.servicePage)
@@ -165,8 +175,11 @@ void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, Debu
     m_connectionDialog = connection;
     m_console = console;
     m_apDialog = apChooser;
-    if (m_waitDialog)
+    if (m_waitDialog) {
         m_waitDialog->setMainWindow(this);
+        // Operations wait on the selected device.
+        m_waitDialog->setTargetSource([this] { return waitTarget(); });
+    }
     if (m_connectionDialog)
         m_connectionDialog->setDiscovery(&m_disc);
     servicePage->setWaitDialog(m_waitDialog);
@@ -174,6 +187,17 @@ void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, Debu
         connect(m_console, &DebugConsole::closed, this, [this] { m_dblClicks = 0; });
         connect(m_console, &DebugConsole::serviceRequested, this, &MainWindow::showServicePage);
     }
+}
+
+QString MainWindow::waitTarget() const
+{
+    const std::optional<quint32> serial = m_tree.selectedSerial();
+    if (!serial)
+        return {};
+    const QString hex = serialhex(*serial);
+    const QString name = m_tree.nameFor(*serial);
+    return name.isEmpty() ? QStringLiteral("Устройство ") + hex
+                          : QStringLiteral("Устройство \"") + name + QStringLiteral("\" (") + hex + QLatin1Char(')');
 }
 
 void MainWindow::showServicePage()

@@ -42,6 +42,10 @@ public:
     static constexpr int kClientWidth = 685;
     static constexpr int kClientHeight = 678;
     static constexpr int kLogHeight = 103;
+    // Shares of the window's height for the pages and the log beyond their
+    // least heights.
+    static constexpr int kPagesStretch = 6;
+    static constexpr int kLogStretch = 1;
     static constexpr int kConsoleClicks = 8;
 
     struct Options
@@ -105,6 +109,10 @@ public:
     std::optional<QString> interruptedKeyWrite() const;
     // Is the access-control server running? Warns and offers to stop it.
     void checkServer();
+
+    // The selected device as the wait dialog names it: "Устройство \"NAME\"
+    // (SERIAL)", "Устройство SERIAL" without a name; empty when none is selected.
+    QString waitTarget() const;
 
     // Shows the hidden tab of the service page and switches to it.
     void showServicePage();

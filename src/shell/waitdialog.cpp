@@ -37,6 +37,11 @@ WaitDialog::WaitDialog(QWidget *parent)
     bold.setBold(true);
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
+    targetLabel = new QLabel(frame);
+    targetLabel->setObjectName(QStringLiteral("targetLabel"));
+    targetLabel->setAlignment(Qt::AlignCenter);
+    targetLabel->setTextFormat(Qt::PlainText);
+    targetLabel->setVisible(false);
     Label3 = new QLabel(QStringLiteral("00:00"), frame);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label5 = new QLabel(QStringLiteral("???"), frame);
@@ -58,10 +63,11 @@ WaitDialog::WaitDialog(QWidget *parent)
 
     auto *lay = new QVBoxLayout(frame);
     lay->addWidget(title);
+    lay->addWidget(targetLabel);
     lay->addLayout(grid);
     lay->addWidget(Button1, 0, Qt::AlignHCenter);
     lay->addWidget(ProgressBar1);
-    setFixedSize(320, 150);
+    setFixedSize(320, 170);
 
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &WaitDialog::onClockTick);
@@ -93,6 +99,9 @@ void WaitDialog::StartWait(int max, bool canbreak)
     ProgressBar1->setRange(0, max);
     ProgressBar1->setValue(0);
     myCanClose = false;
+    const QString target = m_target ? m_target() : QString();
+    targetLabel->setText(target);
+    targetLabel->setVisible(!target.isEmpty());
     if (m_main) {
         const QRect g = m_main->frameGeometry();
         move(g.center() - rect().center());

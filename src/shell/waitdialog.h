@@ -23,12 +23,16 @@ class WaitDialog : public QDialog, public WaitProgress
 public:
     // Milliseconds on a monotonic clock.
     using Clock = std::function<qint64()>;
+    // The device the operation works on, as the operator knows it (empty: none).
+    using TargetSource = std::function<QString()>;
 
     explicit WaitDialog(QWidget *parent = nullptr);
 
     // The window that is disabled while the dialog shows.
     void setMainWindow(QWidget *w) { m_main = w; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Asked at every start: the device shown under the dialog's text.
+    void setTargetSource(TargetSource source) { m_target = std::move(source); }
 
     void StartWait(int max, bool canbreak) override;
     void StopWait() override;
@@ -41,6 +45,7 @@ public:
     QProgressBar *ProgressBar1;
     QLabel *Label3; // elapsed
     QLabel *Label5; // remaining
+    QLabel *targetLabel; // the device waited for
     QPushButton *Button1;
     QTimer Timer1;
 
@@ -63,6 +68,7 @@ protected:
 private:
     QWidget *m_main = nullptr;
     Clock m_clock;
+    TargetSource m_target;
     qint64 m_start = 0;
 };
 

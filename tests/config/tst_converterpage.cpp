@@ -301,6 +301,8 @@ void TestConverterPage::refusedFieldSendsNothing()
                                                   "(0-9, A-F). Конфигурация не записана."));
     QVERIFY(fx.sim.received(kConv).isEmpty());
     QCOMPARE(fx.record(), kDemoRecord);
+    // The field the message names has the focus.
+    QCOMPARE(fx.window.focusWidget(), fx.view->edit10);
 }
 
 void TestConverterPage::editorOpening_data()

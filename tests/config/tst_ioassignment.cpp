@@ -11,7 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -81,6 +83,7 @@ private slots:
     void parseAndCompose_data();
     void parseAndCompose();
     void sensorDialog();
+    void passageSketch();
     void ioLineDialog();
     void relayWithTooFewParts();
     void notUsed();
@@ -203,6 +206,52 @@ void TestIoAssignment::parseAndCompose()
     IoAssignment unused = *a;
     unused.used = false;
     QCOMPARE(ioassign::compose(kind, unused), QStringLiteral("не используется"));
+}
+
+// The sketch beside the fields: D0 lies under the boom, D1 before and D2
+// after it, each name at its loop, and no name or loop on the lane line.
+void TestIoAssignment::passageSketch()
+{
+    IoAssignmentDialog dlg; // brings the sketch's resource
+    QSvgRenderer svg(QStringLiteral(":/kestacan/config/passage.svg"));
+    QVERIFY(svg.isValid());
+    const auto at = [&](const char *id) {
+        const QRectF r = svg.boundsOnElement(QLatin1String(id));
+        if (r.isEmpty() && r.width() <= 0)
+            qWarning("no element %s", id);
+        return r;
+    };
+    const QRectF boom = at("boom");
+    const QRectF lane = at("lane");
+    QVERIFY(boom.width() > 0 && lane.width() > 0);
+    const char *loops[] = {"loop-d1", "loop-d0", "loop-d2"};
+    const char *labels[] = {"label-d1", "label-d0", "label-d2"};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF loop = at(loops[i]);
+        const QRectF label = at(labels[i]);
+        QVERIFY2(label.width() > 0, labels[i]);
+        // The name stands at its own loop.
+        QVERIFY2(label.center().x() > loop.left() && label.center().x() < loop.right(), labels[i]);
+        // Nothing of the sensors crosses the lane line.
+        QVERIFY2(!label.intersects(lane), labels[i]);
+        QVERIFY2(!loop.intersects(lane), loops[i]);
+    }
+    // D1 before the boom, D0 under it, D2 after it.
+    QVERIFY(at("loop-d1").right() < boom.left());
+    QVERIFY(at("loop-d0").left() < boom.left() && at("loop-d0").right() > boom.right());
+    QVERIFY(qAbs(at("loop-d0").center().x() - boom.center().x()) < 2);
+    QVERIFY(qAbs(at("label-d0").center().x() - boom.center().x()) < 4);
+    QVERIFY(at("loop-d2").left() > boom.right());
+    // The names of the traffic lights do not run into each other or the post.
+    QVERIFY(!at("label-light1").intersects(at("post")));
+    QVERIFY(!at("label-light2").intersects(at("post")));
+    QVERIFY(at("label-light1").right() < at("label-light2").left());
+
+    // A picture by eye (KESTA_SHOT=folder): the dialog with the sketch.
+    if (const QString dir = qEnvironmentVariable("KESTA_SHOT"); !dir.isEmpty()) {
+        dlg.adjustSize();
+        QVERIFY(dlg.grab().save(dir + QStringLiteral("/io-assignment.png")));
+    }
 }
 
 void TestIoAssignment::sensorDialog()

@@ -354,30 +354,44 @@ void TestRadioPage::editAndWrite()
 void TestRadioPage::refusedWriteSendsNothing_data()
 {
     QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("choices"); // "list=index", chosen before the write
     QTest::addColumn<QString>("message");
-    QTest::newRow("sluice of the default record")
-        << 4 << QStringLiteral("Вход \"Sens 1\" можно использовать только один раз");
+    QTest::addColumn<QString>("field"); // scrolled into view and focused
+    const QString sens1 = QStringLiteral("Вход \"Sens 1\" можно использовать только один раз");
+    QTest::newRow("sluice of the default record") << 4 << QStringList() << sens1 << "barrier3_safe2_input";
+    QTest::newRow("sluice, loop 3 at the bottom on the first sensor's input")
+        << 4 << QStringList{"barrier3_safe2_input=1", "barrier3_loop1_input=2", "barrier3_loop2_input=3", "barrier3_loop3_input=0"}
+        << sens1 << "barrier3_loop3_input";
     QTest::newRow("barrier with lights without loops")
-        << 3 << QStringLiteral("Для данного режима работы необходимо задействовать хотя бы одну петлю");
+        << 3 << QStringList{"barrier2_loop1_input=0", "barrier2_loop2_input=0"}
+        << QStringLiteral("Для данного режима работы необходимо задействовать хотя бы одну петлю")
+        << "barrier2_loop1_input";
     QTest::newRow("barrier, open and close on one relay")
-        << 2 << QStringLiteral("Нельзя выбирать одинаковый выход на открытие и закрытие");
+        << 2 << QStringList{"barrier1_output2=0"}
+        << QStringLiteral("Нельзя выбирать одинаковый выход на открытие и закрытие") << "barrier1_output2";
 }
 
 void TestRadioPage::refusedWriteSendsNothing()
 {
     QFETCH(int, format);
+    QFETCH(QStringList, choices);
     QFETCH(QString, message);
+    QFETCH(QString, field);
     Fixture fx;
-    QVERIFY(fx.start());
+    QVERIFY(fx.startForPictures());
     QVERIFY(fx.select(kRadio));
     fx.page->readConfiguration();
     choose(fx.view->ComboBox30, format);
-    if (format == 3) {
-        choose(fx.w<QComboBox>("barrier2_loop1_input"), 0);
-        choose(fx.w<QComboBox>("barrier2_loop2_input"), 0);
-    } else if (format == 2) {
-        choose(fx.w<QComboBox>("barrier1_output2"), 0);
-    }
+    for (const QString &c : choices)
+        choose(fx.w<QComboBox>(c.section(QLatin1Char('='), 0, 0).toLatin1().constData()),
+               c.section(QLatin1Char('='), 1).toInt());
+    QScrollArea *area = fx.view->panel(RadioFormat(format));
+    area->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    const auto inView = [&](const QWidget *w) {
+        return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+    };
+    const bool shownBefore = inView(fx.w(field.toLatin1().constData()));
     const RadioSettings before = fx.view->form().s;
     fx.sim.clearReceived();
     const int logLines = fx.log.lines.size();
@@ -390,6 +404,14 @@ void TestRadioPage::refusedWriteSendsNothing()
     QCOMPARE(fx.log.lines.size(), logLines);
     QVERIFY(fx.view->form().s == before);
     QCOMPARE(fx.record(), kDefault);
+    // The field the refusal is about is in view and has the focus.
+    auto *named = fx.w(field.toLatin1().constData());
+    QVERIFY(named);
+    QCOMPARE(fx.window.focusWidget(), named);
+    QVERIFY(inView(named));
+    // The loops at the bottom of the sluice were below the fold.
+    if (field == QLatin1String("barrier3_loop3_input"))
+        QVERIFY(!shownBefore && area->verticalScrollBar()->value() > 0);
 }
 
 void TestRadioPage::noFormatWritesTheShortRecord()

@@ -147,6 +147,9 @@ private slots:
     void clearAsksOnlyWithKeys();
     void filterCountLine();
     void searchThroughTheField();
+    void searchMarkGoesWithTheTable_data();
+    void searchMarkGoesWithTheTable();
+    void noteColumnStretchesWithItsText();
     void headerSortAndMenu();
     void saveAndLoadThroughTheButtons();
     void saveRefusesUnstorableNotes_data();
@@ -530,6 +533,69 @@ void TestKeyTablePanel::searchThroughTheField()
     QTest::keyClick(e, Qt::Key_Backspace);
     QTRY_COMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
     QVERIFY(!f.panel->findNextButton->isEnabled());
+}
+
+void TestKeyTablePanel::searchMarkGoesWithTheTable_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a key added") << "add";
+    QTest::newRow("a key deleted") << "delete";
+    QTest::newRow("the table replaced") << "replace";
+    QTest::newRow("the table cleared") << "clear";
+    QTest::newRow("a note changed") << "note";
+}
+
+void TestKeyTablePanel::searchMarkGoesWithTheTable()
+{
+    QFETCH(QString, change);
+    Fixture f;
+    f.panel->setRows({{123, 1, {}}, {45, 8, QStringLiteral("код")}});
+    QLineEdit *e = f.panel->Edit5;
+    QTest::keyClicks(e, QStringLiteral("999"));
+    QTRY_COMPARE(e->palette().color(QPalette::Base), QColor(0xFF, 0x7F, 0x80));
+    QVERIFY(!f.panel->findNextButton->isEnabled());
+
+    if (change == QLatin1String("add")) {
+        f.enter(QStringLiteral("999"), 1);
+    } else if (change == QLatin1String("delete")) {
+        f.prompt.answers << Answer::Yes;
+        f.panel->deleteKey(0);
+    } else if (change == QLatin1String("replace")) {
+        f.panel->setRows({{999, 1, {}}});
+    } else if (change == QLatin1String("clear")) {
+        f.prompt.answers << Answer::Yes;
+        f.panel->clearTable();
+    } else {
+        f.panel->startChange(1);
+        f.panel->Edit4->setText(QStringLiteral("999"));
+        QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    }
+    // The mark was about the table as it was: white, and the buttons search
+    // the changed table from its start.
+    QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(e->text(), QStringLiteral("999"));
+    QVERIFY(f.panel->findNextButton->isEnabled());
+    QVERIFY(f.panel->findPrevButton->isEnabled());
+    QCOMPARE(f.panel->searchPosition(), KeyTableModel::Cell{});
+    if (change != QLatin1String("delete") && change != QLatin1String("clear")) {
+        QTest::mouseClick(f.panel->findNextButton, Qt::LeftButton);
+        QVERIFY(f.panel->searchPosition().row >= 0);
+    }
+}
+
+void TestKeyTablePanel::noteColumnStretchesWithItsText()
+{
+    Fixture f;
+    const QString note = QStringLiteral("Иванов Иван Иванович, подъезд 3, этаж 7, квартира 112, брелок от шлагбаума");
+    f.panel->setRows({{123, 1, note}, {45, 8, {}}});
+    const QModelIndex cell = f.model()->index(0, KeyTableModel::ColNote);
+    QCOMPARE(cell.data(Qt::ToolTipRole).toString(), note);
+    QVERIFY(!f.model()->index(1, KeyTableModel::ColNote).data(Qt::ToolTipRole).isValid());
+    // The note column takes what the window gives.
+    const int before = f.table()->columnWidth(KeyTableModel::ColNote);
+    f.panel->resize(1600, 800);
+    QTRY_VERIFY(f.table()->columnWidth(KeyTableModel::ColNote) > before + 800);
+    QVERIFY(f.table()->columnWidth(KeyTableModel::ColNote) > f.table()->fontMetrics().horizontalAdvance(note));
 }
 
 void TestKeyTablePanel::headerSortAndMenu()

@@ -8,6 +8,10 @@
 #include "devicetreebox.h"
 #include "dvsnamesfile.h"
 #include "keyspage.h"
+#include "radiopageview.h"
+#include "configpage.h"
+#include "keytablepanel.h"
+#include "keytablemodel.h"
 #include "statusbar.h"
 #include "syseventview.h"
 #include "whenshown.h"
@@ -21,11 +25,13 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeView>
 
 using namespace kesta;
@@ -76,7 +82,9 @@ private slots:
         MainWindow *w = s.w();
         QCOMPARE(w->windowTitle(), QStringLiteral("Кеста CAN  2.5.17"));
         QCOMPARE(w->size(), QSize(685, 678));
-        QCOMPARE(w->minimumSize(), w->maximumSize());
+        // Resizable and maximisable.
+        QVERIFY(w->minimumSize() != w->maximumSize());
+        QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(QFile::exists(QStringLiteral(":/kestacan/kestacan.png")));
         QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
         // Each window keeps its form name as its object name.
@@ -143,6 +151,122 @@ private slots:
             s.app->accessPointDialog()->grab().save(dir + QStringLiteral("/chooser.png"));
             s.app->accessPointDialog()->hide();
         }
+    }
+
+    // Resized or maximised, the pages, the key table and the log grow with
+    // the window; back at the classic size the log has its classic height.
+    void resizing()
+    {
+        Shell s(sim->ports());
+        MainWindow *w = s.w();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->size(), QSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
+        // Everything fits at the classic size, which is the least one.
+        QVERIFY(w->minimumSizeHint().width() <= MainWindow::kClientWidth);
+        QVERIFY(w->minimumSizeHint().height() <= MainWindow::kClientHeight);
+        QCOMPARE(w->minimumSize(), QSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
+        w->PageControl1->setCurrentWidget(w->keysPage);
+        QCoreApplication::processEvents();
+        QTableView *table = w->keysPage->keyTable->AdvStringGrid1;
+        const QSize log = w->SysEvent->size();
+        const QSize pages = w->PageControl1->size();
+        const QSize grid = table->size();
+        const int note = table->columnWidth(keys::KeyTableModel::ColNote);
+        QCOMPARE(log.height(), MainWindow::kLogHeight);
+
+        w->resize(1920, 1050);
+        QTRY_COMPARE(w->size(), QSize(1920, 1050));
+        QCoreApplication::processEvents();
+        QVERIFY(w->SysEvent->width() >= log.width() + 1200);
+        QVERIFY(w->SysEvent->height() > log.height());
+        QVERIFY(w->PageControl1->width() >= pages.width() + 1200);
+        QVERIFY(w->PageControl1->height() >= pages.height() + 250);
+        QVERIFY(table->width() >= grid.width() + 1200);
+        QVERIFY(table->height() >= grid.height() + 250);
+        QVERIFY(table->columnWidth(keys::KeyTableModel::ColNote) >= note + 1200);
+        // The log, the status bar and the pages still lie one below the other.
+        QVERIFY(w->PageControl1->geometry().bottom() < w->SysEvent->geometry().top());
+        QVERIFY(w->SysEvent->geometry().bottom() < w->StatusBar1->geometry().top());
+        QVERIFY(w->rect().contains(w->StatusBar1->geometry()));
+
+        w->resize(MainWindow::kClientWidth, MainWindow::kClientHeight);
+        QTRY_COMPARE(w->SysEvent->height(), MainWindow::kLogHeight);
+        QCOMPARE(table->size(), grid);
+
+        // The working-mode button keeps the page's margin on its right.
+        w->PageControl1->setCurrentWidget(w->configPage);
+        QCoreApplication::processEvents();
+        auto *mode = w->findChild<QPushButton *>(QStringLiteral("Button12"));
+        QVERIFY(mode && mode->isVisible());
+        const QWidget *page = mode->parentWidget();
+        QVERIFY(mode->geometry().right() <= page->width() - 8);
+        QVERIFY(page->mapTo(w, QPoint(page->width(), 0)).x() < w->width());
+    }
+
+    // Pictures by eye (KESTA_SHOT=folder): the keys page with a controller's
+    // keys, the radio page in the sluice layout and the service page, at the
+    // classic size and at the size of a maximised window on a 1920x1080 screen.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("KESTA_SHOT");
+        if (dir.isEmpty())
+            QSKIP("KESTA_SHOT not set");
+        sim.reset();
+        sim = std::make_unique<sim::SimHarness>(sim::SimHarness::demoSite());
+        QVERIFY2(sim->start(), qPrintable(sim->errorString()));
+        Shell s(sim->ports());
+        MainWindow *w = s.w();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->discovery().scan();
+        QTRY_VERIFY(w->deviceTree().count() >= 8);
+        const auto selectSerial = [&](quint32 sn) {
+            for (int i = 0; i < w->deviceTree().count(); ++i)
+                if (w->deviceTree().entries()[size_t(i)].data == sn)
+                    return w->deviceTree().select(i);
+            return false;
+        };
+        const QList<QSize> sizes{QSize(MainWindow::kClientWidth, MainWindow::kClientHeight), QSize(1920, 1050)};
+        const auto shoot = [&](const QString &name) {
+            for (const QSize &size : sizes) {
+                w->resize(size);
+                QTest::qWait(100);
+                QCoreApplication::processEvents();
+                const QString file = dir + QStringLiteral("/%1-%2.png").arg(name).arg(size.width());
+                QVERIFY(w->grab().save(file));
+            }
+        };
+
+        // Keys of the radio controller, a long note among them.
+        QVERIFY(selectSerial(0x0012AB38));
+        w->PageControl1->setCurrentWidget(w->keysPage);
+        w->keysPage->readKeys();
+        QTRY_VERIFY(w->keysPage->keyTable->model()->rowCount() > 0);
+        w->keysPage->keyTable->model()->changeKey(
+            0, w->keysPage->keyTable->keys().front().number, w->keysPage->keyTable->keys().front().type,
+            QStringLiteral("Иванов Иван Иванович, подъезд 3, кв. 112, брелок от шлагбаума во двор"));
+        w->sysLog().AddSysEvent(QStringLiteral("Добавлено новых ключей в таблицу: 300, из них с примечаниями: 0; "
+                                               "ключей с одинаковыми номерами: 0"),
+                                SysColor::White);
+        shoot(QStringLiteral("keys"));
+
+        // The radio page in the sluice layout, refused on a doubly used input.
+        QVERIFY(selectSerial(0x0012AB38));
+        w->PageControl1->setCurrentWidget(w->configPage);
+        w->configPage->readConfiguration();
+        auto *radio = qobject_cast<RadioPageView *>(w->configPage->radioPage());
+        radio->ComboBox30->setCurrentIndex(4);
+        emit radio->ComboBox30->activated(4);
+        shoot(QStringLiteral("radio-sluice"));
+        w->resize(MainWindow::kClientWidth, MainWindow::kClientHeight);
+        QTest::qWait(100);
+        w->configPage->writeConfiguration();
+        QTest::qWait(100);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/radio-sluice-refused-685.png")));
+
+        w->showServicePage();
+        shoot(QStringLiteral("service"));
     }
 
     void converterEditorIsForm7()
@@ -294,9 +418,15 @@ private slots:
         QCOMPARE(s.prompt.calls.last().text, QStringLiteral("Укажите новое имя контроллера"));
         QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("Главный вход"));
         QCOMPARE(tree(s, "dvstree2")->currentText(), QStringLiteral("Главный вход"));
+        // The wait dialog names the selected device as the operator knows it.
+        QCOMPARE(s.w()->waitTarget(), QStringLiteral("Устройство \"Главный вход\" (0012AB34)"));
+        s.app->waitDialog()->StartWait(3, true);
+        QCOMPARE(s.app->waitDialog()->targetLabel->text(), s.w()->waitTarget());
+        s.app->waitDialog()->StopWait();
 
         const QString fortyTwo(42, QLatin1Char('Q'));
         QVERIFY(s.w()->deviceTree().select(5));
+        QCOMPARE(s.w()->waitTarget(), QStringLiteral("Устройство 00D00D01"));
         s.prompt.inputs.enqueue(fortyTwo);
         b18->click();
         QCOMPARE(tree(s, "dvstree2")->currentText(), fortyTwo);

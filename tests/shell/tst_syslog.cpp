@@ -10,6 +10,23 @@
 
 using namespace kesta;
 
+namespace {
+
+// A log in a strip of 300 x 103 pixels, on screen.
+struct ShownLog
+{
+    ShownLog()
+    {
+        v.setLog(&m);
+        v.resize(300, 103);
+        v.show();
+    }
+    SysLogModel m;
+    SysEventView v;
+};
+
+} // namespace
+
 class TestSysLog : public QObject
 {
     Q_OBJECT
@@ -80,18 +97,74 @@ private slots:
 
     void scrollsToNewest()
     {
-        SysLogModel m;
-        SysEventView v;
-        v.setLog(&m);
-        v.resize(300, 103);
-        v.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        ShownLog log;
+        QVERIFY(QTest::qWaitForWindowExposed(&log.v));
+        SysLogModel &m = log.m;
+        SysEventView &v = log.v;
         for (int i = 0; i < 200; ++i)
             m.AddSysEvent(QStringLiteral("line %1").arg(i), SysColor::White);
         QCoreApplication::processEvents();
         const QRect last = v.visualRect(m.index(199));
         QVERIFY(v.viewport()->rect().contains(last));
         QCOMPARE(v.verticalScrollBar()->value(), v.verticalScrollBar()->maximum());
+    }
+
+    // A line wider than the strip: its tooltip is the whole line, and the
+    // strip scrolls sideways far enough to show its end, also when shorter
+    // lines come after it.
+    void longLinesShowWhole()
+    {
+        ShownLog log;
+        QVERIFY(QTest::qWaitForWindowExposed(&log.v));
+        SysLogModel &m = log.m;
+        SysEventView &v = log.v;
+        m.AddSysEvent(QStringLiteral("short"), SysColor::White);
+        const QString text = QStringLiteral("Добавлено новых ключей в таблицу: 1250, изменено ключей: 17, "
+                                            "пропущено строк файла: 3");
+        m.AddSysEvent(text, SysColor::White);
+        m.AddSysEvent(QStringLiteral("short again"), SysColor::White);
+        const QString whole = m.lineText(1);
+        QCOMPARE(v.model()->index(1, 0).data(Qt::ToolTipRole).toString(), whole);
+        const int needed = v.fontMetrics().horizontalAdvance(whole);
+        QVERIFY(needed > v.viewport()->width());
+        QTRY_VERIFY2(v.horizontalScrollBar()->maximum() + v.viewport()->width() >= needed,
+                     qPrintable(QStringLiteral("scrolls to %1 of %2 px")
+                                    .arg(v.horizontalScrollBar()->maximum() + v.viewport()->width())
+                                    .arg(needed)));
+        // The short lines that follow keep the width.
+        for (int i = 0; i < 20; ++i)
+            m.AddSysEvent(QStringLiteral("line %1").arg(i), SysColor::White);
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        QVERIFY(v.horizontalScrollBar()->maximum() + v.viewport()->width() >= needed);
+    }
+
+    // A line longer than the others but narrower than the strip is drawn
+    // whole, however short the lines around it.
+    void fittingLineDrawnWhole()
+    {
+        ShownLog log;
+        log.v.resize(600, 103);
+        QVERIFY(QTest::qWaitForWindowExposed(&log.v));
+        log.m.AddSysEvent(QStringLiteral("a"), SysColor::White);
+        log.m.AddSysEvent(QStringLiteral("Устройство s/n:0012AB34 (fw: 1.02) подключено"), SysColor::Warning);
+        log.m.AddSysEvent(QStringLiteral("b"), SysColor::White);
+        QTest::qWait(50);
+        const QString whole = log.m.lineText(1);
+        const int end = log.v.fontMetrics().horizontalAdvance(whole);
+        const int start = log.v.fontMetrics().horizontalAdvance(log.m.lineText(2)) + 10;
+        QVERIFY(end < log.v.viewport()->width() - 10);
+        const QImage img = log.v.viewport()->grab().toImage();
+        const QRect row = log.v.visualRect(log.m.index(1));
+        int inked = 0;
+        for (int x = start; x < end; ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                if (qGray(img.pixel(x, y)) < 100)
+                    ++inked;
+        QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 dark pixels").arg(inked)));
+        // The colour runs to the strip's edge.
+        QCOMPARE(QColor(img.pixel(log.v.viewport()->width() - 3, row.center().y())),
+                 SysLogModel::toColor(SysColor::Warning));
     }
 
     void copy()

@@ -111,6 +111,31 @@ private slots:
         dlg.StopWait(); // not showing: nothing happens
         QVERIFY(main.isEnabled());
     }
+
+    // The device waited for stands under the text, asked at every start; the
+    // line is hidden while no device is named.
+    void namesTheDevice()
+    {
+        WaitDialog dlg;
+        QString target = QStringLiteral("Устройство \"Ворота\" (0012AB38)");
+        dlg.setTargetSource([&] { return target; });
+        dlg.StartWait(10, true);
+        QCOMPARE(dlg.targetLabel->text(), target);
+        QVERIFY(dlg.targetLabel->isVisible());
+        const QLabel *title = nullptr;
+        for (const QLabel *l : dlg.findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("Подождите, операция выполняется"))
+                title = l;
+        QVERIFY(title);
+        QVERIFY(title->geometry().bottom() < dlg.targetLabel->geometry().top());
+        // The whole name fits.
+        QVERIFY(dlg.targetLabel->width() >= dlg.targetLabel->fontMetrics().horizontalAdvance(target));
+        dlg.StopWait();
+        target.clear();
+        dlg.StartWait(10, true);
+        QVERIFY(!dlg.targetLabel->isVisible());
+        dlg.StopWait();
+    }
 };
 
 QTEST_MAIN(TestWaitDialog)

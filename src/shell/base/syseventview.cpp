@@ -15,7 +15,11 @@ namespace {
 class SysEventDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit SysEventDelegate(SysEventView *view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -27,15 +31,24 @@ public:
         p->setPen(Qt::black);
         p->setFont(option.font);
         const QRect r = option.rect.adjusted(2, 0, 0, 0);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         p->restore();
+        // Lines are measured as they are shown: the widest so far sets how
+        // far the log scrolls sideways, so no line is cut off for good.
+        m_view->lineShown(option.fontMetrics.horizontalAdvance(text) + kMargin);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::DisplayRole).toString();
-        return {option.fontMetrics.horizontalAdvance(text) + 4, SysEventView::kLineHeight};
+        return {qMax(option.fontMetrics.horizontalAdvance(text) + kMargin, m_view->widestLine()),
+                SysEventView::kLineHeight};
     }
+
+private:
+    static constexpr int kMargin = 6;
+    SysEventView *m_view;
 };
 
 } // namespace
@@ -56,6 +69,29 @@ SysEventView::SysEventView(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
+}
+
+void SysEventView::lineShown(int width)
+{
+    m_widest = qMax(m_widest, width);
+    relayoutForWidest();
+}
+
+void SysEventView::relayoutForWidest()
+{
+    // The width of every line (they share one size) is taken again, which
+    // walks all lines: only when a line is wider than the strip and than
+    // the lines were laid out for.
+    if (m_widest <= m_laidOutWidth || m_widest <= viewport()->width())
+        return;
+    m_laidOutWidth = m_widest;
+    scheduleDelayedItemsLayout();
+}
+
+void SysEventView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    relayoutForWidest();
 }
 
 void SysEventView::setLog(SysLogModel *model)
