@@ -1,6 +1,7 @@
 #include "servicepage.h"
 
 #include "busyguard.h"
+#include "clampingspinbox.h"
 #include "devicetreemodel.h"
 #include "hexcodec.h"
 #include "prompt.h"
@@ -103,7 +104,7 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
     auto *generator = named(new QGroupBox(QStringLiteral(" генератор ключей "), this), "GroupBox1");
     Edit2 = digitsEdit("Edit2", kStartKeyDigits, generator);
     CheckBox1 = named(new QCheckBox(QStringLiteral("random"), generator), "CheckBox1");
-    SpinEdit1 = named(new QSpinBox(generator), "SpinEdit1");
+    SpinEdit1 = named(new ClampingSpinBox(generator), "SpinEdit1");
     SpinEdit1->setRange(0, kMaxGenerated);
     SpinEdit1->setValue(1);
     Button4 = named(new QPushButton(QStringLiteral("Заполнить"), generator), "Button4");

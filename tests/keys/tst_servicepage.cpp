@@ -123,6 +123,11 @@ private slots:
         QCOMPARE(page->SpinEdit1->minimum(), 0);
         QCOMPARE(page->SpinEdit1->maximum(), 30000);
         QCOMPARE(page->SpinEdit1->value(), 1);
+        // A count typed past the maximum becomes the maximum, digit by digit.
+        page->SpinEdit1->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(page->SpinEdit1, QStringLiteral("40000"));
+        QCOMPARE(page->SpinEdit1->value(), 30000);
+        page->SpinEdit1->setValue(1);
         QCOMPARE(page->Button4->text(), QStringLiteral("Заполнить"));
         QCOMPARE(comboItems(page->ComboBox16), (QStringList{"[0x06]+0x01+0x02", "[0x06]+0x06", "[0x0B]+0x08"}));
         QCOMPARE(page->ComboBox16->currentIndex(), 0);
