@@ -50,9 +50,8 @@ public:
     // wait still uses them: then they stay until close() or the end of the
     // session. Once per session.
     void shutDown();
-    // shutDown(), and every port still open is closed even while an
-    // operation waits on it (the wait then ends as if the adapter had
-    // gone). Emits closed() the first time.
+    // shutDown(), and every port still open is closed, also one an
+    // operation still waits on. Emits closed() the first time.
     void close();
     bool isClosed() const { return m_closed; }
 

@@ -17,7 +17,6 @@ using namespace kesta;
 
 namespace {
 
-const quint32 kHub = 0x00A1B2C3;
 const quint32 kDoor = 0x0012AB34;
 const quint32 kDirect = 0x00C0FFEE;
 
