@@ -4,10 +4,7 @@
 #include "atomicfilewriter.h"
 #include "hexcodec.h"
 #include "standardoutput.h"
-#include "systemportenumerator.h"
 #include "terminationwatcher.h"
-
-#include <QSerialPort>
 
 #include <cstdio>
 #include <unistd.h>
@@ -34,14 +31,8 @@ CliCore::CliCore(const CliOptions &opt)
     , m_err(stderr)
 {
     m_log.verbose = opt.verbose;
-    if (opt.ports.isEmpty())
-        m_enum = std::make_unique<SystemPortEnumerator>();
-    else
-        m_enum = std::make_unique<FixedPortEnumerator>(opt.ports);
-    m_exchange = std::make_unique<ComExchange>(&m_log);
-    m_discovery = std::make_unique<Discovery>(m_exchange.get(), m_enum.get(), &m_log);
-    m_registry = std::make_unique<DeviceRegistry>(m_exchange.get());
-    m_config = std::make_unique<ops::ConfigOperations>(m_exchange.get(), m_registry.get());
+    m_link = std::make_unique<LinkSession>(&m_log, opt.ports.isEmpty() ? std::nullopt : std::optional(opt.ports));
+    m_config = std::make_unique<ops::ConfigOperations>(&m_link->exchange(), &m_link->registry());
     m_config->setTimeout(opt.timeout);
 
     const AppSettings settings;
@@ -58,16 +49,14 @@ CliCore::CliCore(const CliOptions &opt)
 CliCore::~CliCore()
 {
     m_signals.reset();
-    m_discovery->setClosing(true);
+    m_link->stop();
     m_config.reset();
-    m_registry.reset();
-    m_discovery.reset();
-    m_exchange.reset();
+    m_link.reset();
 }
 
 void CliCore::connectAdapters()
 {
-    m_discovery->probePorts(m_enum->EnumPorts2());
+    m_link->connectAdapters();
 }
 
 std::optional<quint32> CliCore::parseSerial(const QString &text)
@@ -82,7 +71,7 @@ std::optional<quint32> CliCore::parseSerial(const QString &text)
 
 bool CliCore::knowsDevice(quint32 serial)
 {
-    if (m_exchange->ports().findReaching(serial))
+    if (m_link->exchange().ports().findReaching(serial))
         return true;
     m_err << "Устройство s/n:" << serialhex(serial) << " не найдено\n";
     m_err.flush();
@@ -111,12 +100,7 @@ DeviceNames CliCore::loadNames() const
 
 void CliCore::closePorts()
 {
-    m_discovery->setClosing(true);
-    m_discovery->ScanCOMTimer().stop();
-    m_discovery->updatedvslist().stop();
-    for (const auto &rec : m_exchange->ports())
-        if (rec->com && rec->com->isOpen())
-            rec->com->close();
+    m_link->close();
 }
 
 void CliCore::onInterrupt(int signo)

@@ -6,12 +6,9 @@
 // it prints names.
 
 #include "clicommand.h"
-#include "comexchange.h"
-#include "deviceregistry.h"
 #include "devicenames.h"
-#include "discovery.h"
+#include "linksession.h"
 #include "operations.h"
-#include "portenumerator.h"
 
 #include <QTextStream>
 #include <functional>
@@ -106,9 +103,9 @@ public:
 
     int timeout() const { return m_opt.timeout; }
     const CliOptions &options() const { return m_opt; }
-    ComExchange &exchange() { return *m_exchange; }
-    Discovery &discovery() { return *m_discovery; }
-    DeviceRegistry &registry() { return *m_registry; }
+    ComExchange &exchange() { return m_link->exchange(); }
+    Discovery &discovery() { return m_link->discovery(); }
+    DeviceRegistry &registry() { return m_link->registry(); }
     // The configuration operations, with the time-out of --timeout.
     const ops::ConfigOperations &config() const { return *m_config; }
     ops::NamesService names() const { return {m_namesPath, m_passphrase}; }
@@ -129,10 +126,7 @@ private:
     QString m_namesPath;
     QString m_passphrase;
     StderrLog m_log;
-    std::unique_ptr<PortEnumerator> m_enum;
-    std::unique_ptr<ComExchange> m_exchange;
-    std::unique_ptr<Discovery> m_discovery;
-    std::unique_ptr<DeviceRegistry> m_registry;
+    std::unique_ptr<LinkSession> m_link;
     std::unique_ptr<ops::ConfigOperations> m_config;
     QTextStream m_out;
     QTextStream m_err;

@@ -3,12 +3,9 @@
 // the link on a simulated site with a hub and eight door controllers.
 
 #include "benchutil.h"
-#include "comexchange.h"
-#include "deviceregistry.h"
 #include "devicetreemodel.h"
-#include "discovery.h"
 #include "hexcodec.h"
-#include "portenumerator.h"
+#include "linksession.h"
 #include "simharness.h"
 
 #include <QElapsedTimer>
@@ -65,8 +62,8 @@ struct StreamSite
             std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.errorString()));
             return false;
         }
-        ports.setPorts(sim.ports());
-        if (disc.probePorts(sim.ports()) != 1) {
+        session.givenPorts()->setPorts(sim.ports());
+        if (session.connectAdapters() != 1) {
             std::fprintf(stderr, "the simulated hub did not answer\n");
             return false;
         }
@@ -75,11 +72,8 @@ struct StreamSite
 
     sim::SimHarness sim{siteText()};
     NullLog log;
-    FixedPortEnumerator ports;
-    ComExchange ex{&log};
-    Discovery disc{&ex, &ports, &log};
-    DeviceRegistry devices{&ex};
-    DeviceTreeModel tree{&devices, &disc};
+    LinkSession session{&log, QStringList()};
+    DeviceTreeModel tree{&session.registry(), &session.discovery()};
 };
 
 } // namespace kesta::bench

@@ -124,9 +124,9 @@ int main(int argc, char **argv)
     AppSettings settings(dir.path());
     AppContext ctx;
     ctx.log = &site.log;
-    ctx.exchange = &site.ex;
-    ctx.discovery = &site.disc;
-    ctx.registry = &site.devices;
+    ctx.exchange = &site.session.exchange();
+    ctx.discovery = &site.session.discovery();
+    ctx.registry = &site.session.registry();
     ctx.tree = &site.tree;
     ctx.settings = &settings;
     EventsPage page(ctx);

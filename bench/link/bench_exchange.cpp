@@ -5,10 +5,8 @@
 // notifier against the bare echo (the wake-up cost of any event loop).
 // Also the tag reader's throughput.
 
-#include "comexchange.h"
-#include "discovery.h"
 #include "hexcodec.h"
-#include "portenumerator.h"
+#include "linksession.h"
 #include "simharness.h"
 
 #include <QCoreApplication>
@@ -153,10 +151,9 @@ int main(int argc, char **argv)
         return 1;
     }
     NullLog log;
-    FixedPortEnumerator ports(sim.ports());
-    ComExchange ex(&log);
-    Discovery disc(&ex, &ports, &log);
-    disc.probePorts(sim.ports());
+    LinkSession session(&log, sim.ports());
+    session.connectAdapters();
+    ComExchange &ex = session.exchange();
     BarePty bare;
 
     // The same exchange against the bare echo as its peer: the app's own

@@ -71,14 +71,14 @@ int main(int argc, char **argv)
     StreamSite site;
     if (!site.start())
         return 1;
-    ComExchange &ex = site.ex;
+    ComExchange &ex = site.session.exchange();
     ScriptedPrompt prompt;
     BusyState busy;
     AppContext ctx;
     ctx.log = &site.log;
     ctx.exchange = &ex;
-    ctx.discovery = &site.disc;
-    ctx.registry = &site.devices;
+    ctx.discovery = &site.session.discovery();
+    ctx.registry = &site.session.registry();
     ctx.tree = &site.tree;
     ctx.prompt = &prompt;
     ctx.busy = &busy;

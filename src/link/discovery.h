@@ -57,6 +57,20 @@ public:
     // devicesChanged is emitted.
     void rebuild();
 
+    // The periodic adapter scan (every kScanMs, a scan while an exchange
+    // waits is deferred).
+    void startScanning() { m_scanTimer.start(); }
+    void stopScanning() { m_scanTimer.stop(); }
+    bool scanning() const { return m_scanTimer.isActive(); }
+    // Closing: no more scans, device-list refreshes or rebuilds after a
+    // removal.
+    void stop()
+    {
+        m_closing = true;
+        m_scanTimer.stop();
+        m_refreshTimer.stop();
+    }
+
     void setClosing(bool closing) { m_closing = closing; }
     bool closing() const { return m_closing; }
 

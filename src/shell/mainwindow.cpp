@@ -12,7 +12,6 @@
 #include "servicepage.h"
 #include "statusbar.h"
 #include "syseventview.h"
-#include "systemportenumerator.h"
 #include "debugconsole.h"
 #include "kestaversion.h"
 #include "waitdialog.h"
@@ -21,7 +20,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSerialPort>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -52,13 +50,6 @@ QString serverQuestion()
                           "Завершить работу сервера \"ТАВ - Контроль доступа\" сейчас?");
 }
 
-std::unique_ptr<PortEnumerator> makeEnumerator(const std::optional<QStringList> &ports)
-{
-    if (ports)
-        return std::make_unique<FixedPortEnumerator>(*ports);
-    return std::make_unique<SystemPortEnumerator>();
-}
-
 } // namespace
 
 MainWindow::MainWindow()
@@ -70,11 +61,8 @@ MainWindow::MainWindow(Options options)
     : QWidget(nullptr)
     , m_settings(options.settingsDir)
     , m_widgetPrompt(this)
-    , m_ex(&m_log)
-    , m_enum(makeEnumerator(options.ports))
-    , m_disc(&m_ex, m_enum.get(), &m_log)
-    , m_devices(&m_ex)
-    , m_tree(&m_devices, &m_disc)
+    , m_link(&m_log, options.ports)
+    , m_tree(&m_link.registry(), &m_link.discovery())
     , m_services(std::move(options.services))
     , m_startScan(options.startScan)
 {
@@ -89,9 +77,9 @@ MainWindow::MainWindow(Options options)
         m_services = std::make_unique<SystemdServiceManager>(m_settings.serverUnit());
 
     m_ctx.log = &m_log;
-    m_ctx.exchange = &m_ex;
-    m_ctx.discovery = &m_disc;
-    m_ctx.registry = &m_devices;
+    m_ctx.exchange = &m_link.exchange();
+    m_ctx.discovery = &m_link.discovery();
+    m_ctx.registry = &m_link.registry();
     m_ctx.tree = &m_tree;
     m_ctx.prompt = options.prompt ? options.prompt : &m_widgetPrompt;
     m_ctx.busy = &m_busy;
@@ -139,7 +127,7 @@ MainWindow::MainWindow(Options options)
     lay->addWidget(SysEvent, kLogStretch);
     lay->addWidget(StatusBar1);
 
-    connect(&m_disc, &Discovery::adapterCountChanged, this, [this](int n) {
+    connect(&m_link.discovery(), &Discovery::adapterCountChanged, this, [this](int n) {
         StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: ") + QString::number(n));
     });
 
@@ -160,9 +148,7 @@ MainWindow::~MainWindow()
 {
     // The pages keep a reference to the context; they go before the state.
     m_closing = true;
-    m_disc.setClosing(true);
-    m_disc.ScanCOMTimer().stop();
-    m_disc.updatedvslist().stop();
+    m_link.stop();
     delete PageControl1;
     PageControl1 = nullptr;
     delete SysEvent;
@@ -181,7 +167,7 @@ void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, Debu
         m_waitDialog->setTargetSource([this] { return waitTarget(); });
     }
     if (m_connectionDialog)
-        m_connectionDialog->setDiscovery(&m_disc);
+        m_connectionDialog->setDiscovery(&m_link.discovery());
     servicePage->setWaitDialog(m_waitDialog);
     if (m_console) {
         connect(m_console, &DebugConsole::closed, this, [this] { m_dblClicks = 0; });
@@ -214,12 +200,12 @@ void MainWindow::showServicePage()
 void MainWindow::initialize()
 {
     m_closing = false;
-    m_ex.clearWatch();
-    m_disc.setConnectMode(Discovery::ConnectMode::Auto);
+    m_link.exchange().clearWatch();
+    m_link.discovery().setConnectMode(Discovery::ConnectMode::Auto);
     PageControl1->setCurrentIndex(0);
     StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: 0"));
     if (m_startScan)
-        m_disc.ScanCOMTimer().start();
+        m_link.startScanning();
 }
 
 void MainWindow::showEvent(QShowEvent *e)
@@ -295,20 +281,11 @@ void MainWindow::shutDown()
     if (m_closing)
         return;
     m_closing = true;
-    m_disc.setClosing(true);
-    m_disc.ScanCOMTimer().stop();
-    m_disc.updatedvslist().stop();
+    m_link.stop();
     if (m_console)
         m_console->close();
-    if (m_ex.isBusy())
-        return; // a wait is still using the records; they go with the window
-    m_ex.queue().clear();
-    // The records close their ports; nothing is rebuilt any more.
-    for (int i = m_ex.ports().count() - 1; i >= 0; --i) {
-        std::unique_ptr<TComConnect> rec = m_ex.ports().takeAt(i);
-        if (rec->com)
-            m_ex.detachPort(rec->com);
-    }
+    // A wait still using the port records keeps them; they go with the window.
+    m_link.shutDown();
 }
 
 std::optional<QString> MainWindow::interruptedKeyWrite() const
@@ -322,9 +299,7 @@ std::optional<QString> MainWindow::closePorts()
     if (interrupted)
         m_log.AddSysEvent(*interrupted, SysColor::Warning);
     shutDown();
-    for (const auto &rec : m_ex.ports())
-        if (rec->com && rec->com->isOpen())
-            rec->com->close();
+    m_link.close();
     return interrupted;
 }
 
@@ -332,11 +307,10 @@ void MainWindow::onStatusBarClick(int x)
 {
     if (x <= StatusBar::kPanel0Width || x >= StatusBar::kPanel0Width + StatusBar::kPanel1Width || !m_connectionDialog)
         return;
-    QTimer &scan = m_disc.ScanCOMTimer();
-    scan.stop();
+    m_link.stopScanning();
     m_connectionDialog->exec();
     if (!m_closing)
-        scan.start();
+        m_link.startScanning();
 }
 
 void MainWindow::onStatusBarDoubleClick(int x)

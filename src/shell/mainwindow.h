@@ -7,10 +7,8 @@
 #include "appcontext.h"
 #include "appsettings.h"
 #include "busyguard.h"
-#include "comexchange.h"
-#include "deviceregistry.h"
 #include "devicetreemodel.h"
-#include "discovery.h"
+#include "linksession.h"
 #include "servicemanager.h"
 #include "syslogmodel.h"
 #include "widgetprompt.h"
@@ -73,13 +71,14 @@ public:
 
     AppContext &context() { return m_ctx; }
     SysLogModel &sysLog() { return m_log; }
-    ComExchange &exchange() { return m_ex; }
-    Discovery &discovery() { return m_disc; }
-    DeviceRegistry &devices() { return m_devices; }
+    LinkSession &link() { return m_link; }
+    ComExchange &exchange() { return m_link.exchange(); }
+    Discovery &discovery() { return m_link.discovery(); }
+    DeviceRegistry &devices() { return m_link.registry(); }
     DeviceTreeModel &deviceTree() { return m_tree; }
     BusyState &busyState() { return m_busy; }
     AppSettings &settings() { return m_settings; }
-    PortEnumerator &portEnumerator() { return *m_enum; }
+    PortEnumerator &portEnumerator() { return m_link.ports(); }
     WaitDialog *waitDialog() const { return m_waitDialog; }
 
     QTabWidget *PageControl1;
@@ -137,10 +136,7 @@ private:
     SysLogModel m_log;
     WidgetPrompt m_widgetPrompt;
     BusyState m_busy;
-    ComExchange m_ex;
-    std::unique_ptr<PortEnumerator> m_enum;
-    Discovery m_disc;
-    DeviceRegistry m_devices;
+    LinkSession m_link;
     DeviceTreeModel m_tree;
     std::unique_ptr<ServiceManager> m_services;
     AppContext m_ctx;

@@ -1,13 +1,9 @@
 #pragma once
-// The device link set up as the app sets it up, on the ports of an in-process
-// simulated site: log, port list, exchange, discovery, the devices and the
-// device tree.
+// The device link set up as the app sets it up (one link session), on the
+// ports of an in-process simulated site, with a log and the device tree.
 
-#include "comexchange.h"
-#include "deviceregistry.h"
 #include "devicetreemodel.h"
-#include "discovery.h"
-#include "portenumerator.h"
+#include "linksession.h"
 #include "recordinglog.h"
 #include "simharness.h"
 
@@ -30,9 +26,9 @@ struct SimLink
         // A probe waits 100 ms for the answer, as the app does; on a loaded
         // machine (sanitizers, parallel builds) the simulator may miss that,
         // so ports that did not answer are asked twice more.
-        registered = disc.probePorts(sim.ports());
+        registered = session.connectAdapters();
         for (int attempt = 0; attempt < 2 && registered < sim.ports().size(); ++attempt)
-            registered += disc.probePorts(sim.ports());
+            registered += session.connectAdapters();
         return true;
     }
 
@@ -52,10 +48,11 @@ struct SimLink
 
     sim::SimHarness sim;
     RecordingLog log;
-    FixedPortEnumerator ports;
-    ComExchange ex{&log};
-    Discovery disc{&ex, &ports, &log};
-    DeviceRegistry devices{&ex};
+    LinkSession session{&log, QStringList()};
+    FixedPortEnumerator &ports = *session.givenPorts();
+    ComExchange &ex = session.exchange();
+    Discovery &disc = session.discovery();
+    DeviceRegistry &devices = session.registry();
     DeviceTreeModel reg{&devices, &disc};
     int registered = 0;
 };

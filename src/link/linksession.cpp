@@ -1,0 +1,67 @@
+#include "linksession.h"
+
+#include "systemportenumerator.h"
+#include "tcomconnect.h"
+
+#include <QSerialPort>
+
+namespace kesta {
+
+namespace {
+
+std::unique_ptr<PortEnumerator> enumeratorFor(const std::optional<QStringList> &ports)
+{
+    if (ports)
+        return std::make_unique<FixedPortEnumerator>(*ports);
+    return std::make_unique<SystemPortEnumerator>();
+}
+
+} // namespace
+
+LinkSession::LinkSession(SysLogSink *log, std::optional<QStringList> ports, QObject *parent)
+    : QObject(parent)
+    , m_ports(enumeratorFor(ports))
+    , m_given(ports ? static_cast<FixedPortEnumerator *>(m_ports.get()) : nullptr)
+    , m_exchange(log)
+    , m_discovery(&m_exchange, m_ports.get(), log)
+    , m_registry(&m_exchange)
+{
+}
+
+LinkSession::~LinkSession() = default;
+
+int LinkSession::connectAdapters()
+{
+    return m_discovery.probePorts(m_ports->EnumPorts2());
+}
+
+void LinkSession::shutDown()
+{
+    stop();
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (m_exchange.isBusy())
+        return; // a wait is still using the records; they go with the session
+    m_exchange.queue().clear();
+    // The records close their ports; nothing is rebuilt any more.
+    for (int i = m_exchange.ports().count() - 1; i >= 0; --i) {
+        std::unique_ptr<TComConnect> rec = m_exchange.ports().takeAt(i);
+        if (rec->com)
+            m_exchange.detachPort(rec->com);
+    }
+}
+
+void LinkSession::close()
+{
+    shutDown();
+    for (const auto &rec : m_exchange.ports())
+        if (rec->com && rec->com->isOpen())
+            rec->com->close();
+    if (m_closed)
+        return;
+    m_closed = true;
+    emit closed();
+}
+
+} // namespace kesta
