@@ -21,6 +21,17 @@ QString writeHeaderFor(quint16 type, int recordHexChars)
     return bytehex(recordFormat(type).tag) + bytehex(quint8(recordHexChars / 2));
 }
 
+std::optional<QString> recordOfElement(const QString &element)
+{
+    constexpr int kHeaderChars = 4; // tag and length byte
+    if (element.size() < kHeaderChars || !ishextext(element))
+        return std::nullopt;
+    const qint64 bytes = hextoint(element.mid(2, 2));
+    if (element.size() != kHeaderChars + 2 * bytes)
+        return std::nullopt;
+    return element.mid(kHeaderChars);
+}
+
 QString prefixFor(bool ap2)
 {
     return ap2 ? QString(proto::Ap2Prefix) : QString();

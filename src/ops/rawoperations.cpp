@@ -1,6 +1,7 @@
 #include "rawoperations.h"
 
 #include "hexcodec.h"
+#include "protocol.h"
 
 namespace kesta::ops {
 
@@ -16,6 +17,17 @@ std::optional<OpError> RawOperations::checkCommand(const QString &hex)
     if (hex.size() % 2 != 0 || !ishextext(hex))
         return OpError::refused(Refusal::BadCommand, QStringLiteral("error: incorrect string"));
     return std::nullopt;
+}
+
+OpResult<QString> RawOperations::commandPayload(const QString &hex, AccessPoint ap)
+{
+    if (std::optional<OpError> refusal = checkCommand(hex))
+        return *refusal;
+    const QString payload = hex + (ap == AccessPoint::Second ? QString(proto::Ap2Prefix) : QString());
+    const qsizetype bytes = payload.size() / 2;
+    if (bytes < kMinCommandBytes || bytes > kMaxCommandBytes)
+        return OpError::refused(Refusal::BadCommand, QStringLiteral("error: incorrect string"));
+    return payload;
 }
 
 OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int timeoutMs) const

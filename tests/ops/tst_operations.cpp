@@ -67,6 +67,8 @@ private slots:
     void accessPointSwitch();
     void rawCommandChecks_data();
     void rawCommandChecks();
+    void rawCommandPayloads_data();
+    void rawCommandPayloads();
     void rawCommands();
 };
 
@@ -285,6 +287,44 @@ void TestOperations::rawCommandChecks()
     QCOMPARE(e ? errorText(*e) : QString(), refusal);
     if (e)
         QCOMPARE(e->refusal, Refusal::BadCommand);
+}
+
+void TestOperations::rawCommandPayloads_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<QString>("payload"); // "-": "error: incorrect string"
+    const QString longest(2 * RawOperations::kMaxCommandBytes, u'A');
+    QTest::newRow("empty") << "" << 0 << "error: empty string";
+    QTest::newRow("odd") << "010" << 0 << "-";
+    QTest::newRow("one byte") << "01" << 0 << "-";
+    QTest::newRow("code and sub-code") << "0101" << 0 << "0101";
+    QTest::newRow("access point 2") << "0101" << 2 << "0101200102";
+    QTest::newRow("access point 1 adds nothing") << "0E01" << 1 << "0E01";
+    QTest::newRow("one byte, access point 2") << "01" << 2 << "01200102";
+    QTest::newRow("longest") << longest << 0 << longest;
+    QTest::newRow("one byte over") << longest + "00" << 0 << "-";
+    QTest::newRow("longest with the prefix") << longest.left(longest.size() - 6) << 2
+                                             << longest.left(longest.size() - 6) + "200102";
+    QTest::newRow("over with the prefix") << longest.left(longest.size() - 4) << 2 << "-";
+}
+
+void TestOperations::rawCommandPayloads()
+{
+    QFETCH(QString, hex);
+    QFETCH(int, ap);
+    QFETCH(QString, payload);
+    const OpResult<QString> r = RawOperations::commandPayload(hex, accessPointOf(ap));
+    if (payload == QLatin1String("-") || payload.startsWith(QLatin1String("error:"))) {
+        QVERIFY(!r);
+        QCOMPARE(r.error().refusal, Refusal::BadCommand);
+        QCOMPARE(errorText(r.error()), payload == QLatin1String("-") ? QStringLiteral("error: incorrect string") : payload);
+    } else {
+        QVERIFY(r.ok());
+        QCOMPARE(*r, payload);
+    }
+    // A frame still holds the longest payload once a hub routes it.
+    QVERIFY(RawOperations::kMaxCommandBytes + RawOperations::kRouteBytes + 3 <= 255);
 }
 
 void TestOperations::rawCommands()
