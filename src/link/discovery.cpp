@@ -58,11 +58,6 @@ bool Discovery::iscomconnect(const QString &portname) const
     return m_ex->ports().indexOfPort(portname) >= 0;
 }
 
-QString Discovery::statusText() const
-{
-    return QStringLiteral("Устройств подключено: ") + QString::number(m_ex->ports().count());
-}
-
 void Discovery::scan()
 {
     if (m_ex->isBusy()) {

@@ -75,7 +75,6 @@ public:
     DeviceTreeModel &deviceTree() { return m_tree; }
     BusyState &busyState() { return m_busy; }
     AppSettings &settings() { return m_settings; }
-    PortEnumerator &portEnumerator() { return *m_enum; }
     WaitDialog *waitDialog() const { return m_waitDialog; }
 
     QTabWidget *PageControl1;
