@@ -1,6 +1,7 @@
 #include "configprotocol.h"
 
 #include "hexcodec.h"
+#include "logcategories.h"
 #include "protocol.h"
 #include "recordformat.h"
 
@@ -93,10 +94,12 @@ Outcome parseReadAnswer(const QString &answer, quint16 type)
     const RecordFormat &f = recordFormat(type);
     const QString rec = gettagvalue(f.tag, answer, false);
     if (rec.size() != f.hexChars() || !ishextext(rec)) {
+        qCDebug(logConfig).noquote() << "read answer without a record of" << f.hexChars() / 2 << "bytes:" << answer;
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
     o.value = rec.toUpper();
+    qCDebug(logConfig).noquote() << "record of type" << type << "read:" << o.value;
     return o;
 }
 
@@ -109,10 +112,12 @@ Outcome parseResultAnswer(const QString &answer)
     }
     const std::optional<int> code = answerResult(answer);
     if (!code) {
+        qCDebug(logConfig).noquote() << "write answer without a result code:" << answer;
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
     o.code = *code;
+    qCDebug(logConfig).noquote() << "result code" << o.code;
     if (o.code != 0)
         o.status = Outcome::Status::DeviceError;
     return o;

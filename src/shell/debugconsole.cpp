@@ -4,6 +4,7 @@
 #include "busyguard.h"
 #include "comexchange.h"
 #include "hexcodec.h"
+#include "logcategories.h"
 #include "prompt.h"
 #include "rawoperations.h"
 #include "selecteddevice.h"
@@ -213,6 +214,7 @@ void DebugConsole::sendCommand()
         prompt->information(command.error().message);
         return;
     }
+    qCDebug(logShell).noquote() << "console command" << *command << "to" << serialhex(*serial);
     // The answer itself is not shown here: the trace shows it as its RX line.
     std::optional<ops::OpError> failure;
     {

@@ -6,6 +6,7 @@
 #include "operations.h"
 #include "simlink.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +71,7 @@ private slots:
     void rawCommandPayloads_data();
     void rawCommandPayloads();
     void rawCommands();
+    void loggingCategories();
 };
 
 void TestOperations::errorTexts_data()
@@ -348,6 +350,68 @@ void TestOperations::rawCommands()
     QCOMPARE(raw.sendEach(kDoor1, QStringLiteral("0101"), 300, [](const QString &) {}).error().failure,
              Failure::NoAnswer);
     QCOMPARE(RawOperations(nullptr).send(kDoor1, QStringLiteral("0101"), 300).error().failure, Failure::NoAnswer);
+}
+
+namespace {
+
+// The lines of the program's own categories, while a test listens.
+QStringList g_kestaLines;
+
+void keepKestaLine(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (category.startsWith(QLatin1String("kesta.")))
+        g_kestaLines.append(category + QLatin1Char(' ') + text);
+}
+
+bool anyLine(const QStringList &lines, const QString &start, const QString &part)
+{
+    for (const QString &l : lines)
+        if (l.startsWith(start) && l.contains(part))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TestOperations::loggingCategories()
+{
+    g_kestaLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepKestaLine);
+    // A scan with only discovery's trace on.
+    QLoggingCategory::setFilterRules(QStringLiteral("kesta.discovery.debug=true"));
+    Site s;
+    const bool started = s.start();
+    const QStringList scan = g_kestaLines;
+    // Everything off again, as the operator has it: a command leaves no line.
+    QLoggingCategory::setFilterRules(QString());
+    g_kestaLines.clear();
+    const bool quietOk = RawOperations(&s.ex).send(kDoor1, QStringLiteral("0101"), 2000).ok();
+    const QStringList quiet = g_kestaLines;
+    // The link and ops traces on.
+    QLoggingCategory::setFilterRules(QStringLiteral("kesta.link.debug=true\nkesta.ops.debug=true"));
+    g_kestaLines.clear();
+    const bool tracedOk = RawOperations(&s.ex).send(kDoor1, QStringLiteral("0101"), 2000).ok();
+    const QStringList traced = g_kestaLines;
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+
+    QVERIFY(started);
+    QVERIFY(quietOk);
+    QVERIFY(tracedOk);
+    QVERIFY2(anyLine(scan, QStringLiteral("kesta.discovery probing"), QString()), qPrintable(scan.join('\n')));
+    QVERIFY2(anyLine(scan, QStringLiteral("kesta.discovery hub 00A1B2C3 lists 3 devices"), QString()),
+             qPrintable(scan.join('\n')));
+    for (const QString &l : scan)
+        QVERIFY2(l.startsWith(QLatin1String("kesta.discovery ")), qPrintable(l));
+    QVERIFY2(quiet.isEmpty(), qPrintable(quiet.join('\n')));
+    const QString door = serialhex(kDoor1);
+    QVERIFY2(anyLine(traced, QStringLiteral("kesta.ops raw command 0101 to ") + door, QString()), qPrintable(traced.join('\n')));
+    QVERIFY2(anyLine(traced, QStringLiteral("kesta.ops raw answer from ") + door, kDefault), qPrintable(traced.join('\n')));
+    QVERIFY2(anyLine(traced, QStringLiteral("kesta.link TX "), QStringLiteral("0101FD04") + door), qPrintable(traced.join('\n')));
+    QVERIFY2(anyLine(traced, QStringLiteral("kesta.link RX "), kDefault), qPrintable(traced.join('\n')));
+    for (const QString &l : traced)
+        QVERIFY2(!l.startsWith(QLatin1String("kesta.discovery")), qPrintable(l));
 }
 
 QTEST_MAIN(TestOperations)
