@@ -43,18 +43,15 @@ int runRaw(CliCore &core, const QStringList &args)
     const std::optional<quint32> sn = core.parseSerial(args.at(0));
     if (!sn)
         return ExitUsage;
-    const QString hex = args.at(1).trimmed().toUpper();
-    if (const std::optional<ops::OpError> refusal = ops::RawOperations::checkCommand(hex))
-        return core.usageError(refusal->message);
-    // A command code and its sub-code at least, and no more than a frame takes.
-    if (hex.size() < 4 || hex.size() > 2 * 240)
-        return core.usageError(QStringLiteral("error: incorrect string"));
+    const ops::OpResult<QString> hex = ops::RawOperations::commandPayload(args.at(1).trimmed().toUpper());
+    if (!hex)
+        return core.usageError(hex.error().message);
     core.connectAdapters();
     if (!core.knowsDevice(*sn))
         return ExitNoAnswer;
     // Every answer on a line of its own, as it comes: a streamed answer's
     // pieces too, and the information answer of FF01.
-    return core.report(ops::RawOperations(&core.exchange()).sendEach(*sn, hex, core.timeout(), [&core](const QString &tags) {
+    return core.report(ops::RawOperations(&core.exchange()).sendEach(*sn, *hex, core.timeout(), [&core](const QString &tags) {
         core.out() << tags << '\n';
         core.out().flush();
     }));

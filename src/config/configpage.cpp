@@ -455,9 +455,11 @@ void ConfigPage::writeConfiguration()
     }
     if (!element)
         return;
-    // The element header (tag and length) is the operation's to add.
-    const QString record = element->mid(4);
-    const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.write(t->serial, t->ap, record); });
+    // The operation adds the element header again for the device's type.
+    const std::optional<QString> record = configproto::recordOfElement(*element);
+    if (!record)
+        return;
+    const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.write(t->serial, t->ap, *record); });
     if (failed(r))
         return;
     logWhite(kWriteLog + t->name + recordLogTail(t->ap));

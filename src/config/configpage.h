@@ -91,9 +91,6 @@ public:
     // The access point the operations are for: none while the selector is hidden.
     ops::AccessPoint chosenAccessPoint() const;
 
-    const DoorForm &ap1Form() const { return m_ap1; }
-    const DoorForm &ap2Form() const { return m_ap2; }
-
     DoorPageView *page1() const { return m_page1; }
     DoorPageView *page2() const { return m_page2; }
     QWidget *converterPage() const { return m_page3; }

@@ -1,6 +1,7 @@
 #include "configprotocol.h"
 
 #include "hexcodec.h"
+#include "logcategories.h"
 #include "protocol.h"
 #include "recordformat.h"
 
@@ -19,6 +20,17 @@ QString byteElement(quint8 tag, int value)
 QString writeHeaderFor(quint16 type, int recordHexChars)
 {
     return bytehex(recordFormat(type).tag) + bytehex(quint8(recordHexChars / 2));
+}
+
+std::optional<QString> recordOfElement(const QString &element)
+{
+    constexpr int kHeaderChars = 4; // tag and length byte
+    if (element.size() < kHeaderChars || !ishextext(element))
+        return std::nullopt;
+    const qint64 bytes = hextoint(element.mid(2, 2));
+    if (element.size() != kHeaderChars + 2 * bytes)
+        return std::nullopt;
+    return element.mid(kHeaderChars);
 }
 
 QString prefixFor(bool ap2)
@@ -82,10 +94,12 @@ Outcome parseReadAnswer(const QString &answer, quint16 type)
     const RecordFormat &f = recordFormat(type);
     const QString rec = gettagvalue(f.tag, answer, false);
     if (rec.size() != f.hexChars() || !ishextext(rec)) {
+        qCDebug(logConfig).noquote() << "read answer without a record of" << f.hexChars() / 2 << "bytes:" << answer;
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
     o.value = rec.toUpper();
+    qCDebug(logConfig).noquote() << "record of type" << type << "read:" << o.value;
     return o;
 }
 
@@ -98,10 +112,12 @@ Outcome parseResultAnswer(const QString &answer)
     }
     const std::optional<int> code = answerResult(answer);
     if (!code) {
+        qCDebug(logConfig).noquote() << "write answer without a result code:" << answer;
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
     o.code = *code;
+    qCDebug(logConfig).noquote() << "result code" << o.code;
     if (o.code != 0)
         o.status = Outcome::Status::DeviceError;
     return o;

@@ -20,6 +20,10 @@ inline const QString kNotApplicableText = QStringLiteral("Операция не 
 
 // Element header of a record in a write: "0316", "2221" or "23" + length.
 QString writeHeaderFor(quint16 type, int recordHexChars);
+// The record carried by one such element (header, then exactly the number of
+// bytes its length byte names), as the write operation takes it; nullopt for
+// anything else.
+std::optional<QString> recordOfElement(const QString &element);
 
 QString prefixFor(bool ap2);
 QString readCommand(bool ap2);                               // "0101" [+ prefix]

@@ -1,5 +1,7 @@
 #include "eventfeed.h"
 
+#include "logcategories.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,6 +33,7 @@ EventFeed::~EventFeed()
 void EventFeed::onEvent(const QString &tagList, const QDateTime &arrival)
 {
     m_pending.push_back(m_decoder.decode(tagList, arrival));
+    qCDebug(logEvents).noquote() << "event" << tagList << "->" << m_pending.back().controller << m_pending.back().text;
     if (m_logging) {
         const DecodedEvent &ev = m_pending.back();
         const QChar tab(u'\t');

@@ -1,6 +1,7 @@
 #include "comexchange.h"
 
 #include "hexcodec.h"
+#include "logcategories.h"
 #include "protocol.h"
 
 #include <QEventLoop>
@@ -196,13 +197,18 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
         }
         if (!rec->com || !rec->com->isOpen())
             return {};
-        if (!writeFrame(rec->com, hextobytes(frame)))
+        if (!writeFrame(rec->com, hextobytes(frame))) {
+            qCDebug(logLink).noquote() << "TX" << rec->portname << frame << "refused by the port";
             return {};
+        }
+        qCDebug(logLink).noquote() << "TX" << rec->portname << frame;
         target = rec->com;
         break;
     }
-    if (!target)
+    if (!target) {
+        qCDebug(logLink).noquote() << "no adapter for" << sn;
         return {};
+    }
 
     QElapsedTimer clock;
     clock.start();
@@ -271,6 +277,8 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
         pumpUntilWoken(left);
     }
     m_rawCommand = outerRaw;
+    if (!done)
+        qCDebug(logLink).noquote() << "no answer from" << sn << "to" << cmd << "within" << timeout << "ms";
     if (complete)
         *complete = done;
     if (--m_waitDepth == 0)
@@ -333,6 +341,7 @@ void ComExchange::sortBytes(QSerialPort *port, const QByteArray &bytes)
 void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
 {
     const quint8 first = quint8(frame.payload.at(0));
+    qCDebug(logLink).noquote() << "RX" << serialhex(ctx.serial) << makeframe(bytestohex(frame.payload));
     if (m_watchSet && ctx.serial == m_watchSerial && first == m_watchFirst) {
         watchanswer = bytestohex(frame.chunk);
         return;

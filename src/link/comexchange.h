@@ -81,7 +81,6 @@ public:
     QString watchanswer;
     void setWatch(quint32 adapterSerial, quint8 firstByte);
     void clearWatch();
-    bool watchSet() const { return m_watchSet; }
 
     void tracepacket(const QString &text, const QString &label, TraceDir dir);
     void setTraceEnabled(bool tx, bool rx)

@@ -1,6 +1,7 @@
 #include "discovery.h"
 
 #include "hexcodec.h"
+#include "logcategories.h"
 #include "portlockfile.h"
 #include "protocol.h"
 
@@ -58,11 +59,6 @@ bool Discovery::iscomconnect(const QString &portname) const
     return m_ex->ports().indexOfPort(portname) >= 0;
 }
 
-QString Discovery::statusText() const
-{
-    return QStringLiteral("Устройств подключено: ") + QString::number(m_ex->ports().count());
-}
-
 void Discovery::scan()
 {
     if (m_ex->isBusy()) {
@@ -115,6 +111,7 @@ int Discovery::probePorts(const QStringList &names)
             delete port;
             continue;
         }
+        qCDebug(logDiscovery).noquote() << "probing" << name;
         onAfterOpen(port);
         QPointer<QSerialPort> guard(port);
         m_ex->waitUntil([&] { return !m_ex->infoanswer.isEmpty() || !guard || !guard->isOpen(); }, kProbeMs);
@@ -180,6 +177,8 @@ int Discovery::probePorts(const QStringList &names)
         rec->com = port;
         m_ex->setAdapterSerial(port, rec->serial);
         const quint32 serial = rec->serial;
+        qCDebug(logDiscovery).noquote() << name << "is adapter" << serialhex(serial) << "type" << type
+                                        << (type == proto::type::Hub ? "(hub)" : "(direct)");
         m_ex->ports().append(std::move(rec));
         ++registered;
 
@@ -226,6 +225,7 @@ QString Discovery::openFailureText(const QString &portname, int error, const QSt
 void Discovery::passOver(const QString &portname, const QString &why)
 {
     const QString text = QStringLiteral("Порт %1 пропущен: %2").arg(portname, why);
+    qCDebug(logDiscovery).noquote() << portname << "passed over:" << why;
     // Once per port and reason: a scan every few seconds must not flood the log.
     if (m_passedOver.value(portname) == text)
         return;
@@ -259,6 +259,7 @@ void Discovery::readdevicetable(TComConnect *rec)
     rec->updatetable = 0;
     const QStringList entries = gettagvaluearray(proto::tag::DeviceEntry, answer, false);
     const int n = std::min<int>(int(entries.size()), kMaxHubDevices);
+    qCDebug(logDiscovery).noquote() << "hub" << serialhex(hubSerial) << "lists" << n << "devices";
     rec->devcount = quint8(n);
     for (int i = 0; i < n; ++i) {
         const QString &e = entries.at(i);

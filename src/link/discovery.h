@@ -74,7 +74,6 @@ public:
     void setClosing(bool closing) { m_closing = closing; }
     bool closing() const { return m_closing; }
 
-    QString statusText() const;
 
     // Why a port could not be opened, in the operator's words: another
     // program holds it, no permission (with the dialout hint), not there,

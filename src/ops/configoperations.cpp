@@ -5,6 +5,7 @@
 #include "deviceregistry.h"
 #include "configprotocol.h"
 #include "hexcodec.h"
+#include "logcategories.h"
 #include "protocol.h"
 #include "recordformat.h"
 
@@ -27,7 +28,10 @@ DeviceInfo ConfigOperations::device(quint32 serial) const
 
 QString ConfigOperations::send(const QString &payload, quint32 serial, int timeout) const
 {
-    return m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
+    qCDebug(logOps).noquote() << "config command" << payload << "to" << serialhex(serial);
+    const QString answer = m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
+    qCDebug(logOps).noquote() << "config answer from" << serialhex(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
+    return answer;
 }
 
 std::optional<OpError> ConfigOperations::checkTarget(quint32 serial, const DeviceInfo &device, AccessPoint ap) const

@@ -1,6 +1,8 @@
 #include "rawoperations.h"
 
 #include "hexcodec.h"
+#include "logcategories.h"
+#include "protocol.h"
 
 namespace kesta::ops {
 
@@ -18,9 +20,22 @@ std::optional<OpError> RawOperations::checkCommand(const QString &hex)
     return std::nullopt;
 }
 
+OpResult<QString> RawOperations::commandPayload(const QString &hex, AccessPoint ap)
+{
+    if (std::optional<OpError> refusal = checkCommand(hex))
+        return *refusal;
+    const QString payload = hex + (ap == AccessPoint::Second ? QString(proto::Ap2Prefix) : QString());
+    const qsizetype bytes = payload.size() / 2;
+    if (bytes < kMinCommandBytes || bytes > kMaxCommandBytes)
+        return OpError::refused(Refusal::BadCommand, QStringLiteral("error: incorrect string"));
+    return payload;
+}
+
 OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int timeoutMs) const
 {
+    qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialhex(serial);
     const QString answer = m_ex ? m_ex->SendToComPort(hex, timeoutMs, serial) : QString();
+    qCDebug(logOps).noquote() << "raw answer from" << serialhex(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
     if (answer.isEmpty())
         return OpError::noAnswer();
     return answer;
@@ -29,8 +44,12 @@ OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int ti
 OpStatus RawOperations::sendEach(quint32 serial, const QString &hex, int timeoutMs,
                                  const ComExchange::AnswerSink &each) const
 {
-    if (!m_ex || !m_ex->sendEachAnswer(hex, timeoutMs, serial, each))
+    qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialhex(serial) << "(every answer)";
+    if (!m_ex || !m_ex->sendEachAnswer(hex, timeoutMs, serial, each)) {
+        qCDebug(logOps).noquote() << "raw command to" << serialhex(serial) << "not answered in full";
         return OpError::noAnswer();
+    }
+    qCDebug(logOps).noquote() << "raw command to" << serialhex(serial) << "answered";
     return {};
 }
 

@@ -4,6 +4,7 @@
 // Each call names the device by its serial number; nothing here asks the
 // operator.
 
+#include "accesspoint.h"
 #include "comexchange.h"
 #include "opresult.h"
 
@@ -18,11 +19,25 @@ public:
     // exchange may be null: every exchange then fails as unanswered.
     explicit RawOperations(ComExchange *exchange);
 
-    // The refusal of a typed command (already trimmed): "error: empty string"
-    // when there is none, "error: incorrect string" for an odd number of
-    // characters or anything but hex digits. The callers add their own
-    // length limits.
+    // Length limits of the payload sent, in bytes. A command code and its
+    // sub-code at least. At most what one frame carries (its length byte
+    // counts start, length and end byte too: 255 - 3 = 252) less the routing
+    // element a hub adapter inserts (6 bytes), whatever adapter the device
+    // sits behind.
+    static constexpr int kFramePayloadBytes = 252;
+    static constexpr int kRouteBytes = 6;
+    static constexpr int kMinCommandBytes = 2;
+    static constexpr int kMaxCommandBytes = kFramePayloadBytes - kRouteBytes;
+
+    // The refusal of a typed command's text (already trimmed): "error: empty
+    // string" when there is none, "error: incorrect string" for an odd
+    // number of characters or anything but hex digits.
     static std::optional<OpError> checkCommand(const QString &hex);
+    // The payload to send for a typed command to the access point `ap`: the
+    // command checked as above, the access-point element appended for
+    // access point 2, and the whole held to the length limits ("error:
+    // incorrect string" outside them).
+    static OpResult<QString> commandPayload(const QString &hex, AccessPoint ap = AccessPoint::Whole);
 
     // Sends the command and gives back the answer's tag list; no answer in
     // time is NoAnswer.

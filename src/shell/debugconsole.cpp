@@ -4,8 +4,8 @@
 #include "busyguard.h"
 #include "comexchange.h"
 #include "hexcodec.h"
+#include "logcategories.h"
 #include "prompt.h"
-#include "protocol.h"
 #include "rawoperations.h"
 #include "selecteddevice.h"
 #include "syslog.h"
@@ -26,11 +26,6 @@
 namespace kesta {
 
 namespace {
-
-// Longest payload a frame carries, in bytes; the routing element a hub adds
-// must still fit.
-constexpr int kMaxPayloadBytes = 252;
-constexpr int kRouteBytes = 6;
 
 // Edit1: only hex digits get in, letters as capitals.
 class HexDigitsValidator : public QValidator
@@ -76,7 +71,7 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     Edit1 = new QLineEdit(bar);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setValidator(new HexDigitsValidator(Edit1));
-    Edit1->setMaxLength(2 * kMaxPayloadBytes);
+    Edit1->setMaxLength(2 * ops::RawOperations::kFramePayloadBytes);
     Label2 = new QLabel(QStringLiteral("24"), bar);
     Label2->setObjectName(QStringLiteral("Label2"));
     Button2 = new QPushButton(QStringLiteral("Send"), bar);
@@ -213,17 +208,19 @@ void DebugConsole::sendCommand()
     const std::optional<quint32> serial = selectedDeviceOrTell(m_ctx);
     if (!serial)
         return;
-    const QString command = text + (m_ap2 && m_ap2() ? QString(proto::Ap2Prefix) : QString());
-    if (command.size() / 2 + kRouteBytes > kMaxPayloadBytes) {
-        prompt->information(QStringLiteral("error: incorrect string"));
+    const ops::AccessPoint ap = m_ap2 && m_ap2() ? ops::AccessPoint::Second : ops::AccessPoint::Whole;
+    const ops::OpResult<QString> command = ops::RawOperations::commandPayload(text, ap);
+    if (!command) {
+        prompt->information(command.error().message);
         return;
     }
+    qCDebug(logShell).noquote() << "console command" << *command << "to" << serialhex(*serial);
     // The answer itself is not shown here: the trace shows it as its RX line.
     std::optional<ops::OpError> failure;
     {
         BusyGuard busy(m_ctx.busy);
         Button2->setEnabled(false);
-        const ops::OpResult<QString> r = ops::RawOperations(m_ctx.exchange).send(*serial, command, kTimeoutMs);
+        const ops::OpResult<QString> r = ops::RawOperations(m_ctx.exchange).send(*serial, *command, kTimeoutMs);
         if (!r)
             failure = r.error();
         Button2->setEnabled(true);

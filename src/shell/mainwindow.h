@@ -78,7 +78,6 @@ public:
     DeviceTreeModel &deviceTree() { return m_tree; }
     BusyState &busyState() { return m_busy; }
     AppSettings &settings() { return m_settings; }
-    PortEnumerator &portEnumerator() { return m_link.ports(); }
     WaitDialog *waitDialog() const { return m_waitDialog; }
 
     QTabWidget *PageControl1;

@@ -324,6 +324,9 @@ void TestCli::usageErrors_data()
     QTest::newRow("unknown option after the command") << QStringList{"scan", "-x"} << "Неизвестный параметр: -x";
     QTest::newRow("odd hex") << QStringList{"raw", "0012AB34", "010"} << "error: incorrect string";
     QTest::newRow("not hex") << QStringList{"raw", "0012AB34", "01ZZ"} << "error: incorrect string";
+    QTest::newRow("one byte") << QStringList{"raw", "0012AB34", "01"} << "error: incorrect string";
+    QTest::newRow("longer than a frame takes")
+        << QStringList{"raw", "0012AB34", QString(2 * 247, u'A')} << "error: incorrect string";
     QTest::newRow("bad serial") << QStringList{"raw", "12345678A", "0101"} << "Некорректный серийный номер: 12345678A";
     QTest::newRow("missing value") << QStringList{"--timeout"} << "Параметр --timeout требует значение";
     QTest::newRow("--port without value") << QStringList{"scan", "--port"} << "Параметр --port требует значение";

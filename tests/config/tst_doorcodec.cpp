@@ -62,6 +62,8 @@ private slots:
     void modeAnswers_data();
     void modeAnswers();
     void commands();
+    void elementRecords_data();
+    void elementRecords();
 };
 
 void TestDoorCodec::recordText_data()
@@ -632,6 +634,27 @@ void TestDoorCodec::commands()
     QCOMPARE(writeHeaderFor(260, 44), QStringLiteral("0316"));
     QCOMPARE(writeHeaderFor(262, 66), QStringLiteral("2221"));
     QCOMPARE(writeHeaderFor(261, 80), QStringLiteral("2328"));
+}
+
+void TestDoorCodec::elementRecords_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("record"); // "-": refused
+    QTest::newRow("door record") << QStringLiteral("0316") + kDefault << kDefault;
+    QTest::newRow("one byte") << "230105" << "05";
+    QTest::newRow("one byte short") << QStringLiteral("0316") + kDefault.left(42) << "-";
+    QTest::newRow("one byte over") << QStringLiteral("0316") + kDefault + "00" << "-";
+    QTest::newRow("header only") << "0300" << "";
+    QTest::newRow("no length") << "03" << "-";
+    QTest::newRow("not hex") << "0302ZZ00" << "-";
+}
+
+void TestDoorCodec::elementRecords()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, record);
+    const std::optional<QString> r = configproto::recordOfElement(element);
+    QCOMPARE(r.value_or(QStringLiteral("-")), record);
 }
 
 QTEST_GUILESS_MAIN(TestDoorCodec)

@@ -6,6 +6,7 @@
 #include "operations.h"
 #include "simlink.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -67,7 +68,10 @@ private slots:
     void accessPointSwitch();
     void rawCommandChecks_data();
     void rawCommandChecks();
+    void rawCommandPayloads_data();
+    void rawCommandPayloads();
     void rawCommands();
+    void loggingCategories();
 };
 
 void TestOperations::errorTexts_data()
@@ -287,6 +291,44 @@ void TestOperations::rawCommandChecks()
         QCOMPARE(e->refusal, Refusal::BadCommand);
 }
 
+void TestOperations::rawCommandPayloads_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<QString>("payload"); // "-": "error: incorrect string"
+    const QString longest(2 * RawOperations::kMaxCommandBytes, u'A');
+    QTest::newRow("empty") << "" << 0 << "error: empty string";
+    QTest::newRow("odd") << "010" << 0 << "-";
+    QTest::newRow("one byte") << "01" << 0 << "-";
+    QTest::newRow("code and sub-code") << "0101" << 0 << "0101";
+    QTest::newRow("access point 2") << "0101" << 2 << "0101200102";
+    QTest::newRow("access point 1 adds nothing") << "0E01" << 1 << "0E01";
+    QTest::newRow("one byte, access point 2") << "01" << 2 << "01200102";
+    QTest::newRow("longest") << longest << 0 << longest;
+    QTest::newRow("one byte over") << longest + "00" << 0 << "-";
+    QTest::newRow("longest with the prefix") << longest.left(longest.size() - 6) << 2
+                                             << longest.left(longest.size() - 6) + "200102";
+    QTest::newRow("over with the prefix") << longest.left(longest.size() - 4) << 2 << "-";
+}
+
+void TestOperations::rawCommandPayloads()
+{
+    QFETCH(QString, hex);
+    QFETCH(int, ap);
+    QFETCH(QString, payload);
+    const OpResult<QString> r = RawOperations::commandPayload(hex, accessPointOf(ap));
+    if (payload == QLatin1String("-") || payload.startsWith(QLatin1String("error:"))) {
+        QVERIFY(!r);
+        QCOMPARE(r.error().refusal, Refusal::BadCommand);
+        QCOMPARE(errorText(r.error()), payload == QLatin1String("-") ? QStringLiteral("error: incorrect string") : payload);
+    } else {
+        QVERIFY(r.ok());
+        QCOMPARE(*r, payload);
+    }
+    // A frame still holds the longest payload once a hub routes it.
+    QVERIFY(RawOperations::kMaxCommandBytes + RawOperations::kRouteBytes + 3 <= 255);
+}
+
 void TestOperations::rawCommands()
 {
     Site s;
@@ -308,6 +350,68 @@ void TestOperations::rawCommands()
     QCOMPARE(raw.sendEach(kDoor1, QStringLiteral("0101"), 300, [](const QString &) {}).error().failure,
              Failure::NoAnswer);
     QCOMPARE(RawOperations(nullptr).send(kDoor1, QStringLiteral("0101"), 300).error().failure, Failure::NoAnswer);
+}
+
+namespace {
+
+// The lines of the program's own categories, while a test listens.
+QStringList g_kestaLines;
+
+void keepKestaLine(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (category.startsWith(QLatin1String("kesta.")))
+        g_kestaLines.append(category + QLatin1Char(' ') + text);
+}
+
+bool anyLine(const QStringList &lines, const QString &start, const QString &part)
+{
+    for (const QString &l : lines)
+        if (l.startsWith(start) && l.contains(part))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TestOperations::loggingCategories()
+{
+    g_kestaLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepKestaLine);
+    // A scan with only discovery's trace on.
+    QLoggingCategory::setFilterRules(QStringLiteral("kesta.discovery.debug=true"));
+    Site s;
+    const bool started = s.start();
+    const QStringList scan = g_kestaLines;
+    // Everything off again, as the operator has it: a command leaves no line.
+    QLoggingCategory::setFilterRules(QString());
+    g_kestaLines.clear();
+    const bool quietOk = RawOperations(&s.ex).send(kDoor1, QStringLiteral("0101"), 2000).ok();
+    const QStringList quiet = g_kestaLines;
+    // The link and ops traces on.
+    QLoggingCategory::setFilterRules(QStringLiteral("kesta.link.debug=true\nkesta.ops.debug=true"));
+    g_kestaLines.clear();
+    const bool tracedOk = RawOperations(&s.ex).send(kDoor1, QStringLiteral("0101"), 2000).ok();
+    const QStringList traced = g_kestaLines;
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+
+    QVERIFY(started);
+    QVERIFY(quietOk);
+    QVERIFY(tracedOk);
+    QVERIFY2(anyLine(scan, QStringLiteral("kesta.discovery probing"), QString()), qPrintable(scan.join('\n')));
+    QVERIFY2(anyLine(scan, QStringLiteral("kesta.discovery hub 00A1B2C3 lists 3 devices"), QString()),
+             qPrintable(scan.join('\n')));
+    for (const QString &l : scan)
+        QVERIFY2(l.startsWith(QLatin1String("kesta.discovery ")), qPrintable(l));
+    QVERIFY2(quiet.isEmpty(), qPrintable(quiet.join('\n')));
+    const QString door = serialhex(kDoor1);
+    QVERIFY2(anyLine(traced, QStringLiteral("kesta.ops raw command 0101 to ") + door, QString()), qPrintable(traced.join('\n')));
+    QVERIFY2(anyLine(traced, QStringLiteral("kesta.ops raw answer from ") + door, kDefault), qPrintable(traced.join('\n')));
+    QVERIFY2(anyLine(traced, QStringLiteral("kesta.link TX "), QStringLiteral("0101FD04") + door), qPrintable(traced.join('\n')));
+    QVERIFY2(anyLine(traced, QStringLiteral("kesta.link RX "), kDefault), qPrintable(traced.join('\n')));
+    for (const QString &l : traced)
+        QVERIFY2(!l.startsWith(QLatin1String("kesta.discovery")), qPrintable(l));
 }
 
 QTEST_MAIN(TestOperations)

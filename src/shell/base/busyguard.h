@@ -11,7 +11,6 @@ class BusyState
 {
 public:
     void setPageArea(QWidget *w) { m_area = w; }
-    QWidget *pageArea() const { return m_area; }
     bool busy() const { return m_depth > 0; }
     void enter();
     void leave();

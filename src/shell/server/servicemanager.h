@@ -46,8 +46,6 @@ public:
 
     // Waiting for the stop: poll step and give-up time, in ms.
     void setStopPolling(int intervalMs, int timeoutMs);
-    // Time-out of one query (GetUnit, ActiveState), in ms.
-    void setCallTimeout(int ms) { m_callTimeout = ms; }
 
 private:
     std::optional<QString> unitPath();
@@ -56,6 +54,7 @@ private:
     QString m_unit;
     QDBusConnection m_bus;
     QString m_error;
+    // Time-out of one query (GetUnit, ActiveState), in ms.
     int m_callTimeout = 3000;
     int m_pollInterval = 200;
     int m_stopTimeout = 30000;
