@@ -285,7 +285,7 @@ int main(int argc, char **argv)
     // Search from the top to the key near the end: by a part of its note,
     // and by a part of its number (every number is spelled out and tried).
     auto searchMs = [&page](const QString &text) {
-        page.panel.Edit5->setText(text);
+        page.panel.searchEdit->setText(text);
         double best = 1e9;
         for (int i = 0; i < kRuns; ++i) {
             page.panel.searchFromStart(); // from the top: the first match

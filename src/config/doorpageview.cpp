@@ -86,18 +86,18 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     ComboBox13->setEnabled(false);
     ComboBox12 = combo("ComboBox12", dooritems::keySizes());
 
-    SpinEdit2 = new ClampingSpinBox(this);
-    SpinEdit2->setObjectName(name("SpinEdit2"));
-    SpinEdit2->setRange(kWiegandMin, kWiegandMax);
+    wiegandLengthSpin = new ClampingSpinBox(this);
+    wiegandLengthSpin->setObjectName(name("SpinEdit2"));
+    wiegandLengthSpin->setRange(kWiegandMin, kWiegandMax);
     ASpinEdit3 = new TenthsSpinBox(this);
     ASpinEdit3->setObjectName(name("ASpinEdit3"));
     ASpinEdit4 = new TenthsSpinBox(this);
     ASpinEdit4->setObjectName(name("ASpinEdit4"));
-    AdvSpinEdit1 = new ClampingSpinBox(this);
-    AdvSpinEdit1->setObjectName(name("AdvSpinEdit1"));
-    AdvSpinEdit1->setRange(0, kFireGroupMax);
-    for (QSpinBox *b : {SpinEdit2, static_cast<QSpinBox *>(ASpinEdit3), static_cast<QSpinBox *>(ASpinEdit4),
-                        AdvSpinEdit1}) {
+    fireGroupSpin = new ClampingSpinBox(this);
+    fireGroupSpin->setObjectName(name("AdvSpinEdit1"));
+    fireGroupSpin->setRange(0, kFireGroupMax);
+    for (QSpinBox *b : {wiegandLengthSpin, static_cast<QSpinBox *>(ASpinEdit3), static_cast<QSpinBox *>(ASpinEdit4),
+                        fireGroupSpin}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(b, &QSpinBox::valueChanged, this, [this] {
             if (!m_updating)
@@ -149,7 +149,7 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
         cell(doorlabels::sound, ComboBox2),
         cell(doorlabels::extSound, soundSlot, &extSoundLabel),
         cell(doorlabels::reader, ComboBox4),
-        cell(doorlabels::wiegandLength, SpinEdit2),
+        cell(doorlabels::wiegandLength, wiegandLengthSpin),
         cell(doorlabels::crc, ComboBox5),
         cell(doorlabels::reed, ComboBox6),
         cell(doorlabels::exitButton, ComboBox7),
@@ -159,7 +159,7 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
         cell(doorlabels::orientation, orientSlot),
         cell(doorlabels::pulse, ASpinEdit3, nullptr, unit3),
         cell(doorlabels::closeWait, ASpinEdit4, nullptr, unit4),
-        cell(doorlabels::fireGroup, AdvSpinEdit1, nullptr, helpLink),
+        cell(doorlabels::fireGroup, fireGroupSpin, nullptr, helpLink),
     };
     extSoundLabel->setObjectName(name("LabelExtSound"));
     extLightLabel->setObjectName(name("LabelExtLight"));
@@ -209,7 +209,7 @@ void DoorPageView::show(const DoorForm &f)
     showChoice(ComboBox2, f.sound);
     showChoice(ComboBox3, f.extSound);
     showChoice(ComboBox4, f.reader);
-    showNumber(SpinEdit2, f.wiegandLen);
+    showNumber(wiegandLengthSpin, f.wiegandLen);
     showChoice(ComboBox5, f.crc);
     showChoice(ComboBox6, f.reed);
     showChoice(ComboBox7, f.exitButton);
@@ -222,7 +222,7 @@ void DoorPageView::show(const DoorForm &f)
     showNumber(ASpinEdit3, f.pulse);
     showNumber(ASpinEdit4, f.closeWait);
     ComboBox12->setCurrentIndex(f.keySize.index);
-    showNumber(AdvSpinEdit1, f.fireGroup);
+    showNumber(fireGroupSpin, f.fireGroup);
     showChoice(ComboBox20, f.kind);
     showChoice(ComboBox21, f.soundDetail);
     showChoice(ComboBox22, f.lightDetail);
@@ -238,7 +238,7 @@ void DoorPageView::collect(DoorForm &f) const
     f.sound.index = ComboBox2->currentIndex();
     f.extSound.index = ComboBox3->currentIndex();
     f.reader.index = ComboBox4->currentIndex();
-    f.wiegandLen.value = SpinEdit2->value();
+    f.wiegandLen.value = wiegandLengthSpin->value();
     f.crc.index = ComboBox5->currentIndex();
     f.reed.index = ComboBox6->currentIndex();
     f.exitButton.index = ComboBox7->currentIndex();
@@ -250,7 +250,7 @@ void DoorPageView::collect(DoorForm &f) const
     f.pulse.value = ASpinEdit3->value();
     f.closeWait.value = ASpinEdit4->value();
     f.keySize.index = ComboBox12->currentIndex();
-    f.fireGroup.value = AdvSpinEdit1->value();
+    f.fireGroup.value = fireGroupSpin->value();
     f.kind.index = ComboBox20->currentIndex();
     f.soundDetail.index = ComboBox21->currentIndex();
     f.lightDetail.index = ComboBox22->currentIndex();

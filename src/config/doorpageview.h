@@ -32,9 +32,9 @@ public:
     QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4, *ComboBox5, *ComboBox6, *ComboBox7, *ComboBox8,
         *ComboBox9 = nullptr, *ComboBox10, *ComboBox11, *ComboBox12, *ComboBox13, *ComboBox20, *ComboBox21,
         *ComboBox22, *ComboBox23;
-    QSpinBox *SpinEdit2;
+    QSpinBox *wiegandLengthSpin;
     TenthsSpinBox *ASpinEdit3, *ASpinEdit4;
-    QSpinBox *AdvSpinEdit1;
+    QSpinBox *fireGroupSpin;
     QLabel *extSoundLabel, *extLightLabel;
     QLabel *digit;          // the large access-point number
     QLabel *defaultsLink;   // Label37 / Label55

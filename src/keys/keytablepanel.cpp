@@ -79,10 +79,10 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     ComboBox15 = new QComboBox(this);
     ComboBox15->setObjectName(QStringLiteral("ComboBox15"));
     ComboBox15->addItems(keys::keyFilterItems());
-    Edit5 = new QLineEdit(this);
-    Edit5->setObjectName(QStringLiteral("Edit5"));
-    Edit5->setToolTip(QStringLiteral("Поиск"));
-    Edit5->setAutoFillBackground(true);
+    searchEdit = new QLineEdit(this);
+    searchEdit->setObjectName(QStringLiteral("Edit5"));
+    searchEdit->setToolTip(QStringLiteral("Поиск"));
+    searchEdit->setAutoFillBackground(true);
     findPrevButton = toolButton(this, QStringLiteral("findPrevButton"), QStringLiteral("найти предыдущее вхождение"),
                                 QStyle::SP_ArrowUp);
     findNextButton = toolButton(this, QStringLiteral("findNextButton"), QStringLiteral("найти следующее вхождение"),
@@ -102,7 +102,7 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     bar->addSpacing(8);
     bar->addWidget(ComboBox15);
     bar->addStretch(1);
-    bar->addWidget(Edit5);
+    bar->addWidget(searchEdit);
     bar->addWidget(findPrevButton);
     bar->addWidget(findNextButton);
 
@@ -198,8 +198,8 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     connect(ToolButton6, &QToolButton::clicked, this, &KeyTablePanel::saveKeysToFile);
     connect(clearButton, &QToolButton::clicked, this, &KeyTablePanel::clearTable);
     connect(ComboBox15, &QComboBox::currentIndexChanged, this, &KeyTablePanel::applyFilter);
-    connect(Edit5, &QLineEdit::textEdited, fastsearch2, qOverload<>(&QTimer::start));
-    Edit5->installEventFilter(this);
+    connect(searchEdit, &QLineEdit::textEdited, fastsearch2, qOverload<>(&QTimer::start));
+    searchEdit->installEventFilter(this);
     connect(fastsearch2, &QTimer::timeout, this, &KeyTablePanel::searchFromStart);
     connect(findNextButton, &QToolButton::clicked, this, &KeyTablePanel::findNext);
     connect(findPrevButton, &QToolButton::clicked, this, &KeyTablePanel::findPrevious);
@@ -467,26 +467,26 @@ void KeyTablePanel::onHeaderClick(int section)
 
 void KeyTablePanel::paintSearchField(const QColor &colour)
 {
-    QPalette pal = Edit5->palette();
+    QPalette pal = searchEdit->palette();
     pal.setColor(QPalette::Base, colour);
-    Edit5->setPalette(pal);
+    searchEdit->setPalette(pal);
 }
 
 void KeyTablePanel::resetSearchMark()
 {
-    if (Edit5->palette().color(QPalette::Base) != kNotFound)
+    if (searchEdit->palette().color(QPalette::Base) != kNotFound)
         return;
     paintSearchField(Qt::white);
     // The next search starts from the beginning of the changed table.
     m_found = {};
-    findNextButton->setEnabled(!Edit5->text().isEmpty());
-    findPrevButton->setEnabled(!Edit5->text().isEmpty());
+    findNextButton->setEnabled(!searchEdit->text().isEmpty());
+    findPrevButton->setEnabled(!searchEdit->text().isEmpty());
 }
 
 void KeyTablePanel::searchFromStart()
 {
     paintSearchField(Qt::white);
-    if (Edit5->text().isEmpty()) {
+    if (searchEdit->text().isEmpty()) {
         findNextButton->setEnabled(false);
         findPrevButton->setEnabled(false);
         return;
@@ -507,7 +507,7 @@ void KeyTablePanel::findPrevious()
 
 void KeyTablePanel::search(bool forward, bool fromTimer)
 {
-    const keys::KeyPattern pattern(Edit5->text());
+    const keys::KeyPattern pattern(searchEdit->text());
     const std::optional<KeyTableModel::Cell> cell = m_model->find(pattern, m_found, forward);
     if (cell) {
         m_found = *cell;
@@ -527,7 +527,7 @@ void KeyTablePanel::search(bool forward, bool fromTimer)
 
 bool KeyTablePanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Edit5 && event->type() == QEvent::KeyRelease) {
+    if (watched == searchEdit && event->type() == QEvent::KeyRelease) {
         fastsearch2->start();
     } else if (watched == AdvStringGrid1 && event->type() == QEvent::KeyPress
                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {

@@ -45,7 +45,7 @@ public:
     QToolButton *ToolButton6; // "Сохранить ключи в файл"
     QToolButton *clearButton; // "Очистить таблицу ключей"
     QComboBox *ComboBox15;    // type filter
-    QLineEdit *Edit5;         // search text
+    QLineEdit *searchEdit;         // search text
     QToolButton *findPrevButton;
     QToolButton *findNextButton;
     QTimer *fastsearch2;

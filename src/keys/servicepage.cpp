@@ -104,9 +104,9 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
     auto *generator = named(new QGroupBox(QStringLiteral(" генератор ключей "), this), "GroupBox1");
     Edit2 = digitsEdit("Edit2", kStartKeyDigits, generator);
     CheckBox1 = named(new QCheckBox(QStringLiteral("random"), generator), "CheckBox1");
-    SpinEdit1 = named(new ClampingSpinBox(generator), "SpinEdit1");
-    SpinEdit1->setRange(0, kMaxGenerated);
-    SpinEdit1->setValue(1);
+    generatedCountSpin = named(new ClampingSpinBox(generator), "SpinEdit1");
+    generatedCountSpin->setRange(0, kMaxGenerated);
+    generatedCountSpin->setValue(1);
     Button4 = named(new QPushButton(QStringLiteral("Заполнить"), generator), "Button4");
     auto *genLay = new QVBoxLayout(generator);
     genLay->addWidget(new QLabel(QStringLiteral("Стартовый ключ:"), generator));
@@ -114,7 +114,7 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
     genLay->addWidget(CheckBox1);
     auto *countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("Количество ключей:"), generator));
-    countRow->addWidget(SpinEdit1, 1);
+    countRow->addWidget(generatedCountSpin, 1);
     genLay->addLayout(countRow);
     genLay->addWidget(Button4);
 
@@ -230,7 +230,7 @@ void ServicePage::onRandomToggled(bool on)
 void ServicePage::fillKeyList()
 {
     const std::optional<QStringList> lines = keys::generateKeyLines(CheckBox1->isChecked(), Edit2->text(),
-                                                                    SpinEdit1->value(), *QRandomGenerator::global());
+                                                                    generatedCountSpin->value(), *QRandomGenerator::global());
     Memo2->setPlainText(lines ? lines->join(QLatin1Char('\n')) : QString());
     if (lines)
         logDone();

@@ -43,7 +43,7 @@ public:
     QLabel *Label27;         // the number of lines of the list
     QLineEdit *Edit2;        // "Стартовый ключ:"
     QCheckBox *CheckBox1;    // "random"
-    QSpinBox *SpinEdit1;     // "Количество ключей:"
+    QSpinBox *generatedCountSpin;     // "Количество ключей:"
     QPushButton *Button4;    // "Заполнить"
     QComboBox *ComboBox16;   // command form of the bulk write
     QPushButton *Button3;    // "Записать ключи"

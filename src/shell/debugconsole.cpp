@@ -27,7 +27,7 @@ namespace kesta {
 
 namespace {
 
-// Edit1: only hex digits get in, letters as capitals.
+// commandEdit: only hex digits get in, letters as capitals.
 class HexDigitsValidator : public QValidator
 {
 public:
@@ -68,10 +68,10 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     rx->setChecked(true);
     Label1 = new QLabel(QStringLiteral("0x2303"), bar);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(bar);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setValidator(new HexDigitsValidator(Edit1));
-    Edit1->setMaxLength(2 * ops::RawOperations::kFramePayloadBytes);
+    commandEdit = new QLineEdit(bar);
+    commandEdit->setObjectName(QStringLiteral("Edit1"));
+    commandEdit->setValidator(new HexDigitsValidator(commandEdit));
+    commandEdit->setMaxLength(2 * ops::RawOperations::kFramePayloadBytes);
     Label2 = new QLabel(QStringLiteral("24"), bar);
     Label2->setObjectName(QStringLiteral("Label2"));
     Button2 = new QPushButton(QStringLiteral("Send"), bar);
@@ -87,7 +87,7 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     row->addWidget(tx);
     row->addWidget(rx);
     row->addWidget(Label1);
-    row->addWidget(Edit1, 1);
+    row->addWidget(commandEdit, 1);
     row->addWidget(Label2);
     row->addWidget(Button2);
     row->addWidget(ButtonService);
@@ -105,8 +105,8 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     connect(ButtonSave, &QPushButton::clicked, this, &DebugConsole::saveTrace);
     connect(Button2, &QPushButton::clicked, this, &DebugConsole::sendCommand);
     connect(ButtonService, &QPushButton::clicked, this, &DebugConsole::openServicePage);
-    connect(Edit1, &QLineEdit::returnPressed, this, &DebugConsole::sendCommand);
-    connect(Edit1, &QLineEdit::textChanged, this, &DebugConsole::onCommandEdited);
+    connect(commandEdit, &QLineEdit::returnPressed, this, &DebugConsole::sendCommand);
+    connect(commandEdit, &QLineEdit::textChanged, this, &DebugConsole::onCommandEdited);
     connect(tx, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
     connect(rx, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
 }
@@ -200,7 +200,7 @@ void DebugConsole::sendCommand()
     // first one's answers.
     if ((m_ctx.busy && m_ctx.busy->busy()) || !Button2->isEnabled())
         return;
-    const QString text = Edit1->text().trimmed();
+    const QString text = commandEdit->text().trimmed();
     if (const std::optional<ops::OpError> refusal = ops::RawOperations::checkCommand(text)) {
         prompt->information(refusal->message);
         return;

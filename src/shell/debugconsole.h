@@ -41,15 +41,15 @@ public:
     QCheckBox *tx;
     QCheckBox *rx;
     QLabel *Label1;          // frame start and length of the typed command
-    QLineEdit *Edit1;        // command payload, hex digits
+    QLineEdit *commandEdit;        // command payload, hex digits
     QLabel *Label2;          // frame end byte
     QPushButton *Button2;    // "Send"
     QPushButton *ButtonService; // "Сервис": the service page of the main window
 
     void clearTrace();                          // Button1
     void saveTrace();                           // ButtonSave
-    void onCommandEdited(const QString &text);  // Edit1: Label1 follows the length
-    void sendCommand();                         // Button2, Return in Edit1
+    void onCommandEdited(const QString &text);  // commandEdit: Label1 follows the length
+    void sendCommand();                         // Button2, Return in commandEdit
     void openServicePage();                     // ButtonService
 
 signals:

@@ -218,10 +218,10 @@ void TestConfigPage::widgetRules()
     ConfigPage page(ctx);
     DoorPageView *p1 = page.page1();
     choose(p1->ComboBox4, 1);
-    QVERIFY(p1->SpinEdit2->isEnabled() && p1->ComboBox5->isEnabled());
-    p1->SpinEdit2->setValue(40);
+    QVERIFY(p1->wiegandLengthSpin->isEnabled() && p1->ComboBox5->isEnabled());
+    p1->wiegandLengthSpin->setValue(40);
     choose(p1->ComboBox4, 2); // Dallas
-    QVERIFY(!p1->SpinEdit2->isEnabled() && !p1->ComboBox5->isEnabled());
+    QVERIFY(!p1->wiegandLengthSpin->isEnabled() && !p1->ComboBox5->isEnabled());
     QCOMPARE(page.encodeRecord(1)->mid(4 + 8, 2), QStringLiteral("28"));
 
     // Turnstile outside two-point mode: shared-output lists in place of ComboBox3/8.
@@ -303,17 +303,17 @@ void TestConfigPage::readWrite()
     QCOMPARE(fx.log.colours.last(), SysColor::White);
     QCOMPARE(mine->ComboBox1->currentText(), QStringLiteral("электромагнитный"));
     QCOMPARE(mine->ComboBox4->currentText(), QStringLiteral("Dallas"));
-    QVERIFY(!mine->SpinEdit2->isEnabled());
-    QCOMPARE(mine->SpinEdit2->value(), 40);
+    QVERIFY(!mine->wiegandLengthSpin->isEnabled());
+    QCOMPARE(mine->wiegandLengthSpin->value(), 40);
     QCOMPARE(mine->ASpinEdit3->value(), 23);
     QCOMPARE(mine->ASpinEdit4->value(), 6000);
-    QCOMPARE(mine->AdvSpinEdit1->value(), 7);
+    QCOMPARE(mine->fireGroupSpin->value(), 7);
     QCOMPARE(mine->ComboBox20->currentText(), QStringLiteral("звуковая"));
     QCOMPARE(mine->ComboBox21->currentText(), QStringLiteral("все события"));
     QCOMPARE(other->ComboBox4->currentText(), otherBefore);
 
     // Write back with one change; the built-in sound stays "без звука" (260 in two-point mode).
-    mine->AdvSpinEdit1->setValue(9);
+    mine->fireGroupSpin->setValue(9);
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
     QCOMPARE(messages(fx.prompt), QString());

@@ -193,7 +193,7 @@ void TestKeyTablePanel::layoutAndInitialState()
         rows[7].number = 4294967295u;
         f.panel->setRows(rows);
         f.model()->sort(KeyTableModel::ColNumber, Qt::AscendingOrder);
-        f.panel->Edit5->setText(QStringLiteral("нет такого"));
+        f.panel->searchEdit->setText(QStringLiteral("нет такого"));
         f.panel->searchFromStart();
         QCoreApplication::processEvents();
         f.panel->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/key-table.png"));
@@ -492,7 +492,7 @@ void TestKeyTablePanel::searchThroughTheField()
 {
     Fixture f;
     f.panel->setRows({{123, 1, {}}, {45, 8, QStringLiteral("код 12 3")}, {12, 1, {}}, {7, 2, QStringLiteral("Вход")}});
-    QLineEdit *e = f.panel->Edit5;
+    QLineEdit *e = f.panel->searchEdit;
     QTest::keyClicks(e, QStringLiteral("12 3"));
     QVERIFY(f.panel->fastsearch2->isActive());
     QTRY_VERIFY(f.panel->findNextButton->isEnabled());
@@ -550,7 +550,7 @@ void TestKeyTablePanel::searchMarkGoesWithTheTable()
     QFETCH(QString, change);
     Fixture f;
     f.panel->setRows({{123, 1, {}}, {45, 8, QStringLiteral("код")}});
-    QLineEdit *e = f.panel->Edit5;
+    QLineEdit *e = f.panel->searchEdit;
     QTest::keyClicks(e, QStringLiteral("999"));
     QTRY_COMPARE(e->palette().color(QPalette::Base), QColor(0xFF, 0x7F, 0x80));
     QVERIFY(!f.panel->findNextButton->isEnabled());

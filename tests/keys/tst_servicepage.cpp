@@ -81,7 +81,7 @@ class TestServicePage : public QObject
     {
         page->CheckBox1->setChecked(false);
         page->Edit2->setText(start);
-        page->SpinEdit1->setValue(count);
+        page->generatedCountSpin->setValue(count);
         page->Button4->click();
     }
 
@@ -120,14 +120,14 @@ private slots:
         QCOMPARE(page->Edit2->maxLength(), 19);
         QCOMPARE(page->CheckBox1->text(), QStringLiteral("random"));
         QVERIFY(!page->CheckBox1->isChecked());
-        QCOMPARE(page->SpinEdit1->minimum(), 0);
-        QCOMPARE(page->SpinEdit1->maximum(), 30000);
-        QCOMPARE(page->SpinEdit1->value(), 1);
+        QCOMPARE(page->generatedCountSpin->minimum(), 0);
+        QCOMPARE(page->generatedCountSpin->maximum(), 30000);
+        QCOMPARE(page->generatedCountSpin->value(), 1);
         // A count typed past the maximum becomes the maximum, digit by digit.
-        page->SpinEdit1->findChild<QLineEdit *>()->selectAll();
-        QTest::keyClicks(page->SpinEdit1, QStringLiteral("40000"));
-        QCOMPARE(page->SpinEdit1->value(), 30000);
-        page->SpinEdit1->setValue(1);
+        page->generatedCountSpin->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(page->generatedCountSpin, QStringLiteral("40000"));
+        QCOMPARE(page->generatedCountSpin->value(), 30000);
+        page->generatedCountSpin->setValue(1);
         QCOMPARE(page->Button4->text(), QStringLiteral("Заполнить"));
         QCOMPARE(comboItems(page->ComboBox16), (QStringList{"[0x06]+0x01+0x02", "[0x06]+0x06", "[0x0B]+0x08"}));
         QCOMPARE(page->ComboBox16->currentIndex(), 0);
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(shell->messages().size(), logged);
 
         page->CheckBox1->setChecked(true);
-        page->SpinEdit1->setValue(30000);
+        page->generatedCountSpin->setValue(30000);
         page->Button4->click();
         const QStringList random = page->keyLines();
         QCOMPARE(random.size(), 30000);

@@ -107,8 +107,8 @@ class TestDebugConsole : public QObject
     }
     void typeAndSend(DebugConsole *c, const QString &text)
     {
-        c->Edit1->clear();
-        QTest::keyClicks(c->Edit1, text);
+        c->commandEdit->clear();
+        QTest::keyClicks(c->commandEdit, text);
         c->Button2->click();
     }
 
@@ -208,13 +208,13 @@ private slots:
         QVERIFY(c->tx->isChecked() && c->rx->isChecked());
         QCOMPARE(c->Label1->text(), QStringLiteral("0x2303"));
         QCOMPARE(c->Label2->text(), QStringLiteral("24"));
-        QVERIFY(c->Edit1->text().isEmpty());
+        QVERIFY(c->commandEdit->text().isEmpty());
         c->show();
         QVERIFY(QTest::qWaitForWindowExposed(c));
-        QCOMPARE(c->Edit1->parentWidget()->height(), DebugConsole::kBarHeight);
-        QVERIFY(c->traceView->geometry().bottom() < c->Edit1->parentWidget()->geometry().top());
+        QCOMPARE(c->commandEdit->parentWidget()->height(), DebugConsole::kBarHeight);
+        QVERIFY(c->traceView->geometry().bottom() < c->commandEdit->parentWidget()->geometry().top());
         // The bar's controls from left to right.
-        const QList<QWidget *> order{c->Button1, c->ButtonSave, c->tx, c->rx, c->Label1, c->Edit1, c->Label2, c->Button2,
+        const QList<QWidget *> order{c->Button1, c->ButtonSave, c->tx, c->rx, c->Label1, c->commandEdit, c->Label2, c->Button2,
                                      c->ButtonService};
         for (int i = 1; i < order.size(); ++i)
             QVERIFY2(order[i - 1]->geometry().right() < order[i]->geometry().left(), qPrintable(order[i]->objectName()));
@@ -273,8 +273,8 @@ private slots:
         QFETCH(QString, label);
         Shell s(sim->ports());
         DebugConsole *c = s.app->debugConsole();
-        QTest::keyClicks(c->Edit1, keys);
-        QCOMPARE(c->Edit1->text(), text);
+        QTest::keyClicks(c->commandEdit, keys);
+        QCOMPARE(c->commandEdit->text(), text);
         QCOMPARE(c->Label1->text(), label);
     }
 
