@@ -215,21 +215,6 @@ void warnKeyFileNotes(CliCore &core, const keys::KeyFileLoad &load)
         core.warn(QStringLiteral("Отброшено дубликатов номеров: ") + QString::number(load.duplicates));
 }
 
-// Lines of a key file that hold anything but blanks.
-qsizetype filledLines(QByteArrayView bytes)
-{
-    qsizetype n = 0;
-    while (!bytes.isEmpty()) {
-        qsizetype end = bytes.indexOf('\n');
-        if (end < 0)
-            end = bytes.size();
-        if (!bytes.first(end).trimmed().isEmpty())
-            ++n;
-        bytes = bytes.sliced(std::min(end + 1, bytes.size()));
-    }
-    return n;
-}
-
 // After a write: the keys per group and the file's lines that were not written.
 void printWriteSummary(CliCore &core, const ops::KeyOperations::WriteReport &report, qsizetype skippedLines)
 {
@@ -249,7 +234,6 @@ int writeKeys(CliCore &core, const Args &a)
     if (!file.ok())
         return fail(core, QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error,
                     ExitDeviceError);
-    const qsizetype lines = filledLines(file.data);
     const keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
     if (load.tooManyLines)
         return fail(core, keys::keyFileTooLongText(path), ExitDeviceError);
@@ -267,7 +251,7 @@ int writeKeys(CliCore &core, const Args &a)
                         + QStringLiteral("\" нет ни одного ключа: память контроллера не очищена. Чтобы только "
                                          "очистить её, укажите --allow-empty"),
                     ExitDeviceError);
-    const qsizetype skippedLines = std::max<qsizetype>(0, lines - load.rows.size());
+    const qsizetype skippedLines = std::max<qsizetype>(0, load.filledLines - load.rows.size());
 
     ops::KeyOperations keyOps(&core.exchange(), &core.registry(), &core.log());
     int rc = ExitOk;

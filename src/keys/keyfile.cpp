@@ -189,6 +189,8 @@ void readLines(QByteArrayView bytes, KeyFileLoad &out)
         const char *next = nl ? nl + 1 : end;
         if (lineEnd > p && lineEnd[-1] == '\r')
             --lineEnd;
+        if (!QByteArrayView(p, lineEnd - p).trimmed().isEmpty())
+            ++out.filledLines;
 
         const char *sep[3] = {lineEnd, lineEnd, lineEnd};
         int fields = 1;
@@ -198,7 +200,7 @@ void readLines(QByteArrayView bytes, KeyFileLoad &out)
             if (fields == 3) {
                 out.rows = KeyStore();
                 out.badLine = lineNo;
-                out.duplicates = out.unknownTypes = 0;
+                out.duplicates = out.unknownTypes = out.filledLines = 0;
                 out.unknownTypeLines.clear();
                 return;
             }

@@ -49,6 +49,8 @@ struct KeyFileLoad
     bool tooManyLines = false;
     // The file was read as UTF-8.
     bool utf8 = false;
+    // Lines that hold anything but blanks.
+    qsizetype filledLines = 0;
     // Lines dropped because their family already had their number.
     qsizetype duplicates = 0;
     // Lines with a valid number whose type field named no type, and the
