@@ -8,8 +8,6 @@
 namespace kesta::cli {
 namespace {
 
-using ops::AccessPoint;
-
 // Positional words and the value of --ap (0 when not given, -1 when bad;
 // error then says why).
 struct Args
@@ -60,7 +58,7 @@ int runConfig(CliCore &core, const QStringList &args)
     const std::optional<quint32> sn = core.connectTo(a.words.at(1), &rc);
     if (!sn)
         return rc;
-    const AccessPoint ap = ops::accessPointOf(a.ap);
+    const AccessPoint ap = accessPointOf(a.ap);
     if (write)
         return core.report(core.config().write(*sn, ap, record));
     const ops::OpResult<ops::ConfigOperations::Record> r = core.config().read(*sn, ap);
@@ -102,7 +100,7 @@ int runMode(CliCore &core, const QStringList &args)
     const std::optional<quint32> sn = core.connectTo(a.words.at(1), &rc);
     if (!sn)
         return rc;
-    const AccessPoint ap = ops::accessPointOf(a.ap);
+    const AccessPoint ap = accessPointOf(a.ap);
     if (set)
         return core.report(core.config().setMode(*sn, ap, mode));
     const ops::OpResult<int> r = core.config().readMode(*sn, ap);

@@ -150,7 +150,7 @@ std::optional<Target> keyTarget(CliCore &core, ops::KeyOperations &keyOps, const
         *rc = report(core, *refusal);
         return std::nullopt;
     }
-    const ops::OpResult<KeyAccessPoint> memory = keyOps.keyMemory(*sn, ops::accessPointOf(ap));
+    const ops::OpResult<KeyAccessPoint> memory = keyOps.keyMemory(*sn, accessPointOf(ap));
     if (!memory) {
         *rc = report(core, memory.error());
         return std::nullopt;

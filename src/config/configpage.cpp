@@ -28,8 +28,6 @@
 
 namespace kesta {
 
-using ops::AccessPoint;
-
 namespace {
 const QString kFireHelpTitle = QStringLiteral("Номер группы пожарной тревоги");
 const QString kFireHelpText = QStringLiteral(
@@ -48,12 +46,12 @@ auto whileBusy(BusyState *busy, F &&op)
 }
 
 // What follows the device name in the log lines of a read or a write.
-QString recordLogTail(ops::AccessPoint ap)
+QString recordLogTail(AccessPoint ap)
 {
     switch (ap) {
-    case ops::AccessPoint::First:
+    case AccessPoint::First:
         return QStringLiteral("\" - ТД#1");
-    case ops::AccessPoint::Second:
+    case AccessPoint::Second:
         return QStringLiteral("\" - ТД#2");
     default:
         return QStringLiteral("\"");

@@ -89,7 +89,7 @@ public:
     bool ap2Chosen() const;
     bool selectorShown() const;
     // The access point the operations are for: none while the selector is hidden.
-    ops::AccessPoint chosenAccessPoint() const;
+    AccessPoint chosenAccessPoint() const;
 
     DoorPageView *page1() const { return m_page1; }
     DoorPageView *page2() const { return m_page2; }
@@ -114,7 +114,7 @@ private:
     {
         quint32 serial = 0;
         QString name; // its text in the device tree
-        ops::AccessPoint ap = ops::AccessPoint::Whole;
+        AccessPoint ap = AccessPoint::Whole;
     };
     void onSelectionChanged();
     // The selected device after the standard checks (their messages are shown).

@@ -5,7 +5,7 @@
 // call names the device by its serial number and returns a result value;
 // nothing here asks the operator or writes to the log.
 
-#include "accesspoint.h"
+#include "accesspointrules.h"
 #include "opresult.h"
 
 #include <QString>

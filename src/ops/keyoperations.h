@@ -10,7 +10,7 @@
 // `progress`. Boxes that the operation shows while it goes on (keys the
 // device does not take, a closing command's error) come through `notice`.
 
-#include "accesspoint.h"
+#include "accesspointrules.h"
 #include "keyaccesspoint.h"
 #include "keyentry.h"
 #include "keywriteprogress.h"

@@ -26,7 +26,7 @@
 //   operator. Only the key-memory family writes the system log, as its
 //   long runs are followed there.
 
-#include "accesspoint.h"
+#include "accesspointrules.h"
 #include "configoperations.h"
 #include "keyoperations.h"
 #include "namesservice.h"

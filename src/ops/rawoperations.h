@@ -4,7 +4,7 @@
 // Each call names the device by its serial number; nothing here asks the
 // operator.
 
-#include "accesspoint.h"
+#include "accesspointrules.h"
 #include "comexchange.h"
 #include "opresult.h"
 

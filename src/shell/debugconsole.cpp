@@ -208,7 +208,7 @@ void DebugConsole::sendCommand()
     const std::optional<quint32> serial = selectedDeviceOrTell(m_ctx);
     if (!serial)
         return;
-    const ops::AccessPoint ap = m_ap2 && m_ap2() ? ops::AccessPoint::Second : ops::AccessPoint::Whole;
+    const AccessPoint ap = m_ap2 && m_ap2() ? AccessPoint::Second : AccessPoint::Whole;
     const ops::OpResult<QString> command = ops::RawOperations::commandPayload(text, ap);
     if (!command) {
         prompt->information(command.error().message);

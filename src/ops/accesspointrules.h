@@ -5,6 +5,7 @@
 // working modes have access points on door controllers only; key memories on
 // every controller that reports two access points (a radio controller too).
 
+#include "accesspoint.h"
 #include "deviceregistry.h"
 #include "opresult.h"
 
@@ -12,18 +13,6 @@
 #include <optional>
 
 namespace kesta::ops {
-
-enum class AccessPoint {
-    Whole = 0,  // the device as a whole (no access point named)
-    First = 1,
-    Second = 2,
-};
-
-// The access point numbered 0 (none), 1 or 2.
-inline AccessPoint accessPointOf(int n)
-{
-    return n == 2 ? AccessPoint::Second : n == 1 ? AccessPoint::First : AccessPoint::Whole;
-}
 
 // True for a door controller in two-access-point mode.
 bool hasTwoAccessPoints(const DeviceInfo &device);

@@ -1,4 +1,4 @@
-#include "accesspoint.h"
+#include "accesspointrules.h"
 
 #include "hexcodec.h"
 #include "protocol.h"

@@ -1,0 +1,27 @@
+#pragma once
+// Which access point of a controller something is for: the device as a
+// whole, or access point 1 or 2 of a controller that works with two. One
+// value for the operations, the key memories and the pages; what a device
+// accepts is the operations' rule.
+
+namespace kesta {
+
+enum class AccessPoint {
+    Whole = 0, // the device as a whole (no access point named)
+    First = 1,
+    Second = 2,
+};
+
+// The access point numbered 0 (none), 1 or 2.
+constexpr AccessPoint accessPointOf(int n)
+{
+    return n == 2 ? AccessPoint::Second : n == 1 ? AccessPoint::First : AccessPoint::Whole;
+}
+
+// Its number: 0, 1 or 2.
+constexpr int accessPointNumber(AccessPoint ap)
+{
+    return static_cast<int>(ap);
+}
+
+} // namespace kesta
