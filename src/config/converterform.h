@@ -22,16 +22,16 @@ struct SpinState
 
 struct ConverterForm
 {
-    ChoiceState direction;                    // ComboBox24
-    ChoiceState sound;                        // ComboBox25
-    ChoiceState format;                       // ComboBox26
-    SpinState length{66, converter::kLengthMin, converter::kLengthMax}; // AdvSpinEdit2, L
-    ChoiceState crc;                          // ComboBox27
-    ChoiceState byteOrder;                    // ComboBox28
-    SpinState shift{0, 0, 65};                // AdvSpinEdit3, S
-    SpinState bits{64, 1, 66};                // AdvSpinEdit4, N
-    ChoiceState output;                       // ComboBox29
-    QString prefix;                           // Edit8
+    ChoiceState direction;
+    ChoiceState sound;
+    ChoiceState format;
+    SpinState length{66, converter::kLengthMin, converter::kLengthMax}; // L
+    ChoiceState crc;
+    ChoiceState byteOrder;
+    SpinState shift{0, 0, 65}; // S
+    SpinState bits{64, 1, 66}; // N
+    ChoiceState output;
+    QString prefix;
     QString separator;                        // edit9
     QString suffix;                           // edit10
     // On while a record is being decoded: the bit-window rules do nothing.
@@ -59,11 +59,11 @@ void setBits(ConverterForm &f, int value);
 
 // Rules of the page, run as part of setting a field or when the operator
 // changes a list.
-void applyLengthRule(ConverterForm &f); // AdvSpinEdit2, L: the maxima of S and N follow L and c
-void applyShiftRule(ConverterForm &f);  // AdvSpinEdit3, S: a grown shift is paid for by N
-void applyBitsRule(ConverterForm &f);   // AdvSpinEdit4, N: grown bits are paid for by S
-void applyCrcRule(ConverterForm &f);    // ComboBox27: the length rule for the new c
-void applyFormatRule(ConverterForm &f); // ComboBox26: which of L and the CRC check the format fixes
+void applyLengthRule(ConverterForm &f); // L: the maxima of S and N follow L and c
+void applyShiftRule(ConverterForm &f);  // S: a grown shift is paid for by N
+void applyBitsRule(ConverterForm &f);   // N: grown bits are paid for by S
+void applyCrcRule(ConverterForm &f);    // CRC check: the length rule for the new c
+void applyFormatRule(ConverterForm &f); // format: which of L and the CRC check the format fixes
 
 // Decodes a record into the page (config_hex_to_guid3).
 void decode(ConverterForm &f, const ConverterRecord &r);

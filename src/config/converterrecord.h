@@ -48,7 +48,7 @@ struct ConverterRecord
 
 namespace converter {
 
-// Positions of the reader formats in their list (ComboBox26).
+// Positions of the reader formats in their list (the reader format list).
 enum FormatPosition : int {
     kFormatAuto = 0,
     kFormatFixedCrc = 1,
@@ -76,12 +76,12 @@ inline constexpr int kCrcBits = 2;  // CRC allowance when the check is on
 
 // Item lists and labels of the converter page, exactly as the page shows them.
 namespace converteritems {
-QStringList directions();     // ComboBox24
-QStringList soundModes();     // ComboBox25
-QStringList formats();        // ComboBox26
-QStringList crcModes();       // ComboBox27
-QStringList byteOrders();     // ComboBox28
-QStringList outputFormats();  // ComboBox29
+QStringList directions();
+QStringList soundModes();
+QStringList formats();
+QStringList crcModes();
+QStringList byteOrders();
+QStringList outputFormats();
 
 // Labels in record order (byte 1 ... byte 9, prefix, separator, suffix).
 QStringList labels();

@@ -28,27 +28,27 @@ struct NumberState
 struct DoorForm
 {
     bool second = false;      // page of access point 2 (the "_a" controls)
-    ChoiceState lock;         // ComboBox1
-    ChoiceState sound;        // ComboBox2
-    ChoiceState extSound;     // ComboBox3
-    ChoiceState reader;       // ComboBox4
-    NumberState wiegandLen;   // SpinEdit2
-    ChoiceState crc;          // ComboBox5
-    ChoiceState reed;         // ComboBox6
-    ChoiceState exitButton;   // ComboBox7
-    ChoiceState extLight;     // ComboBox8
-    ChoiceState fireInput;    // ComboBox9 (access point 1 only)
-    ChoiceState autoAdd;      // ComboBox10
-    ChoiceState orientation;  // ComboBox11
-    ChoiceState undefinedOrientation{0, false, false}; // ComboBox13 "не определена"
-    NumberState pulse;        // ASpinEdit3, tenths of a second
-    NumberState closeWait;    // ASpinEdit4, tenths of a second
-    ChoiceState keySize{-1, true, false}; // ComboBox12, never shown
-    NumberState fireGroup;    // AdvSpinEdit1
-    ChoiceState kind{-1, true, false};        // ComboBox20
-    ChoiceState soundDetail{-1, true, false}; // ComboBox21
-    ChoiceState lightDetail{-1, true, false}; // ComboBox22
-    ChoiceState unusedDetail{-1, false, false}; // ComboBox23, always disabled
+    ChoiceState lock;
+    ChoiceState sound;
+    ChoiceState extSound;
+    ChoiceState reader;
+    NumberState wiegandLen;
+    ChoiceState crc;
+    ChoiceState reed;
+    ChoiceState exitButton;
+    ChoiceState extLight;
+    ChoiceState fireInput;    // access point 1 only
+    ChoiceState autoAdd;
+    ChoiceState orientation;
+    ChoiceState undefinedOrientation{0, false, false}; // "не определена"
+    NumberState pulse;        // tenths of a second
+    NumberState closeWait;    // tenths of a second
+    ChoiceState keySize{-1, true, false}; // never shown
+    NumberState fireGroup;
+    ChoiceState kind{-1, true, false};        // indication of a shared output: sound or light
+    ChoiceState soundDetail{-1, true, false};
+    ChoiceState lightDetail{-1, true, false};
+    ChoiceState unusedDetail{-1, false, false}; // always disabled
     QString extSoundLabel = doorlabels::extSound;
     QString extLightLabel = doorlabels::extLight;
 };
@@ -68,9 +68,9 @@ struct PageChoice
 {
     enum class Page { DoorAp1 = 0, DoorAp2 = 1, Converter = 2, Radio = 3 };
     Page page = Page::DoorAp1;
-    bool selectorVisible = false;  // Panel8 and the large digit "1"
-    bool apButtonEnabled = false;  // Button23
-    std::optional<QString> modeButtonText; // Button12, when it changes
+    bool selectorVisible = false;  // the access-point selector and the large digit "1"
+    bool apButtonEnabled = false;  // the access-point count button
+    std::optional<QString> modeButtonText; // of the working-mode button, when it changes
 };
 
 namespace door {

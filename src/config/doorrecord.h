@@ -61,19 +61,19 @@ QString formatTenths(quint32 tenths, QChar separator = QLatin1Char('.'));
 
 // Item lists of the door pages, exactly as the lists show them.
 namespace dooritems {
-QStringList lockTypes();      // ComboBox1
-QStringList soundModes();     // ComboBox2, ComboBox3
-QStringList readerModes();    // ComboBox4
-QStringList crcModes();       // ComboBox5
-QStringList contactModes();   // ComboBox6, ComboBox7, ComboBox9
-QStringList lightModes();     // ComboBox8
-QStringList autoAddModes();   // ComboBox10
-QStringList orientations();   // ComboBox11
-QStringList keySizes();       // ComboBox12
-QStringList undefinedOrientation(); // ComboBox13
-QStringList indicationKinds();      // ComboBox20
-QStringList soundDetails();         // ComboBox21
-QStringList lightDetails();         // ComboBox22
+QStringList lockTypes();
+QStringList soundModes();
+QStringList readerModes();
+QStringList crcModes();
+QStringList contactModes();
+QStringList lightModes();
+QStringList autoAddModes();
+QStringList orientations();
+QStringList keySizes();
+QStringList undefinedOrientation();
+QStringList indicationKinds();
+QStringList soundDetails();
+QStringList lightDetails();
 } // namespace dooritems
 
 // Texts of the door pages that the pages, their rules and the record

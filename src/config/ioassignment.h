@@ -35,11 +35,11 @@ inline constexpr quint8 kNoCode = 255;
 inline constexpr int kCodeCount = 55;
 
 // Item lists of the dialog.
-QStringList places();    // ComboBox1, ComboBox5
-QStringList passages();  // ComboBox2, ComboBox6, ComboBox9
-QStringList contacts();  // ComboBox3, ComboBox7, ComboBox10
-QStringList ioModes();   // ComboBox4
-QStringList actions();   // ComboBox5_2, ComboBox8
+QStringList places();
+QStringList passages();
+QStringList contacts();
+QStringList ioModes();
+QStringList actions();
 
 // The code as the dialog shows it; nullopt when it has the wrong number of
 // parts for this kind of line. Parts that name nothing known fall back to

@@ -34,8 +34,8 @@ struct RadioForm
 
     RadioSettings s;
     std::optional<RadioFormat> panel = RadioFormat::Barrier; // the one panel shown; none without a format
-    bool modeEnabled = true;                     // Button25
-    bool readerWiegandDetail = false;            // AdvSpinEdit5, ComboBox32 and their labels
+    bool modeEnabled = true;                     // the working-mode button
+    bool readerWiegandDetail = false;            // the reader's Wiegand length and CRC check, with their labels
     std::array<bool, 2> readerLoopModeEnabled{true, true}; // radio_input1_mode, radio_input2_mode
     std::array<bool, 4> relayTimeEnabled{true, true, true, true};
     BarrierState barrier1;
@@ -50,10 +50,10 @@ namespace radio {
 // length and CRC fields disabled, everything else enabled.
 RadioForm initialForm();
 
-// ComboBox30: exactly the panel of the format shows; Button25 only for the
-// barrier formats. No format: no panel, Button25 as it was.
+// Format rule: exactly the panel of the format shows; the working-mode button
+// only for the barrier formats. No format: no panel, the button as it was.
 void formatRule(RadioForm &f);
-// ComboBox31 (Reader), barrier1_wiegand (Barrier), barrier2_wiegand
+// Wiegand type rule: the reader's type list (Reader), barrier1_wiegand (Barrier), barrier2_wiegand
 // (BarrierLights), barrier3_wiegand (Gate).
 void wiegandRule(RadioForm &f, RadioFormat panel);
 // relay1_mode … relay4_mode (relay 0-3): "триггера" greys the pulse length.

@@ -13,7 +13,7 @@
 
 namespace kesta {
 
-// Working formats, in the order of the format list (ComboBox30).
+// Working formats, in the order of the format list.
 enum class RadioFormat { Relay = 0, Reader = 1, Barrier = 2, BarrierLights = 3, Gate = 4 };
 
 // What the radio page edits. A choice field holds the position of the chosen
@@ -81,17 +81,17 @@ struct RadioSettings
         bool operator==(const Gate &) const = default;
     };
 
-    int format = int(RadioFormat::Barrier); // ComboBox30
+    int format = int(RadioFormat::Barrier);
 
     // RelayPanel.
     std::array<Relay, 4> relay{};
-    bool autoEnrol = false; // CheckBox3 "Автозапись брелоков"
+    bool autoEnrol = false; // "Автозапись брелоков"
 
     // ReaderPanel.
-    int wiegandType = 0;  // ComboBox31
-    int wiegandLen = kWiegandMin; // AdvSpinEdit5
-    int wiegandCrc = 0;   // ComboBox32
-    int buttonCode = 0;   // ComboBox37
+    int wiegandType = 0;
+    int wiegandLen = kWiegandMin;
+    int wiegandCrc = 0;
+    int buttonCode = 0;
     int radio_input1 = 0; // input list A
     int radio_input1_mode = 0;
     int radio_input2 = 0;
@@ -142,7 +142,7 @@ EncodeResult config_guid_to_hex4(const RadioSettings &s);
 
 // Item lists of the radio page, exactly as the lists show them.
 namespace radioitems {
-QStringList formats();      // ComboBox30
+QStringList formats();
 QStringList inputsA();      // with "не используется"
 QStringList inputsB();      // sluice lines
 QStringList contacts();
@@ -152,7 +152,7 @@ QStringList barrierModes();
 QStringList relayModes();
 QStringList wiegandTypes();
 QStringList crcChecks();
-QStringList buttonCodes();  // ComboBox37
+QStringList buttonCodes();
 } // namespace radioitems
 
 // Texts of the radio page that the page and the record description share.
