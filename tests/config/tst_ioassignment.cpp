@@ -4,6 +4,7 @@
 
 #include "ioassignment.h"
 #include "ioassignmentdialog.h"
+#include "pagedriver.h"
 #include "scriptedprompt.h"
 
 #include <QCheckBox>
@@ -260,23 +261,23 @@ void TestIoAssignment::sensorDialog()
     IoAssignmentDialog dlg;
     dlg.setPrompt(&prompt);
     QCOMPARE(dlg.objectName(), QStringLiteral("TForm8"));
-    QVERIFY(!dlg.Image1->pixmap().isNull());
-    QCOMPARE(dlg.ComboBox3->itemText(1), QStringLiteral("нормально-закрытый (N\u0421)"));
+    QVERIFY(!test::named<QLabel>(&dlg, "Image1")->pixmap().isNull());
+    QCOMPARE(test::named<QComboBox>(&dlg, "ComboBox3")->itemText(1), QStringLiteral("нормально-закрытый (N\u0421)"));
     const Run run = openField(dlg, &IoAssignmentDialog::editSensor, 2, QStringLiteral("D2-2-NC"), [&] {
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Настройка датчика Sens2"));
         QVERIFY(dlg.isModal());
-        QVERIFY(dlg.GroupBox1->isVisible() && !dlg.GroupBox2->isVisible() && !dlg.GroupBox3->isVisible());
-        QCOMPARE(dlg.tip, IoLineKind::Sensor);
-        QCOMPARE(dlg.ComboBox1->currentText(), QStringLiteral("Д2"));
-        QCOMPARE(dlg.ComboBox2->currentText(), QStringLiteral("проезд №2"));
-        QCOMPARE(dlg.ComboBox3->currentText(), QStringLiteral("нормально-закрытый (NС)"));
-        QVERIFY(dlg.CheckBox1->isChecked() && dlg.ComboBox1->isEnabled());
-        dlg.Button1->click();
+        QVERIFY(test::named<QGroupBox>(&dlg, "GroupBox1")->isVisible() && !test::named<QGroupBox>(&dlg, "GroupBox2")->isVisible() && !test::named<QGroupBox>(&dlg, "GroupBox3")->isVisible());
+        QCOMPARE(dlg.kind(), IoLineKind::Sensor);
+        QCOMPARE(test::named<QComboBox>(&dlg, "ComboBox1")->currentText(), QStringLiteral("Д2"));
+        QCOMPARE(test::named<QComboBox>(&dlg, "ComboBox2")->currentText(), QStringLiteral("проезд №2"));
+        QCOMPARE(test::named<QComboBox>(&dlg, "ComboBox3")->currentText(), QStringLiteral("нормально-закрытый (NС)"));
+        QVERIFY(test::named<QCheckBox>(&dlg, "CheckBox1")->isChecked() && test::named<QComboBox>(&dlg, "ComboBox1")->isEnabled());
+        test::named<QPushButton>(&dlg, "Button1")->click();
     });
     QVERIFY(!run.timedOut);
     QCOMPARE(run.result, int(QDialog::Accepted));
     QCOMPARE(run.text, QStringLiteral("D2-2-NC"));
-    QCOMPARE(dlg.config, QStringLiteral("D2-2-NC"));
+    QCOMPARE(dlg.code(), QStringLiteral("D2-2-NC"));
     QVERIFY(prompt.calls.isEmpty());
 }
 
@@ -285,20 +286,20 @@ void TestIoAssignment::ioLineDialog()
     IoAssignmentDialog dlg;
     const Run run = openField(dlg, &IoAssignmentDialog::editIoLine, 4, QStringLiteral("OUT-STOP1-1-NO"), [&] {
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Настройка I/O #4"));
-        QVERIFY(dlg.GroupBox2->isVisible() && !dlg.GroupBox1->isVisible());
-        QCOMPARE(dlg.ComboBox4->currentText(), QStringLiteral("Выход"));
-        QCOMPARE(dlg.Label5->text(), QStringLiteral("Действие:"));
-        QVERIFY(dlg.ComboBox5_2->isVisible() && !dlg.ComboBox5->isVisible());
-        QCOMPARE(dlg.ComboBox5_2->currentText(), QStringLiteral("Светофор-1"));
+        QVERIFY(test::named<QGroupBox>(&dlg, "GroupBox2")->isVisible() && !test::named<QGroupBox>(&dlg, "GroupBox1")->isVisible());
+        QCOMPARE(test::named<QComboBox>(&dlg, "ComboBox4")->currentText(), QStringLiteral("Выход"));
+        QCOMPARE(test::named<QLabel>(&dlg, "Label5")->text(), QStringLiteral("Действие:"));
+        QVERIFY(test::named<QComboBox>(&dlg, "ComboBox5_2")->isVisible() && !test::named<QComboBox>(&dlg, "ComboBox5")->isVisible());
+        QCOMPARE(test::named<QComboBox>(&dlg, "ComboBox5_2")->currentText(), QStringLiteral("Светофор-1"));
         // Switched to an input: the place list comes back.
-        dlg.ComboBox4->setCurrentIndex(0);
-        emit dlg.ComboBox4->activated(0);
-        QCOMPARE(dlg.Label5->text(), QStringLiteral("Расположение:"));
-        QVERIFY(dlg.ComboBox5->isVisible() && !dlg.ComboBox5_2->isVisible());
-        dlg.ComboBox5->setCurrentIndex(1);
-        dlg.ComboBox6->setCurrentIndex(1);
-        dlg.ComboBox7->setCurrentIndex(1);
-        dlg.Button1->click();
+        test::named<QComboBox>(&dlg, "ComboBox4")->setCurrentIndex(0);
+        emit test::named<QComboBox>(&dlg, "ComboBox4")->activated(0);
+        QCOMPARE(test::named<QLabel>(&dlg, "Label5")->text(), QStringLiteral("Расположение:"));
+        QVERIFY(test::named<QComboBox>(&dlg, "ComboBox5")->isVisible() && !test::named<QComboBox>(&dlg, "ComboBox5_2")->isVisible());
+        test::named<QComboBox>(&dlg, "ComboBox5")->setCurrentIndex(1);
+        test::named<QComboBox>(&dlg, "ComboBox6")->setCurrentIndex(1);
+        test::named<QComboBox>(&dlg, "ComboBox7")->setCurrentIndex(1);
+        test::named<QPushButton>(&dlg, "Button1")->click();
     });
     QCOMPARE(run.result, int(QDialog::Accepted));
     QCOMPARE(run.text, QStringLiteral("IN-D1-2-NC"));
@@ -329,20 +330,20 @@ void TestIoAssignment::notUsed()
     IoAssignmentDialog dlg;
     // Cleared "используется" gives "не используется".
     Run run = openField(dlg, &IoAssignmentDialog::editRelay, 3, QStringLiteral("CLOSE-2-NO"), [&] {
-        QCOMPARE(dlg.ComboBox8->currentText(), QStringLiteral("Закрытие"));
-        dlg.CheckBox1->click();
-        QVERIFY(!dlg.ComboBox8->isEnabled() && !dlg.ComboBox9->isEnabled() && !dlg.ComboBox10->isEnabled());
-        dlg.Button1->click();
+        QCOMPARE(test::named<QComboBox>(&dlg, "ComboBox8")->currentText(), QStringLiteral("Закрытие"));
+        test::named<QCheckBox>(&dlg, "CheckBox1")->click();
+        QVERIFY(!test::named<QComboBox>(&dlg, "ComboBox8")->isEnabled() && !test::named<QComboBox>(&dlg, "ComboBox9")->isEnabled() && !test::named<QComboBox>(&dlg, "ComboBox10")->isEnabled());
+        test::named<QPushButton>(&dlg, "Button1")->click();
     });
     QCOMPARE(run.text, QStringLiteral("не используется"));
     // Opened with "не используется": the box is clear and the fields greyed;
     // ticking it again uses the lists as they stand.
     run = openField(dlg, &IoAssignmentDialog::editRelay, 3, QStringLiteral("не используется"), [&] {
-        QVERIFY(!dlg.CheckBox1->isChecked());
-        QVERIFY(!dlg.ComboBox8->isEnabled());
-        dlg.CheckBox1->click();
-        QVERIFY(dlg.ComboBox8->isEnabled());
-        dlg.Button1->click();
+        QVERIFY(!test::named<QCheckBox>(&dlg, "CheckBox1")->isChecked());
+        QVERIFY(!test::named<QComboBox>(&dlg, "ComboBox8")->isEnabled());
+        test::named<QCheckBox>(&dlg, "CheckBox1")->click();
+        QVERIFY(test::named<QComboBox>(&dlg, "ComboBox8")->isEnabled());
+        test::named<QPushButton>(&dlg, "Button1")->click();
     });
     QCOMPARE(run.text, QStringLiteral("CLOSE-2-NO"));
 }
@@ -351,8 +352,8 @@ void TestIoAssignment::cancelKeepsTheField()
 {
     IoAssignmentDialog dlg;
     const Run run = openField(dlg, &IoAssignmentDialog::editSensor, 1, QStringLiteral("D0-1-NO"), [&] {
-        dlg.ComboBox1->setCurrentIndex(3);
-        dlg.Button2->click();
+        test::named<QComboBox>(&dlg, "ComboBox1")->setCurrentIndex(3);
+        test::named<QPushButton>(&dlg, "Button2")->click();
     });
     QCOMPARE(run.result, int(QDialog::Rejected));
     QCOMPARE(run.text, QStringLiteral("D0-1-NO"));

@@ -57,78 +57,78 @@ IoAssignmentDialog::IoAssignmentDialog(QWidget *parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(sketch());
-    Image1->setAlignment(Qt::AlignCenter);
+    m_sketch = new QLabel(this);
+    m_sketch->setObjectName(QStringLiteral("Image1"));
+    m_sketch->setPixmap(sketch());
+    m_sketch->setAlignment(Qt::AlignCenter);
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    ComboBox1 = combo(GroupBox1, "ComboBox1", ioassign::places());
-    ComboBox2 = combo(GroupBox1, "ComboBox2", ioassign::passages());
-    ComboBox3 = combo(GroupBox1, "ComboBox3", ioassign::contacts());
-    auto *f1 = new QFormLayout(GroupBox1);
-    f1->addRow(QStringLiteral("Расположение:"), ComboBox1);
-    f1->addRow(QStringLiteral("Проезд:"), ComboBox2);
-    f1->addRow(QStringLiteral("Тип:"), ComboBox3);
+    m_sensorGroup = new QGroupBox(this);
+    m_sensorGroup->setObjectName(QStringLiteral("GroupBox1"));
+    m_sensorPlace = combo(m_sensorGroup, "ComboBox1", ioassign::places());
+    m_sensorPassage = combo(m_sensorGroup, "ComboBox2", ioassign::passages());
+    m_sensorContact = combo(m_sensorGroup, "ComboBox3", ioassign::contacts());
+    auto *sensorRows = new QFormLayout(m_sensorGroup);
+    sensorRows->addRow(QStringLiteral("Расположение:"), m_sensorPlace);
+    sensorRows->addRow(QStringLiteral("Проезд:"), m_sensorPassage);
+    sensorRows->addRow(QStringLiteral("Тип:"), m_sensorContact);
 
-    GroupBox2 = new QGroupBox(this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    ComboBox4 = combo(GroupBox2, "ComboBox4", ioassign::ioModes());
-    ComboBox5 = combo(GroupBox2, "ComboBox5", ioassign::places());
-    ComboBox5_2 = combo(GroupBox2, "ComboBox5_2", ioassign::actions());
-    ComboBox5_2->setVisible(false);
-    ComboBox6 = combo(GroupBox2, "ComboBox6", ioassign::passages());
-    ComboBox7 = combo(GroupBox2, "ComboBox7", ioassign::contacts());
-    Label5 = new QLabel(QStringLiteral("Расположение:"), GroupBox2);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    auto *slot = new QWidget(GroupBox2);
+    m_ioLineGroup = new QGroupBox(this);
+    m_ioLineGroup->setObjectName(QStringLiteral("GroupBox2"));
+    m_ioDirection = combo(m_ioLineGroup, "ComboBox4", ioassign::ioModes());
+    m_ioPlace = combo(m_ioLineGroup, "ComboBox5", ioassign::places());
+    m_ioAction = combo(m_ioLineGroup, "ComboBox5_2", ioassign::actions());
+    m_ioAction->setVisible(false);
+    m_ioPassage = combo(m_ioLineGroup, "ComboBox6", ioassign::passages());
+    m_ioContact = combo(m_ioLineGroup, "ComboBox7", ioassign::contacts());
+    m_ioPlaceLabel = new QLabel(QStringLiteral("Расположение:"), m_ioLineGroup);
+    m_ioPlaceLabel->setObjectName(QStringLiteral("Label5"));
+    auto *slot = new QWidget(m_ioLineGroup);
     auto *sl = new QHBoxLayout(slot);
     sl->setContentsMargins(0, 0, 0, 0);
-    sl->addWidget(ComboBox5);
-    sl->addWidget(ComboBox5_2);
-    auto *f2 = new QFormLayout(GroupBox2);
-    f2->addRow(QStringLiteral("Режим:"), ComboBox4);
-    f2->addRow(Label5, slot);
-    f2->addRow(QStringLiteral("Проезд:"), ComboBox6);
-    f2->addRow(QStringLiteral("Тип:"), ComboBox7);
+    sl->addWidget(m_ioPlace);
+    sl->addWidget(m_ioAction);
+    auto *ioRows = new QFormLayout(m_ioLineGroup);
+    ioRows->addRow(QStringLiteral("Режим:"), m_ioDirection);
+    ioRows->addRow(m_ioPlaceLabel, slot);
+    ioRows->addRow(QStringLiteral("Проезд:"), m_ioPassage);
+    ioRows->addRow(QStringLiteral("Тип:"), m_ioContact);
 
-    GroupBox3 = new QGroupBox(this);
-    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    ComboBox8 = combo(GroupBox3, "ComboBox8", ioassign::actions());
-    ComboBox9 = combo(GroupBox3, "ComboBox9", ioassign::passages());
-    ComboBox10 = combo(GroupBox3, "ComboBox10", ioassign::contacts());
-    auto *f3 = new QFormLayout(GroupBox3);
-    f3->addRow(QStringLiteral("Действие:"), ComboBox8);
-    f3->addRow(QStringLiteral("Проезд:"), ComboBox9);
-    f3->addRow(QStringLiteral("Тип:"), ComboBox10);
+    m_relayGroup = new QGroupBox(this);
+    m_relayGroup->setObjectName(QStringLiteral("GroupBox3"));
+    m_relayAction = combo(m_relayGroup, "ComboBox8", ioassign::actions());
+    m_relayPassage = combo(m_relayGroup, "ComboBox9", ioassign::passages());
+    m_relayContact = combo(m_relayGroup, "ComboBox10", ioassign::contacts());
+    auto *relayRows = new QFormLayout(m_relayGroup);
+    relayRows->addRow(QStringLiteral("Действие:"), m_relayAction);
+    relayRows->addRow(QStringLiteral("Проезд:"), m_relayPassage);
+    relayRows->addRow(QStringLiteral("Тип:"), m_relayContact);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("используется"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
+    m_usedCheck = new QCheckBox(QStringLiteral("используется"), this);
+    m_usedCheck->setObjectName(QStringLiteral("CheckBox1"));
+    m_usedCheck->setChecked(true);
 
-    Button1 = new QPushButton(QStringLiteral("Изменить"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    m_changeButton = new QPushButton(QStringLiteral("Изменить"), this);
+    m_changeButton->setObjectName(QStringLiteral("Button1"));
+    m_changeButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    m_cancelButton->setObjectName(QStringLiteral("Button2"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_changeButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *v = new QVBoxLayout(this);
-    v->addWidget(Image1);
-    for (QGroupBox *g : {GroupBox1, GroupBox2, GroupBox3})
+    v->addWidget(m_sketch);
+    for (QGroupBox *g : {m_sensorGroup, m_ioLineGroup, m_relayGroup})
         v->addWidget(g);
-    v->addWidget(CheckBox1);
+    v->addWidget(m_usedCheck);
     v->addStretch(1);
     v->addLayout(buttons);
 
-    connect(ComboBox4, &QComboBox::activated, this, &IoAssignmentDialog::applyIoDirectionRule);
-    connect(CheckBox1, &QCheckBox::clicked, this, &IoAssignmentDialog::onUsedToggled);
-    connect(Button1, &QPushButton::clicked, this, &IoAssignmentDialog::confirm);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ioDirection, &QComboBox::activated, this, &IoAssignmentDialog::applyIoDirectionRule);
+    connect(m_usedCheck, &QCheckBox::clicked, this, &IoAssignmentDialog::onUsedToggled);
+    connect(m_changeButton, &QPushButton::clicked, this, &IoAssignmentDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int IoAssignmentDialog::openFor(QLineEdit *field, const QString &caption, IoLineKind kind)
@@ -136,11 +136,11 @@ int IoAssignmentDialog::openFor(QLineEdit *field, const QString &caption, IoLine
     if (!field)
         return QDialog::Rejected;
     setWindowTitle(caption + QString::number(field->property("Tag").toInt()));
-    tip = kind;
-    config = field->text();
+    m_kind = kind;
+    m_code = field->text();
     const int result = exec();
     if (result == QDialog::Accepted)
-        field->setText(config);
+        field->setText(m_code);
     return result;
 }
 
@@ -161,15 +161,15 @@ void IoAssignmentDialog::editRelay(QLineEdit *field)
 
 QGroupBox *IoAssignmentDialog::shownGroup() const
 {
-    switch (tip) {
+    switch (m_kind) {
     case IoLineKind::Sensor:
-        return GroupBox1;
+        return m_sensorGroup;
     case IoLineKind::InOut:
-        return GroupBox2;
+        return m_ioLineGroup;
     case IoLineKind::Relay:
-        return GroupBox3;
+        return m_relayGroup;
     }
-    return GroupBox1;
+    return m_sensorGroup;
 }
 
 void IoAssignmentDialog::setFieldsEnabled(bool on)
@@ -195,38 +195,38 @@ void IoAssignmentDialog::showEvent(QShowEvent *e)
 
 bool IoAssignmentDialog::load()
 {
-    for (QGroupBox *g : {GroupBox1, GroupBox2, GroupBox3})
+    for (QGroupBox *g : {m_sensorGroup, m_ioLineGroup, m_relayGroup})
         g->setVisible(g == shownGroup());
-    const std::optional<IoAssignment> a = ioassign::parse(tip, config);
+    const std::optional<IoAssignment> a = ioassign::parse(m_kind, m_code);
     if (a && !a->used) {
-        CheckBox1->setChecked(false);
+        m_usedCheck->setChecked(false);
         setFieldsEnabled(false);
         return true;
     }
-    CheckBox1->setChecked(true);
+    m_usedCheck->setChecked(true);
     setFieldsEnabled(true);
     if (!a)
         return false;
-    switch (tip) {
+    switch (m_kind) {
     case IoLineKind::Sensor:
-        ComboBox1->setCurrentIndex(a->place);
-        ComboBox2->setCurrentIndex(a->passage);
-        ComboBox3->setCurrentIndex(a->contact);
+        m_sensorPlace->setCurrentIndex(a->place);
+        m_sensorPassage->setCurrentIndex(a->passage);
+        m_sensorContact->setCurrentIndex(a->contact);
         break;
     case IoLineKind::InOut:
-        ComboBox4->setCurrentIndex(a->output ? 1 : 0);
+        m_ioDirection->setCurrentIndex(a->output ? 1 : 0);
         applyIoDirectionRule();
         if (a->output)
-            ComboBox5_2->setCurrentIndex(a->action);
+            m_ioAction->setCurrentIndex(a->action);
         else
-            ComboBox5->setCurrentIndex(a->place);
-        ComboBox6->setCurrentIndex(a->passage);
-        ComboBox7->setCurrentIndex(a->contact);
+            m_ioPlace->setCurrentIndex(a->place);
+        m_ioPassage->setCurrentIndex(a->passage);
+        m_ioContact->setCurrentIndex(a->contact);
         break;
     case IoLineKind::Relay:
-        ComboBox8->setCurrentIndex(a->action);
-        ComboBox9->setCurrentIndex(a->passage);
-        ComboBox10->setCurrentIndex(a->contact);
+        m_relayAction->setCurrentIndex(a->action);
+        m_relayPassage->setCurrentIndex(a->passage);
+        m_relayContact->setCurrentIndex(a->contact);
         break;
     }
     return true;
@@ -234,38 +234,38 @@ bool IoAssignmentDialog::load()
 
 void IoAssignmentDialog::applyIoDirectionRule()
 {
-    const bool output = ComboBox4->currentIndex() == 1;
-    Label5->setText(output ? QStringLiteral("Действие:") : QStringLiteral("Расположение:"));
-    ComboBox5->setVisible(!output);
-    ComboBox5_2->setVisible(output);
+    const bool output = m_ioDirection->currentIndex() == 1;
+    m_ioPlaceLabel->setText(output ? QStringLiteral("Действие:") : QStringLiteral("Расположение:"));
+    m_ioPlace->setVisible(!output);
+    m_ioAction->setVisible(output);
 }
 
 void IoAssignmentDialog::onUsedToggled()
 {
-    setFieldsEnabled(CheckBox1->isChecked());
+    setFieldsEnabled(m_usedCheck->isChecked());
 }
 
 IoAssignment IoAssignmentDialog::shown() const
 {
     IoAssignment a;
-    a.used = CheckBox1->isChecked();
-    switch (tip) {
+    a.used = m_usedCheck->isChecked();
+    switch (m_kind) {
     case IoLineKind::Sensor:
-        a.place = ComboBox1->currentIndex();
-        a.passage = ComboBox2->currentIndex();
-        a.contact = ComboBox3->currentIndex();
+        a.place = m_sensorPlace->currentIndex();
+        a.passage = m_sensorPassage->currentIndex();
+        a.contact = m_sensorContact->currentIndex();
         break;
     case IoLineKind::InOut:
-        a.output = ComboBox4->currentIndex() == 1;
-        a.place = ComboBox5->currentIndex();
-        a.action = ComboBox5_2->currentIndex();
-        a.passage = ComboBox6->currentIndex();
-        a.contact = ComboBox7->currentIndex();
+        a.output = m_ioDirection->currentIndex() == 1;
+        a.place = m_ioPlace->currentIndex();
+        a.action = m_ioAction->currentIndex();
+        a.passage = m_ioPassage->currentIndex();
+        a.contact = m_ioContact->currentIndex();
         break;
     case IoLineKind::Relay:
-        a.action = ComboBox8->currentIndex();
-        a.passage = ComboBox9->currentIndex();
-        a.contact = ComboBox10->currentIndex();
+        a.action = m_relayAction->currentIndex();
+        a.passage = m_relayPassage->currentIndex();
+        a.contact = m_relayContact->currentIndex();
         break;
     }
     return a;
@@ -273,7 +273,7 @@ IoAssignment IoAssignmentDialog::shown() const
 
 void IoAssignmentDialog::confirm()
 {
-    config = ioassign::compose(tip, shown());
+    m_code = ioassign::compose(m_kind, shown());
     accept();
 }
 

@@ -35,23 +35,15 @@ public:
     void editIoLine(QLineEdit *field);
     void editRelay(QLineEdit *field);
 
-    // The line's kind and its code, in and out.
-    IoLineKind tip = IoLineKind::Sensor;
-    QString config;
+    // The kind of the line last edited, and its code: the field's text when
+    // the dialog opened, the edited code after "Изменить".
+    IoLineKind kind() const { return m_kind; }
+    const QString &code() const { return m_code; }
 
     // Operator handlers.
-    void applyIoDirectionRule(); // ComboBox4, I/O line "Вход" / "Выход": places or actions
-    void onUsedToggled();        // CheckBox1 "используется"
-    void confirm();              // Button1 "Изменить"
-
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3;
-    QComboBox *ComboBox1, *ComboBox2, *ComboBox3;               // sensor
-    QComboBox *ComboBox4, *ComboBox5, *ComboBox5_2, *ComboBox6, *ComboBox7; // I/O line
-    QComboBox *ComboBox8, *ComboBox9, *ComboBox10;              // relay
-    QLabel *Label5;
-    QCheckBox *CheckBox1;
-    QPushButton *Button1, *Button2;
-    QLabel *Image1; // the sketch of a passage
+    void applyIoDirectionRule(); // I/O line "Вход" / "Выход": places or actions
+    void onUsedToggled();        // "используется"
+    void confirm();              // "Изменить"
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -60,11 +52,21 @@ private:
     int openFor(QLineEdit *field, const QString &caption, IoLineKind kind);
     QGroupBox *shownGroup() const;
     void setFieldsEnabled(bool on);
-    // Puts `config` into the shown group; false for a code with the wrong number of parts.
+    // Puts the code into the shown group; false for a code with the wrong number of parts.
     bool load();
     IoAssignment shown() const;
 
     Prompt *m_prompt = nullptr;
+    IoLineKind m_kind = IoLineKind::Sensor;
+    QString m_code;
+    QGroupBox *m_sensorGroup, *m_ioLineGroup, *m_relayGroup;
+    QComboBox *m_sensorPlace, *m_sensorPassage, *m_sensorContact;               // sensor
+    QComboBox *m_ioDirection, *m_ioPlace, *m_ioAction, *m_ioPassage, *m_ioContact; // I/O line
+    QComboBox *m_relayAction, *m_relayPassage, *m_relayContact;              // relay
+    QLabel *m_ioPlaceLabel;
+    QCheckBox *m_usedCheck;
+    QPushButton *m_changeButton, *m_cancelButton;
+    QLabel *m_sketch; // the sketch of a passage
 };
 
 } // namespace kesta
