@@ -32,8 +32,8 @@ struct ConverterForm
     SpinState bits{64, 1, 66}; // N
     ChoiceState output;
     QString prefix;
-    QString separator;                        // edit9
-    QString suffix;                           // edit10
+    QString separator;
+    QString suffix;
     // On while a record is being decoded: the bit-window rules do nothing.
     bool loading = false;
 };

@@ -4,11 +4,11 @@
 
 #include "busyguard.h"
 #include "configpage.h"
-#include "doorpageview.h"
 #include "hexcodec.h"
 #include "scriptedprompt.h"
 #include "configpagefixture.h"
 #include "configsite.h"
+#include "pagedriver.h"
 #include "tenthsspinbox.h"
 #include "workingmodedialog.h"
 
@@ -104,20 +104,20 @@ void TestConfigPage::initialState()
 {
     AppContext ctx;
     ConfigPage page(ctx);
-    DoorPageView *p1 = page.page1();
-    DoorPageView *p2 = page.page2();
-    QCOMPARE(p1->ComboBox1->currentText(), QStringLiteral("электромеханический"));
-    QCOMPARE(p1->ComboBox3->currentText(), QStringLiteral("все события"));
-    QCOMPARE(p1->ComboBox8->currentText(), QStringLiteral("нормально-отключенная "));
-    QCOMPARE(p1->ASpinEdit3->text(), QStringLiteral("1") + p1->locale().decimalPoint() + QStringLiteral("0"));
-    QCOMPARE(p2->ComboBox20->currentText(), QStringLiteral("звуковая"));
-    QCOMPARE(p2->ComboBox21->currentText(), QStringLiteral("только проход"));
-    QCOMPARE(p1->modeButton->text(), QStringLiteral("Получить и изменить режим работы контроллера"));
+    const test::DoorPageDriver p1(&page, 1);
+    const test::DoorPageDriver p2(&page, 2);
+    QCOMPARE(p1.combo("ComboBox1")->currentText(), QStringLiteral("электромеханический"));
+    QCOMPARE(p1.combo("ComboBox3")->currentText(), QStringLiteral("все события"));
+    QCOMPARE(p1.combo("ComboBox8")->currentText(), QStringLiteral("нормально-отключенная "));
+    QCOMPARE(p1.spin("ASpinEdit3")->text(), QStringLiteral("1") + p1.page->locale().decimalPoint() + QStringLiteral("0"));
+    QCOMPARE(p2.combo("ComboBox20")->currentText(), QStringLiteral("звуковая"));
+    QCOMPARE(p2.combo("ComboBox21")->currentText(), QStringLiteral("только проход"));
+    QCOMPARE(p1.modeButton()->text(), QStringLiteral("Получить и изменить режим работы контроллера"));
     QVERIFY(!page.selectorShown());
     QVERIFY(!page.findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled());
     QVERIFY(page.findChild<QWidget *>(QStringLiteral("ComboBox12"))->isHidden() == false);
     QVERIFY(!page.findChild<QWidget *>(QStringLiteral("ComboBox12"))->isVisibleTo(&page));
-    QCOMPARE(*page.encodeRecord(1), QStringLiteral("0316") + kDefault);
+    QCOMPARE(*page.encodeRecord(AccessPoint::First), QStringLiteral("0316") + kDefault);
     for (const char *name : {"dvstree1", "Button18", "Button10", "Button2", "Button9", "Button24", "Button25",
                              "Panel8", "SpeedButton1", "SpeedButton2", "TabSheet6", "TabSheet7", "TabSheet8",
                              "TabSheet9", "ComboBox9", "ComboBox13_a", "AdvSpinEdit1_a", "ASpinEdit4_a"})
@@ -158,43 +158,43 @@ void TestConfigPage::pageSelection()
     QFETCH(QString, label3a);
     Fixture fx;
     QVERIFY2(fx.start(), qPrintable(fx.sim.errorString()));
-    const QString soundBefore = fx.page->page1()->ComboBox2->currentText();
+    const QString soundBefore = test::DoorPageDriver(fx.page, 1).combo("ComboBox2")->currentText();
     QList<quint16> keyTypes;
     fx.page->setKeyTypesHook([&](quint16 t) { keyTypes << t; });
     QVERIFY(fx.select(serial));
     QCOMPARE(keyTypes.last(), fx.reg.getcurtype());
-    QCOMPARE(fx.page->pages()->currentWidget()->objectName(), page);
+    QCOMPARE(test::shownPage(fx.page)->objectName(), page);
     QCOMPARE(fx.page->selectorShown(), selector);
     QCOMPARE(fx.page->findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled(), apButton);
     if (sound.isEmpty())
         return;
-    DoorPageView *p1 = fx.page->page1();
-    DoorPageView *p2 = fx.page->page2();
+    const test::DoorPageDriver p1(fx.page, 1);
+    const test::DoorPageDriver p2(fx.page, 2);
     QVERIFY(fx.page->findChild<QToolButton *>(QStringLiteral("SpeedButton1"))->isChecked());
-    QCOMPARE(p1->digit->isVisibleTo(p1), selector);
-    for (DoorPageView *p : {p1, p2}) {
-        QCOMPARE(p->ComboBox2->currentText(), sound == QLatin1String("*") ? soundBefore : sound);
-        QCOMPARE(p->ComboBox2->isEnabled(), soundEnabled);
-        QCOMPARE(p->ComboBox11->isVisibleTo(p), !selector);
-        QCOMPARE(p->ComboBox13->isVisibleTo(p), selector);
-        QCOMPARE(p->ComboBox3->isVisibleTo(p), !selector);
-        QCOMPARE(p->ComboBox20->isVisibleTo(p), selector);
-        QCOMPARE(p->ComboBox21->isVisibleTo(p), selector);
+    QCOMPARE(p1.label("LabelApDigit")->isVisibleTo(p1.page), selector);
+    for (const test::DoorPageDriver &p : {p1, p2}) {
+        QCOMPARE(p.combo("ComboBox2")->currentText(), sound == QLatin1String("*") ? soundBefore : sound);
+        QCOMPARE(p.combo("ComboBox2")->isEnabled(), soundEnabled);
+        QCOMPARE(p.combo("ComboBox11")->isVisibleTo(p.page), !selector);
+        QCOMPARE(p.combo("ComboBox13")->isVisibleTo(p.page), selector);
+        QCOMPARE(p.combo("ComboBox3")->isVisibleTo(p.page), !selector);
+        QCOMPARE(p.combo("ComboBox20")->isVisibleTo(p.page), selector);
+        QCOMPARE(p.combo("ComboBox21")->isVisibleTo(p.page), selector);
     }
-    QCOMPARE(p1->extSoundLabel->text(), label3);
-    QCOMPARE(p2->extSoundLabel->text(), label3a);
-    QCOMPARE(p1->modeButton->text(), selector ? QStringLiteral("Изменить режим работы точки доступа")
+    QCOMPARE(p1.label("LabelExtSound")->text(), label3);
+    QCOMPARE(p2.label("LabelExtSound")->text(), label3a);
+    QCOMPARE(p1.modeButton()->text(), selector ? QStringLiteral("Изменить режим работы точки доступа")
                                               : QStringLiteral("Изменить режим работы контроллера"));
     if (selector) {
-        QCOMPARE(p1->ComboBox13->currentText(), QStringLiteral("не определена"));
-        QVERIFY(!p1->ComboBox13->isEnabled());
-        QCOMPARE(p2->ComboBox21->currentText(), QStringLiteral("только проход"));
-        fx.page->showAccessPoint(2);
-        QCOMPARE(fx.page->pages()->currentWidget(), p2);
+        QCOMPARE(p1.combo("ComboBox13")->currentText(), QStringLiteral("не определена"));
+        QVERIFY(!p1.combo("ComboBox13")->isEnabled());
+        QCOMPARE(p2.combo("ComboBox21")->currentText(), QStringLiteral("только проход"));
+        fx.page->showAccessPoint(AccessPoint::Second);
+        QCOMPARE(test::shownPage(fx.page), p2.page);
         QVERIFY(fx.page->ap2Chosen());
     } else {
-        QCOMPARE(p1->ComboBox3->currentText(), QStringLiteral("только проход"));
-        QCOMPARE(p1->ComboBox8->currentText(), QStringLiteral("нормально-отключенная "));
+        QCOMPARE(p1.combo("ComboBox3")->currentText(), QStringLiteral("только проход"));
+        QCOMPARE(p1.combo("ComboBox8")->currentText(), QStringLiteral("нормально-отключенная "));
     }
 }
 
@@ -203,54 +203,54 @@ void TestConfigPage::converterAfterTwoPointController()
     Fixture fx;
     QVERIFY(fx.start());
     QVERIFY(fx.select(kDoor2));
-    fx.page->showAccessPoint(2);
+    fx.page->showAccessPoint(AccessPoint::Second);
     QVERIFY(fx.page->selectorShown());
     QVERIFY(fx.select(kConv));
     QVERIFY(!fx.page->selectorShown());
     QVERIFY(!fx.page->ap2Chosen());
     QVERIFY(!fx.page->findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled());
-    QCOMPARE(fx.page->pages()->currentWidget(), fx.page->converterPage());
+    QCOMPARE(test::shownPage(fx.page), fx.page->converterPage());
 }
 
 void TestConfigPage::widgetRules()
 {
     AppContext ctx;
     ConfigPage page(ctx);
-    DoorPageView *p1 = page.page1();
-    choose(p1->ComboBox4, 1);
-    QVERIFY(p1->wiegandLengthSpin->isEnabled() && p1->ComboBox5->isEnabled());
-    p1->wiegandLengthSpin->setValue(40);
-    choose(p1->ComboBox4, 2); // Dallas
-    QVERIFY(!p1->wiegandLengthSpin->isEnabled() && !p1->ComboBox5->isEnabled());
-    QCOMPARE(page.encodeRecord(1)->mid(4 + 8, 2), QStringLiteral("28"));
+    const test::DoorPageDriver p1(&page, 1);
+    choose(p1.combo("ComboBox4"), 1);
+    QVERIFY(p1.spin("SpinEdit2")->isEnabled() && p1.combo("ComboBox5")->isEnabled());
+    p1.spin("SpinEdit2")->setValue(40);
+    choose(p1.combo("ComboBox4"), 2); // Dallas
+    QVERIFY(!p1.spin("SpinEdit2")->isEnabled() && !p1.combo("ComboBox5")->isEnabled());
+    QCOMPARE(page.encodeRecord(AccessPoint::First)->mid(4 + 8, 2), QStringLiteral("28"));
 
     // Turnstile outside two-point mode: shared-output lists in place of ComboBox3/8.
-    choose(p1->ComboBox1, 2);
-    QVERIFY(!p1->ComboBox3->isVisibleTo(p1) && p1->ComboBox20->isVisibleTo(p1));
-    QCOMPARE(p1->extLightLabel->text(), QStringLiteral("Режим внешней индикации (OUT3/OUT4):"));
-    QVERIFY(!p1->ComboBox21->isEnabled());
-    choose(p1->ComboBox20, 1);
-    QVERIFY(p1->ComboBox22->isVisibleTo(p1) && !p1->ComboBox21->isVisibleTo(p1));
-    choose(p1->ComboBox22, 0);
-    const QString rec = page.encodeRecord(1)->mid(4);
+    choose(p1.combo("ComboBox1"), 2);
+    QVERIFY(!p1.combo("ComboBox3")->isVisibleTo(p1.page) && p1.combo("ComboBox20")->isVisibleTo(p1.page));
+    QCOMPARE(p1.label("LabelExtLight")->text(), QStringLiteral("Режим внешней индикации (OUT3/OUT4):"));
+    QVERIFY(!p1.combo("ComboBox21")->isEnabled());
+    choose(p1.combo("ComboBox20"), 1);
+    QVERIFY(p1.combo("ComboBox22")->isVisibleTo(p1.page) && !p1.combo("ComboBox21")->isVisibleTo(p1.page));
+    choose(p1.combo("ComboBox22"), 0);
+    const QString rec = page.encodeRecord(AccessPoint::First)->mid(4);
     QCOMPARE(rec.mid(4, 2), QStringLiteral("04"));
     QCOMPARE(rec.mid(16, 2), QStringLiteral("01"));
-    choose(p1->ComboBox20, 2);
-    QVERIFY(p1->ComboBox23->isVisibleTo(p1) && !p1->ComboBox23->isEnabled());
+    choose(p1.combo("ComboBox20"), 2);
+    QVERIFY(p1.combo("ComboBox23")->isVisibleTo(p1.page) && !p1.combo("ComboBox23")->isEnabled());
 
     // Times typed by the operator.
-    auto *edit = p1->ASpinEdit3->findChild<QLineEdit *>();
+    auto *edit = p1.spin("ASpinEdit3")->findChild<QLineEdit *>();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("2.3"));
-    p1->ASpinEdit3->interpretText();
-    QCOMPARE(p1->ASpinEdit3->value(), 23);
-    QCOMPARE(page.encodeRecord(1)->mid(4 + 24, 8), QStringLiteral("17000000"));
+    p1.spin("ASpinEdit3")->interpretText();
+    QCOMPARE(p1.spin("ASpinEdit3")->value(), 23);
+    QCOMPARE(page.encodeRecord(AccessPoint::First)->mid(4 + 24, 8), QStringLiteral("17000000"));
 
     // The defaults link and the help link.
     ScriptedPrompt prompt;
     ctx.prompt = &prompt;
-    page.showDefaults(1);
-    QCOMPARE(*page.encodeRecord(1), QStringLiteral("0316") + kDefault);
+    page.showDefaults(AccessPoint::First);
+    QCOMPARE(*page.encodeRecord(AccessPoint::First), QStringLiteral("0316") + kDefault);
     page.showFireGroupHelp();
     QCOMPARE(prompt.calls.last().title, QStringLiteral("Номер группы пожарной тревоги"));
     QVERIFY(prompt.lastText().startsWith(QStringLiteral("В случае срабатывании пожарной тревоги")));
@@ -262,12 +262,12 @@ void TestConfigPage::turnstileRefusedInTwoPointMode()
     Fixture fx;
     QVERIFY(fx.start());
     QVERIFY(fx.select(kDoor2));
-    choose(fx.page->page1()->ComboBox1, 2);
-    QCOMPARE(fx.page->page1()->ComboBox1->currentText(), QStringLiteral("электромеханический"));
+    choose(test::DoorPageDriver(fx.page, 1).combo("ComboBox1"), 2);
+    QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox1")->currentText(), QStringLiteral("электромеханический"));
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Нельзя выбрать данный тип замка при работе в режиме двух точек доступа"));
     // A turnstile on the page of access point 2 is refused when writing; nothing is sent.
-    fx.page->showAccessPoint(2);
-    fx.page->page2()->ComboBox1->setCurrentIndex(2);
+    fx.page->showAccessPoint(AccessPoint::Second);
+    test::DoorPageDriver(fx.page, 2).combo("ComboBox1")->setCurrentIndex(2);
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Нельзя выбирать данный тип замка при работе в режиме двух точек доступа"));
@@ -288,11 +288,11 @@ void TestConfigPage::readWrite()
     QVERIFY(fx.start());
     QVERIFY(fx.sim.command(QStringLiteral("set 0012AB34 ap=%1 record=%2").arg(ap).arg(kOther)).startsWith("ok"));
     QVERIFY(fx.select(kDoor2));
-    fx.page->showAccessPoint(ap);
+    fx.page->showAccessPoint(accessPointOf(ap));
     const QString prefix = ap == 2 ? QStringLiteral("200102") : QString();
-    DoorPageView *mine = ap == 2 ? fx.page->page2() : fx.page->page1();
-    DoorPageView *other = ap == 2 ? fx.page->page1() : fx.page->page2();
-    const QString otherBefore = other->ComboBox4->currentText();
+    const test::DoorPageDriver mine(fx.page, ap);
+    const test::DoorPageDriver other(fx.page, ap == 2 ? 1 : 2);
+    const QString otherBefore = other.combo("ComboBox4")->currentText();
 
     fx.sim.clearReceived();
     fx.page->readConfiguration();
@@ -301,19 +301,19 @@ void TestConfigPage::readWrite()
     QCOMPARE(fx.log.lines.last(),
              QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB34\" - ТД#%1").arg(ap));
     QCOMPARE(fx.log.colours.last(), SysColor::White);
-    QCOMPARE(mine->ComboBox1->currentText(), QStringLiteral("электромагнитный"));
-    QCOMPARE(mine->ComboBox4->currentText(), QStringLiteral("Dallas"));
-    QVERIFY(!mine->wiegandLengthSpin->isEnabled());
-    QCOMPARE(mine->wiegandLengthSpin->value(), 40);
-    QCOMPARE(mine->ASpinEdit3->value(), 23);
-    QCOMPARE(mine->ASpinEdit4->value(), 6000);
-    QCOMPARE(mine->fireGroupSpin->value(), 7);
-    QCOMPARE(mine->ComboBox20->currentText(), QStringLiteral("звуковая"));
-    QCOMPARE(mine->ComboBox21->currentText(), QStringLiteral("все события"));
-    QCOMPARE(other->ComboBox4->currentText(), otherBefore);
+    QCOMPARE(mine.combo("ComboBox1")->currentText(), QStringLiteral("электромагнитный"));
+    QCOMPARE(mine.combo("ComboBox4")->currentText(), QStringLiteral("Dallas"));
+    QVERIFY(!mine.spin("SpinEdit2")->isEnabled());
+    QCOMPARE(mine.spin("SpinEdit2")->value(), 40);
+    QCOMPARE(mine.spin("ASpinEdit3")->value(), 23);
+    QCOMPARE(mine.spin("ASpinEdit4")->value(), 6000);
+    QCOMPARE(mine.spin("AdvSpinEdit1")->value(), 7);
+    QCOMPARE(mine.combo("ComboBox20")->currentText(), QStringLiteral("звуковая"));
+    QCOMPARE(mine.combo("ComboBox21")->currentText(), QStringLiteral("все события"));
+    QCOMPARE(other.combo("ComboBox4")->currentText(), otherBefore);
 
     // Write back with one change; the built-in sound stays "без звука" (260 in two-point mode).
-    mine->fireGroupSpin->setValue(9);
+    mine.spin("AdvSpinEdit1")->setValue(9);
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
     QCOMPARE(messages(fx.prompt), QString());
@@ -340,8 +340,8 @@ void TestConfigPage::readWriteWithoutSelector()
     QVERIFY(fx.select(kDirect));
     fx.page->readConfiguration();
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"00C0FFEE\""));
-    QCOMPARE(fx.page->page1()->ComboBox3->currentText(), QStringLiteral("все события"));
-    QCOMPARE(fx.page->page1()->ComboBox8->currentText(), QStringLiteral("не используется"));
+    QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox3")->currentText(), QStringLiteral("все события"));
+    QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox8")->currentText(), QStringLiteral("не используется"));
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
     QCOMPARE(fx.payloads(kDirect), QStringList{QStringLiteral("02010316") + kOther});
@@ -369,7 +369,7 @@ void TestConfigPage::failures()
     QVERIFY(fx.sim.command(QStringLiteral("set 0012AB34 record=%1").arg(kOther)).startsWith("ok"));
     QVERIFY(fx.select(kDoor2));
     QVERIFY(fx.sim.command(fault).startsWith("ok"));
-    const QString before = *fx.page->encodeRecord(1);
+    const QString before = *fx.page->encodeRecord(AccessPoint::First);
     const int logLines = fx.log.lines.size();
 
     // The page area is disabled while the exchange waits.
@@ -385,7 +385,7 @@ void TestConfigPage::failures()
         QCOMPARE(fx.prompt.calls.last().icon, Prompt::Icon::Error);
         QCOMPARE(fx.prompt.calls.last().title, QStringLiteral("Ошибка"));
         QCOMPARE(fx.prompt.lastText(), readMessage);
-        QCOMPARE(*fx.page->encodeRecord(1), before); // page unchanged
+        QCOMPARE(*fx.page->encodeRecord(AccessPoint::First), before); // page unchanged
         QCOMPARE(fx.log.lines.size(), logLines);
     }
     fx.prompt.calls.clear();
@@ -458,7 +458,7 @@ void TestConfigPage::singleDeviceIsReadAtOnce()
     fx.ports.setPorts(fx.sim.ports());
     fx.disc.probePorts(fx.sim.ports());
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"00C0FFEE\""));
-    QCOMPARE(fx.page->page1()->ComboBox4->currentText(), QStringLiteral("Dallas"));
+    QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox4")->currentText(), QStringLiteral("Dallas"));
 }
 
 void TestConfigPage::rebuildKeepsEdits()
@@ -466,14 +466,14 @@ void TestConfigPage::rebuildKeepsEdits()
     Fixture fx;
     QVERIFY(fx.start());
     QVERIFY(fx.select(kDoor2));
-    choose(fx.page->page1()->ComboBox21, 1);
+    choose(test::DoorPageDriver(fx.page, 1).combo("ComboBox21"), 1);
     fx.reg.FillDeviceLists(); // e.g. after a hub's device-table notice
     QCOMPARE(fx.reg.selectedSerial(), std::optional<quint32>(kDoor2));
-    QCOMPARE(fx.page->page1()->ComboBox21->currentText(), QStringLiteral("только взлом"));
+    QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox21")->currentText(), QStringLiteral("только взлом"));
     // Another device resets the indication as page selection says.
     QVERIFY(fx.select(kDoor263));
     QVERIFY(fx.select(kDoor2));
-    QCOMPARE(fx.page->page1()->ComboBox21->currentText(), QStringLiteral("только проход"));
+    QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox21")->currentText(), QStringLiteral("только проход"));
 }
 
 void TestConfigPage::emptyTreeShowsDefaults()
@@ -483,53 +483,57 @@ void TestConfigPage::emptyTreeShowsDefaults()
     QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
     fx.ports.setPorts(fx.sim.ports());
     fx.disc.probePorts(fx.sim.ports());
-    QCOMPARE(fx.page->page1()->ComboBox4->currentText(), QStringLiteral("Dallas"));
+    QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox4")->currentText(), QStringLiteral("Dallas"));
     fx.disc.removePort(fx.sim.ports().first());
     QTRY_COMPARE(fx.reg.count(), 0);
-    QCOMPARE(*fx.page->encodeRecord(1), QStringLiteral("0316") + kDefault);
+    QCOMPARE(*fx.page->encodeRecord(AccessPoint::First), QStringLiteral("0316") + kDefault);
 }
 
 void TestConfigPage::modeDialog()
 {
     WorkingModeDialog dlg;
-    dlg.curmode = 2;
+    dlg.setCurrentMode(2);
     dlg.show();
+    auto *tile1 = test::widgetNamed<QToolButton>(&dlg, QStringLiteral("btn1"));
+    auto *tile2 = test::widgetNamed<QToolButton>(&dlg, QStringLiteral("btn2"));
+    auto *tile3 = test::widgetNamed<QToolButton>(&dlg, QStringLiteral("btn3"));
+    auto *closeTimer = test::widgetNamed<QTimer>(&dlg, QStringLiteral("Timer1"));
     QVERIFY(dlg.isPressed(2) && !dlg.isPressed(1) && !dlg.isPressed(3));
-    QVERIFY(dlg.btn2->styleSheet().contains(QStringLiteral("rgb(186,254,208)")));
-    QVERIFY(dlg.btn1->styleSheet().contains(QStringLiteral("rgb(225,225,225)")));
-    QVERIFY(dlg.btn1->styleSheet().contains(QStringLiteral("rgb(93,93,93)")));
-    QCOMPARE(dlg.btn1->text(), QStringLiteral("Контроль"));
-    QCOMPARE(dlg.btn3->text(), QStringLiteral("Закрыто"));
-    // Another tile: pressed at once, the dialog closes 100 ms later with 1000 + its number.
-    QTest::mouseClick(dlg.btn3, Qt::LeftButton);
+    QVERIFY(tile2->styleSheet().contains(QStringLiteral("rgb(186,254,208)")));
+    QVERIFY(tile1->styleSheet().contains(QStringLiteral("rgb(225,225,225)")));
+    QVERIFY(tile1->styleSheet().contains(QStringLiteral("rgb(93,93,93)")));
+    QCOMPARE(tile1->text(), QStringLiteral("Контроль"));
+    QCOMPARE(tile3->text(), QStringLiteral("Закрыто"));
+    // Another tile: pressed at once, the dialog closes 100 ms later with its mode chosen.
+    QTest::mouseClick(tile3, Qt::LeftButton);
     QVERIFY(dlg.isPressed(3) && !dlg.isPressed(2));
     QVERIFY(dlg.isVisible());
-    QVERIFY(dlg.Timer1.isActive());
-    QCOMPARE(dlg.Timer1.interval(), 100);
+    QVERIFY(closeTimer->isActive());
+    QCOMPARE(closeTimer->interval(), 100);
     QTRY_VERIFY(!dlg.isVisible());
-    QCOMPARE(dlg.result(), 1003);
+    QCOMPARE(dlg.choice(), WorkingModeChoice::Closed);
 
     // The pressed tile cancels; the state is set again on every showing.
-    QTimer::singleShot(0, [&] { QTest::mouseClick(dlg.btn1, Qt::LeftButton); });
-    QVERIFY(dlg.choose(QStringLiteral("t"), 1) < 1001);
-    QTimer::singleShot(0, [&] { QTest::mouseClick(dlg.btn2, Qt::LeftButton); });
-    QCOMPARE(dlg.choose(QStringLiteral("t"), 0), 1002);
+    QTimer::singleShot(0, [&] { QTest::mouseClick(tile1, Qt::LeftButton); });
+    QCOMPARE(dlg.choose(QStringLiteral("t"), 1), WorkingModeChoice::None);
+    QTimer::singleShot(0, [&] { QTest::mouseClick(tile2, Qt::LeftButton); });
+    QCOMPARE(dlg.choose(QStringLiteral("t"), 0), WorkingModeChoice::Open);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("t"));
     QTimer::singleShot(0, [&] { dlg.close(); });
-    QVERIFY(dlg.choose(QStringLiteral("t"), 3) < 1001);
+    QCOMPARE(dlg.choose(QStringLiteral("t"), 3), WorkingModeChoice::None);
 }
 
 void TestConfigPage::workingMode_data()
 {
     QTest::addColumn<quint32>("serial");
     QTest::addColumn<int>("ap");
-    QTest::addColumn<int>("answer"); // dialog result
+    QTest::addColumn<int>("answer"); // the mode chosen (0: none)
     QTest::addColumn<QString>("log");
-    QTest::newRow("ap 2, open") << kDoor2 << 2 << 1002
+    QTest::newRow("ap 2, open") << kDoor2 << 2 << 2
                                 << "Режим работы контроллера \"0012AB34\" ТД №2 изменен на \"Открыто\"";
-    QTest::newRow("ap 1, closed") << kDoor2 << 1 << 1003
+    QTest::newRow("ap 1, closed") << kDoor2 << 1 << 3
                                   << "Режим работы контроллера \"0012AB34\" ТД №1 изменен на \"Закрыто\"";
-    QTest::newRow("one point, control") << kDoor263 << 1 << 1001
+    QTest::newRow("one point, control") << kDoor263 << 1 << 1
                                         << "Режим работы контроллера \"0012AB35\" изменен на \"Контроль\"";
     QTest::newRow("cancelled") << kDoor2 << 2 << 0 << "";
 }
@@ -544,35 +548,35 @@ void TestConfigPage::workingMode()
     QVERIFY(fx.start());
     QVERIFY(fx.sim.command(QStringLiteral("set %1 ap=%2 wmode=3").arg(serialhex(serial)).arg(ap)).startsWith("ok"));
     QVERIFY(fx.select(serial));
-    fx.page->showAccessPoint(ap);
+    fx.page->showAccessPoint(accessPointOf(ap));
     QString title;
     int current = -1;
     fx.page->setModeChooser([&](const QString &t, int cur) {
         title = t;
         current = cur;
-        return answer;
+        return static_cast<WorkingModeChoice>(answer);
     });
     fx.sim.clearReceived();
     const int logLines = fx.log.lines.size();
     fx.page->changeWorkingMode();
     const QString prefix = ap == 2 ? QStringLiteral("200102") : QString();
     QCOMPARE(current, 3);
-    QCOMPARE(title, fx.page->page1()->modeButton->text());
+    QCOMPARE(title, test::DoorPageDriver(fx.page, 1).modeButton()->text());
     QStringList expected{QStringLiteral("0E01") + prefix};
     if (answer)
-        expected << QStringLiteral("0A01") + prefix + QStringLiteral("0701") + QStringLiteral("0%1").arg(answer - 1000);
+        expected << QStringLiteral("0A01") + prefix + QStringLiteral("0701") + QStringLiteral("0%1").arg(answer);
     QCOMPARE(fx.payloads(kHub), expected);
     QCOMPARE(messages(fx.prompt), QString());
     if (answer) {
         QCOMPARE(fx.log.lines.last(), log);
-        QVERIFY(fx.state(serial).contains(QStringLiteral("wmode%1=%2").arg(ap).arg(answer - 1000)));
+        QVERIFY(fx.state(serial).contains(QStringLiteral("wmode%1=%2").arg(ap).arg(answer)));
     } else {
         QCOMPARE(fx.log.lines.size(), logLines);
     }
 
     // A failing set is reported; a silent mode read just opens the dialog with no tile pressed.
     fx.sim.command(QStringLiteral("errcode %1 5").arg(serialhex(serial)));
-    answer = 1001;
+    answer = 1;
     fx.page->changeWorkingMode();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №5"));
     fx.sim.command(QStringLiteral("silence %1 on").arg(serialhex(serial)));
@@ -604,11 +608,11 @@ void TestConfigPage::accessPointSwitch()
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Контроллер 0012AB35 переведён в режим двух точек доступа"));
     QCOMPARE(int(fx.reg.getcurmode()), 2);
     QVERIFY(fx.page->selectorShown()); // at once, without reading the device table again
-    QCOMPARE(fx.page->page1()->modeButton->text(), QStringLiteral("Изменить режим работы точки доступа"));
+    QCOMPARE(test::DoorPageDriver(fx.page, 1).modeButton()->text(), QStringLiteral("Изменить режим работы точки доступа"));
     QVERIFY(fx.state(kDoor263).contains(QStringLiteral("mode=2")));
 
     // Reading access point 2 now works on the device.
-    fx.page->showAccessPoint(2);
+    fx.page->showAccessPoint(AccessPoint::Second);
     fx.page->readConfiguration();
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB35\" - ТД#2"));
 
@@ -653,12 +657,12 @@ void TestConfigPage::screenshots()
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-one-ap.png")));
     QVERIFY(fx.select(kDoor2));
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-two-ap-1.png")));
-    fx.page->showAccessPoint(2);
+    fx.page->showAccessPoint(AccessPoint::Second);
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-two-ap-2.png")));
-    fx.page->showAccessPoint(1);
-    choose(fx.page->page1()->ComboBox20, 1);
+    fx.page->showAccessPoint(AccessPoint::First);
+    choose(test::DoorPageDriver(fx.page, 1).combo("ComboBox20"), 1);
     QVERIFY(fx.select(kDirect));
-    choose(fx.page->page1()->ComboBox1, 2);
+    choose(test::DoorPageDriver(fx.page, 1).combo("ComboBox1"), 2);
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-turnstile.png")));
 }
 

@@ -12,6 +12,7 @@
 #include "scriptedprompt.h"
 #include "sequenceeditordialog.h"
 #include "configpagefixture.h"
+#include "pagedriver.h"
 #include "simsite.h"
 #include "whenshown.h"
 
@@ -62,7 +63,7 @@ struct Fixture : Settings, test::ConfigPageFixture
         : Settings(typing)
         , ConfigPageFixture(sim::SimHarness::demoSite(), settings.get())
     {
-        view = qobject_cast<ConverterPageView *>(page->converterPage());
+        view = test::widgetNamed<ConverterPageView>(page, QStringLiteral("TabSheet8"));
         view->setSequenceEditor(&editor);
     }
     // Starts the site and selects the converter.
@@ -83,7 +84,7 @@ struct Fixture : Settings, test::ConfigPageFixture
 // Texts of the keys in the editor's display row, left to right.
 QStringList shownKeys(const SequenceEditorDialog &d)
 {
-    QList<QLabel *> keys = d.KeyBoard3->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    QList<QLabel *> keys = test::named<QWidget>(&d, "KeyBoard3")->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     std::sort(keys.begin(), keys.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
     QStringList out;
     for (QLabel *k : keys)
@@ -93,7 +94,7 @@ QStringList shownKeys(const SequenceEditorDialog &d)
 
 OnScreenKeyboard *visibleKeyboard(const SequenceEditorDialog &d)
 {
-    return d.AdvKeyBoard2->isVisible() ? d.AdvKeyBoard2 : d.AdvKeyBoard1;
+    return test::named<OnScreenKeyboard>(&d, "AdvKeyBoard2")->isVisible() ? test::named<OnScreenKeyboard>(&d, "AdvKeyBoard2") : test::named<OnScreenKeyboard>(&d, "AdvKeyBoard1");
 }
 
 void press(const SequenceEditorDialog &d, std::initializer_list<int> codes)
@@ -131,33 +132,33 @@ void TestConverterPage::readShowsTheRecord()
 {
     Fixture fx;
     QVERIFY2(fx.ready(), qPrintable(fx.sim.errorString()));
-    QCOMPARE(fx.page->pages()->currentWidget(), fx.view);
+    QCOMPARE(test::shownPage(fx.page), fx.view);
     QCOMPARE(fx.view->objectName(), QStringLiteral("TabSheet8"));
     // The controls start with the standard settings.
-    QCOMPARE(fx.view->ComboBox26->currentText(), QStringLiteral("Wiegand авто"));
-    QVERIFY(!fx.view->AdvSpinEdit2->isEnabled());
-    QVERIFY(fx.view->Edit8->isReadOnly());
+    QCOMPARE(test::named<QComboBox>(fx.view, "ComboBox26")->currentText(), QStringLiteral("Wiegand авто"));
+    QVERIFY(!test::named<QSpinBox>(fx.view, "AdvSpinEdit2")->isEnabled());
+    QVERIFY(test::named<QLineEdit>(fx.view, "Edit8")->isReadOnly());
 
     fx.page->readConfiguration();
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно считана из контроллера \"")
                                       + fx.reg.selectedEntry()->text + QStringLiteral("\""));
     ConverterPageView *v = fx.view;
-    QCOMPARE(v->ComboBox24->currentText(), QStringLiteral("Wiegand+Dallas → Клавиатура"));
-    QCOMPARE(v->ComboBox25->currentText(), QStringLiteral("включена"));
-    QCOMPARE(v->ComboBox26->currentText(), QStringLiteral("Wiegand заданной длины с CRC"));
-    QCOMPARE(v->AdvSpinEdit2->value(), 26);
-    QVERIFY(v->AdvSpinEdit2->isEnabled());
-    QCOMPARE(v->ComboBox27->currentText(), QStringLiteral("включена"));
-    QVERIFY(v->ComboBox27->isEnabled());
-    QCOMPARE(v->ComboBox28->currentText(), QStringLiteral("прямой"));
-    QCOMPARE(v->AdvSpinEdit3->value(), 0);
-    QCOMPARE(v->AdvSpinEdit3->maximum(), 23);
-    QCOMPARE(v->AdvSpinEdit4->value(), 24);
-    QCOMPARE(v->AdvSpinEdit4->maximum(), 24);
-    QCOMPARE(v->ComboBox29->currentText(), QStringLiteral("Десятичный 1+2"));
-    QCOMPARE(v->Edit8->text(), QStringLiteral("02000E081C330000"));
-    QCOMPARE(v->edit9->text(), QStringLiteral("00002D0000000000"));
-    QCOMPARE(v->edit10->text(), QStringLiteral("0000280000000000"));
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox24")->currentText(), QStringLiteral("Wiegand+Dallas → Клавиатура"));
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox25")->currentText(), QStringLiteral("включена"));
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox26")->currentText(), QStringLiteral("Wiegand заданной длины с CRC"));
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit2")->value(), 26);
+    QVERIFY(test::named<QSpinBox>(v, "AdvSpinEdit2")->isEnabled());
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox27")->currentText(), QStringLiteral("включена"));
+    QVERIFY(test::named<QComboBox>(v, "ComboBox27")->isEnabled());
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox28")->currentText(), QStringLiteral("прямой"));
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit3")->value(), 0);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit3")->maximum(), 23);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->value(), 24);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->maximum(), 24);
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox29")->currentText(), QStringLiteral("Десятичный 1+2"));
+    QCOMPARE(test::named<QLineEdit>(v, "Edit8")->text(), QStringLiteral("02000E081C330000"));
+    QCOMPARE(test::named<QLineEdit>(v, "edit9")->text(), QStringLiteral("00002D0000000000"));
+    QCOMPARE(test::named<QLineEdit>(v, "edit10")->text(), QStringLiteral("0000280000000000"));
 
     // Labels as the page shows them.
     QStringList labels;
@@ -180,31 +181,31 @@ void TestConverterPage::rulesOnTheWidgets()
     Fixture fx;
     QVERIFY(fx.ready());
     ConverterPageView *v = fx.view;
-    choose(v->ComboBox26, 1); // "Wiegand заданной длины с CRC"
-    QVERIFY(v->AdvSpinEdit2->isEnabled() && v->ComboBox27->isEnabled());
-    v->AdvSpinEdit2->setValue(26);
-    QCOMPARE(v->AdvSpinEdit3->maximum(), 23);
-    QCOMPARE(v->AdvSpinEdit4->maximum(), 24);
-    QCOMPARE(v->AdvSpinEdit4->value(), 24);
-    v->AdvSpinEdit3->setValue(1);
-    QCOMPARE(v->AdvSpinEdit4->value(), 23);
-    choose(v->ComboBox27, 1); // CRC off: maxima up by two, values kept
-    QCOMPARE(v->AdvSpinEdit3->maximum(), 25);
-    QCOMPARE(v->AdvSpinEdit4->maximum(), 26);
-    QCOMPARE(v->AdvSpinEdit3->value(), 1);
-    QCOMPARE(v->AdvSpinEdit4->value(), 23);
-    choose(v->ComboBox26, 2); // "без CRC": the check is off and fixed
-    QVERIFY(!v->ComboBox27->isEnabled());
-    QCOMPARE(v->ComboBox27->currentText(), QStringLiteral("отключена"));
-    choose(v->ComboBox26, 3); // keypad: L 66, CRC on, both fixed
-    QCOMPARE(v->AdvSpinEdit2->value(), 66);
-    QVERIFY(!v->AdvSpinEdit2->isEnabled() && !v->ComboBox27->isEnabled());
-    QCOMPARE(v->ComboBox27->currentText(), QStringLiteral("включена"));
+    choose(test::named<QComboBox>(v, "ComboBox26"), 1); // "Wiegand заданной длины с CRC"
+    QVERIFY(test::named<QSpinBox>(v, "AdvSpinEdit2")->isEnabled() && test::named<QComboBox>(v, "ComboBox27")->isEnabled());
+    test::named<QSpinBox>(v, "AdvSpinEdit2")->setValue(26);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit3")->maximum(), 23);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->maximum(), 24);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->value(), 24);
+    test::named<QSpinBox>(v, "AdvSpinEdit3")->setValue(1);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->value(), 23);
+    choose(test::named<QComboBox>(v, "ComboBox27"), 1); // CRC off: maxima up by two, values kept
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit3")->maximum(), 25);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->maximum(), 26);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit3")->value(), 1);
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->value(), 23);
+    choose(test::named<QComboBox>(v, "ComboBox26"), 2); // "без CRC": the check is off and fixed
+    QVERIFY(!test::named<QComboBox>(v, "ComboBox27")->isEnabled());
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox27")->currentText(), QStringLiteral("отключена"));
+    choose(test::named<QComboBox>(v, "ComboBox26"), 3); // keypad: L 66, CRC on, both fixed
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit2")->value(), 66);
+    QVERIFY(!test::named<QSpinBox>(v, "AdvSpinEdit2")->isEnabled() && !test::named<QComboBox>(v, "ComboBox27")->isEnabled());
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox27")->currentText(), QStringLiteral("включена"));
 
     // "Показать стандартные настройки".
-    emit v->Label71->linkActivated(QStringLiteral("#"));
-    QCOMPARE(v->ComboBox26->currentText(), QStringLiteral("Wiegand авто"));
-    QCOMPARE(v->AdvSpinEdit4->value(), 64);
+    emit test::named<QLabel>(v, "Label71")->linkActivated(QStringLiteral("#"));
+    QCOMPARE(test::named<QComboBox>(v, "ComboBox26")->currentText(), QStringLiteral("Wiegand авто"));
+    QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->value(), 64);
     fx.page->writeConfiguration();
     QCOMPARE(fx.record(), QStringLiteral("010101420200004001") + QString(48, QLatin1Char('0')));
 }
@@ -221,28 +222,28 @@ void TestConverterPage::composePrefixAndWrite()
     whenShown(&d, [&] {
         title = d.windowTitle();
         opened = shownKeys(d);
-        shiftOnOpen = d.CheckBox1->isChecked() && d.AdvKeyBoard2->isVisible();
-        QTest::mouseClick(d.Button3, Qt::LeftButton);   // "Очистить"
-        QTest::mouseClick(d.CheckBox1, Qt::LeftButton); // LEFT SHIFT off
+        shiftOnOpen = test::named<QCheckBox>(&d, "CheckBox1")->isChecked() && test::named<OnScreenKeyboard>(&d, "AdvKeyBoard2")->isVisible();
+        QTest::mouseClick(test::named<QPushButton>(&d, "Button3"), Qt::LeftButton);   // "Очистить"
+        QTest::mouseClick(test::named<QCheckBox>(&d, "CheckBox1"), Qt::LeftButton); // LEFT SHIFT off
         press(d, {4, 5, 40});                           // a b Enter
-        QTest::mouseClick(d.Button2, Qt::LeftButton);   // "Применить"
+        QTest::mouseClick(test::named<QPushButton>(&d, "Button2"), Qt::LeftButton);   // "Применить"
     });
-    QTest::mouseClick(fx.view->Edit8Btn, Qt::LeftButton);
+    QTest::mouseClick(test::named<QToolButton>(fx.view, "Edit8Btn"), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Префикс"));
     QVERIFY(shiftOnOpen);
     QCOMPARE(opened, (QStringList{"K", "E", "Y", ":"}));
-    QCOMPARE(fx.view->Edit8->text(), QStringLiteral("0000040528000000"));
+    QCOMPARE(test::named<QLineEdit>(fx.view, "Edit8")->text(), QStringLiteral("0000040528000000"));
 
     // The suffix gets Shift and a digit: "!".
     whenShown(&d, [&] {
-        QTest::mouseClick(d.Button3, Qt::LeftButton);
-        QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(test::named<QPushButton>(&d, "Button3"), Qt::LeftButton);
+        QTest::mouseClick(test::named<QCheckBox>(&d, "CheckBox1"), Qt::LeftButton);
         press(d, {30});
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        QTest::mouseClick(test::named<QPushButton>(&d, "Button2"), Qt::LeftButton);
     });
-    QTest::mouseClick(fx.view->edit10Btn, Qt::LeftButton);
+    QTest::mouseClick(test::named<QToolButton>(fx.view, "edit10Btn"), Qt::LeftButton);
     QCOMPARE(d.windowTitle(), QStringLiteral("Суффикс"));
-    QCOMPARE(fx.view->edit10->text(), QStringLiteral("02001E0000000000"));
+    QCOMPARE(test::named<QLineEdit>(fx.view, "edit10")->text(), QStringLiteral("02001E0000000000"));
 
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
@@ -259,15 +260,15 @@ void TestConverterPage::cancelKeepsTheField()
     whenShown(&d, [&] {
         press(d, {4});
         composed = shownKeys(d);
-        QTest::mouseClick(d.Button1, Qt::LeftButton); // "Отмена"
+        QTest::mouseClick(test::named<QPushButton>(&d, "Button1"), Qt::LeftButton); // "Отмена"
     });
-    QTest::mouseClick(fx.view->edit9Btn, Qt::LeftButton);
+    QTest::mouseClick(test::named<QToolButton>(fx.view, "edit9Btn"), Qt::LeftButton);
     QCOMPARE(composed, (QStringList{"-", "a"}));
     QCOMPARE(d.windowTitle(), QStringLiteral("Разделитель для формата 1+2"));
-    QCOMPARE(fx.view->edit9->text(), QStringLiteral("00002D0000000000"));
+    QCOMPARE(test::named<QLineEdit>(fx.view, "edit9")->text(), QStringLiteral("00002D0000000000"));
     whenShown(&d, [&] { d.close(); }); // the window's close box
-    QTest::mouseClick(fx.view->edit9Btn, Qt::LeftButton);
-    QCOMPARE(fx.view->edit9->text(), QStringLiteral("00002D0000000000"));
+    QTest::mouseClick(test::named<QToolButton>(fx.view, "edit9Btn"), Qt::LeftButton);
+    QCOMPARE(test::named<QLineEdit>(fx.view, "edit9")->text(), QStringLiteral("00002D0000000000"));
 }
 
 void TestConverterPage::typedFields()
@@ -275,18 +276,18 @@ void TestConverterPage::typedFields()
     Fixture fx(true);
     QVERIFY(fx.ready());
     fx.page->readConfiguration();
-    QLineEdit *e = fx.view->Edit8;
+    QLineEdit *e = test::named<QLineEdit>(fx.view, "Edit8");
     QVERIFY(!e->isReadOnly());
     e->clear();
     QTest::keyClicks(e, QStringLiteral("0g2"));
     QCOMPARE(e->text(), QStringLiteral("02")); // hex digits only
-    fx.view->edit9->clear();
-    QTest::keyClicks(fx.view->edit9, QStringLiteral("00002d"));
+    test::named<QLineEdit>(fx.view, "edit9")->clear();
+    QTest::keyClicks(test::named<QLineEdit>(fx.view, "edit9"), QStringLiteral("00002d"));
     fx.page->writeConfiguration();
     // Filled up with "0" to 16 digits, in the record and in the fields.
     QCOMPARE(fx.record(), QStringLiteral("0101061A0100001803" "0200000000000000" "00002D0000000000" "0000280000000000"));
     QCOMPARE(e->text(), QStringLiteral("0200000000000000"));
-    QCOMPARE(fx.view->edit9->text(), QStringLiteral("00002D0000000000"));
+    QCOMPARE(test::named<QLineEdit>(fx.view, "edit9")->text(), QStringLiteral("00002D0000000000"));
 }
 
 void TestConverterPage::refusedFieldSendsNothing()
@@ -294,7 +295,7 @@ void TestConverterPage::refusedFieldSendsNothing()
     Fixture fx(true);
     QVERIFY(fx.ready());
     fx.page->readConfiguration();
-    fx.view->edit10->setText(QStringLiteral("0x28")); // not through the keyboard's validator
+    test::named<QLineEdit>(fx.view, "edit10")->setText(QStringLiteral("0x28")); // not through the keyboard's validator
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Поле \"Суффикс\" должно содержать ровно 16 шестнадцатеричных цифр "
@@ -302,7 +303,7 @@ void TestConverterPage::refusedFieldSendsNothing()
     QVERIFY(fx.sim.received(kConv).isEmpty());
     QCOMPARE(fx.record(), kDemoRecord);
     // The field the message names has the focus.
-    QCOMPARE(fx.window.focusWidget(), fx.view->edit10);
+    QCOMPARE(fx.window.focusWidget(), test::named<QLineEdit>(fx.view, "edit10"));
 }
 
 void TestConverterPage::editorOpening_data()
@@ -327,15 +328,14 @@ void TestConverterPage::editorOpening()
     SequenceEditorDialog d;
     QCOMPARE(d.objectName(), QStringLiteral("TForm7"));
     QCOMPARE(d.size(), QSize(540, 440));
-    d.tip = 1;
-    d.code = code;
+    d.setField(1, code);
     d.show();
-    QCOMPARE(d.CheckBox1->isChecked(), shift);
-    QCOMPARE(d.AdvKeyBoard2->isVisible(), shift);
-    QCOMPARE(d.AdvKeyBoard1->isVisible(), !shift);
+    QCOMPARE(test::named<QCheckBox>(&d, "CheckBox1")->isChecked(), shift);
+    QCOMPARE(test::named<OnScreenKeyboard>(&d, "AdvKeyBoard2")->isVisible(), shift);
+    QCOMPARE(test::named<OnScreenKeyboard>(&d, "AdvKeyBoard1")->isVisible(), !shift);
     QCOMPARE(shownKeys(d), keys);
     QSignalSpy applied_(&d, &SequenceEditorDialog::applied);
-    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    QTest::mouseClick(test::named<QPushButton>(&d, "Button2"), Qt::LeftButton);
     QCOMPARE(*d.result(), applied);
     QCOMPARE(applied_.size(), 1);
     QCOMPARE(applied_.first().at(0).toInt(), 1);
@@ -345,37 +345,37 @@ void TestConverterPage::editorOpening()
 void TestConverterPage::editorComposing()
 {
     SequenceEditorDialog d;
-    d.code = QString();
+    d.setField(0, QString());
     d.show();
     press(d, {30, 31});
     QCOMPARE(shownKeys(d), (QStringList{"1", "2"}));
     // Ticking LEFT SHIFT renames the keys and swaps the keyboards; the codes stay.
-    QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(test::named<QCheckBox>(&d, "CheckBox1"), Qt::LeftButton);
     QCOMPARE(shownKeys(d), (QStringList{"!", "@"}));
-    QVERIFY(d.AdvKeyBoard2->isVisible() && !d.AdvKeyBoard1->isVisible());
-    QCOMPARE(d.AdvKeyBoard2->key(30)->text(), QStringLiteral("!"));
-    QCOMPARE(d.AdvKeyBoard1->key(36)->text(), QStringLiteral("7"));
-    QCOMPARE(d.AdvKeyBoard2->key(36)->text(), QStringLiteral("&&"));
+    QVERIFY(test::named<OnScreenKeyboard>(&d, "AdvKeyBoard2")->isVisible() && !test::named<OnScreenKeyboard>(&d, "AdvKeyBoard1")->isVisible());
+    QCOMPARE(test::named<OnScreenKeyboard>(&d, "AdvKeyBoard2")->key(30)->text(), QStringLiteral("!"));
+    QCOMPARE(test::named<OnScreenKeyboard>(&d, "AdvKeyBoard1")->key(36)->text(), QStringLiteral("7"));
+    QCOMPARE(test::named<OnScreenKeyboard>(&d, "AdvKeyBoard2")->key(36)->text(), QStringLiteral("&&"));
     press(d, {4, 44, 41, 42});
     QCOMPARE(shownKeys(d), (QStringList{"!", "@", "A", "", "Esc", "←"}));
     press(d, {77}); // a seventh key is ignored
     QCOMPARE(shownKeys(d).size(), 6);
-    QCOMPARE(d.Edit1->text(), QStringLiteral("1E1F042C292A"));
+    QCOMPARE(test::named<QLineEdit>(&d, "Edit1")->text(), QStringLiteral("1E1F042C292A"));
     // The display row shows keys 40 by 40 from x = 5 and takes no clicks.
-    const QList<QLabel *> shown = d.KeyBoard3->findChildren<QLabel *>();
+    const QList<QLabel *> shown = test::named<QWidget>(&d, "KeyBoard3")->findChildren<QLabel *>();
     QVERIFY(std::all_of(shown.begin(), shown.end(), [](QLabel *k) {
         return k->y() == 5 && (k->x() - 5) % 40 == 0 && k->size() == QSize(40, 40);
     }));
-    QVERIFY(d.KeyBoard3->findChildren<QAbstractButton *>().isEmpty());
-    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    QVERIFY(test::named<QWidget>(&d, "KeyBoard3")->findChildren<QAbstractButton *>().isEmpty());
+    QTest::mouseClick(test::named<QPushButton>(&d, "Button2"), Qt::LeftButton);
     QCOMPARE(*d.result(), QStringLiteral("02001E1F042C292A"));
     // "Очистить" empties the row.
-    d.code = QStringLiteral("0000040000000000");
+    d.setField(0, QStringLiteral("0000040000000000"));
     d.show();
     QCOMPARE(shownKeys(d), QStringList{"a"});
-    QTest::mouseClick(d.Button3, Qt::LeftButton);
+    QTest::mouseClick(test::named<QPushButton>(&d, "Button3"), Qt::LeftButton);
     QVERIFY(shownKeys(d).isEmpty());
-    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    QTest::mouseClick(test::named<QPushButton>(&d, "Button2"), Qt::LeftButton);
     QCOMPARE(*d.result(), QStringLiteral("0000000000000000"));
 }
 
@@ -404,7 +404,7 @@ void TestConverterPage::screenshots()
     fx.page->readConfiguration();
     QTest::qWait(20);
     QVERIFY(fx.page->grab().save(dir + QStringLiteral("/converter.png")));
-    fx.editor.code = fx.view->Edit8->text();
+    fx.editor.setField(0, test::named<QLineEdit>(fx.view, "Edit8")->text());
     fx.editor.show();
     QTest::qWait(20);
     QVERIFY(fx.editor.grab().save(dir + QStringLiteral("/sequence-editor.png")));

@@ -4,11 +4,11 @@
 
 #include "busyguard.h"
 #include "configpage.h"
-#include "doorpageview.h"
 #include "hexcodec.h"
 #include "radiopageview.h"
 #include "scriptedprompt.h"
 #include "configpagefixture.h"
+#include "pagedriver.h"
 #include "tenthsspinbox.h"
 
 #include <QCheckBox>
@@ -49,7 +49,7 @@ struct Fixture : test::ConfigPageFixture
     Fixture()
         : ConfigPageFixture(QString::fromLatin1(kSite))
     {
-        view = qobject_cast<RadioPageView *>(page->radioPage());
+        view = test::widgetNamed<RadioPageView>(page, QStringLiteral("TabSheet9"));
     }
     QString record() { return ConfigPageFixture::record(kRadio); }
     bool setRecord(const QString &hex)
@@ -76,14 +76,36 @@ void choose(QComboBox *box, int index)
     emit box->activated(index);
 }
 
+// The panel of a format.
+QScrollArea *panelOf(const RadioPageView *v, RadioFormat f)
+{
+    static const char *const names[] = {"RelayPanel", "ReaderPanel", "BarrierPanel", "BarrierLightsPanel",
+                                        "BarrierGatePanel"};
+    return test::widgetNamed<QScrollArea>(v, QLatin1String(names[int(f)]));
+}
+
 // Names of the panels that are not hidden.
 QStringList shownPanels(const RadioPageView *v)
 {
     QStringList out;
     for (int f = 0; f < 5; ++f)
-        if (!v->panel(RadioFormat(f))->isHidden())
-            out << v->panel(RadioFormat(f))->objectName();
+        if (!panelOf(v, RadioFormat(f))->isHidden())
+            out << panelOf(v, RadioFormat(f))->objectName();
     return out;
+}
+
+// The format list, the standard-settings link and the working-mode button of the page.
+QComboBox *formatListOf(const RadioPageView *v)
+{
+    return test::widgetNamed<QComboBox>(v, QStringLiteral("ComboBox30"));
+}
+QLabel *defaultsLinkOf(const RadioPageView *v)
+{
+    return test::widgetNamed<QLabel>(v, QStringLiteral("Label86"));
+}
+QPushButton *modeButtonOf(const RadioPageView *v)
+{
+    return test::widgetNamed<QPushButton>(v, QStringLiteral("Button25"));
 }
 
 QString labelOf(const RadioPageView *v, const char *control)
@@ -118,12 +140,12 @@ void TestRadioPage::controls()
     RadioPageView *v = fx.view;
     QVERIFY(v);
     QCOMPARE(v->objectName(), QStringLiteral("TabSheet9"));
-    QCOMPARE(fx.page->modeButton25(), v->Button25);
-    QCOMPARE(v->Button25->text(), QStringLiteral("Получить и изменить режим работы контроллера"));
-    QCOMPARE(v->ComboBox30->currentText(), QStringLiteral("Шлагбаум"));
-    QCOMPARE(v->ComboBox30->count(), 5);
-    QCOMPARE(v->ComboBox30->itemText(4), QStringLiteral("Шлюз из шлагбаумов"));
-    QVERIFY(v->Label86->text().contains(QStringLiteral("Показать стандартные настройки")));
+    QCOMPARE(test::widgetNamed<QPushButton>(fx.page, QStringLiteral("Button25")), modeButtonOf(v));
+    QCOMPARE(modeButtonOf(v)->text(), QStringLiteral("Получить и изменить режим работы контроллера"));
+    QCOMPARE(formatListOf(v)->currentText(), QStringLiteral("Шлагбаум"));
+    QCOMPARE(formatListOf(v)->count(), 5);
+    QCOMPARE(formatListOf(v)->itemText(4), QStringLiteral("Шлюз из шлагбаумов"));
+    QVERIFY(defaultsLinkOf(v)->text().contains(QStringLiteral("Показать стандартные настройки")));
     QCOMPARE(shownPanels(v), QStringList{QStringLiteral("BarrierPanel")});
     // Before any read: first items, times 0, lengths 26; length and CRC disabled.
     QCOMPARE(fx.w<QComboBox>("barrier1_safe_input")->currentText(), QStringLiteral("не используется"));
@@ -137,7 +159,7 @@ void TestRadioPage::controls()
     for (const char *crc : {"ComboBox32", "barrier1_wiegand_CRC", "barrier2_wiegand_CRC", "barrier3_wiegand_CRC"})
         QVERIFY2(!fx.w(crc)->isEnabled(), crc);
     QVERIFY(fx.w("barrier1_safe_time")->isEnabled());
-    QVERIFY(v->Button25->isEnabled());
+    QVERIFY(modeButtonOf(v)->isEnabled());
 
     // Every field of every panel, by its name.
     for (const char *name :
@@ -162,7 +184,7 @@ void TestRadioPage::controls()
     QCOMPARE(fx.w<QCheckBox>("CheckBox3")->text(), QStringLiteral("Автозапись брелоков"));
     QCOMPARE(fx.w<QCheckBox>("relay1_bt2")->text(), QStringLiteral("кнопка 2"));
     QStringList groups;
-    for (const QGroupBox *g : v->panel(RadioFormat::Gate)->findChildren<QGroupBox *>())
+    for (const QGroupBox *g : panelOf(v, RadioFormat::Gate)->findChildren<QGroupBox *>())
         groups << g->title();
     groups.sort();
     QCOMPARE(groups, (QStringList{"Вход Wiegand", "Датчики положения стрелы", "Индукционные петли",
@@ -190,25 +212,25 @@ void TestRadioPage::formatChoice()
     fx.window.resize(685, 678);
     fx.page->resize(677, 480);
     fx.window.show();
-    fx.page->pages()->setCurrentWidget(fx.view);
+    test::widgetNamed<QTabWidget>(fx.page, QStringLiteral("PageControl2"))->setCurrentWidget(fx.view);
     // Scrolled down on the barrier panel first: a barrier panel is shown from its top.
-    QScrollArea *before = fx.view->panel(RadioFormat::Gate);
-    choose(fx.view->ComboBox30, 4);
+    QScrollArea *before = panelOf(fx.view, RadioFormat::Gate);
+    choose(formatListOf(fx.view), 4);
     before->verticalScrollBar()->setValue(before->verticalScrollBar()->maximum());
-    choose(fx.view->ComboBox30, format);
+    choose(formatListOf(fx.view), format);
     QCOMPARE(shownPanels(fx.view), QStringList{panel});
-    QCOMPARE(fx.view->Button25->isEnabled(), modeButton);
+    QCOMPARE(modeButtonOf(fx.view)->isEnabled(), modeButton);
     if (format >= 2)
-        QCOMPARE(fx.view->panel(RadioFormat(format))->verticalScrollBar()->value(), 0);
+        QCOMPARE(panelOf(fx.view, RadioFormat(format))->verticalScrollBar()->value(), 0);
 }
 
 void TestRadioPage::fieldRules()
 {
     Fixture fx;
     // Standard settings from the radio relay switch the page to the barrier.
-    choose(fx.view->ComboBox30, 0);
-    emit fx.view->Label86->linkActivated(QStringLiteral("#"));
-    QCOMPARE(fx.view->ComboBox30->currentText(), QStringLiteral("Шлагбаум"));
+    choose(formatListOf(fx.view), 0);
+    emit defaultsLinkOf(fx.view)->linkActivated(QStringLiteral("#"));
+    QCOMPARE(formatListOf(fx.view)->currentText(), QStringLiteral("Шлагбаум"));
     QCOMPARE(shownPanels(fx.view), QStringList{QStringLiteral("BarrierPanel")});
     QCOMPARE(fx.w<QSpinBox>("barrier1_wait_time")->text(), QStringLiteral("20") + fx.view->locale().decimalPoint() + "0");
 
@@ -221,7 +243,7 @@ void TestRadioPage::fieldRules()
     QVERIFY(!fx.w("radio_input1_mode")->isEnabled());
 
     // Relay 3 in trigger mode greys its pulse length, which is still written as time 3.
-    choose(fx.view->ComboBox30, 0);
+    choose(formatListOf(fx.view), 0);
     fx.w<QSpinBox>("relay3_time")->setValue(45);
     choose(fx.w<QComboBox>("relay3_mode"), 1);
     QVERIFY(!fx.w("relay3_time")->isEnabled());
@@ -242,7 +264,7 @@ void TestRadioPage::fieldRules()
     QCOMPARE(labelOf(fx.view, "barrier32_output1"), QStringLiteral("Выход"));
 
     // Barrier in level mode: the close output is hidden and no longer refused.
-    choose(fx.view->ComboBox30, 2);
+    choose(formatListOf(fx.view), 2);
     choose(fx.w<QComboBox>("barrier1_output2"), 0);
     QVERIFY(!fx.view->encodeRecord(&fx.prompt));
     choose(fx.w<QComboBox>("barrier1_mode"), 1);
@@ -275,14 +297,14 @@ void TestRadioPage::readShowsTheRecord()
     QVERIFY(fx.start());
     QVERIFY(fx.setRecord(kLights));
     QVERIFY(fx.select(kRadio));
-    QCOMPARE(fx.page->pages()->currentWidget(), fx.view);
+    QCOMPARE(test::shownPage(fx.page), fx.view);
     fx.page->readConfiguration();
     QCOMPARE(fx.prompt.calls.size(), 0);
     QCOMPARE(fx.log.lines.last(),
              QStringLiteral("Конфигурация успешно считана из контроллера \"0012AB38\", код объекта: 0457"));
-    QCOMPARE(fx.view->ComboBox30->currentText(), QStringLiteral("Шлагбаум с индикацией"));
+    QCOMPARE(formatListOf(fx.view)->currentText(), QStringLiteral("Шлагбаум с индикацией"));
     QCOMPARE(shownPanels(fx.view), QStringList{QStringLiteral("BarrierLightsPanel")});
-    QVERIFY(fx.view->Button25->isEnabled());
+    QVERIFY(modeButtonOf(fx.view)->isEnabled());
     QCOMPARE(fx.w<QComboBox>("barrier2_loop1_input")->currentText(), QStringLiteral("Sens 1"));
     QCOMPARE(fx.w<QComboBox>("barrier2_loop1_inputmode")->currentText(), QStringLiteral("норм-замкнутый (NC)"));
     QCOMPARE(fx.w<QComboBox>("barrier2_loop2_input")->currentText(), QStringLiteral("не используется"));
@@ -317,7 +339,7 @@ void TestRadioPage::editAndWrite()
     fx.page->readConfiguration();
     // Radio relay: relay 2 in trigger mode operated by buttons 1 and 3, pulse
     // lengths 2.3 and 0.1 s, enrolment on.
-    choose(fx.view->ComboBox30, 0);
+    choose(formatListOf(fx.view), 0);
     fx.w<QSpinBox>("relay1_time")->setValue(23);
     fx.w<QSpinBox>("relay2_time")->setValue(1);
     choose(fx.w<QComboBox>("relay2_mode"), 1);
@@ -336,7 +358,7 @@ void TestRadioPage::editAndWrite()
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"0012AB38\""));
 
     // A typed time with a comma.
-    choose(fx.view->ComboBox30, 2);
+    choose(formatListOf(fx.view), 2);
     auto *open = fx.w<QSpinBox>("barrier1_open_time");
     open->selectAll();
     QTest::keyClicks(open, QStringLiteral("2,3"));
@@ -348,7 +370,7 @@ void TestRadioPage::editAndWrite()
     fx.sim.command(QStringLiteral("errcode 0012AB38 4"));
     fx.page->writeConfiguration();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №4"));
-    QCOMPARE(fx.view->ComboBox30->currentIndex(), 2);
+    QCOMPARE(formatListOf(fx.view)->currentIndex(), 2);
 }
 
 void TestRadioPage::refusedWriteSendsNothing_data()
@@ -381,11 +403,11 @@ void TestRadioPage::refusedWriteSendsNothing()
     QVERIFY(fx.startForPictures());
     QVERIFY(fx.select(kRadio));
     fx.page->readConfiguration();
-    choose(fx.view->ComboBox30, format);
+    choose(formatListOf(fx.view), format);
     for (const QString &c : choices)
         choose(fx.w<QComboBox>(c.section(QLatin1Char('='), 0, 0).toLatin1().constData()),
                c.section(QLatin1Char('='), 1).toInt());
-    QScrollArea *area = fx.view->panel(RadioFormat(format));
+    QScrollArea *area = panelOf(fx.view, RadioFormat(format));
     area->verticalScrollBar()->setValue(0);
     QCoreApplication::processEvents();
     const auto inView = [&](const QWidget *w) {
@@ -421,7 +443,7 @@ void TestRadioPage::noFormatWritesTheShortRecord()
     QVERIFY(fx.setRecord(QStringLiteral("00") + kDefault.mid(2, 76) + QStringLiteral("02")));
     QVERIFY(fx.select(kRadio));
     fx.page->readConfiguration();
-    QCOMPARE(fx.view->ComboBox30->currentIndex(), -1);
+    QCOMPARE(formatListOf(fx.view)->currentIndex(), -1);
     QCOMPARE(shownPanels(fx.view), QStringList());
     fx.sim.clearReceived();
     fx.page->writeConfiguration();
@@ -437,11 +459,11 @@ void TestRadioPage::badReadLeavesThePage()
     Fixture fx;
     QVERIFY(fx.start());
     QVERIFY(fx.select(kRadio));
-    choose(fx.view->ComboBox30, 1);
+    choose(formatListOf(fx.view), 1);
     fx.sim.command(QStringLiteral("malformed 0012AB38 on"));
     fx.page->readConfiguration();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Некорректный ответ"));
-    QCOMPARE(fx.view->ComboBox30->currentIndex(), 1);
+    QCOMPARE(formatListOf(fx.view)->currentIndex(), 1);
     QCOMPARE(shownPanels(fx.view), QStringList{QStringLiteral("ReaderPanel")});
 }
 
@@ -453,22 +475,22 @@ void TestRadioPage::modeButton()
     int asked = 0;
     fx.page->setModeChooser([&](const QString &, int current) {
         ++asked;
-        return current == 1 ? 1002 : 0;
+        return current == 1 ? WorkingModeChoice::Open : WorkingModeChoice::None;
     });
     fx.sim.clearReceived();
-    QVERIFY(fx.view->Button25->isEnabled());
-    fx.view->Button25->click();
+    QVERIFY(modeButtonOf(fx.view)->isEnabled());
+    modeButtonOf(fx.view)->click();
     QCOMPARE(asked, 1);
     QCOMPARE(fx.payloads(), (QStringList{QStringLiteral("0E01"), QStringLiteral("0A01070102")}));
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Режим работы контроллера \"0012AB38\" изменен на \"Открыто\""));
     // The radio formats have no working mode to change.
-    choose(fx.view->ComboBox30, 1);
-    QVERIFY(!fx.view->Button25->isEnabled());
+    choose(formatListOf(fx.view), 1);
+    QVERIFY(!modeButtonOf(fx.view)->isEnabled());
     // Another device type shows its own page; the radio page keeps its values.
     QVERIFY(fx.select(kDoor));
-    QCOMPARE(fx.page->pages()->currentWidget(), fx.page->page1());
+    QCOMPARE(test::shownPage(fx.page), test::DoorPageDriver(fx.page, 1).page);
     QVERIFY(fx.select(kRadio));
-    QCOMPARE(fx.view->ComboBox30->currentIndex(), 1);
+    QCOMPARE(formatListOf(fx.view)->currentIndex(), 1);
 }
 
 void TestRadioPage::screenshots()
@@ -482,10 +504,10 @@ void TestRadioPage::screenshots()
     fx.page->readConfiguration();
     const char *names[] = {"radio-relay", "radio-reader", "radio-barrier", "radio-barrier-lights", "radio-sluice"};
     for (int f = 0; f < 5; ++f) {
-        choose(fx.view->ComboBox30, f);
+        choose(formatListOf(fx.view), f);
         QTest::qWait(20);
         QVERIFY(fx.page->grab().save(dir + QStringLiteral("/%1.png").arg(QLatin1String(names[f]))));
-        const QScrollArea *area = fx.view->panel(RadioFormat(f));
+        const QScrollArea *area = panelOf(fx.view, RadioFormat(f));
         qInfo("%s: scroll range %d, width needed %d of %d", names[f], area->verticalScrollBar()->maximum(),
               area->widget()->minimumSizeHint().width(), area->viewport()->width());
     }

@@ -7,6 +7,7 @@
 
 #include "configpage.h"
 #include "configpagefixture.h"
+#include "pagedriver.h"
 #include "converterpageview.h"
 #include "doorpageview.h"
 #include "radiopageview.h"
@@ -90,9 +91,9 @@ void TestTypedLimits::typedPastTheLimit()
     QVERIFY(fx.select(device));
     fx.page->readConfiguration();
     if (radioFormat >= 0) {
-        auto *view = qobject_cast<RadioPageView *>(fx.page->radioPage());
-        view->ComboBox30->setCurrentIndex(radioFormat);
-        emit view->ComboBox30->activated(radioFormat);
+        auto *formats = test::widgetNamed<QComboBox>(fx.page, QStringLiteral("ComboBox30"));
+        formats->setCurrentIndex(radioFormat);
+        emit formats->activated(radioFormat);
     }
     QSpinBox *box = fx.page->findChild<QSpinBox *>(field);
     QVERIFY(box);

@@ -304,7 +304,7 @@ private slots:
         // Access point 2 chosen on the configuration page.
         QVERIFY(select(o.s, 0x0012AB34));
         QVERIFY(o.s.w()->configPage->selectorShown());
-        o.s.w()->configPage->showAccessPoint(2);
+        o.s.w()->configPage->showAccessPoint(AccessPoint::Second);
         o.c->clearTrace();
         typeAndSend(o.c, QStringLiteral("0e01"));
         QCOMPARE(viewLines(o.c->traceView),

@@ -255,9 +255,9 @@ private slots:
         QVERIFY(selectSerial(0x0012AB38));
         w->PageControl1->setCurrentWidget(w->configPage);
         w->configPage->readConfiguration();
-        auto *radio = qobject_cast<RadioPageView *>(w->configPage->radioPage());
-        radio->ComboBox30->setCurrentIndex(4);
-        emit radio->ComboBox30->activated(4);
+        auto *radioFormats = w->configPage->findChild<QComboBox *>(QStringLiteral("ComboBox30"));
+        radioFormats->setCurrentIndex(4);
+        emit radioFormats->activated(4);
         shoot(QStringLiteral("radio-sluice"));
         w->resize(MainWindow::kClientWidth, MainWindow::kClientHeight);
         QTest::qWait(100);
@@ -277,7 +277,7 @@ private slots:
         QString title;
         whenShown(editor, [&] {
             title = editor->windowTitle();
-            editor->Button1->click();
+            editor->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
         });
         s.w()->findChild<QAbstractButton *>(QStringLiteral("Edit8Btn"))->click();
         QCOMPARE(title, QStringLiteral("Префикс"));

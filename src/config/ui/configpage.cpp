@@ -64,8 +64,8 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
     , m_ops(ctx.exchange, ctx.registry)
-    , m_ap1(door::initialAp1())
-    , m_ap2(door::initialAp2())
+    , m_firstDoor(door::initialAp1())
+    , m_secondDoor(door::initialAp2())
 {
     setObjectName(QStringLiteral("TabSheet1"));
 
@@ -74,83 +74,82 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_tree = new DeviceTreeBox(ctx.tree, this);
     m_tree->setObjectName(QStringLiteral("dvstree1"));
     m_tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_rename18 = new QPushButton(QStringLiteral("..."), this);
-    m_rename18->setObjectName(QStringLiteral("Button18"));
-    m_rename18->setToolTip(QStringLiteral("Изменить имя устройства"));
-    m_rename18->setFixedWidth(32);
-    m_ap23 = new QToolButton(this);
-    m_ap23->setObjectName(QStringLiteral("Button23"));
-    m_ap23->setToolTip(QStringLiteral("количество точек доступа"));
-    m_ap23->setText(QStringLiteral("1/2"));
-    m_ap23->setEnabled(false);
-    m_signal10 = new QToolButton(this);
-    m_signal10->setObjectName(QStringLiteral("Button10"));
-    m_signal10->setToolTip(QStringLiteral("Светозвуковая сигнализация"));
-    m_signal10->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    m_renameButton = new QPushButton(QStringLiteral("..."), this);
+    m_renameButton->setObjectName(QStringLiteral("Button18"));
+    m_renameButton->setToolTip(QStringLiteral("Изменить имя устройства"));
+    m_renameButton->setFixedWidth(32);
+    m_accessPointsButton = new QToolButton(this);
+    m_accessPointsButton->setObjectName(QStringLiteral("Button23"));
+    m_accessPointsButton->setToolTip(QStringLiteral("количество точек доступа"));
+    m_accessPointsButton->setText(QStringLiteral("1/2"));
+    m_accessPointsButton->setEnabled(false);
+    m_signalButton = new QToolButton(this);
+    m_signalButton->setObjectName(QStringLiteral("Button10"));
+    m_signalButton->setToolTip(QStringLiteral("Светозвуковая сигнализация"));
+    m_signalButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
 
-    m_panel8 = new QFrame(this);
-    m_panel8->setObjectName(QStringLiteral("Panel8"));
-    auto *pl = new QHBoxLayout(m_panel8);
+    m_apSelector = new QFrame(this);
+    m_apSelector->setObjectName(QStringLiteral("Panel8"));
+    auto *pl = new QHBoxLayout(m_apSelector);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->setSpacing(0);
-    m_speed1 = new QToolButton(m_panel8);
-    m_speed1->setObjectName(QStringLiteral("SpeedButton1"));
-    m_speed1->setText(QStringLiteral("точка доступа № 1"));
-    m_speed2 = new QToolButton(m_panel8);
-    m_speed2->setObjectName(QStringLiteral("SpeedButton2"));
-    m_speed2->setText(QStringLiteral("Точка доступа № 2"));
-    auto *group = new QButtonGroup(m_panel8);
+    m_firstApButton = new QToolButton(m_apSelector);
+    m_firstApButton->setObjectName(QStringLiteral("SpeedButton1"));
+    m_firstApButton->setText(QStringLiteral("точка доступа № 1"));
+    m_secondApButton = new QToolButton(m_apSelector);
+    m_secondApButton->setObjectName(QStringLiteral("SpeedButton2"));
+    m_secondApButton->setText(QStringLiteral("Точка доступа № 2"));
+    auto *group = new QButtonGroup(m_apSelector);
     group->setExclusive(true);
-    for (QToolButton *b : {m_speed1, m_speed2}) {
+    for (QToolButton *b : {m_firstApButton, m_secondApButton}) {
         b->setCheckable(true);
         b->setAutoRaise(false);
         group->addButton(b);
         pl->addWidget(b);
     }
-    m_speed1->setChecked(true);
-    m_panel8->setVisible(false);
-    connect(m_speed1, &QToolButton::clicked, this, [this] { showAccessPoint(1); });
-    connect(m_speed2, &QToolButton::clicked, this, [this] { showAccessPoint(2); });
+    m_firstApButton->setChecked(true);
+    m_apSelector->setVisible(false);
+    connect(m_firstApButton, &QToolButton::clicked, this, [this] { showAccessPoint(AccessPoint::First); });
+    connect(m_secondApButton, &QToolButton::clicked, this, [this] { showAccessPoint(AccessPoint::Second); });
 
     auto *bar = new QHBoxLayout;
     bar->setSpacing(6);
     bar->addWidget(devLabel);
     bar->addWidget(m_tree, 1);
-    bar->addWidget(m_rename18);
-    bar->addWidget(m_ap23);
-    bar->addWidget(m_signal10);
+    bar->addWidget(m_renameButton);
+    bar->addWidget(m_accessPointsButton);
+    bar->addWidget(m_signalButton);
 
     // Configuration pages; the tabs are never shown, page selection picks one.
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PageControl2"));
     m_tabs->tabBar()->hide();
-    m_page1 = new DoorPageView(false, m_tabs);
-    m_page2 = new DoorPageView(true, m_tabs);
+    m_firstDoorPage = new DoorPageView(false, m_tabs);
+    m_secondDoorPage = new DoorPageView(true, m_tabs);
     // Converter page (TabSheet8) and its record codec.
     auto *converter = new ConverterPageView(m_ctx, m_tabs);
-    m_page3 = converter;
+    m_converterPage = converter;
     setConverterCodec(converterCodec(*converter));
     // Radio receiver / barrier controller page (TabSheet9) and its record codec.
     auto *radio = new RadioPageView(m_tabs);
-    m_page4 = radio;
-    m_button25 = radio->Button25;
+    m_radioPage = radio;
     setRadioCodec(radioCodec(*radio, ctx.prompt));
-    m_tabs->addTab(m_page1, QStringLiteral("ТД1"));
-    m_tabs->addTab(m_page2, QStringLiteral("ТД2"));
-    m_tabs->addTab(m_page3, QStringLiteral("Конвертер"));
-    m_tabs->addTab(m_page4, QStringLiteral("Радио"));
+    m_tabs->addTab(m_firstDoorPage, QStringLiteral("ТД1"));
+    m_tabs->addTab(m_secondDoorPage, QStringLiteral("ТД2"));
+    m_tabs->addTab(m_converterPage, QStringLiteral("Конвертер"));
+    m_tabs->addTab(m_radioPage, QStringLiteral("Радио"));
 
-    m_read2 = new QPushButton(QStringLiteral("Считать"), this);
-    m_read2->setObjectName(QStringLiteral("Button2"));
-    m_read2->setToolTip(QStringLiteral("Считать конфигурацию из контроллера"));
-    m_write9 = new QPushButton(QStringLiteral("Записать"), this);
-    m_write9->setObjectName(QStringLiteral("Button9"));
-    m_write9->setToolTip(QStringLiteral("Записать конфигурацию в контроллер"));
+    m_readButton = new QPushButton(QStringLiteral("Считать"), this);
+    m_readButton->setObjectName(QStringLiteral("Button2"));
+    m_readButton->setToolTip(QStringLiteral("Считать конфигурацию из контроллера"));
+    m_writeButton = new QPushButton(QStringLiteral("Записать"), this);
+    m_writeButton->setObjectName(QStringLiteral("Button9"));
+    m_writeButton->setToolTip(QStringLiteral("Записать конфигурацию в контроллер"));
     auto *actions = new QHBoxLayout;
-    actions->addWidget(m_panel8);
+    actions->addWidget(m_apSelector);
     actions->addStretch(1);
-    actions->addWidget(m_read2);
-    actions->addWidget(m_write9);
+    actions->addWidget(m_readButton);
+    actions->addWidget(m_writeButton);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);
@@ -160,14 +159,14 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     v->addLayout(actions);
 
     // Operator actions.
-    connect(m_read2, &QPushButton::clicked, this, &ConfigPage::readConfiguration);
-    connect(m_write9, &QPushButton::clicked, this, &ConfigPage::writeConfiguration);
-    connect(m_ap23, &QToolButton::clicked, this, &ConfigPage::switchAccessPoints);
-    connect(m_signal10, &QToolButton::clicked, this, &ConfigPage::giveSignal);
-    connect(m_button25, &QPushButton::clicked, this, &ConfigPage::changeWorkingMode);
-    connect(m_rename18, &QPushButton::clicked, this, &ConfigPage::renameDevice);
-    for (int ap : {1, 2}) {
-        DoorPageView *p = ap == 2 ? m_page2 : m_page1;
+    connect(m_readButton, &QPushButton::clicked, this, &ConfigPage::readConfiguration);
+    connect(m_writeButton, &QPushButton::clicked, this, &ConfigPage::writeConfiguration);
+    connect(m_accessPointsButton, &QToolButton::clicked, this, &ConfigPage::switchAccessPoints);
+    connect(m_signalButton, &QToolButton::clicked, this, &ConfigPage::giveSignal);
+    connect(radio, &RadioPageView::modeRequested, this, &ConfigPage::changeWorkingMode);
+    connect(m_renameButton, &QPushButton::clicked, this, &ConfigPage::renameDevice);
+    for (AccessPoint ap : {AccessPoint::First, AccessPoint::Second}) {
+        DoorPageView *p = doorPage(ap);
         connect(p, &DoorPageView::edited, this, &ConfigPage::syncFromWidgets);
         connect(p, &DoorPageView::modeRequested, this, &ConfigPage::changeWorkingMode);
         connect(p, &DoorPageView::helpRequested, this, &ConfigPage::showFireGroupHelp);
@@ -182,7 +181,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     if (m_ctx.tree) {
         connect(m_ctx.tree, &DeviceTreeModel::selectionChanged, this, &ConfigPage::onSelectionChanged);
         connect(m_ctx.tree, &DeviceTreeModel::singleEntryConnected, this, &ConfigPage::readConfiguration);
-        connect(m_ctx.tree, &DeviceTreeModel::treeEmptied, this, [this] { showDefaults(1); });
+        connect(m_ctx.tree, &DeviceTreeModel::treeEmptied, this, [this] { showDefaults(AccessPoint::First); });
     }
     showForms();
 }
@@ -196,33 +195,38 @@ bool ConfigPage::twoAp() const
     return door::isTwoAp(m_ctx.tree ? m_ctx.tree->getcurmode() : 0);
 }
 
+DoorPageView *ConfigPage::doorPage(AccessPoint ap) const
+{
+    return ap == AccessPoint::Second ? m_secondDoorPage : m_firstDoorPage;
+}
+
 bool ConfigPage::selectorShown() const
 {
-    return !m_panel8->isHidden();
+    return !m_apSelector->isHidden();
 }
 
 bool ConfigPage::ap2Chosen() const
 {
-    return selectorShown() && m_speed2->isChecked();
+    return selectorShown() && m_secondApButton->isChecked();
 }
 
 AccessPoint ConfigPage::chosenAccessPoint() const
 {
     if (!selectorShown())
         return AccessPoint::Whole;
-    return m_speed2->isChecked() ? AccessPoint::Second : AccessPoint::First;
+    return m_secondApButton->isChecked() ? AccessPoint::Second : AccessPoint::First;
 }
 
 void ConfigPage::syncFromWidgets()
 {
-    m_page1->collect(m_ap1);
-    m_page2->collect(m_ap2);
+    m_firstDoorPage->collect(m_firstDoor);
+    m_secondDoorPage->collect(m_secondDoor);
 }
 
 void ConfigPage::showForms()
 {
-    m_page1->show(m_ap1);
-    m_page2->show(m_ap2);
+    m_firstDoorPage->show(m_firstDoor);
+    m_secondDoorPage->show(m_secondDoor);
 }
 
 void ConfigPage::repaintAll()
@@ -262,37 +266,37 @@ std::optional<ConfigPage::Target> ConfigPage::checkedDevice()
     return Target{*e->data, e->text, chosenAccessPoint()};
 }
 
-int ConfigPage::chooseMode(const QString &title, int curmode)
+WorkingModeChoice ConfigPage::chooseMode(const QString &title, int currentMode)
 {
     if (m_chooser)
-        return m_chooser(title, curmode);
+        return m_chooser(title, currentMode);
     if (m_modeDialog)
-        return m_modeDialog->choose(title, curmode);
+        return m_modeDialog->choose(title, currentMode);
     WorkingModeDialog dlg(window());
-    return dlg.choose(title, curmode);
+    return dlg.choose(title, currentMode);
 }
 
 // --- page binding ----------------------------------------------------------
 
-void ConfigPage::decodeRecord(int ap, const QString &record)
+void ConfigPage::decodeRecord(AccessPoint ap, const QString &record)
 {
     const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
     if (!r)
         return;
     syncFromWidgets();
-    const QStringList msgs = ap == 2 ? door::decodeAp2(m_ap2, *r) : door::decodeAp1(m_ap1, *r, twoAp());
+    const QStringList msgs = ap == AccessPoint::Second ? door::decodeAp2(m_secondDoor, *r) : door::decodeAp1(m_firstDoor, *r, twoAp());
     repaintAll();
     showMessages(msgs);
 }
 
-std::optional<QString> ConfigPage::encodeRecord(int ap)
+std::optional<QString> ConfigPage::encodeRecord(AccessPoint ap)
 {
     syncFromWidgets();
-    const EncodeResult res = ap == 2 ? door::encodeAp2(m_ap2, twoAp()) : door::encodeAp1(m_ap1, twoAp());
+    const EncodeResult res = ap == AccessPoint::Second ? door::encodeAp2(m_secondDoor, twoAp()) : door::encodeAp1(m_firstDoor, twoAp());
     if (!res.ok()) {
         showMessages({res.refusal});
         // The lock type the refusal is about takes the focus.
-        DoorPageView *page = ap == 2 ? m_page2 : m_page1;
+        DoorPageView *page = doorPage(ap);
         if (QWidget *field = res.field.isEmpty() ? nullptr : page->findChild<QWidget *>(res.field))
             field->setFocus(Qt::OtherFocusReason);
     }
@@ -301,7 +305,7 @@ std::optional<QString> ConfigPage::encodeRecord(int ap)
 
 // --- change rules ----------------------------------------------------------
 
-void ConfigPage::applyLockRule(int ap)
+void ConfigPage::applyLockRule(AccessPoint ap)
 {
     syncFromWidgets();
     const std::optional<QString> msg = door::applyLockRule(form(ap), twoAp());
@@ -310,14 +314,14 @@ void ConfigPage::applyLockRule(int ap)
         showMessages({*msg});
 }
 
-void ConfigPage::applyReaderRule(int ap)
+void ConfigPage::applyReaderRule(AccessPoint ap)
 {
     syncFromWidgets();
     door::applyReaderRule(form(ap));
     showForms();
 }
 
-void ConfigPage::applyIndicationKindRule(int ap)
+void ConfigPage::applyIndicationKindRule(AccessPoint ap)
 {
     syncFromWidgets();
     door::applyIndicationKindRule(form(ap));
@@ -332,7 +336,7 @@ void ConfigPage::renameDevice()
         DeviceRenamer::rename(m_ctx);
 }
 
-void ConfigPage::showDefaults(int ap)
+void ConfigPage::showDefaults(AccessPoint ap)
 {
     decodeRecord(ap, DoorRecord::kDefaultHex);
 }
@@ -371,35 +375,35 @@ void ConfigPage::selectPage()
     if (m_keyTypes)
         m_keyTypes(type);
     syncFromWidgets();
-    const PageChoice pc = door::selectPage(type, m_ctx.tree->getcurmode(), m_ap1, m_ap2);
+    const PageChoice pc = door::selectPage(type, m_ctx.tree->getcurmode(), m_firstDoor, m_secondDoor);
     switch (pc.page) {
     case PageChoice::Page::Converter:
-        m_panel8->setVisible(false);
-        m_ap23->setEnabled(false);
-        m_tabs->setCurrentWidget(m_page3);
+        m_apSelector->setVisible(false);
+        m_accessPointsButton->setEnabled(false);
+        m_tabs->setCurrentWidget(m_converterPage);
         return;
     case PageChoice::Page::Radio:
-        m_panel8->setVisible(false);
-        m_ap23->setEnabled(false);
-        m_tabs->setCurrentWidget(m_page4);
+        m_apSelector->setVisible(false);
+        m_accessPointsButton->setEnabled(false);
+        m_tabs->setCurrentWidget(m_radioPage);
         return;
     default:
         break;
     }
-    m_speed1->setChecked(true);
-    m_tabs->setCurrentWidget(m_page1);
-    m_panel8->setVisible(pc.selectorVisible);
-    m_page1->digit->setVisible(pc.selectorVisible);
+    m_firstApButton->setChecked(true);
+    m_tabs->setCurrentWidget(m_firstDoorPage);
+    m_apSelector->setVisible(pc.selectorVisible);
+    m_firstDoorPage->setDigitShown(pc.selectorVisible);
     if (pc.modeButtonText)
-        m_page1->modeButton->setText(*pc.modeButtonText);
-    m_ap23->setEnabled(pc.apButtonEnabled);
+        m_firstDoorPage->setModeButtonText(*pc.modeButtonText);
+    m_accessPointsButton->setEnabled(pc.apButtonEnabled);
     showForms();
 }
 
-void ConfigPage::showAccessPoint(int ap)
+void ConfigPage::showAccessPoint(AccessPoint ap)
 {
-    (ap == 2 ? m_speed2 : m_speed1)->setChecked(true);
-    m_tabs->setCurrentWidget(ap == 2 ? static_cast<QWidget *>(m_page2) : m_page1);
+    (ap == AccessPoint::Second ? m_secondApButton : m_firstApButton)->setChecked(true);
+    m_tabs->setCurrentWidget(doorPage(ap));
 }
 
 // --- configuration exchange ------------------------------------------------
@@ -426,7 +430,7 @@ void ConfigPage::readConfiguration()
         logWhite(kReadLog + t->name + QStringLiteral("\""));
         return;
     default:
-        decodeRecord(t->ap == AccessPoint::Second ? 2 : 1, r->value);
+        decodeRecord(t->ap, r->value);
         logWhite(kReadLog + t->name + recordLogTail(t->ap));
     }
 }
@@ -439,7 +443,7 @@ void ConfigPage::writeConfiguration()
     const quint16 type = m_ops.device(t->serial).type;
     std::optional<QString> element;
     if (t->ap == AccessPoint::Second) {
-        element = encodeRecord(2);
+        element = encodeRecord(AccessPoint::Second);
     } else if (!proto::isDoorController(type)) {
         const RecordCodec &codec = type == proto::type::Converter ? m_converter : m_radio;
         if (!codec.encode) {
@@ -449,7 +453,7 @@ void ConfigPage::writeConfiguration()
         }
         element = codec.encode();
     } else {
-        element = encodeRecord(1);
+        element = encodeRecord(AccessPoint::First);
     }
     if (!element)
         return;
@@ -472,10 +476,10 @@ void ConfigPage::changeWorkingMode()
         return;
     // A mode read that fails only leaves no tile pressed.
     const auto current = whileBusy(m_ctx.busy, [&] { return m_ops.readMode(t->serial, t->ap); });
-    const int result = chooseMode(m_page1->modeButton->text(), current.ok() ? *current : 0);
-    if (result < WorkingModeDialog::kResultBase + proto::workmode::Control || result > WorkingModeDialog::kResultBase + proto::workmode::Closed)
+    const WorkingModeChoice choice = chooseMode(m_firstDoorPage->modeButtonText(), current.ok() ? *current : 0);
+    if (choice == WorkingModeChoice::None)
         return;
-    const int mode = result - WorkingModeDialog::kResultBase;
+    const int mode = workingModeNumber(choice);
     const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.setMode(t->serial, t->ap, mode); });
     if (failed(r))
         return;

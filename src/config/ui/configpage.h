@@ -10,6 +10,7 @@
 #include "appcontext.h"
 #include "configoperations.h"
 #include "doorform.h"
+#include "workingmodedialog.h"
 
 #include <QWidget>
 #include <functional>
@@ -41,8 +42,8 @@ public:
         std::function<std::optional<QString>()> encode;
     };
     // Asks the operator for the working mode: title and current mode (0-3)
-    // in, 1001-1003 out for a choice, anything else for none.
-    using ModeChooser = std::function<int(const QString &title, int curmode)>;
+    // in, the chosen mode (or none) out.
+    using ModeChooser = std::function<WorkingModeChoice(const QString &title, int currentMode)>;
     // Rebuilds the key-type list for the selected device's type.
     using KeyTypesHook = std::function<void(quint16 type)>;
 
@@ -55,34 +56,37 @@ public:
     // The shell's mode dialog; used when no chooser is set.
     void setModeDialog(WorkingModeDialog *dlg) { m_modeDialog = dlg; }
     void setKeyTypesHook(KeyTypesHook h) { m_keyTypes = std::move(h); }
-    // Rename of the selected device (Button18); DeviceRenamer by default.
+    // Rename of the selected device (the "..." button); DeviceRenamer by default.
     void setRenameAction(std::function<void()> a) { m_rename = std::move(a); }
 
     // Operator actions on the selected device.
-    void readConfiguration();  // Button2 "Считать"
-    void writeConfiguration(); // Button9 "Записать"
-    void changeWorkingMode();  // Button12, Button24, Button25
-    void switchAccessPoints(); // Button23
-    void giveSignal();         // Button10, and Button22 of the keys page
-    void renameDevice();       // Button18
+    void readConfiguration();  // "Считать"
+    void writeConfiguration(); // "Записать"
+    void changeWorkingMode();  // the working-mode button of each page
+    void switchAccessPoints(); // "1/2": one or two access points
+    void giveSignal();         // light and sound signal (also from the keys page)
+    void renameDevice();
 
     // Page selection for the selected device (type and access-point mode).
     void selectPage();
-    // Shows the door page of access point 1 or 2 (SpeedButton1, SpeedButton2).
-    void showAccessPoint(int ap);
-    // "Показать стандартные настройки" (Label37, Label55).
-    void showDefaults(int ap);
-    // Help on the fire-alarm group (Label38).
+    // The door pages take an access point: the page of access point 2 for
+    // Second, the page of access point 1 (which also shows a controller with
+    // one access point) otherwise.
+    // Shows the door page of the access point (the selector's two buttons).
+    void showAccessPoint(AccessPoint ap);
+    // "Показать стандартные настройки".
+    void showDefaults(AccessPoint ap);
+    // Help on the fire-alarm group ("что это?").
     void showFireGroupHelp();
-    // Change rules of the door page of access point ap (1 or 2).
-    void applyLockRule(int ap);           // ComboBox1
-    void applyReaderRule(int ap);         // ComboBox4
-    void applyIndicationKindRule(int ap); // ComboBox20
+    // Change rules of a door page: lock type, reader mode, indication kind.
+    void applyLockRule(AccessPoint ap);
+    void applyReaderRule(AccessPoint ap);
+    void applyIndicationKindRule(AccessPoint ap);
 
-    // Page binding of the door record of access point ap (1 or 2).
-    void decodeRecord(int ap, const QString &record);
+    // Page binding of the door record of an access point.
+    void decodeRecord(AccessPoint ap, const QString &record);
     // "0316" + the record the page holds, or nullopt after its refusal was shown.
-    std::optional<QString> encodeRecord(int ap);
+    std::optional<QString> encodeRecord(AccessPoint ap);
     void repaintAll();
 
     // True when the selector is visible and access point 2 is chosen.
@@ -91,14 +95,8 @@ public:
     // The access point the operations are for: none while the selector is hidden.
     AccessPoint chosenAccessPoint() const;
 
-    DoorPageView *page1() const { return m_page1; }
-    DoorPageView *page2() const { return m_page2; }
-    QWidget *converterPage() const { return m_page3; }
-    QWidget *radioPage() const { return m_page4; }
-    // Mode button of the radio/barrier page; that page decides whether it is enabled.
-    QPushButton *modeButton25() const { return m_button25; }
-    QTabWidget *pages() const { return m_tabs; }
-    DeviceTreeBox *deviceTree() const { return m_tree; }
+    // The converter page, for the shell to hand it the sequence editor.
+    QWidget *converterPage() const { return m_converterPage; }
 
 private:
     // Device, type and access-point mode the pages were last prepared for.
@@ -119,7 +117,8 @@ private:
     void onSelectionChanged();
     // The selected device after the standard checks (their messages are shown).
     std::optional<Target> checkedDevice();
-    DoorForm &form(int ap) { return ap == 2 ? m_ap2 : m_ap1; }
+    DoorForm &form(AccessPoint ap) { return ap == AccessPoint::Second ? m_secondDoor : m_firstDoor; }
+    DoorPageView *doorPage(AccessPoint ap) const;
     bool twoAp() const;
     void syncFromWidgets();
     void showForms();
@@ -136,12 +135,12 @@ private:
         report(r.error());
         return true;
     }
-    int chooseMode(const QString &title, int curmode);
+    WorkingModeChoice chooseMode(const QString &title, int currentMode);
 
     AppContext &m_ctx;
     ops::ConfigOperations m_ops;
-    DoorForm m_ap1;
-    DoorForm m_ap2;
+    DoorForm m_firstDoor;
+    DoorForm m_secondDoor;
     RecordCodec m_converter;
     RecordCodec m_radio;
     ModeChooser m_chooser;
@@ -151,20 +150,19 @@ private:
     std::optional<Shown> m_shown;
 
     DeviceTreeBox *m_tree;
-    QPushButton *m_rename18;
-    QToolButton *m_ap23;
-    QToolButton *m_signal10;
-    QFrame *m_panel8;
-    QToolButton *m_speed1;
-    QToolButton *m_speed2;
+    QPushButton *m_renameButton;
+    QToolButton *m_accessPointsButton;
+    QToolButton *m_signalButton;
+    QFrame *m_apSelector;
+    QToolButton *m_firstApButton;
+    QToolButton *m_secondApButton;
     QTabWidget *m_tabs;
-    DoorPageView *m_page1;
-    DoorPageView *m_page2;
-    QWidget *m_page3;
-    QWidget *m_page4;
-    QPushButton *m_button25;
-    QPushButton *m_read2;
-    QPushButton *m_write9;
+    DoorPageView *m_firstDoorPage;
+    DoorPageView *m_secondDoorPage;
+    QWidget *m_converterPage;
+    QWidget *m_radioPage;
+    QPushButton *m_readButton;
+    QPushButton *m_writeButton;
 };
 
 } // namespace kesta

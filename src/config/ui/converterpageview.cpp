@@ -78,37 +78,37 @@ ConverterPageView::ConverterPageView(const AppContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet8"));
 
-    ComboBox24 = combo("ComboBox24", converteritems::directions());
-    ComboBox25 = combo("ComboBox25", converteritems::soundModes());
-    ComboBox26 = combo("ComboBox26", converteritems::formats());
-    ComboBox27 = combo("ComboBox27", converteritems::crcModes());
-    ComboBox28 = combo("ComboBox28", converteritems::byteOrders());
-    ComboBox29 = combo("ComboBox29", converteritems::outputFormats());
-    connect(ComboBox26, &QComboBox::activated, this, [this] {
+    m_directionBox = combo("ComboBox24", converteritems::directions());
+    m_soundBox = combo("ComboBox25", converteritems::soundModes());
+    m_formatBox = combo("ComboBox26", converteritems::formats());
+    m_crcBox = combo("ComboBox27", converteritems::crcModes());
+    m_byteOrderBox = combo("ComboBox28", converteritems::byteOrders());
+    m_outputBox = combo("ComboBox29", converteritems::outputFormats());
+    connect(m_formatBox, &QComboBox::activated, this, [this] {
         if (!m_updating)
             onFormatChanged();
     });
-    connect(ComboBox27, &QComboBox::activated, this, [this] {
+    connect(m_crcBox, &QComboBox::activated, this, [this] {
         if (!m_updating)
             onCrcChanged();
     });
-    AdvSpinEdit2 = spin("AdvSpinEdit2", &ConverterPageView::onLengthChanged);
-    AdvSpinEdit3 = spin("AdvSpinEdit3", &ConverterPageView::onShiftChanged);
-    AdvSpinEdit4 = spin("AdvSpinEdit4", &ConverterPageView::onBitsChanged);
+    m_lengthSpin = spin("AdvSpinEdit2", &ConverterPageView::onLengthChanged);
+    m_shiftSpin = spin("AdvSpinEdit3", &ConverterPageView::onShiftChanged);
+    m_bitsSpin = spin("AdvSpinEdit4", &ConverterPageView::onBitsChanged);
     const QStringList labels = converteritems::labels();
     QWidget *cells[] = {
-        pagewidgets::labelledCell(this, labels.at(0), ComboBox24),
-        pagewidgets::labelledCell(this, labels.at(1), ComboBox25),
-        pagewidgets::labelledCell(this, labels.at(2), ComboBox26),
-        pagewidgets::labelledCell(this, labels.at(3), AdvSpinEdit2),
-        pagewidgets::labelledCell(this, labels.at(4), ComboBox27),
-        pagewidgets::labelledCell(this, labels.at(5), ComboBox28),
-        pagewidgets::labelledCell(this, labels.at(6), AdvSpinEdit3),
-        pagewidgets::labelledCell(this, labels.at(7), AdvSpinEdit4),
-        pagewidgets::labelledCell(this, labels.at(8), ComboBox29),
-        sequenceField(1, "Edit8", &Edit8, &Edit8Btn),
-        sequenceField(2, "edit9", &edit9, &edit9Btn),
-        sequenceField(3, "edit10", &edit10, &edit10Btn),
+        pagewidgets::labelledCell(this, labels.at(0), m_directionBox),
+        pagewidgets::labelledCell(this, labels.at(1), m_soundBox),
+        pagewidgets::labelledCell(this, labels.at(2), m_formatBox),
+        pagewidgets::labelledCell(this, labels.at(3), m_lengthSpin),
+        pagewidgets::labelledCell(this, labels.at(4), m_crcBox),
+        pagewidgets::labelledCell(this, labels.at(5), m_byteOrderBox),
+        pagewidgets::labelledCell(this, labels.at(6), m_shiftSpin),
+        pagewidgets::labelledCell(this, labels.at(7), m_bitsSpin),
+        pagewidgets::labelledCell(this, labels.at(8), m_outputBox),
+        sequenceField(1, "Edit8", &m_prefixEdit, &m_prefixButton),
+        sequenceField(2, "edit9", &m_separatorEdit, &m_separatorButton),
+        sequenceField(3, "edit10", &m_suffixEdit, &m_suffixButton),
     };
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
@@ -119,14 +119,14 @@ ConverterPageView::ConverterPageView(const AppContext &ctx, QWidget *parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    Label71 = pagewidgets::defaultsLink(QStringLiteral("Label71"), this);
-    connect(Label71, &QLabel::linkActivated, this, &ConverterPageView::showDefaults);
+    m_defaultsLink = pagewidgets::defaultsLink(QStringLiteral("Label71"), this);
+    connect(m_defaultsLink, &QLabel::linkActivated, this, &ConverterPageView::showDefaults);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(8, 8, 8, 8);
     v->addLayout(grid);
     v->addStretch(1);
-    v->addWidget(Label71);
+    v->addWidget(m_defaultsLink);
 
     setTypingAllowed(ctx.settings && ctx.settings->editprefixenable());
     repaintAll();
@@ -140,41 +140,41 @@ void ConverterPageView::setSequenceEditor(SequenceEditorDialog *dlg)
 void ConverterPageView::setTypingAllowed(bool allowed)
 {
     m_typing = allowed;
-    for (QLineEdit *e : {Edit8, edit9, edit10})
+    for (QLineEdit *e : {m_prefixEdit, m_separatorEdit, m_suffixEdit})
         e->setReadOnly(!allowed);
 }
 
 QLineEdit *ConverterPageView::sequenceEdit(int tip) const
 {
-    return tip == 1 ? Edit8 : tip == 2 ? edit9 : edit10;
+    return tip == 1 ? m_prefixEdit : tip == 2 ? m_separatorEdit : m_suffixEdit;
 }
 
 void ConverterPageView::collect()
 {
     // The numeric fields reach the form through their rules as they change.
-    m_form.direction.index = ComboBox24->currentIndex();
-    m_form.sound.index = ComboBox25->currentIndex();
-    m_form.format.index = ComboBox26->currentIndex();
-    m_form.crc.index = ComboBox27->currentIndex();
-    m_form.byteOrder.index = ComboBox28->currentIndex();
-    m_form.output.index = ComboBox29->currentIndex();
-    m_form.prefix = Edit8->text();
-    m_form.separator = edit9->text();
-    m_form.suffix = edit10->text();
+    m_form.direction.index = m_directionBox->currentIndex();
+    m_form.sound.index = m_soundBox->currentIndex();
+    m_form.format.index = m_formatBox->currentIndex();
+    m_form.crc.index = m_crcBox->currentIndex();
+    m_form.byteOrder.index = m_byteOrderBox->currentIndex();
+    m_form.output.index = m_outputBox->currentIndex();
+    m_form.prefix = m_prefixEdit->text();
+    m_form.separator = m_separatorEdit->text();
+    m_form.suffix = m_suffixEdit->text();
 }
 
 void ConverterPageView::repaintAll()
 {
     m_updating = true;
-    pagewidgets::showChoice(ComboBox24, m_form.direction);
-    pagewidgets::showChoice(ComboBox25, m_form.sound);
-    pagewidgets::showChoice(ComboBox26, m_form.format);
-    showSpin(AdvSpinEdit2, m_form.length);
-    pagewidgets::showChoice(ComboBox27, m_form.crc);
-    pagewidgets::showChoice(ComboBox28, m_form.byteOrder);
-    showSpin(AdvSpinEdit3, m_form.shift);
-    showSpin(AdvSpinEdit4, m_form.bits);
-    pagewidgets::showChoice(ComboBox29, m_form.output);
+    pagewidgets::showChoice(m_directionBox, m_form.direction);
+    pagewidgets::showChoice(m_soundBox, m_form.sound);
+    pagewidgets::showChoice(m_formatBox, m_form.format);
+    showSpin(m_lengthSpin, m_form.length);
+    pagewidgets::showChoice(m_crcBox, m_form.crc);
+    pagewidgets::showChoice(m_byteOrderBox, m_form.byteOrder);
+    showSpin(m_shiftSpin, m_form.shift);
+    showSpin(m_bitsSpin, m_form.bits);
+    pagewidgets::showChoice(m_outputBox, m_form.output);
     for (int tip = 1; tip <= 3; ++tip) {
         const QString &text = converter::sequenceText(m_form, tip);
         if (sequenceEdit(tip)->text() != text)

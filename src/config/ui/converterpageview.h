@@ -44,23 +44,17 @@ public:
     // "2221" + the record, or nullopt after the refusal was shown.
     std::optional<QString> encodeRecord();
     // Handlers of the operator's changes.
-    void showDefaults();           // Label71 "Показать стандартные настройки"
-    void onFormatChanged();        // ComboBox26
-    void onCrcChanged();           // ComboBox27
-    void onLengthChanged(int value); // AdvSpinEdit2
-    void onShiftChanged(int value);  // AdvSpinEdit3
-    void onBitsChanged(int value);   // AdvSpinEdit4
+    void showDefaults();             // "Показать стандартные настройки"
+    void onFormatChanged();          // reader format
+    void onCrcChanged();             // CRC check
+    void onLengthChanged(int value); // L, the code length
+    void onShiftChanged(int value);  // S, the bits skipped
+    void onBitsChanged(int value);   // N, the bits sent
     // The "✎" buttons: the keyboard sequence editor for the field of tip
-    // 1 (Edit8, prefix), 2 (edit9, separator) or 3 (edit10, suffix).
+    // 1 (prefix), 2 (separator) or 3 (suffix).
     void editSequence(int tip);
     // The controls show the form.
     void repaintAll();
-
-    QComboBox *ComboBox24, *ComboBox25, *ComboBox26, *ComboBox27, *ComboBox28, *ComboBox29;
-    QSpinBox *AdvSpinEdit2, *AdvSpinEdit3, *AdvSpinEdit4;
-    QLineEdit *Edit8, *edit9, *edit10;
-    QToolButton *Edit8Btn, *edit9Btn, *edit10Btn;
-    QLabel *Label71; // "Показать стандартные настройки"
 
 private:
     QComboBox *combo(const char *name, const QStringList &items);
@@ -74,6 +68,11 @@ private:
     QPointer<SequenceEditorDialog> m_editor;
     bool m_typing = false;
     bool m_updating = false;
+    QComboBox *m_directionBox, *m_soundBox, *m_formatBox, *m_crcBox, *m_byteOrderBox, *m_outputBox;
+    QSpinBox *m_lengthSpin, *m_shiftSpin, *m_bitsSpin;
+    QLineEdit *m_prefixEdit, *m_separatorEdit, *m_suffixEdit;
+    QToolButton *m_prefixButton, *m_separatorButton, *m_suffixButton;
+    QLabel *m_defaultsLink; // "Показать стандартные настройки"
 };
 
 // The converter's record codec for the configuration page: decode fills the

@@ -64,40 +64,40 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
 {
     setObjectName(second ? QStringLiteral("TabSheet7") : QStringLiteral("TabSheet6"));
 
-    ComboBox1 = combo("ComboBox1", dooritems::lockTypes());
-    ComboBox2 = combo("ComboBox2", dooritems::soundModes());
-    ComboBox3 = combo("ComboBox3", dooritems::soundModes());
-    ComboBox20 = combo("ComboBox20", dooritems::indicationKinds());
-    ComboBox4 = combo("ComboBox4", dooritems::readerModes());
-    ComboBox5 = combo("ComboBox5", dooritems::crcModes());
-    ComboBox6 = combo("ComboBox6", dooritems::contactModes());
-    ComboBox7 = combo("ComboBox7", dooritems::contactModes());
-    ComboBox8 = combo("ComboBox8", dooritems::lightModes());
-    ComboBox21 = combo("ComboBox21", dooritems::soundDetails());
-    ComboBox22 = combo("ComboBox22", dooritems::lightDetails());
-    ComboBox23 = combo("ComboBox23", {});
-    ComboBox23->setEnabled(false);
+    m_lock = combo("ComboBox1", dooritems::lockTypes());
+    m_sound = combo("ComboBox2", dooritems::soundModes());
+    m_extSound = combo("ComboBox3", dooritems::soundModes());
+    m_indicationKind = combo("ComboBox20", dooritems::indicationKinds());
+    m_reader = combo("ComboBox4", dooritems::readerModes());
+    m_crc = combo("ComboBox5", dooritems::crcModes());
+    m_reed = combo("ComboBox6", dooritems::contactModes());
+    m_exitButton = combo("ComboBox7", dooritems::contactModes());
+    m_extLight = combo("ComboBox8", dooritems::lightModes());
+    m_soundDetail = combo("ComboBox21", dooritems::soundDetails());
+    m_lightDetail = combo("ComboBox22", dooritems::lightDetails());
+    m_unusedDetail = combo("ComboBox23", {});
+    m_unusedDetail->setEnabled(false);
     if (!second)
-        ComboBox9 = combo("ComboBox9", dooritems::contactModes());
-    ComboBox10 = combo("ComboBox10", dooritems::autoAddModes());
-    ComboBox11 = combo("ComboBox11", dooritems::orientations());
-    ComboBox13 = combo("ComboBox13", dooritems::undefinedOrientation());
-    ComboBox13->setCurrentIndex(0);
-    ComboBox13->setEnabled(false);
-    ComboBox12 = combo("ComboBox12", dooritems::keySizes());
+        m_fireInput = combo("ComboBox9", dooritems::contactModes());
+    m_autoAdd = combo("ComboBox10", dooritems::autoAddModes());
+    m_orientation = combo("ComboBox11", dooritems::orientations());
+    m_undefinedOrientation = combo("ComboBox13", dooritems::undefinedOrientation());
+    m_undefinedOrientation->setCurrentIndex(0);
+    m_undefinedOrientation->setEnabled(false);
+    m_keySize = combo("ComboBox12", dooritems::keySizes());
 
-    wiegandLengthSpin = new ClampingSpinBox(this);
-    wiegandLengthSpin->setObjectName(name("SpinEdit2"));
-    wiegandLengthSpin->setRange(kWiegandMin, kWiegandMax);
-    ASpinEdit3 = new TenthsSpinBox(this);
-    ASpinEdit3->setObjectName(name("ASpinEdit3"));
-    ASpinEdit4 = new TenthsSpinBox(this);
-    ASpinEdit4->setObjectName(name("ASpinEdit4"));
-    fireGroupSpin = new ClampingSpinBox(this);
-    fireGroupSpin->setObjectName(name("AdvSpinEdit1"));
-    fireGroupSpin->setRange(0, kFireGroupMax);
-    for (QSpinBox *b : {wiegandLengthSpin, static_cast<QSpinBox *>(ASpinEdit3), static_cast<QSpinBox *>(ASpinEdit4),
-                        fireGroupSpin}) {
+    m_wiegandLength = new ClampingSpinBox(this);
+    m_wiegandLength->setObjectName(name("SpinEdit2"));
+    m_wiegandLength->setRange(kWiegandMin, kWiegandMax);
+    m_pulse = new TenthsSpinBox(this);
+    m_pulse->setObjectName(name("ASpinEdit3"));
+    m_closeWait = new TenthsSpinBox(this);
+    m_closeWait->setObjectName(name("ASpinEdit4"));
+    m_fireGroup = new ClampingSpinBox(this);
+    m_fireGroup->setObjectName(name("AdvSpinEdit1"));
+    m_fireGroup->setRange(0, kFireGroupMax);
+    for (QSpinBox *b : {m_wiegandLength, static_cast<QSpinBox *>(m_pulse), static_cast<QSpinBox *>(m_closeWait),
+                        m_fireGroup}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(b, &QSpinBox::valueChanged, this, [this] {
             if (!m_updating)
@@ -107,9 +107,9 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
 
     // The lists whose choice runs a rule of the page.
     const std::pair<QComboBox *, void (DoorPageView::*)()> rules[] = {
-        {ComboBox1, &DoorPageView::lockChanged},
-        {ComboBox4, &DoorPageView::readerChanged},
-        {ComboBox20, &DoorPageView::kindChanged},
+        {m_lock, &DoorPageView::lockChanged},
+        {m_reader, &DoorPageView::readerChanged},
+        {m_indicationKind, &DoorPageView::kindChanged},
     };
     for (const auto &[box, rule] : rules) {
         connect(box, &QComboBox::activated, this, [this, rule = rule] {
@@ -120,9 +120,9 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
 
     // External sound (byte 3) and light (byte 9) share their places with the
     // shared-output lists.
-    QWidget *soundSlot = slot({ComboBox3, ComboBox20});
-    QWidget *lightSlot = slot({ComboBox8, ComboBox21, ComboBox22, ComboBox23});
-    QWidget *orientSlot = slot({ComboBox11, ComboBox13});
+    QWidget *soundSlot = slot({m_extSound, m_indicationKind});
+    QWidget *lightSlot = slot({m_extLight, m_soundDetail, m_lightDetail, m_unusedDetail});
+    QWidget *orientSlot = slot({m_orientation, m_undefinedOrientation});
 
     QWidget *fireCell;
     if (second) {
@@ -130,39 +130,39 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
         note->setObjectName(QStringLiteral("Label_fire_a"));
         fireCell = cell(doorlabels::fireInput, note);
     } else {
-        fireCell = cell(doorlabels::fireInput, ComboBox9);
+        fireCell = cell(doorlabels::fireInput, m_fireInput);
     }
 
-    auto *unit3 = new QLabel(doorlabels::seconds, this);
-    auto *unit4 = new QLabel(doorlabels::seconds, this);
-    helpLink = link(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"), QStringLiteral("что это?"), this);
-    connect(helpLink, &QLabel::linkActivated, this, [this] { emit helpRequested(); });
+    auto *pulseUnit = new QLabel(doorlabels::seconds, this);
+    auto *closeWaitUnit = new QLabel(doorlabels::seconds, this);
+    m_helpLink = link(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"), QStringLiteral("что это?"), this);
+    connect(m_helpLink, &QLabel::linkActivated, this, [this] { emit helpRequested(); });
 
-    QWidget *keyCell = cell(doorlabels::keySize, ComboBox12);
+    QWidget *keyCell = cell(doorlabels::keySize, m_keySize);
     keyCell->setVisible(false);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
     QWidget *cells[] = {
-        cell(doorlabels::lock, ComboBox1),
-        cell(doorlabels::sound, ComboBox2),
-        cell(doorlabels::extSound, soundSlot, &extSoundLabel),
-        cell(doorlabels::reader, ComboBox4),
-        cell(doorlabels::wiegandLength, wiegandLengthSpin),
-        cell(doorlabels::crc, ComboBox5),
-        cell(doorlabels::reed, ComboBox6),
-        cell(doorlabels::exitButton, ComboBox7),
-        cell(doorlabels::extLight, lightSlot, &extLightLabel),
+        cell(doorlabels::lock, m_lock),
+        cell(doorlabels::sound, m_sound),
+        cell(doorlabels::extSound, soundSlot, &m_extSoundLabel),
+        cell(doorlabels::reader, m_reader),
+        cell(doorlabels::wiegandLength, m_wiegandLength),
+        cell(doorlabels::crc, m_crc),
+        cell(doorlabels::reed, m_reed),
+        cell(doorlabels::exitButton, m_exitButton),
+        cell(doorlabels::extLight, lightSlot, &m_extLightLabel),
         fireCell,
-        cell(doorlabels::autoAdd, ComboBox10),
+        cell(doorlabels::autoAdd, m_autoAdd),
         cell(doorlabels::orientation, orientSlot),
-        cell(doorlabels::pulse, ASpinEdit3, nullptr, unit3),
-        cell(doorlabels::closeWait, ASpinEdit4, nullptr, unit4),
-        cell(doorlabels::fireGroup, fireGroupSpin, nullptr, helpLink),
+        cell(doorlabels::pulse, m_pulse, nullptr, pulseUnit),
+        cell(doorlabels::closeWait, m_closeWait, nullptr, closeWaitUnit),
+        cell(doorlabels::fireGroup, m_fireGroup, nullptr, m_helpLink),
     };
-    extSoundLabel->setObjectName(name("LabelExtSound"));
-    extLightLabel->setObjectName(name("LabelExtLight"));
+    m_extSoundLabel->setObjectName(name("LabelExtSound"));
+    m_extLightLabel->setObjectName(name("LabelExtLight"));
     constexpr int kRows = 5;
     for (int i = 0; i < int(std::size(cells)); ++i)
         grid->addWidget(cells[i], i % kRows, i / kRows);
@@ -171,28 +171,28 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     grid->setColumnStretch(1, 25);
     grid->setColumnStretch(2, 20);
 
-    digit = new QLabel(second ? QStringLiteral("2") : QStringLiteral("1"), this);
-    digit->setObjectName(name("LabelApDigit"));
-    QFont df = digit->font();
+    m_digit = new QLabel(second ? QStringLiteral("2") : QStringLiteral("1"), this);
+    m_digit->setObjectName(name("LabelApDigit"));
+    QFont df = m_digit->font();
     df.setPixelSize(44);
     df.setBold(true);
-    digit->setFont(df);
-    digit->setStyleSheet(QStringLiteral("color: rgb(0,120,215);"));
-    digit->setVisible(second);
+    m_digit->setFont(df);
+    m_digit->setStyleSheet(QStringLiteral("color: rgb(0,120,215);"));
+    m_digit->setVisible(second);
 
-    defaultsLink = pagewidgets::defaultsLink(second ? QStringLiteral("Label55") : QStringLiteral("Label37"), this);
-    connect(defaultsLink, &QLabel::linkActivated, this, [this] { emit defaultsRequested(); });
+    m_defaultsLink = pagewidgets::defaultsLink(second ? QStringLiteral("Label55") : QStringLiteral("Label37"), this);
+    connect(m_defaultsLink, &QLabel::linkActivated, this, [this] { emit defaultsRequested(); });
 
-    modeButton = new QPushButton(second ? doorlabels::accessPointMode : pagewidgets::kModeButtonText, this);
-    modeButton->setObjectName(second ? QStringLiteral("Button24") : QStringLiteral("Button12"));
-    connect(modeButton, &QPushButton::clicked, this, [this] { emit modeRequested(); });
+    m_modeButton = new QPushButton(second ? doorlabels::accessPointMode : pagewidgets::kModeButtonText, this);
+    m_modeButton->setObjectName(second ? QStringLiteral("Button24") : QStringLiteral("Button12"));
+    connect(m_modeButton, &QPushButton::clicked, this, [this] { emit modeRequested(); });
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(digit);
+    bottom->addWidget(m_digit);
     bottom->addSpacing(8);
-    bottom->addWidget(defaultsLink);
+    bottom->addWidget(m_defaultsLink);
     bottom->addStretch(1);
-    bottom->addWidget(modeButton);
+    bottom->addWidget(m_modeButton);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(8, 8, 8, 8);
@@ -202,58 +202,73 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     v->addLayout(bottom);
 }
 
+void DoorPageView::setDigitShown(bool shown)
+{
+    m_digit->setVisible(shown);
+}
+
+void DoorPageView::setModeButtonText(const QString &text)
+{
+    m_modeButton->setText(text);
+}
+
+QString DoorPageView::modeButtonText() const
+{
+    return m_modeButton->text();
+}
+
 void DoorPageView::show(const DoorForm &f)
 {
     m_updating = true;
-    showChoice(ComboBox1, f.lock);
-    showChoice(ComboBox2, f.sound);
-    showChoice(ComboBox3, f.extSound);
-    showChoice(ComboBox4, f.reader);
-    showNumber(wiegandLengthSpin, f.wiegandLen);
-    showChoice(ComboBox5, f.crc);
-    showChoice(ComboBox6, f.reed);
-    showChoice(ComboBox7, f.exitButton);
-    showChoice(ComboBox8, f.extLight);
-    if (ComboBox9)
-        showChoice(ComboBox9, f.fireInput);
-    showChoice(ComboBox10, f.autoAdd);
-    showChoice(ComboBox11, f.orientation);
-    ComboBox13->setVisible(f.undefinedOrientation.visible);
-    showNumber(ASpinEdit3, f.pulse);
-    showNumber(ASpinEdit4, f.closeWait);
-    ComboBox12->setCurrentIndex(f.keySize.index);
-    showNumber(fireGroupSpin, f.fireGroup);
-    showChoice(ComboBox20, f.kind);
-    showChoice(ComboBox21, f.soundDetail);
-    showChoice(ComboBox22, f.lightDetail);
-    ComboBox23->setVisible(f.unusedDetail.visible);
-    extSoundLabel->setText(f.extSoundLabel);
-    extLightLabel->setText(f.extLightLabel);
+    showChoice(m_lock, f.lock);
+    showChoice(m_sound, f.sound);
+    showChoice(m_extSound, f.extSound);
+    showChoice(m_reader, f.reader);
+    showNumber(m_wiegandLength, f.wiegandLen);
+    showChoice(m_crc, f.crc);
+    showChoice(m_reed, f.reed);
+    showChoice(m_exitButton, f.exitButton);
+    showChoice(m_extLight, f.extLight);
+    if (m_fireInput)
+        showChoice(m_fireInput, f.fireInput);
+    showChoice(m_autoAdd, f.autoAdd);
+    showChoice(m_orientation, f.orientation);
+    m_undefinedOrientation->setVisible(f.undefinedOrientation.visible);
+    showNumber(m_pulse, f.pulse);
+    showNumber(m_closeWait, f.closeWait);
+    m_keySize->setCurrentIndex(f.keySize.index);
+    showNumber(m_fireGroup, f.fireGroup);
+    showChoice(m_indicationKind, f.kind);
+    showChoice(m_soundDetail, f.soundDetail);
+    showChoice(m_lightDetail, f.lightDetail);
+    m_unusedDetail->setVisible(f.unusedDetail.visible);
+    m_extSoundLabel->setText(f.extSoundLabel);
+    m_extLightLabel->setText(f.extLightLabel);
     m_updating = false;
 }
 
 void DoorPageView::collect(DoorForm &f) const
 {
-    f.lock.index = ComboBox1->currentIndex();
-    f.sound.index = ComboBox2->currentIndex();
-    f.extSound.index = ComboBox3->currentIndex();
-    f.reader.index = ComboBox4->currentIndex();
-    f.wiegandLen.value = wiegandLengthSpin->value();
-    f.crc.index = ComboBox5->currentIndex();
-    f.reed.index = ComboBox6->currentIndex();
-    f.exitButton.index = ComboBox7->currentIndex();
-    f.extLight.index = ComboBox8->currentIndex();
-    if (ComboBox9)
-        f.fireInput.index = ComboBox9->currentIndex();
-    f.autoAdd.index = ComboBox10->currentIndex();
-    f.orientation.index = ComboBox11->currentIndex();
-    f.pulse.value = ASpinEdit3->value();
-    f.closeWait.value = ASpinEdit4->value();
-    f.keySize.index = ComboBox12->currentIndex();
-    f.fireGroup.value = fireGroupSpin->value();
-    f.kind.index = ComboBox20->currentIndex();
-    f.soundDetail.index = ComboBox21->currentIndex();
-    f.lightDetail.index = ComboBox22->currentIndex();
+    f.lock.index = m_lock->currentIndex();
+    f.sound.index = m_sound->currentIndex();
+    f.extSound.index = m_extSound->currentIndex();
+    f.reader.index = m_reader->currentIndex();
+    f.wiegandLen.value = m_wiegandLength->value();
+    f.crc.index = m_crc->currentIndex();
+    f.reed.index = m_reed->currentIndex();
+    f.exitButton.index = m_exitButton->currentIndex();
+    f.extLight.index = m_extLight->currentIndex();
+    if (m_fireInput)
+        f.fireInput.index = m_fireInput->currentIndex();
+    f.autoAdd.index = m_autoAdd->currentIndex();
+    f.orientation.index = m_orientation->currentIndex();
+    f.pulse.value = m_pulse->value();
+    f.closeWait.value = m_closeWait->value();
+    f.keySize.index = m_keySize->currentIndex();
+    f.fireGroup.value = m_fireGroup->value();
+    f.kind.index = m_indicationKind->currentIndex();
+    f.soundDetail.index = m_soundDetail->currentIndex();
+    f.lightDetail.index = m_lightDetail->currentIndex();
 }
 
 } // namespace kesta

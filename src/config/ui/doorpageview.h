@@ -28,18 +28,12 @@ public:
     void show(const DoorForm &f);
     void collect(DoorForm &f) const;
 
-    // Controls by their form names without the "_a" suffix (e.g. "ComboBox4").
-    QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4, *ComboBox5, *ComboBox6, *ComboBox7, *ComboBox8,
-        *ComboBox9 = nullptr, *ComboBox10, *ComboBox11, *ComboBox12, *ComboBox13, *ComboBox20, *ComboBox21,
-        *ComboBox22, *ComboBox23;
-    QSpinBox *wiegandLengthSpin;
-    TenthsSpinBox *ASpinEdit3, *ASpinEdit4;
-    QSpinBox *fireGroupSpin;
-    QLabel *extSoundLabel, *extLightLabel;
-    QLabel *digit;          // the large access-point number
-    QLabel *defaultsLink;   // Label37 / Label55
-    QLabel *helpLink;       // Label38 / Label38_a
-    QPushButton *modeButton; // Button12 / Button24
+    // The large access-point number beside the standard-settings link:
+    // shown with the access-point selector.
+    void setDigitShown(bool shown);
+    // Text of the working-mode button; the dialog's title when it opens.
+    void setModeButtonText(const QString &text);
+    QString modeButtonText() const;
 
 signals:
     // The operator changed a value (any control).
@@ -59,6 +53,22 @@ private:
     QWidget *cell(const QString &label, QWidget *control, QLabel **labelOut = nullptr, QWidget *extra = nullptr);
 
     bool m_second;
+    // Lists in record order; the fire-alarm input only on the page of access point 1.
+    QComboBox *m_lock, *m_sound, *m_extSound, *m_reader, *m_crc, *m_reed, *m_exitButton, *m_extLight;
+    QComboBox *m_fireInput = nullptr;
+    QComboBox *m_autoAdd, *m_orientation, *m_keySize;
+    // In place of the orientation with two access points.
+    QComboBox *m_undefinedOrientation;
+    // Shared sound/light output: its kind and the details of each kind.
+    QComboBox *m_indicationKind, *m_soundDetail, *m_lightDetail, *m_unusedDetail;
+    QSpinBox *m_wiegandLength;
+    TenthsSpinBox *m_pulse, *m_closeWait;
+    QSpinBox *m_fireGroup;
+    QLabel *m_extSoundLabel, *m_extLightLabel;
+    QLabel *m_digit;           // the large access-point number
+    QLabel *m_defaultsLink;    // "Показать стандартные настройки"
+    QLabel *m_helpLink;        // "что это?" beside the fire-alarm group
+    QPushButton *m_modeButton; // the working-mode button
     bool m_updating = false;
 };
 

@@ -279,17 +279,17 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
                              [this, format] { radio::barrierModeRule(m_form, format); }));
     TenthsSpinBox *open = time(name("open_time"), &b.open_time);
     QLabel *openLabel = row(bar, L::openPulse, open);
-    QLabel *out1Label = row(bar, L::openOutput, choice(name("output1"), radioitems::outputs(), &b.output1));
-    QComboBox *out2 = choice(name("output2"), radioitems::outputs(), &b.output2);
-    QLabel *out2Label = row(bar, L::closeOutput, out2);
+    QLabel *openOutputLabel = row(bar, L::openOutput, choice(name("output1"), radioitems::outputs(), &b.output1));
+    QComboBox *closeOutput = choice(name("output2"), radioitems::outputs(), &b.output2);
+    QLabel *closeOutputLabel = row(bar, L::closeOutput, closeOutput);
     TenthsSpinBox *close = time(name("close_time"), &b.close_time);
     QLabel *closeLabel = row(bar, L::closePulse, close);
     row(bar, L::waitPass, time(name("wait_time"), &b.wait_time));
     row(bar, L::waitClose, time(name("waitclose_time"), &b.waitclose_time));
     onShow([=] {
         enableAll({openLabel, open, closeLabel, close}, st->pulseEnabled);
-        showAll({out2Label, out2}, st->closeOutputVisible);
-        out1Label->setText(st->openOutputLabel);
+        showAll({closeOutputLabel, closeOutput}, st->closeOutputVisible);
+        openOutputLabel->setText(st->openOutputLabel);
     });
 
     QGroupBox *wg = group(L::wiegandIn);
@@ -359,18 +359,18 @@ QWidget *RadioPageView::buildGatePanel()
             open = time(QStringLiteral("barrier3_open_time"), &g.open_time);
             openLabel = row(bars, L::openPulse, open);
         }
-        QLabel *out1Label = row(bars, L::gateOpenOutput(i + 1),
+        QLabel *openOutputLabel = row(bars, L::gateOpenOutput(i + 1),
                                 choice(p + QStringLiteral("output1"), radioitems::outputs(), &g.output1[size_t(i)]));
-        QComboBox *out2 = choice(p + QStringLiteral("output2"), radioitems::outputs(), &g.output2[size_t(i)]);
-        QLabel *out2Label = row(bars, L::gateCloseOutput(i + 1), out2);
+        QComboBox *closeOutput = choice(p + QStringLiteral("output2"), radioitems::outputs(), &g.output2[size_t(i)]);
+        QLabel *closeOutputLabel = row(bars, L::gateCloseOutput(i + 1), closeOutput);
         if (i == 0) {
             close = time(QStringLiteral("barrier3_close_time"), &g.close_time);
             closeLabel = row(bars, L::closePulse, close);
             row(bars, L::waitPass, time(QStringLiteral("barrier3_wait_time"), &g.wait_time));
         }
         onShow([=] {
-            showAll({out2Label, out2}, st->closeOutputVisible[size_t(i)]);
-            out1Label->setText(st->openOutputLabel[size_t(i)]);
+            showAll({closeOutputLabel, closeOutput}, st->closeOutputVisible[size_t(i)]);
+            openOutputLabel->setText(st->openOutputLabel[size_t(i)]);
         });
     }
     row(bars, L::guardInterval, time(QStringLiteral("barrier3_safe_time"), &g.safe_time));
@@ -403,15 +403,15 @@ RadioPageView::RadioPageView(QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet9"));
 
-    ComboBox30 = choice(QStringLiteral("ComboBox30"), radioitems::formats(), &m_form.s.format, [this] {
+    m_formatBox = choice(QStringLiteral("ComboBox30"), radioitems::formats(), &m_form.s.format, [this] {
         radio::formatRule(m_form);
         scrollToTop();
     });
-    ComboBox30->setMinimumContentsLength(18);
-    ComboBox30->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_formatBox->setMinimumContentsLength(18);
+    m_formatBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *header = new QHBoxLayout;
     header->addWidget(new QLabel(L::format, this));
-    header->addWidget(ComboBox30);
+    header->addWidget(m_formatBox);
     header->addStretch(1);
 
     auto *panels = new QVBoxLayout;
@@ -427,16 +427,16 @@ RadioPageView::RadioPageView(QWidget *parent)
             m_panels[size_t(i)]->setVisible(m_form.panel && int(*m_form.panel) == i);
     });
 
-    Label86 = pagewidgets::defaultsLink(QStringLiteral("Label86"), this);
-    connect(Label86, &QLabel::linkActivated, this, &RadioPageView::showDefaults);
-    Button25 = new QPushButton(pagewidgets::kModeButtonText, this);
-    Button25->setObjectName(QStringLiteral("Button25"));
-    connect(Button25, &QPushButton::clicked, this, &RadioPageView::modeRequested);
-    onShow([this] { Button25->setEnabled(m_form.modeEnabled); });
+    m_defaultsLink = pagewidgets::defaultsLink(QStringLiteral("Label86"), this);
+    connect(m_defaultsLink, &QLabel::linkActivated, this, &RadioPageView::showDefaults);
+    m_modeButton = new QPushButton(pagewidgets::kModeButtonText, this);
+    m_modeButton->setObjectName(QStringLiteral("Button25"));
+    connect(m_modeButton, &QPushButton::clicked, this, &RadioPageView::modeRequested);
+    onShow([this] { m_modeButton->setEnabled(m_form.modeEnabled); });
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Label86);
+    bottom->addWidget(m_defaultsLink);
     bottom->addStretch(1);
-    bottom->addWidget(Button25);
+    bottom->addWidget(m_modeButton);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(8, 6, 8, 8);

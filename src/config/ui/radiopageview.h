@@ -40,14 +40,7 @@ public:
     // The element to write; nullopt after showing the refusal (plain box, OK only).
     std::optional<QString> encodeRecord(Prompt *prompt);
     // "Показать стандартные настройки".
-    void showDefaults(); // Label86
-
-    // The panel of a format (RelayPanel … BarrierGatePanel).
-    QScrollArea *panel(RadioFormat format) const { return m_panels[size_t(format)]; }
-
-    QComboBox *ComboBox30;
-    QLabel *Label86;
-    QPushButton *Button25;
+    void showDefaults(); // m_defaultsLink
 
 signals:
     // The working-mode button was clicked.
@@ -55,6 +48,9 @@ signals:
 
 private:
     using Rule = std::function<void()>;
+
+    // The panel of a format (RelayPanel … BarrierGatePanel).
+    QScrollArea *panel(RadioFormat format) const { return m_panels[size_t(format)]; }
 
     QComboBox *choice(const QString &name, const QStringList &items, int *value, Rule rule = {});
     TenthsSpinBox *time(const QString &name, double *value);
@@ -97,6 +93,9 @@ private:
 
     RadioForm m_form;
     bool m_updating = false;
+    QComboBox *m_formatBox;
+    QLabel *m_defaultsLink; // "Показать стандартные настройки"
+    QPushButton *m_modeButton;
     std::array<QScrollArea *, 5> m_panels{};
     std::vector<std::pair<QComboBox *, int *>> m_choices;
     std::vector<std::pair<TenthsSpinBox *, double *>> m_times;

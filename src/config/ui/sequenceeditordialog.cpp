@@ -31,21 +31,21 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
 
     auto *valueCaption = new QLabel(QStringLiteral("Значение: * "), this);
     valueCaption->setObjectName(QStringLiteral("Label1"));
-    KeyBoard3 = new QWidget(this);
-    KeyBoard3->setObjectName(QStringLiteral("KeyBoard3"));
+    m_keysRow = new QWidget(this);
+    m_keysRow->setObjectName(QStringLiteral("KeyBoard3"));
     const int key = OnScreenKeyboard::kKeySize;
-    KeyBoard3->setFixedSize(5 + kDisplayKeys * key + 5, 5 + key + 5);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setVisible(false);
-    CheckBox1 = new QCheckBox(QStringLiteral("LEFT SHIFT"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_keysRow->setFixedSize(5 + kDisplayKeys * key + 5, 5 + key + 5);
+    m_codesEdit = new QLineEdit(this);
+    m_codesEdit->setObjectName(QStringLiteral("Edit1"));
+    m_codesEdit->setVisible(false);
+    m_shiftCheck = new QCheckBox(QStringLiteral("LEFT SHIFT"), this);
+    m_shiftCheck->setObjectName(QStringLiteral("CheckBox1"));
 
-    AdvKeyBoard1 = new OnScreenKeyboard(false, this);
-    AdvKeyBoard1->setObjectName(QStringLiteral("AdvKeyBoard1"));
-    AdvKeyBoard2 = new OnScreenKeyboard(true, this);
-    AdvKeyBoard2->setObjectName(QStringLiteral("AdvKeyBoard2"));
-    AdvKeyBoard2->setVisible(false);
+    m_plainKeyboard = new OnScreenKeyboard(false, this);
+    m_plainKeyboard->setObjectName(QStringLiteral("AdvKeyBoard1"));
+    m_shiftKeyboard = new OnScreenKeyboard(true, this);
+    m_shiftKeyboard->setObjectName(QStringLiteral("AdvKeyBoard2"));
+    m_shiftKeyboard->setVisible(false);
 
     auto *help = new QLabel(kHelpText, this);
     help->setObjectName(QStringLiteral("HTMLabel1"));
@@ -55,31 +55,31 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
     small.setPointSizeF(small.pointSizeF() * 0.75);
     help->setFont(small);
 
-    Button3 = new QPushButton(QStringLiteral("Очистить"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button1 = new QPushButton(QStringLiteral("Отмена"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Применить"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setDefault(true);
-    for (QPushButton *b : {Button1, Button2, Button3})
+    m_clearButton = new QPushButton(QStringLiteral("Очистить"), this);
+    m_clearButton->setObjectName(QStringLiteral("Button3"));
+    m_cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    m_cancelButton->setObjectName(QStringLiteral("Button1"));
+    m_applyButton = new QPushButton(QStringLiteral("Применить"), this);
+    m_applyButton->setObjectName(QStringLiteral("Button2"));
+    m_applyButton->setDefault(true);
+    for (QPushButton *b : {m_cancelButton, m_applyButton, m_clearButton})
         b->setAutoDefault(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(valueCaption);
-    top->addWidget(KeyBoard3);
+    top->addWidget(m_keysRow);
     top->addStretch(1);
-    top->addWidget(CheckBox1);
+    top->addWidget(m_shiftCheck);
     auto *keys = new QHBoxLayout;
     keys->addStretch(1);
-    keys->addWidget(AdvKeyBoard1);
-    keys->addWidget(AdvKeyBoard2);
+    keys->addWidget(m_plainKeyboard);
+    keys->addWidget(m_shiftKeyboard);
     keys->addStretch(1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button3);
+    buttons->addWidget(m_clearButton);
     buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_applyButton);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(10, 10, 10, 10);
     v->setSpacing(10);
@@ -89,19 +89,18 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
     v->addStretch(1);
     v->addLayout(buttons);
 
-    for (OnScreenKeyboard *k : {AdvKeyBoard1, AdvKeyBoard2})
+    for (OnScreenKeyboard *k : {m_plainKeyboard, m_shiftKeyboard})
         connect(k, &OnScreenKeyboard::keyClicked, this, &SequenceEditorDialog::onKeyClicked);
-    connect(CheckBox1, &QCheckBox::clicked, this, &SequenceEditorDialog::onShiftToggled);
-    connect(Button3, &QPushButton::clicked, this, &SequenceEditorDialog::clearKeys);
-    connect(Button1, &QPushButton::clicked, this, &SequenceEditorDialog::cancel);
-    connect(Button2, &QPushButton::clicked, this, &SequenceEditorDialog::apply);
+    connect(m_shiftCheck, &QCheckBox::clicked, this, &SequenceEditorDialog::onShiftToggled);
+    connect(m_clearButton, &QPushButton::clicked, this, &SequenceEditorDialog::clearKeys);
+    connect(m_cancelButton, &QPushButton::clicked, this, &SequenceEditorDialog::cancel);
+    connect(m_applyButton, &QPushButton::clicked, this, &SequenceEditorDialog::apply);
 }
 
 std::optional<QString> SequenceEditorDialog::edit(const QString &title, int target, const QString &text)
 {
     setWindowTitle(title);
-    tip = target;
-    code = text;
+    setField(target, text);
     m_result.reset();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
@@ -117,16 +116,16 @@ void SequenceEditorDialog::showEvent(QShowEvent *e)
 void SequenceEditorDialog::loadSequence()
 {
     m_result.reset();
-    m_seq = KeySequence::fromField(code);
-    CheckBox1->setChecked(m_seq.shift());
+    m_seq = KeySequence::fromField(m_fieldText);
+    m_shiftCheck->setChecked(m_seq.shift());
     showKeyboard();
     showComposedKeys();
 }
 
 void SequenceEditorDialog::showKeyboard()
 {
-    AdvKeyBoard2->setVisible(m_seq.shift());
-    AdvKeyBoard1->setVisible(!m_seq.shift());
+    m_shiftKeyboard->setVisible(m_seq.shift());
+    m_plainKeyboard->setVisible(!m_seq.shift());
 }
 
 void SequenceEditorDialog::onKeyClicked(quint8 keyCode)
@@ -138,13 +137,13 @@ void SequenceEditorDialog::onKeyClicked(quint8 keyCode)
 
 void SequenceEditorDialog::showComposedKeys()
 {
-    Edit1->setText(m_seq.codes());
-    qDeleteAll(KeyBoard3->findChildren<QLabel *>(Qt::FindDirectChildrenOnly));
+    m_codesEdit->setText(m_seq.codes());
+    qDeleteAll(m_keysRow->findChildren<QLabel *>(Qt::FindDirectChildrenOnly));
     const int size = OnScreenKeyboard::kKeySize;
     const QStringList names = m_seq.names();
     for (int i = 0; i < names.size(); ++i) {
         // The display row only shows the keys; it takes no clicks.
-        auto *k = new QLabel(names.at(i), KeyBoard3);
+        auto *k = new QLabel(names.at(i), m_keysRow);
         k->setTextFormat(Qt::PlainText);
         k->setAlignment(Qt::AlignCenter);
         k->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -155,7 +154,7 @@ void SequenceEditorDialog::showComposedKeys()
 
 void SequenceEditorDialog::onShiftToggled()
 {
-    m_seq.setShift(CheckBox1->isChecked());
+    m_seq.setShift(m_shiftCheck->isChecked());
     showComposedKeys();
     showKeyboard();
 }
@@ -174,7 +173,7 @@ void SequenceEditorDialog::cancel()
 void SequenceEditorDialog::apply()
 {
     m_result = m_seq.toField();
-    emit applied(tip, *m_result);
+    emit applied(m_tip, *m_result);
     accept();
 }
 

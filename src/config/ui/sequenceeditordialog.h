@@ -33,28 +33,25 @@ public:
     // new 16-digit text on "Применить", nullopt otherwise.
     std::optional<QString> edit(const QString &title, int tip, const QString &code);
 
-    int tip = 0;     // the target field
-    QString code;    // the field's text when the dialog opens
+    // The target field (tip) and its text, for the next showing.
+    void setField(int tip, const QString &text)
+    {
+        m_tip = tip;
+        m_fieldText = text;
+    }
 
     // Handlers.
-    void loadSequence();            // on showing: the keys of `code`
-    void onKeyClicked(quint8 code); // a key of AdvKeyBoard1 or AdvKeyBoard2
-    void showComposedKeys();        // the display row KeyBoard3
-    void onShiftToggled();          // CheckBox1 "LEFT SHIFT"
-    void clearKeys();               // Button3 "Очистить"
-    void cancel();                  // Button1 "Отмена"
-    void apply();                   // Button2 "Применить"
+    void loadSequence();            // on showing: the keys of the field's text
+    void onKeyClicked(quint8 code); // a key of either keyboard
+    void showComposedKeys();        // the display row
+    void onShiftToggled();          // "LEFT SHIFT"
+    void clearKeys();               // "Очистить"
+    void cancel();                  // "Отмена"
+    void apply();                   // "Применить"
 
     const KeySequence &sequence() const { return m_seq; }
     // The text "Применить" gave last, until the dialog opens again.
     const std::optional<QString> &result() const { return m_result; }
-
-    QLineEdit *Edit1;          // the composed codes (hidden)
-    QCheckBox *CheckBox1;      // "LEFT SHIFT"
-    OnScreenKeyboard *AdvKeyBoard1; // without Shift
-    OnScreenKeyboard *AdvKeyBoard2; // with Shift
-    QWidget *KeyBoard3;        // the display row
-    QPushButton *Button1, *Button2, *Button3;
 
 signals:
     // "Применить": the target field receives this text.
@@ -66,6 +63,14 @@ protected:
 private:
     void showKeyboard();
 
+    int m_tip = 0;
+    QString m_fieldText;
+    QLineEdit *m_codesEdit;            // the composed codes (hidden)
+    QCheckBox *m_shiftCheck;           // "LEFT SHIFT"
+    OnScreenKeyboard *m_plainKeyboard; // without Shift
+    OnScreenKeyboard *m_shiftKeyboard; // with Shift
+    QWidget *m_keysRow;                // the display row
+    QPushButton *m_cancelButton, *m_applyButton, *m_clearButton;
     KeySequence m_seq;
     std::optional<QString> m_result;
 };

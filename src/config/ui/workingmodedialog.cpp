@@ -20,7 +20,6 @@ WorkingModeDialog::WorkingModeDialog(QWidget *parent)
     lay->setSpacing(8);
     lay->setContentsMargins(12, 12, 12, 12);
     const QString names[] = {QStringLiteral("Контроль"), QStringLiteral("Открыто"), QStringLiteral("Закрыто")};
-    QToolButton **tiles[] = {&btn1, &btn2, &btn3};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QToolButton(this);
         b->setObjectName(QStringLiteral("btn%1").arg(i + 1));
@@ -32,27 +31,20 @@ WorkingModeDialog::WorkingModeDialog(QWidget *parent)
         b->setAttribute(Qt::WA_Hover);
         b->installEventFilter(this);
         lay->addWidget(b);
-        *tiles[i] = b;
+        m_tiles[size_t(i)] = b;
         connect(b, &QToolButton::clicked, this, [this, i] { onTileClicked(i + 1); });
         raiseTile(i + 1);
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    Timer1.setInterval(kCloseDelayMs);
-    Timer1.setSingleShot(true);
-    connect(&Timer1, &QTimer::timeout, this, &WorkingModeDialog::finishChoice);
+    m_closeTimer.setObjectName(QStringLiteral("Timer1"));
+    m_closeTimer.setInterval(kCloseDelayMs);
+    m_closeTimer.setSingleShot(true);
+    connect(&m_closeTimer, &QTimer::timeout, this, &WorkingModeDialog::finishChoice);
 }
 
 QToolButton *WorkingModeDialog::tile(int n) const
 {
-    switch (n) {
-    case 1:
-        return btn1;
-    case 2:
-        return btn2;
-    case 3:
-        return btn3;
-    }
-    return nullptr;
+    return n >= 1 && n <= int(m_tiles.size()) ? m_tiles[size_t(n - 1)] : nullptr;
 }
 
 bool WorkingModeDialog::isPressed(int n) const
@@ -92,12 +84,13 @@ void WorkingModeDialog::pressTile(int n)
 
 void WorkingModeDialog::resetTiles()
 {
-    Timer1.stop();
+    m_closeTimer.stop();
     m_pending = 0;
+    m_choice = WorkingModeChoice::None;
     for (int n = 1; n <= 3; ++n)
         raiseTile(n);
-    if (curmode >= 1 && curmode <= 3)
-        pressTile(curmode);
+    if (m_currentMode >= 1 && m_currentMode <= 3)
+        pressTile(m_currentMode);
 }
 
 void WorkingModeDialog::showEvent(QShowEvent *e)
@@ -108,7 +101,7 @@ void WorkingModeDialog::showEvent(QShowEvent *e)
 
 void WorkingModeDialog::onTileClicked(int n)
 {
-    if (Timer1.isActive())
+    if (m_closeTimer.isActive())
         return; // a choice is already closing the dialog
     if (isPressed(n)) {
         reject();
@@ -118,14 +111,15 @@ void WorkingModeDialog::onTileClicked(int n)
         if (k != n)
             raiseTile(k);
     pressTile(n);
-    m_pending = kResultBase + n;
-    Timer1.start();
+    m_pending = n;
+    m_closeTimer.start();
 }
 
 void WorkingModeDialog::finishChoice()
 {
-    Timer1.stop();
-    done(m_pending);
+    m_closeTimer.stop();
+    m_choice = static_cast<WorkingModeChoice>(m_pending);
+    accept();
 }
 
 bool WorkingModeDialog::eventFilter(QObject *o, QEvent *e)
@@ -138,11 +132,11 @@ bool WorkingModeDialog::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
-int WorkingModeDialog::choose(const QString &title, int current)
+WorkingModeChoice WorkingModeDialog::choose(const QString &title, int current)
 {
     setWindowTitle(title);
-    curmode = current;
-    return exec();
+    m_currentMode = current;
+    return exec() == QDialog::Accepted ? m_choice : WorkingModeChoice::None;
 }
 
 } // namespace kesta
