@@ -31,22 +31,22 @@ void edit(RadioSettings &s, uint8_t what, uint8_t value)
 {
     const int v = value;
     switch (what % 16) {
-    case 0: s.barrier1.output2 = v % 4; break;
-    case 1: s.barrier1.mode = v % 2; break;
-    case 2: s.barrier2.loop1_input = v % 7; break;
-    case 3: s.barrier2.light1 = v % 9; break;
-    case 4: s.barrier2.light2 = v % 9; break;
-    case 5: s.barrier2.safe_input = v % 7; break;
-    case 6: s.barrier3.safe_input[v & 1] = (v >> 1) % 6; break;
-    case 7: s.barrier3.loop_input[v % 3] = (v / 3) % 6; break;
-    case 8: s.barrier3.mode[v & 1] = (v >> 1) & 1; break;
-    case 9: s.barrier3.output1[v & 1] = (v >> 1) % 4; break;
-    case 10: s.barrier3.output2[v & 1] = (v >> 1) % 4; break;
-    case 11: s.radio_input1 = v % 7; break;
-    case 12: s.radio_input2 = v % 7; break;
+    case 0: s.barrier.closeOutput = v % 4; break;
+    case 1: s.barrier.mode = v % 2; break;
+    case 2: s.lightsBarrier.loop1Line = v % 7; break;
+    case 3: s.lightsBarrier.light1 = v % 9; break;
+    case 4: s.lightsBarrier.light2 = v % 9; break;
+    case 5: s.lightsBarrier.photocellLine = v % 7; break;
+    case 6: s.gate.photocellLine[v & 1] = (v >> 1) % 6; break;
+    case 7: s.gate.loopLine[v % 3] = (v / 3) % 6; break;
+    case 8: s.gate.mode[v & 1] = (v >> 1) & 1; break;
+    case 9: s.gate.openOutput[v & 1] = (v >> 1) % 4; break;
+    case 10: s.gate.closeOutput[v & 1] = (v >> 1) % 4; break;
+    case 11: s.loop1Line = v % 7; break;
+    case 12: s.loop2Line = v % 7; break;
     case 13: s.relay[v % 4].time = double(v) * 2.37 - 10.0; break;
-    case 14: s.barrier2.loop2_input = v % 7; break;
-    case 15: s.barrier3.light2 = v % 9; break;
+    case 14: s.lightsBarrier.loop2Line = v % 7; break;
+    case 15: s.gate.light2 = v % 9; break;
     }
 }
 

@@ -68,22 +68,22 @@ void fobButtons(Lines &out, const std::array<bool, 4> &bt)
 void barrier(Lines &out, const RadioSettings::Barrier &b, const RadioForm::BarrierState &st, bool lights)
 {
     const QStringList inputs = radioitems::inputsA();
-    out.add(L::photocell, L::input, line(inputs, b.safe_input, b.safe_inputmode, true));
-    out.time(L::photocell, L::guardInterval, b.safe_time);
+    out.add(L::photocell, L::input, line(inputs, b.photocellLine, b.photocellContact, true));
+    out.time(L::photocell, L::guardInterval, b.guardInterval);
     out.add(L::barrier, L::mode, item(radioitems::barrierModes(), b.mode));
-    out.time(L::barrier, L::openPulse, b.open_time);
-    out.add(L::barrier, st.openOutputLabel, item(radioitems::outputs(), b.output1));
+    out.time(L::barrier, L::openPulse, b.openPulse);
+    out.add(L::barrier, st.openOutputLabel, item(radioitems::outputs(), b.openOutput));
     if (st.closeOutputVisible)
-        out.add(L::barrier, L::closeOutput, item(radioitems::outputs(), b.output2));
-    out.time(L::barrier, L::closePulse, b.close_time);
-    out.time(L::barrier, L::waitPass, b.wait_time);
-    out.time(L::barrier, L::waitClose, b.waitclose_time);
-    wiegand(out, L::wiegandIn, b.wiegand, b.wiegand_len, b.wiegand_CRC);
-    fobButtons(out, b.bt);
+        out.add(L::barrier, L::closeOutput, item(radioitems::outputs(), b.closeOutput));
+    out.time(L::barrier, L::closePulse, b.closePulse);
+    out.time(L::barrier, L::waitPass, b.passWait);
+    out.time(L::barrier, L::waitClose, b.closeWait);
+    wiegand(out, L::wiegandIn, b.wiegand, b.wiegandLen, b.wiegandCrc);
+    fobButtons(out, b.fobButtons);
     if (!lights)
         return;
-    out.add(L::loops, L::loopInput(1), line(inputs, b.loop1_input, b.loop1_inputmode, true));
-    out.add(L::loops, L::loopInput(2), line(inputs, b.loop2_input, b.loop2_inputmode, true));
+    out.add(L::loops, L::loopInput(1), line(inputs, b.loop1Line, b.loop1Contact, true));
+    out.add(L::loops, L::loopInput(2), line(inputs, b.loop2Line, b.loop2Contact, true));
     out.add(L::lightsGroup, L::lightOutput(1), item(radioitems::lights(), b.light1));
     out.add(L::lightsGroup, L::lightOutput(2), item(radioitems::lights(), b.light2));
 }
@@ -92,25 +92,25 @@ void gate(Lines &out, const RadioSettings::Gate &g, const RadioForm::GateState &
 {
     const QStringList inputs = radioitems::inputsB();
     for (int i = 0; i < 2; ++i)
-        out.add(L::boomSensors, L::boomDown(i + 1), line(inputs, g.safe_input[size_t(i)], g.safe_inputmode[size_t(i)], false));
+        out.add(L::boomSensors, L::boomDown(i + 1), line(inputs, g.photocellLine[size_t(i)], g.photocellContact[size_t(i)], false));
     for (size_t i = 0; i < 2; ++i) {
         const int n = int(i) + 1;
         out.add(L::barriers, L::gateMode(n), item(radioitems::barrierModes(), g.mode[i]));
         // The page relabels both open outputs alike ("Выход открытия",
         // "Выход"); in one list of lines they keep their barrier's number.
-        out.add(L::barriers, L::gateOpenOutput(n), item(radioitems::outputs(), g.output1[i]));
+        out.add(L::barriers, L::gateOpenOutput(n), item(radioitems::outputs(), g.openOutput[i]));
         if (st.closeOutputVisible[i])
-            out.add(L::barriers, L::gateCloseOutput(n), item(radioitems::outputs(), g.output2[i]));
+            out.add(L::barriers, L::gateCloseOutput(n), item(radioitems::outputs(), g.closeOutput[i]));
     }
-    out.time(L::barriers, L::openPulse, g.open_time);
-    out.time(L::barriers, L::closePulse, g.close_time);
-    out.time(L::barriers, L::waitPass, g.wait_time);
-    out.time(L::barriers, L::guardInterval, g.safe_time);
-    out.time(L::barriers, L::waitClose, g.waitclose_time);
-    wiegand(out, L::wiegandIn, g.wiegand, g.wiegand_len, g.wiegand_CRC);
-    fobButtons(out, g.bt);
+    out.time(L::barriers, L::openPulse, g.openPulse);
+    out.time(L::barriers, L::closePulse, g.closePulse);
+    out.time(L::barriers, L::waitPass, g.passWait);
+    out.time(L::barriers, L::guardInterval, g.guardInterval);
+    out.time(L::barriers, L::waitClose, g.closeWait);
+    wiegand(out, L::wiegandIn, g.wiegand, g.wiegandLen, g.wiegandCrc);
+    fobButtons(out, g.fobButtons);
     for (int i = 0; i < 3; ++i)
-        out.add(L::loops, L::loopInput(i + 1), line(inputs, g.loop_input[size_t(i)], g.loop_inputmode[size_t(i)], false));
+        out.add(L::loops, L::loopInput(i + 1), line(inputs, g.loopLine[size_t(i)], g.loopContact[size_t(i)], false));
     out.add(L::lightsGroup, L::lightOutput(1), item(radioitems::lights(), g.light1));
     out.add(L::lightsGroup, L::lightOutput(2), item(radioitems::lights(), g.light2));
 }
@@ -140,25 +140,25 @@ QStringList describeRadioRecord(const QString &hex)
             out.add(group, L::mode, item(radioitems::relayModes(), r.mode));
             out.time(group, L::pulseLength, r.time);
             for (int b = 0; b < 4; ++b)
-                out.flag(group, L::relayButton(b + 1), r.bt[size_t(b)]);
+                out.flag(group, L::relayButton(b + 1), r.fobButtons[size_t(b)]);
         }
         break;
     case RadioFormat::Reader: {
         wiegand(out, L::wiegandOut, s.wiegandType, s.wiegandLen, s.wiegandCrc);
         out.add(L::wiegandOut, L::buttonCode, item(radioitems::buttonCodes(), s.buttonCode));
         const QStringList inputs = radioitems::inputsA();
-        out.add(L::loops, L::loopInput(1), line(inputs, s.radio_input1, s.radio_input1_mode, true));
-        out.add(L::loops, L::loopInput(2), line(inputs, s.radio_input2, s.radio_input2_mode, true));
+        out.add(L::loops, L::loopInput(1), line(inputs, s.loop1Line, s.loop1Contact, true));
+        out.add(L::loops, L::loopInput(2), line(inputs, s.loop2Line, s.loop2Contact, true));
         break;
     }
     case RadioFormat::Barrier:
-        barrier(out, s.barrier1, f.barrier1, false);
+        barrier(out, s.barrier, f.barrier, false);
         break;
     case RadioFormat::BarrierLights:
-        barrier(out, s.barrier2, f.barrier2, true);
+        barrier(out, s.lightsBarrier, f.lightsBarrier, true);
         break;
     case RadioFormat::Gate:
-        gate(out, s.barrier3, f.barrier3);
+        gate(out, s.gate, f.gate);
         break;
     }
     return out.take();

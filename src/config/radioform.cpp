@@ -11,12 +11,12 @@ bool namesLine(int index)
 
 RadioForm::BarrierState &barrierState(RadioForm &f, RadioFormat panel)
 {
-    return panel == RadioFormat::BarrierLights ? f.barrier2 : f.barrier1;
+    return panel == RadioFormat::BarrierLights ? f.lightsBarrier : f.barrier;
 }
 
 const RadioSettings::Barrier &barrierSettings(const RadioForm &f, RadioFormat panel)
 {
-    return panel == RadioFormat::BarrierLights ? f.s.barrier2 : f.s.barrier1;
+    return panel == RadioFormat::BarrierLights ? f.s.lightsBarrier : f.s.barrier;
 }
 
 } // namespace
@@ -45,13 +45,13 @@ void wiegandRule(RadioForm &f, RadioFormat panel)
         f.readerWiegandDetail = f.s.wiegandType == kFixedLength;
         break;
     case RadioFormat::Barrier:
-        f.barrier1.wiegandDetail = f.s.barrier1.wiegand == kFixedLength;
+        f.barrier.wiegandDetail = f.s.barrier.wiegand == kFixedLength;
         break;
     case RadioFormat::BarrierLights:
-        f.barrier2.wiegandDetail = f.s.barrier2.wiegand == kFixedLength;
+        f.lightsBarrier.wiegandDetail = f.s.lightsBarrier.wiegand == kFixedLength;
         break;
     case RadioFormat::Gate:
-        f.barrier3.wiegandDetail = f.s.barrier3.wiegand == kFixedLength;
+        f.gate.wiegandDetail = f.s.gate.wiegand == kFixedLength;
         break;
     case RadioFormat::Relay:
         break;
@@ -67,20 +67,20 @@ void relayModeRule(RadioForm &f, int relay)
 
 void photocellRule(RadioForm &f, RadioFormat panel)
 {
-    barrierState(f, panel).safeEnabled = namesLine(barrierSettings(f, panel).safe_input);
+    barrierState(f, panel).safeEnabled = namesLine(barrierSettings(f, panel).photocellLine);
 }
 
 void loopRule(RadioForm &f)
 {
-    f.barrier2.loopModeEnabled = {namesLine(f.s.barrier2.loop1_input), namesLine(f.s.barrier2.loop2_input)};
+    f.lightsBarrier.loopModeEnabled = {namesLine(f.s.lightsBarrier.loop1Line), namesLine(f.s.lightsBarrier.loop2Line)};
 }
 
 void readerLoopRule(RadioForm &f, int loop)
 {
     if (loop < 0 || loop > 1)
         return;
-    int &mine = loop == 0 ? f.s.radio_input1 : f.s.radio_input2;
-    int &other = loop == 0 ? f.s.radio_input2 : f.s.radio_input1;
+    int &mine = loop == 0 ? f.s.loop1Line : f.s.loop2Line;
+    int &other = loop == 0 ? f.s.loop2Line : f.s.loop1Line;
     if (namesLine(mine)) {
         f.readerLoopModeEnabled[size_t(loop)] = true;
         if (other == mine) {
@@ -105,10 +105,10 @@ void sluiceModeRule(RadioForm &f, int barrier)
 {
     if (barrier < 0 || barrier > 1)
         return;
-    const bool pulse = f.s.barrier3.mode[size_t(barrier)] != kLevel;
-    f.barrier3.openOutputLabel[size_t(barrier)] = pulse ? radiolabels::openOutputPulse : radiolabels::openOutputLevel;
-    f.barrier3.closeOutputVisible[size_t(barrier)] = pulse;
-    f.barrier3.pulseEnabled = !(f.s.barrier3.mode[0] == kLevel && f.s.barrier3.mode[1] == kLevel);
+    const bool pulse = f.s.gate.mode[size_t(barrier)] != kLevel;
+    f.gate.openOutputLabel[size_t(barrier)] = pulse ? radiolabels::openOutputPulse : radiolabels::openOutputLevel;
+    f.gate.closeOutputVisible[size_t(barrier)] = pulse;
+    f.gate.pulseEnabled = !(f.s.gate.mode[0] == kLevel && f.s.gate.mode[1] == kLevel);
 }
 
 void refresh(RadioForm &f)

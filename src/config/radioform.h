@@ -36,11 +36,11 @@ struct RadioForm
     std::optional<RadioFormat> panel = RadioFormat::Barrier; // the one panel shown; none without a format
     bool modeEnabled = true;                     // the working-mode button
     bool readerWiegandDetail = false;            // the reader's Wiegand length and CRC check, with their labels
-    std::array<bool, 2> readerLoopModeEnabled{true, true}; // radio_input1_mode, radio_input2_mode
+    std::array<bool, 2> readerLoopModeEnabled{true, true}; // loop1Contact, loop2Contact
     std::array<bool, 4> relayTimeEnabled{true, true, true, true};
-    BarrierState barrier1;
-    BarrierState barrier2;
-    GateState barrier3;
+    BarrierState barrier;
+    BarrierState lightsBarrier;
+    GateState gate;
 };
 
 namespace radio {
@@ -62,7 +62,7 @@ void relayModeRule(RadioForm &f, int relay);
 void photocellRule(RadioForm &f, RadioFormat panel);
 // barrier2_loop1_input, barrier2_loop2_input.
 void loopRule(RadioForm &f);
-// radio_input1 (loop 0), radio_input2 (loop 1): a line taken by the other
+// loop1Line (loop 0), loop2Line (loop 1): a line taken by the other
 // loop is released there.
 void readerLoopRule(RadioForm &f, int loop);
 // barrier1_mode (Barrier), barrier2_mode (BarrierLights).

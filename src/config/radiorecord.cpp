@@ -137,18 +137,18 @@ int lightOf(const Record &r, quint8 code)
 void decodeBarrier(const Record &r, RadioSettings::Barrier &b)
 {
     b.wiegand = choiceOf(r[kWiegandType], radioitems::wiegandTypes());
-    b.wiegand_len = wiegandLength(r[kWiegandLength]);
-    b.wiegand_CRC = choiceOf(r[kWiegandCrc], radioitems::crcChecks());
-    b.open_time = seconds(r, 0);
-    b.close_time = seconds(r, 1);
-    b.wait_time = seconds(r, 2);
-    b.safe_time = seconds(r, 3);
-    b.waitclose_time = seconds(r, 4);
+    b.wiegandLen = wiegandLength(r[kWiegandLength]);
+    b.wiegandCrc = choiceOf(r[kWiegandCrc], radioitems::crcChecks());
+    b.openPulse = seconds(r, 0);
+    b.closePulse = seconds(r, 1);
+    b.passWait = seconds(r, 2);
+    b.guardInterval = seconds(r, 3);
+    b.closeWait = seconds(r, 4);
     const std::optional<Found> safe = firstLine(r, kSafe);
-    b.safe_input = safe ? safe->line : kUnused;
-    b.safe_inputmode = safe ? safe->contact : 0;
-    barrierOutputs(r, kLevelOut, kOpen, kClose, b.mode, b.output1, b.output2);
-    b.bt = buttons(r[kControl]);
+    b.photocellLine = safe ? safe->line : kUnused;
+    b.photocellContact = safe ? safe->contact : 0;
+    barrierOutputs(r, kLevelOut, kOpen, kClose, b.mode, b.openOutput, b.closeOutput);
+    b.fobButtons = buttons(r[kControl]);
 }
 
 // ---- encoding
@@ -217,8 +217,8 @@ template <typename B>
 void barrierHead(RecordBuilder &out, RadioFormat format, const B &b)
 {
     out.byte(quint8(format) + 1);
-    out.wiegand(b.wiegand, b.wiegand_len, b.wiegand_CRC);
-    for (double t : {b.open_time, b.close_time, b.wait_time, b.safe_time, b.waitclose_time})
+    out.wiegand(b.wiegand, b.wiegandLen, b.wiegandCrc);
+    for (double t : {b.openPulse, b.closePulse, b.passWait, b.guardInterval, b.closeWait})
         out.time(t);
     out.byte(1);
 }
@@ -269,7 +269,7 @@ EncodeResult encodeRelay(const RadioSettings &s)
     for (quint8 b : {kLoop1, kLoop2, kFree, kFree, kFree, kFree, kOpen, kClose, kLight1, kLight2})
         out.byte(b);
     for (const RadioSettings::Relay &r : s.relay)
-        out.byte(quint8((r.mode == kTrigger ? 0x10 : 0) | mask(r.bt)));
+        out.byte(quint8((r.mode == kTrigger ? 0x10 : 0) | mask(r.fobButtons)));
     out.byte(s.autoEnrol ? 2 : 1);
     return {out.element(), {}, {}};
 }
@@ -282,10 +282,10 @@ EncodeResult encodeReader(const RadioSettings &s)
     out.fixedTimes();
     out.byte(codeOf(s.buttonCode));
     for (int k = 1; k <= kInputLines; ++k) {
-        if (s.radio_input1 == k)
-            out.byte(kLoop1 | contact(s.radio_input1_mode));
-        else if (s.radio_input2 == k)
-            out.byte(kLoop2 | contact(s.radio_input2_mode));
+        if (s.loop1Line == k)
+            out.byte(kLoop1 | contact(s.loop1Contact));
+        else if (s.loop2Line == k)
+            out.byte(kLoop2 | contact(s.loop2Contact));
         else
             out.byte(kFree);
     }
@@ -299,29 +299,29 @@ EncodeResult encodeReader(const RadioSettings &s)
 
 EncodeResult encodeBarrier(const RadioSettings &s)
 {
-    const RadioSettings::Barrier &b = s.barrier1;
+    const RadioSettings::Barrier &b = s.barrier;
     const bool lvl = level(b.mode);
-    if (!lvl && b.output1 == b.output2)
+    if (!lvl && b.openOutput == b.closeOutput)
         return {std::nullopt, kSameOutputRefusal, QStringLiteral("barrier1_output2")};
     RecordBuilder out;
     barrierHead(out, RadioFormat::Barrier, b);
     for (int k = 1; k <= kInputLines; ++k)
-        out.byte(b.safe_input == k ? quint8(kSafe | contact(b.safe_inputmode)) : kFree);
+        out.byte(b.photocellLine == k ? quint8(kSafe | contact(b.photocellContact)) : kFree);
     for (int r = 0; r < 4; ++r) {
-        if (b.output1 == r)
+        if (b.openOutput == r)
             out.byte(lvl ? kLevelOut : kOpen);
-        else if (!lvl && b.output2 == r)
+        else if (!lvl && b.closeOutput == r)
             out.byte(kClose);
         else
             out.byte(kFree);
     }
-    return barrierTail(out, b.bt);
+    return barrierTail(out, b.fobButtons);
 }
 
 EncodeResult encodeBarrierLights(const RadioSettings &s)
 {
-    const RadioSettings::Barrier &b = s.barrier2;
-    if (b.loop1_input <= kUnused && b.loop2_input <= kUnused)
+    const RadioSettings::Barrier &b = s.lightsBarrier;
+    if (b.loop1Line <= kUnused && b.loop2Line <= kUnused)
         return {std::nullopt, kNoLoopRefusal, QStringLiteral("barrier2_loop1_input")};
     const bool lvl = level(b.mode);
     RecordBuilder out;
@@ -331,27 +331,27 @@ EncodeResult encodeBarrierLights(const RadioSettings &s)
             const int k = line + 1;
             const bool io = line >= 2;
             return QVarLengthArray<Claim, 6>{
-                {b.safe_input == k, quint8(kSafe | contact(b.safe_inputmode)), "barrier2_safe_input"},
-                {b.loop1_input == k, quint8(kLoop1 | contact(b.loop1_inputmode)), "barrier2_loop1_input"},
-                {b.loop2_input == k, quint8(kLoop2 | contact(b.loop2_inputmode)), "barrier2_loop2_input"},
+                {b.photocellLine == k, quint8(kSafe | contact(b.photocellContact)), "barrier2_safe_input"},
+                {b.loop1Line == k, quint8(kLoop1 | contact(b.loop1Contact)), "barrier2_loop1_input"},
+                {b.loop2Line == k, quint8(kLoop2 | contact(b.loop2Contact)), "barrier2_loop2_input"},
                 {io && b.light1 == k - 2, kLight1, "barrier2_light1"},
                 {io && b.light2 == k - 2, kLight2, "barrier2_light2"},
             };
         }
         const int r = line - kInputLines;
         return QVarLengthArray<Claim, 6>{
-            {b.output1 == r, lvl ? kLevelOut : kOpen, "barrier2_output1"},
-            {!lvl && b.output2 == r, kClose, "barrier2_output2"},
+            {b.openOutput == r, lvl ? kLevelOut : kOpen, "barrier2_output1"},
+            {!lvl && b.closeOutput == r, kClose, "barrier2_output2"},
             {b.light1 == r + 5, kLight1, "barrier2_light1"},
             {b.light2 == r + 5, kLight2, "barrier2_light2"},
         };
     };
-    return assignLines(out, candidates, b.bt);
+    return assignLines(out, candidates, b.fobButtons);
 }
 
 EncodeResult encodeGate(const RadioSettings &s)
 {
-    const RadioSettings::Gate &g = s.barrier3;
+    const RadioSettings::Gate &g = s.gate;
     const bool lvl1 = level(g.mode[0]);
     const bool lvl2 = level(g.mode[1]);
     RecordBuilder out;
@@ -360,26 +360,26 @@ EncodeResult encodeGate(const RadioSettings &s)
         if (line < kInputLines) {
             const bool io = line >= 2;
             return QVarLengthArray<Claim, 7>{
-                {g.safe_input[0] == line, quint8(kSafe | contact(g.safe_inputmode[0])), "barrier3_safe1_input"},
-                {g.safe_input[1] == line, quint8(kSafe2 | contact(g.safe_inputmode[1])), "barrier3_safe2_input"},
-                {g.loop_input[0] == line, quint8(kLoop1 | contact(g.loop_inputmode[0])), "barrier3_loop1_input"},
-                {g.loop_input[1] == line, quint8(kLoop2 | contact(g.loop_inputmode[1])), "barrier3_loop2_input"},
-                {g.loop_input[2] == line, quint8(kLoop3 | contact(g.loop_inputmode[2])), "barrier3_loop3_input"},
+                {g.photocellLine[0] == line, quint8(kSafe | contact(g.photocellContact[0])), "barrier3_safe1_input"},
+                {g.photocellLine[1] == line, quint8(kSafe2 | contact(g.photocellContact[1])), "barrier3_safe2_input"},
+                {g.loopLine[0] == line, quint8(kLoop1 | contact(g.loopContact[0])), "barrier3_loop1_input"},
+                {g.loopLine[1] == line, quint8(kLoop2 | contact(g.loopContact[1])), "barrier3_loop2_input"},
+                {g.loopLine[2] == line, quint8(kLoop3 | contact(g.loopContact[2])), "barrier3_loop3_input"},
                 {io && g.light1 == line - 1, kLight1, "barrier3_light1"},
                 {io && g.light2 == line - 1, kLight2, "barrier3_light2"},
             };
         }
         const int r = line - kInputLines;
         return QVarLengthArray<Claim, 7>{
-            {g.output1[0] == r, lvl1 ? kLevelOut : kOpen, "barrier31_output1"},
-            {!lvl1 && g.output2[0] == r, kClose, "barrier31_output2"},
-            {g.output1[1] == r, lvl2 ? kLevelOut2 : kOpen2, "barrier32_output1"},
-            {!lvl2 && g.output2[1] == r, kClose2, "barrier32_output2"},
+            {g.openOutput[0] == r, lvl1 ? kLevelOut : kOpen, "barrier31_output1"},
+            {!lvl1 && g.closeOutput[0] == r, kClose, "barrier31_output2"},
+            {g.openOutput[1] == r, lvl2 ? kLevelOut2 : kOpen2, "barrier32_output1"},
+            {!lvl2 && g.closeOutput[1] == r, kClose2, "barrier32_output2"},
             {g.light1 == r + 5, kLight1, "barrier3_light1"},
             {g.light2 == r + 5, kLight2, "barrier3_light2"},
         };
     };
-    return assignLines(out, candidates, g.bt);
+    return assignLines(out, candidates, g.fobButtons);
 }
 
 // No format chosen (a record with an unknown format byte was read): the
@@ -453,16 +453,16 @@ std::optional<RadioSettings> config_hex_to_guid4(const QString &hex)
     s.wiegandLen = wiegandLength(r[kWiegandLength]);
     s.wiegandCrc = choiceOf(r[kWiegandCrc], radioitems::crcChecks());
     s.buttonCode = choiceOf(r[kButtonCode], radioitems::buttonCodes());
-    s.radio_input1 = s.radio_input2 = kUnused;
-    s.radio_input1_mode = s.radio_input2_mode = 0;
+    s.loop1Line = s.loop2Line = kUnused;
+    s.loop1Contact = s.loop2Contact = 0;
     for (int k = 1; k <= kInputLines; ++k) {
         const quint8 v = r[kLines + k - 1];
         if (v == kLoop1 || v == (kLoop1 | kNc)) {
-            s.radio_input1 = k;
-            s.radio_input1_mode = v == kLoop1 ? 0 : 1;
+            s.loop1Line = k;
+            s.loop1Contact = v == kLoop1 ? 0 : 1;
         } else if (v == kLoop2 || v == (kLoop2 | kNc)) {
-            s.radio_input2 = k;
-            s.radio_input2_mode = v == kLoop2 ? 0 : 1;
+            s.loop2Line = k;
+            s.loop2Contact = v == kLoop2 ? 0 : 1;
         }
     }
 
@@ -471,48 +471,48 @@ std::optional<RadioSettings> config_hex_to_guid4(const QString &hex)
         RadioSettings::Relay &rl = s.relay[size_t(n)];
         rl.time = seconds(r, n);
         const quint8 control = r[kControl + n];
-        rl.bt = buttons(control);
+        rl.fobButtons = buttons(control);
         rl.mode = control & 0x10 ? kTrigger : 0;
     }
     s.autoEnrol = r[kEnrol] == 2;
 
     // Barrier; barrier with lights adds the loops (first line wins) and the lights.
-    decodeBarrier(r, s.barrier1);
-    decodeBarrier(r, s.barrier2);
-    for (auto [code, input, mode] : {std::tuple{kLoop1, &s.barrier2.loop1_input, &s.barrier2.loop1_inputmode},
-                                     std::tuple{kLoop2, &s.barrier2.loop2_input, &s.barrier2.loop2_inputmode}}) {
+    decodeBarrier(r, s.barrier);
+    decodeBarrier(r, s.lightsBarrier);
+    for (auto [code, input, mode] : {std::tuple{kLoop1, &s.lightsBarrier.loop1Line, &s.lightsBarrier.loop1Contact},
+                                     std::tuple{kLoop2, &s.lightsBarrier.loop2Line, &s.lightsBarrier.loop2Contact}}) {
         const std::optional<Found> f = firstLine(r, code);
         *input = f ? f->line : kUnused;
         *mode = f ? f->contact : 0;
     }
-    s.barrier2.light1 = lightOf(r, kLight1);
-    s.barrier2.light2 = lightOf(r, kLight2);
+    s.lightsBarrier.light1 = lightOf(r, kLight1);
+    s.lightsBarrier.light2 = lightOf(r, kLight2);
 
     // Sluice: lines of input list B (Sens 1 = 0); first line wins.
-    RadioSettings::Gate &g = s.barrier3;
-    g.wiegand = s.barrier1.wiegand;
-    g.wiegand_len = s.barrier1.wiegand_len;
-    g.wiegand_CRC = s.barrier1.wiegand_CRC;
-    g.open_time = seconds(r, 0);
-    g.close_time = seconds(r, 1);
-    g.wait_time = seconds(r, 2);
-    g.safe_time = seconds(r, 3);
-    g.waitclose_time = seconds(r, 4);
+    RadioSettings::Gate &g = s.gate;
+    g.wiegand = s.barrier.wiegand;
+    g.wiegandLen = s.barrier.wiegandLen;
+    g.wiegandCrc = s.barrier.wiegandCrc;
+    g.openPulse = seconds(r, 0);
+    g.closePulse = seconds(r, 1);
+    g.passWait = seconds(r, 2);
+    g.guardInterval = seconds(r, 3);
+    g.closeWait = seconds(r, 4);
     const auto sensor = [&](quint8 code, int &input, int &mode) {
         const std::optional<Found> f = firstLine(r, code);
         input = f ? f->line - 1 : 0;
         mode = f ? f->contact : 0;
     };
-    sensor(kSafe, g.safe_input[0], g.safe_inputmode[0]);
-    sensor(kSafe2, g.safe_input[1], g.safe_inputmode[1]);
-    sensor(kLoop1, g.loop_input[0], g.loop_inputmode[0]);
-    sensor(kLoop2, g.loop_input[1], g.loop_inputmode[1]);
-    sensor(kLoop3, g.loop_input[2], g.loop_inputmode[2]);
-    barrierOutputs(r, kLevelOut, kOpen, kClose, g.mode[0], g.output1[0], g.output2[0]);
-    barrierOutputs(r, kLevelOut2, kOpen2, kClose2, g.mode[1], g.output1[1], g.output2[1]);
-    g.light1 = s.barrier2.light1;
-    g.light2 = s.barrier2.light2;
-    g.bt = buttons(r[kControl]);
+    sensor(kSafe, g.photocellLine[0], g.photocellContact[0]);
+    sensor(kSafe2, g.photocellLine[1], g.photocellContact[1]);
+    sensor(kLoop1, g.loopLine[0], g.loopContact[0]);
+    sensor(kLoop2, g.loopLine[1], g.loopContact[1]);
+    sensor(kLoop3, g.loopLine[2], g.loopContact[2]);
+    barrierOutputs(r, kLevelOut, kOpen, kClose, g.mode[0], g.openOutput[0], g.closeOutput[0]);
+    barrierOutputs(r, kLevelOut2, kOpen2, kClose2, g.mode[1], g.openOutput[1], g.closeOutput[1]);
+    g.light1 = s.lightsBarrier.light1;
+    g.light2 = s.lightsBarrier.light2;
+    g.fobButtons = buttons(r[kControl]);
     return s;
 }
 

@@ -24,35 +24,35 @@ struct RadioSettings
 
     struct Relay // relayN_ on RelayPanel
     {
-        int mode = 0;       // relay mode list
-        double time = 0;    // pulse length
-        std::array<bool, 4> bt{}; // fob buttons 1-4 that operate the relay
+        int mode = 0;                     // relay mode list
+        double time = 0;                  // pulse length
+        std::array<bool, 4> fobButtons{}; // fob buttons 1-4 that operate the relay
         bool operator==(const Relay &) const = default;
     };
 
     // A barrier of BarrierPanel (barrier1_) or BarrierLightsPanel (barrier2_).
     struct Barrier
     {
-        int safe_input = 0;     // photocell line, input list A
-        int safe_inputmode = 0; // contact list
-        double safe_time = 0;   // guard interval
-        int mode = 0;           // barrier mode list
-        double open_time = 0;
-        double close_time = 0;
-        double wait_time = 0;
-        double waitclose_time = 0;
-        int output1 = 0;        // open output (output list)
-        int output2 = 0;        // close output
-        int wiegand = 0;        // Wiegand type list
-        int wiegand_len = kWiegandMin;
-        int wiegand_CRC = 0;    // CRC check list
-        std::array<bool, 4> bt{}; // fob buttons
+        int photocellLine = 0;            // photocell line, input list A
+        int photocellContact = 0;         // contact list
+        double guardInterval = 0;         // guard interval
+        int mode = 0;                     // barrier mode list
+        double openPulse = 0;
+        double closePulse = 0;
+        double passWait = 0;
+        double closeWait = 0;
+        int openOutput = 0;               // open output (output list)
+        int closeOutput = 0;              // close output
+        int wiegand = 0;                  // Wiegand type list
+        int wiegandLen = kWiegandMin;
+        int wiegandCrc = 0;               // CRC check list
+        std::array<bool, 4> fobButtons{}; // fob buttons
         // Barrier with lights only.
-        int loop1_input = 0;    // input list A
-        int loop1_inputmode = 0;
-        int loop2_input = 0;
-        int loop2_inputmode = 0;
-        int light1 = 0;         // light list
+        int loop1Line = 0; // input list A
+        int loop1Contact = 0;
+        int loop2Line = 0;
+        int loop2Contact = 0;
+        int light1 = 0;    // light list
         int light2 = 0;
         bool operator==(const Barrier &) const = default;
     };
@@ -60,22 +60,22 @@ struct RadioSettings
     // The sluice of two barriers (BarrierGatePanel, barrier3_ / barrier31_ / barrier32_).
     struct Gate
     {
-        std::array<int, 2> safe_input{};     // barrier3_safe1_input, _safe2_input (input list B)
-        std::array<int, 2> safe_inputmode{};
-        std::array<int, 2> mode{};           // barrier31_mode, barrier32_mode
-        std::array<int, 2> output1{};        // barrier31_output1, barrier32_output1
-        std::array<int, 2> output2{};        // barrier31_output2, barrier32_output2
-        double open_time = 0;
-        double close_time = 0;
-        double wait_time = 0;
-        double safe_time = 0;
-        double waitclose_time = 0;           // not shown, read and written all the same
+        std::array<int, 2> photocellLine{}; // barrier3_safe1_input, _safe2_input (input list B)
+        std::array<int, 2> photocellContact{};
+        std::array<int, 2> mode{};          // barrier31_mode, barrier32_mode
+        std::array<int, 2> openOutput{};    // barrier31_output1, barrier32_output1
+        std::array<int, 2> closeOutput{};   // barrier31_output2, barrier32_output2
+        double openPulse = 0;
+        double closePulse = 0;
+        double passWait = 0;
+        double guardInterval = 0;
+        double closeWait = 0;               // not shown, read and written all the same
         int wiegand = 0;
-        int wiegand_len = kWiegandMin;
-        int wiegand_CRC = 0;
-        std::array<bool, 4> bt{};
-        std::array<int, 3> loop_input{};     // barrier3_loop1_input … loop3 (input list B)
-        std::array<int, 3> loop_inputmode{};
+        int wiegandLen = kWiegandMin;
+        int wiegandCrc = 0;
+        std::array<bool, 4> fobButtons{};
+        std::array<int, 3> loopLine{};      // barrier3_loop1_input … loop3 (input list B)
+        std::array<int, 3> loopContact{};
         int light1 = 0;
         int light2 = 0;
         bool operator==(const Gate &) const = default;
@@ -92,14 +92,14 @@ struct RadioSettings
     int wiegandLen = kWiegandMin;
     int wiegandCrc = 0;
     int buttonCode = 0;
-    int radio_input1 = 0; // input list A
-    int radio_input1_mode = 0;
-    int radio_input2 = 0;
-    int radio_input2_mode = 0;
+    int loop1Line = 0; // input list A
+    int loop1Contact = 0;
+    int loop2Line = 0;
+    int loop2Contact = 0;
 
-    Barrier barrier1;     // BarrierPanel
-    Barrier barrier2;     // BarrierLightsPanel
-    Gate barrier3;        // BarrierGatePanel
+    Barrier barrier;       // BarrierPanel
+    Barrier lightsBarrier; // BarrierLightsPanel
+    Gate gate;             // BarrierGatePanel
 
     bool operator==(const RadioSettings &) const = default;
 };

@@ -47,46 +47,46 @@ RadioSettings expectedDefaults()
     for (int i = 0; i < 4; ++i) {
         s.relay[size_t(i)].time = times[i];
         s.relay[size_t(i)].mode = 0;
-        s.relay[size_t(i)].bt = {};
-        s.relay[size_t(i)].bt[size_t(i)] = true;
+        s.relay[size_t(i)].fobButtons = {};
+        s.relay[size_t(i)].fobButtons[size_t(i)] = true;
     }
     s.autoEnrol = false;
     s.wiegandType = 0;
     s.wiegandLen = 26;
     s.wiegandCrc = 0;
     s.buttonCode = 0;
-    s.radio_input1 = 1; // Sens 1
-    s.radio_input2 = 2; // Sens 2
-    for (RadioSettings::Barrier *b : {&s.barrier1, &s.barrier2}) {
-        b->open_time = 1.0;
-        b->close_time = 1.0;
-        b->wait_time = 20.0;
-        b->safe_time = 1.0;
-        b->waitclose_time = 1.0;
-        b->safe_input = 0;
+    s.loop1Line = 1; // Sens 1
+    s.loop2Line = 2; // Sens 2
+    for (RadioSettings::Barrier *b : {&s.barrier, &s.lightsBarrier}) {
+        b->openPulse = 1.0;
+        b->closePulse = 1.0;
+        b->passWait = 20.0;
+        b->guardInterval = 1.0;
+        b->closeWait = 1.0;
+        b->photocellLine = 0;
         b->mode = 0;
-        b->output1 = 0; // Реле1
-        b->output2 = 1; // Реле2
-        b->bt = {true, false, false, false};
+        b->openOutput = 0; // Реле1
+        b->closeOutput = 1; // Реле2
+        b->fobButtons = {true, false, false, false};
     }
-    s.barrier2.loop1_input = 1;
-    s.barrier2.loop2_input = 2;
-    s.barrier2.light1 = 7; // Реле 3
-    s.barrier2.light2 = 8; // Реле 4
-    RadioSettings::Gate &g = s.barrier3;
-    g.open_time = 1.0;
-    g.close_time = 1.0;
-    g.wait_time = 20.0;
-    g.safe_time = 1.0;
-    g.waitclose_time = 1.0;
-    g.safe_input = {0, 0};        // both "Sens 1"
-    g.loop_input = {0, 1, 0};     // "Sens 1", "Sens 2", "Sens 1"
+    s.lightsBarrier.loop1Line = 1;
+    s.lightsBarrier.loop2Line = 2;
+    s.lightsBarrier.light1 = 7; // Реле 3
+    s.lightsBarrier.light2 = 8; // Реле 4
+    RadioSettings::Gate &g = s.gate;
+    g.openPulse = 1.0;
+    g.closePulse = 1.0;
+    g.passWait = 20.0;
+    g.guardInterval = 1.0;
+    g.closeWait = 1.0;
+    g.photocellLine = {0, 0};        // both "Sens 1"
+    g.loopLine = {0, 1, 0};     // "Sens 1", "Sens 2", "Sens 1"
     g.mode = {0, 0};
-    g.output1 = {0, 0};
-    g.output2 = {1, 0};           // barrier 1 "Реле1" / "Реле2", barrier 2 "Реле1" / "Реле1"
+    g.openOutput = {0, 0};
+    g.closeOutput = {1, 0};           // barrier 1 "Реле1" / "Реле2", barrier 2 "Реле1" / "Реле1"
     g.light1 = 7;
     g.light2 = 8;
-    g.bt = {true, false, false, false};
+    g.fobButtons = {true, false, false, false};
     return s;
 }
 
@@ -134,13 +134,13 @@ void TestRadioCodec::decodeDefault()
     QCOMPARE(s.format, e.format);
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(s.relay[size_t(i)].time, e.relay[size_t(i)].time);
-        QCOMPARE(s.relay[size_t(i)].bt, e.relay[size_t(i)].bt);
+        QCOMPARE(s.relay[size_t(i)].fobButtons, e.relay[size_t(i)].fobButtons);
     }
-    QCOMPARE(s.radio_input1, e.radio_input1);
-    QCOMPARE(s.barrier1.output2, e.barrier1.output2);
-    QCOMPARE(s.barrier2.light1, e.barrier2.light1);
-    QCOMPARE(s.barrier3.loop_input, e.barrier3.loop_input);
-    QCOMPARE(s.barrier3.output2, e.barrier3.output2);
+    QCOMPARE(s.loop1Line, e.loop1Line);
+    QCOMPARE(s.barrier.closeOutput, e.barrier.closeOutput);
+    QCOMPARE(s.lightsBarrier.light1, e.lightsBarrier.light1);
+    QCOMPARE(s.gate.loopLine, e.gate.loopLine);
+    QCOMPARE(s.gate.closeOutput, e.gate.closeOutput);
     QVERIFY(s == e); // every other field as well
 }
 
@@ -155,16 +155,16 @@ void TestRadioCodec::decode_data()
     QTest::newRow("sluice") << withBytes(kDefault, {{0, "05"}}) << Edit([](RadioSettings &s) { s.format = 4; });
     QTest::newRow("Wiegand fixed, 40, CRC off, button code 8 bit at the end")
         << withBytes(kDefault, {{1, "022802"}, {24, "05"}}) << Edit([](RadioSettings &s) {
-               s.wiegandType = s.barrier1.wiegand = s.barrier2.wiegand = s.barrier3.wiegand = 1;
-               s.wiegandLen = s.barrier1.wiegand_len = s.barrier2.wiegand_len = s.barrier3.wiegand_len = 40;
-               s.wiegandCrc = s.barrier1.wiegand_CRC = s.barrier2.wiegand_CRC = s.barrier3.wiegand_CRC = 1;
+               s.wiegandType = s.barrier.wiegand = s.lightsBarrier.wiegand = s.gate.wiegand = 1;
+               s.wiegandLen = s.barrier.wiegandLen = s.lightsBarrier.wiegandLen = s.gate.wiegandLen = 40;
+               s.wiegandCrc = s.barrier.wiegandCrc = s.lightsBarrier.wiegandCrc = s.gate.wiegandCrc = 1;
                s.buttonCode = 4;
            });
     QTest::newRow("codes outside the lists, length outside 26-66")
         << withBytes(kDefault, {{1, "03FF00"}, {24, "06"}}) << Edit([](RadioSettings &s) {
-               s.wiegandType = s.barrier1.wiegand = s.barrier2.wiegand = s.barrier3.wiegand = -1;
-               s.wiegandLen = s.barrier1.wiegand_len = s.barrier2.wiegand_len = s.barrier3.wiegand_len = 66;
-               s.wiegandCrc = s.barrier1.wiegand_CRC = s.barrier2.wiegand_CRC = s.barrier3.wiegand_CRC = -1;
+               s.wiegandType = s.barrier.wiegand = s.lightsBarrier.wiegand = s.gate.wiegand = -1;
+               s.wiegandLen = s.barrier.wiegandLen = s.lightsBarrier.wiegandLen = s.gate.wiegandLen = 66;
+               s.wiegandCrc = s.barrier.wiegandCrc = s.lightsBarrier.wiegandCrc = s.gate.wiegandCrc = -1;
                s.buttonCode = -1;
            });
     QTest::newRow("times 2.3, 0.1, 600, 6530.1 s (held at 600), enrolment on")
@@ -172,65 +172,65 @@ void TestRadioCodec::decode_data()
                const double t[] = {2.3, 0.1, 600.0, 600.0};
                for (int i = 0; i < 4; ++i)
                    s.relay[size_t(i)].time = t[i];
-               for (RadioSettings::Barrier *b : {&s.barrier1, &s.barrier2}) {
-                   b->open_time = 2.3;
-                   b->close_time = 0.1;
-                   b->wait_time = 600.0;
-                   b->safe_time = 600.0;
+               for (RadioSettings::Barrier *b : {&s.barrier, &s.lightsBarrier}) {
+                   b->openPulse = 2.3;
+                   b->closePulse = 0.1;
+                   b->passWait = 600.0;
+                   b->guardInterval = 600.0;
                }
-               s.barrier3.open_time = 2.3;
-               s.barrier3.close_time = 0.1;
-               s.barrier3.wait_time = 600.0;
-               s.barrier3.safe_time = 600.0;
+               s.gate.openPulse = 2.3;
+               s.gate.closePulse = 0.1;
+               s.gate.passWait = 600.0;
+               s.gate.guardInterval = 600.0;
                s.autoEnrol = true;
            });
     QTest::newRow("control bytes 15 and 00: trigger with buttons 1 and 3, pulse without buttons")
         << withBytes(kDefault, {{35, "1500"}}) << Edit([](RadioSettings &s) {
                s.relay[0].mode = 1;
-               s.relay[0].bt = {true, false, true, false};
-               s.relay[1].bt = {};
-               s.barrier1.bt = s.barrier2.bt = s.barrier3.bt = {true, false, true, false};
+               s.relay[0].fobButtons = {true, false, true, false};
+               s.relay[1].fobButtons = {};
+               s.barrier.fobButtons = s.lightsBarrier.fobButtons = s.gate.fobButtons = {true, false, true, false};
            });
     // Loop 1 on Sens 2 and on I/O 3: the reader takes the later line, the
     // barrier with lights and the sluice the earlier one.
     QTest::newRow("loop 1 on two lines") << withBytes(kDefault, {{25, "FF01FFFF01FF"}}) << Edit([](RadioSettings &s) {
-        s.radio_input1 = 5;
-        s.radio_input1_mode = 0;
-        s.radio_input2 = 0;
-        s.barrier2.loop1_input = 2;
-        s.barrier2.loop1_inputmode = 0;
-        s.barrier2.loop2_input = 0;
-        s.barrier3.loop_input = {1, 0, 0};
+        s.loop1Line = 5;
+        s.loop1Contact = 0;
+        s.loop2Line = 0;
+        s.lightsBarrier.loop1Line = 2;
+        s.lightsBarrier.loop1Contact = 0;
+        s.lightsBarrier.loop2Line = 0;
+        s.gate.loopLine = {1, 0, 0};
     });
     QTest::newRow("photocell and sensors: first line wins")
         << withBytes(kDefault, {{25, "0102242505FF"}}) << Edit([](RadioSettings &s) {
-               s.barrier1.safe_input = s.barrier2.safe_input = 3; // I/O 1
-               s.barrier1.safe_inputmode = s.barrier2.safe_inputmode = 1;
-               s.barrier3.safe_input = {2, 3};
-               s.barrier3.safe_inputmode = {1, 1};
+               s.barrier.photocellLine = s.lightsBarrier.photocellLine = 3; // I/O 1
+               s.barrier.photocellContact = s.lightsBarrier.photocellContact = 1;
+               s.gate.photocellLine = {2, 3};
+               s.gate.photocellContact = {1, 1};
            });
     QTest::newRow("lights: the last line wins")
         << withBytes(kDefault, {{25, "01028485FFFF81828485"}}) << Edit([](RadioSettings &s) {
-               s.barrier2.light1 = s.barrier3.light1 = 7;
-               s.barrier2.light2 = s.barrier3.light2 = 8;
+               s.lightsBarrier.light1 = s.gate.light1 = 7;
+               s.lightsBarrier.light2 = s.gate.light2 = 8;
            });
     QTest::newRow("level mode, lights on I/O lines")
         << withBytes(kDefault, {{27, "8485"}, {31, "FF838888"}}) << Edit([](RadioSettings &s) {
-               s.barrier1.mode = s.barrier2.mode = 1;
-               s.barrier1.output1 = s.barrier2.output1 = 1;
-               s.barrier1.output2 = s.barrier2.output2 = 0;
-               s.barrier2.light1 = s.barrier3.light1 = 1;
-               s.barrier2.light2 = s.barrier3.light2 = 2;
-               s.barrier3.mode = {1, 1};
-               s.barrier3.output1 = {1, 3};
-               s.barrier3.output2 = {0, 0};
+               s.barrier.mode = s.lightsBarrier.mode = 1;
+               s.barrier.openOutput = s.lightsBarrier.openOutput = 1;
+               s.barrier.closeOutput = s.lightsBarrier.closeOutput = 0;
+               s.lightsBarrier.light1 = s.gate.light1 = 1;
+               s.lightsBarrier.light2 = s.gate.light2 = 2;
+               s.gate.mode = {1, 1};
+               s.gate.openOutput = {1, 3};
+               s.gate.closeOutput = {0, 0};
            });
     QTest::newRow("sluice barrier 2 pulse: 86/87") << withBytes(kDefault, {{31, "86878182"}}) << Edit([](RadioSettings &s) {
-        s.barrier1.output1 = s.barrier2.output1 = 2;
-        s.barrier1.output2 = s.barrier2.output2 = 3;
-        s.barrier2.light1 = s.barrier2.light2 = s.barrier3.light1 = s.barrier3.light2 = 0;
-        s.barrier3.output1 = {2, 0};
-        s.barrier3.output2 = {3, 1};
+        s.barrier.openOutput = s.lightsBarrier.openOutput = 2;
+        s.barrier.closeOutput = s.lightsBarrier.closeOutput = 3;
+        s.lightsBarrier.light1 = s.lightsBarrier.light2 = s.gate.light1 = s.gate.light2 = 0;
+        s.gate.openOutput = {2, 0};
+        s.gate.closeOutput = {3, 1};
     });
 }
 
@@ -243,10 +243,10 @@ void TestRadioCodec::decode()
     const std::optional<RadioSettings> s = radio::config_hex_to_guid4(record);
     QVERIFY(s);
     QCOMPARE(s->format, e.format);
-    QCOMPARE(s->radio_input1, e.radio_input1);
-    QCOMPARE(s->barrier2.loop1_input, e.barrier2.loop1_input);
-    QCOMPARE(s->barrier3.loop_input, e.barrier3.loop_input);
-    QCOMPARE(s->barrier2.light1, e.barrier2.light1);
+    QCOMPARE(s->loop1Line, e.loop1Line);
+    QCOMPARE(s->lightsBarrier.loop1Line, e.lightsBarrier.loop1Line);
+    QCOMPARE(s->gate.loopLine, e.gate.loopLine);
+    QCOMPARE(s->lightsBarrier.light1, e.lightsBarrier.light1);
     QVERIFY(*s == e);
     // Lower case reads the same.
     QVERIFY(*radio::config_hex_to_guid4(record.toLower()) == e);
@@ -290,9 +290,9 @@ void TestRadioCodec::encode_data()
                s.relay[0].time = 2.3;
                s.relay[1].time = 0.1;
                s.relay[1].mode = 1;
-               s.relay[1].bt = {true, false, true, false};
+               s.relay[1].fobButtons = {true, false, true, false};
                s.relay[2].time = 600;
-               s.relay[2].bt = {};
+               s.relay[2].fobButtons = {};
                s.relay[3].time = 2.25;
                s.autoEnrol = true;
            })
@@ -303,7 +303,7 @@ void TestRadioCodec::encode_data()
                s.format = 0;
                s.wiegandType = 1;
                s.wiegandLen = 40;
-               s.radio_input1 = 6;
+               s.loop1Line = 6;
            })
         << element(QStringLiteral("01011A01") + kTimes + QStringLiteral("010102FFFFFFFF818284850102040801"));
     QTest::newRow("radio reader: fixed times, loops NC, button code")
@@ -313,69 +313,69 @@ void TestRadioCodec::encode_data()
                s.wiegandLen = 34;
                s.wiegandCrc = 1;
                s.buttonCode = 2;
-               s.radio_input1 = 6;
-               s.radio_input1_mode = 1;
-               s.radio_input2 = 3;
+               s.loop1Line = 6;
+               s.loop1Contact = 1;
+               s.loop2Line = 3;
                s.relay[0].time = 5;
            })
         << element(QStringLiteral("02022202") + kTimes + QStringLiteral("03FFFF02FFFF21818284850000000001"));
     QTest::newRow("radio reader: both loops on one line, loop 1 gets it")
         << Edit([](RadioSettings &s) {
                s.format = 1;
-               s.radio_input1 = 2;
-               s.radio_input2 = 2;
-               s.radio_input2_mode = 1;
+               s.loop1Line = 2;
+               s.loop2Line = 2;
+               s.loop2Contact = 1;
            })
         << element(QStringLiteral("02011A01") + kTimes + QStringLiteral("01FF01FFFFFFFF818284850000000001"));
     QTest::newRow("barrier: photocell NC on I/O 4, level mode, close output ignored")
         << Edit([](RadioSettings &s) {
-               s.barrier1.safe_input = 6;
-               s.barrier1.safe_inputmode = 1;
-               s.barrier1.mode = 1;
-               s.barrier1.output1 = 2;
-               s.barrier1.output2 = 2;
-               s.barrier1.bt = {false, true, false, true};
-               s.barrier1.wiegand = 1;
-               s.barrier1.wiegand_len = 66;
+               s.barrier.photocellLine = 6;
+               s.barrier.photocellContact = 1;
+               s.barrier.mode = 1;
+               s.barrier.openOutput = 2;
+               s.barrier.closeOutput = 2;
+               s.barrier.fobButtons = {false, true, false, true};
+               s.barrier.wiegand = 1;
+               s.barrier.wiegandLen = 66;
            })
         << element(QStringLiteral("03024201") + kTimes + QStringLiteral("01" "FFFFFFFFFF24" "FFFF83FF" "0A000000" "01"));
     QTest::newRow("barrier with lights: level mode, close output on the open relay is no conflict")
         << Edit([](RadioSettings &s) {
                s.format = 3;
-               s.barrier2.mode = 1;
-               s.barrier2.output1 = 1;
-               s.barrier2.output2 = 1;
-               s.barrier2.light1 = 1;  // I/O 1
-               s.barrier2.light2 = 0;
-               s.barrier2.safe_input = 6;
+               s.lightsBarrier.mode = 1;
+               s.lightsBarrier.openOutput = 1;
+               s.lightsBarrier.closeOutput = 1;
+               s.lightsBarrier.light1 = 1;  // I/O 1
+               s.lightsBarrier.light2 = 0;
+               s.lightsBarrier.photocellLine = 6;
            })
         << element(QStringLiteral("04011A01") + kTimes + QStringLiteral("01010284FFFF04FF83FFFF0100000001"));
     QTest::newRow("sluice: every line once")
         << Edit([](RadioSettings &s) {
                s.format = 4;
-               RadioSettings::Gate &g = s.barrier3;
-               g.safe_input = {0, 1};
-               g.safe_inputmode = {0, 1};
-               g.loop_input = {2, 3, 4};
-               g.loop_inputmode = {1, 0, 1};
+               RadioSettings::Gate &g = s.gate;
+               g.photocellLine = {0, 1};
+               g.photocellContact = {0, 1};
+               g.loopLine = {2, 3, 4};
+               g.loopContact = {1, 0, 1};
                g.light1 = 4; // I/O 4
                g.light2 = 7; // Реле 3
                g.mode = {0, 1};
-               g.output1 = {0, 3};
-               g.output2 = {1, 3}; // ignored in level mode
-               g.waitclose_time = 3.5;
+               g.openOutput = {0, 3};
+               g.closeOutput = {1, 3}; // ignored in level mode
+               g.closeWait = 3.5;
            })
         << element(QStringLiteral("05011A01" "0A0000000A000000C80000000A000000" "23000000"
                                   "010425210223848182858801000000" "01"));
     QTest::newRow("sluice: barrier 2 in pulse mode")
         << Edit([](RadioSettings &s) {
                s.format = 4;
-               RadioSettings::Gate &g = s.barrier3;
-               g.safe_input = {0, 1};
-               g.loop_input = {2, 3, 4};
+               RadioSettings::Gate &g = s.gate;
+               g.photocellLine = {0, 1};
+               g.loopLine = {2, 3, 4};
                g.light1 = g.light2 = 0;
-               g.output1 = {0, 2};
-               g.output2 = {1, 3};
+               g.openOutput = {0, 2};
+               g.closeOutput = {1, 3};
            })
         << element(QStringLiteral("05011A01") + kTimes + QStringLiteral("01" "0405010203FF" "81828687" "01000000" "01"));
     QTest::newRow("no format: the 39-byte record")
@@ -388,8 +388,8 @@ void TestRadioCodec::encode_data()
         << QStringLiteral("2327" "01021E01") + kTimes + QStringLiteral("02" "0203" "FFFFFFFFFFFFFFFF" "01010101");
     QTest::newRow("lists without selection write 00")
         << Edit([](RadioSettings &s) {
-               s.barrier1.wiegand = -1;
-               s.barrier1.wiegand_CRC = -1;
+               s.barrier.wiegand = -1;
+               s.barrier.wiegandCrc = -1;
            })
         << element(QStringLiteral("03001A00") + kTimes + QStringLiteral("01FFFFFFFFFFFF8182FFFF0100000001"));
 }
@@ -412,31 +412,31 @@ void TestRadioCodec::refusals_data()
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("barrier: same output") << Edit([](RadioSettings &s) { s.barrier1.output2 = 0; })
+    QTest::newRow("barrier: same output") << Edit([](RadioSettings &s) { s.barrier.closeOutput = 0; })
                                           << QStringLiteral("Нельзя выбирать одинаковый выход на открытие и закрытие");
     QTest::newRow("barrier with lights: no loop, tested first") << Edit([](RadioSettings &s) {
         s.format = 3;
-        s.barrier2.loop1_input = s.barrier2.loop2_input = 0;
-        s.barrier2.output2 = 0; // also a conflict on relay 1
+        s.lightsBarrier.loop1Line = s.lightsBarrier.loop2Line = 0;
+        s.lightsBarrier.closeOutput = 0; // also a conflict on relay 1
     }) << QStringLiteral("Для данного режима работы необходимо задействовать хотя бы одну петлю");
     QTest::newRow("sluice default: boom sensors and loop 1 on Sens 1")
         << Edit([](RadioSettings &s) { s.format = 4; }) << QStringLiteral("Вход \"Sens 1\" можно использовать только один раз");
     QTest::newRow("lights: loop 1 and light 2 on I/O 2") << Edit([](RadioSettings &s) {
         s.format = 3;
-        s.barrier2.loop1_input = 4;
-        s.barrier2.light2 = 2;
+        s.lightsBarrier.loop1Line = 4;
+        s.lightsBarrier.light2 = 2;
     }) << QStringLiteral("Вход-выход \"I/O 2\" можно использовать только один раз");
     QTest::newRow("lights: light 1 on the open relay") << Edit([](RadioSettings &s) {
         s.format = 3;
-        s.barrier2.light1 = 5;
+        s.lightsBarrier.light1 = 5;
     }) << QStringLiteral("Выход \"Реле1\" можно использовать только один раз");
     QTest::newRow("lights: pulse mode, close and light 2 on relay 2") << Edit([](RadioSettings &s) {
         s.format = 3;
-        s.barrier2.light2 = 6;
+        s.lightsBarrier.light2 = 6;
     }) << QStringLiteral("Выход \"Реле2\" можно использовать только один раз");
     QTest::newRow("lights: photocell and loop 2 on Sens 2") << Edit([](RadioSettings &s) {
         s.format = 3;
-        s.barrier2.safe_input = 2;
+        s.lightsBarrier.photocellLine = 2;
     }) << QStringLiteral("Вход \"Sens 2\" можно использовать только один раз");
     // Each line of the sluice: two settings on it.
     const char *const lines[] = {"Вход \"Sens 1\"", "Вход \"Sens 2\"", "Вход-выход \"I/O 1\"", "Вход-выход \"I/O 2\"",
@@ -445,24 +445,24 @@ void TestRadioCodec::refusals_data()
         QTest::addRow("sluice: line %d", g) << Edit([g](RadioSettings &s) {
             s.format = 4;
             // Every other input on its own line: the boom sensors share line g.
-            s.barrier3.safe_input = {g, g};
+            s.gate.photocellLine = {g, g};
             int free = 0;
-            for (int &l : s.barrier3.loop_input) {
+            for (int &l : s.gate.loopLine) {
                 while (free == g)
                     ++free;
                 l = free++;
             }
-            s.barrier3.light1 = s.barrier3.light2 = 0;
+            s.gate.light1 = s.gate.light2 = 0;
         }) << QString::fromUtf8(lines[g]) + QStringLiteral(" можно использовать только один раз");
     }
     for (int r = 0; r < 4; ++r) {
         QTest::addRow("sluice: relay %d", r + 1) << Edit([r](RadioSettings &s) {
             s.format = 4;
-            s.barrier3.safe_input = {0, 1};
-            s.barrier3.loop_input = {2, 3, 4};
-            s.barrier3.light1 = s.barrier3.light2 = 0;
-            s.barrier3.output1 = {r, r};
-            s.barrier3.output2 = {(r + 1) % 4, (r + 2) % 4};
+            s.gate.photocellLine = {0, 1};
+            s.gate.loopLine = {2, 3, 4};
+            s.gate.light1 = s.gate.light2 = 0;
+            s.gate.openOutput = {r, r};
+            s.gate.closeOutput = {(r + 1) % 4, (r + 2) % 4};
         }) << QStringLiteral("Выход \"Реле%1\" можно использовать только один раз").arg(r + 1);
     }
 }
@@ -485,9 +485,9 @@ void TestRadioCodec::refusalsNameTheFirstLine()
 {
     RadioSettings s = defaults();
     s.format = 4;
-    s.barrier3.safe_input = {0, 4};   // I/O 3 claimed twice (with loop 3)
-    s.barrier3.loop_input = {1, 1, 4}; // Sens 2 claimed twice
-    s.barrier3.light1 = s.barrier3.light2 = 0;
+    s.gate.photocellLine = {0, 4};   // I/O 3 claimed twice (with loop 3)
+    s.gate.loopLine = {1, 1, 4}; // Sens 2 claimed twice
+    s.gate.light1 = s.gate.light2 = 0;
     QCOMPARE(radio::config_guid_to_hex4(s).refusal, QStringLiteral("Вход \"Sens 2\" можно использовать только один раз"));
     QCOMPARE(radio::refusals().size(), 12);
 }
@@ -516,7 +516,7 @@ void TestRadioCodec::tenths()
     QCOMPARE(radio::secondsToTenths(seconds), tenths);
     // As written into the record, least significant byte first.
     RadioSettings s = defaults();
-    s.barrier1.wait_time = seconds;
+    s.barrier.passWait = seconds;
     const QString text = *radio::config_guid_to_hex4(s).text;
     QCOMPARE(text.mid(4 + 2 * 12, 8), lehex(tenths, 8));
 }
@@ -550,16 +550,16 @@ void TestRadioCodec::initialPage()
     QCOMPARE(f.panel, std::optional<RadioFormat>(RadioFormat::Barrier));
     QVERIFY(f.modeEnabled);
     QCOMPARE(f.s.relay[0].time, 0.0);
-    QCOMPARE(f.s.barrier3.wiegand_len, 26);
-    QCOMPARE(f.s.barrier1.safe_input, 0);
+    QCOMPARE(f.s.gate.wiegandLen, 26);
+    QCOMPARE(f.s.barrier.photocellLine, 0);
     QVERIFY(!f.s.autoEnrol);
     // The Wiegand length and CRC fields start disabled, everything else enabled.
-    QVERIFY(!f.readerWiegandDetail && !f.barrier1.wiegandDetail && !f.barrier2.wiegandDetail
-            && !f.barrier3.wiegandDetail);
-    QVERIFY(f.barrier1.safeEnabled && f.barrier1.pulseEnabled && f.barrier1.closeOutputVisible);
+    QVERIFY(!f.readerWiegandDetail && !f.barrier.wiegandDetail && !f.lightsBarrier.wiegandDetail
+            && !f.gate.wiegandDetail);
+    QVERIFY(f.barrier.safeEnabled && f.barrier.pulseEnabled && f.barrier.closeOutputVisible);
     QVERIFY(f.readerLoopModeEnabled[0] && f.readerLoopModeEnabled[1]);
-    QCOMPARE(f.barrier1.openOutputLabel, QStringLiteral("Выход открытия:"));
-    QCOMPARE(f.barrier3.openOutputLabel[1], QStringLiteral("Выход открытия шлагбаума 2:"));
+    QCOMPARE(f.barrier.openOutputLabel, QStringLiteral("Выход открытия:"));
+    QCOMPARE(f.gate.openOutputLabel[1], QStringLiteral("Выход открытия шлагбаума 2:"));
 }
 
 void TestRadioCodec::formatRule_data()
@@ -617,67 +617,67 @@ void TestRadioCodec::fieldRules()
     QVERIFY(f.relayTimeEnabled[2]);
 
     // Wiegand: fixed length enables length and CRC, automatic disables them, keeping the values.
-    f.s.barrier2.wiegand = 1;
-    f.s.barrier2.wiegand_len = 44;
+    f.s.lightsBarrier.wiegand = 1;
+    f.s.lightsBarrier.wiegandLen = 44;
     radio::wiegandRule(f, RadioFormat::BarrierLights);
-    QVERIFY(f.barrier2.wiegandDetail);
-    QVERIFY(!f.barrier1.wiegandDetail);
-    f.s.barrier2.wiegand = 0;
+    QVERIFY(f.lightsBarrier.wiegandDetail);
+    QVERIFY(!f.barrier.wiegandDetail);
+    f.s.lightsBarrier.wiegand = 0;
     radio::wiegandRule(f, RadioFormat::BarrierLights);
-    QVERIFY(!f.barrier2.wiegandDetail);
-    QCOMPARE(f.s.barrier2.wiegand_len, 44);
+    QVERIFY(!f.lightsBarrier.wiegandDetail);
+    QCOMPARE(f.s.lightsBarrier.wiegandLen, 44);
     f.s.wiegandType = 1;
     radio::wiegandRule(f, RadioFormat::Reader);
     QVERIFY(f.readerWiegandDetail);
 
     // Photocell not used: guard interval and contact greyed.
-    f.s.barrier1.safe_input = 0;
+    f.s.barrier.photocellLine = 0;
     radio::photocellRule(f, RadioFormat::Barrier);
-    QVERIFY(!f.barrier1.safeEnabled);
-    f.s.barrier1.safe_input = 3;
+    QVERIFY(!f.barrier.safeEnabled);
+    f.s.barrier.photocellLine = 3;
     radio::photocellRule(f, RadioFormat::Barrier);
-    QVERIFY(f.barrier1.safeEnabled);
+    QVERIFY(f.barrier.safeEnabled);
 
     // Loops of the barrier with lights.
-    f.s.barrier2.loop1_input = 0;
-    f.s.barrier2.loop2_input = 4;
+    f.s.lightsBarrier.loop1Line = 0;
+    f.s.lightsBarrier.loop2Line = 4;
     radio::loopRule(f);
-    QCOMPARE(f.barrier2.loopModeEnabled, (std::array<bool, 2>{false, true}));
+    QCOMPARE(f.lightsBarrier.loopModeEnabled, (std::array<bool, 2>{false, true}));
 
     // Barrier mode: level hides the close output, relabels the open output and greys both pulses.
-    f.s.barrier2.mode = 1;
+    f.s.lightsBarrier.mode = 1;
     radio::barrierModeRule(f, RadioFormat::BarrierLights);
-    QVERIFY(!f.barrier2.closeOutputVisible && !f.barrier2.pulseEnabled);
-    QCOMPARE(f.barrier2.openOutputLabel, QStringLiteral("Выход"));
-    QVERIFY(f.barrier1.closeOutputVisible);
-    f.s.barrier2.mode = 0;
+    QVERIFY(!f.lightsBarrier.closeOutputVisible && !f.lightsBarrier.pulseEnabled);
+    QCOMPARE(f.lightsBarrier.openOutputLabel, QStringLiteral("Выход"));
+    QVERIFY(f.barrier.closeOutputVisible);
+    f.s.lightsBarrier.mode = 0;
     radio::barrierModeRule(f, RadioFormat::BarrierLights);
-    QVERIFY(f.barrier2.closeOutputVisible && f.barrier2.pulseEnabled);
-    QCOMPARE(f.barrier2.openOutputLabel, QStringLiteral("Выход открытия"));
+    QVERIFY(f.lightsBarrier.closeOutputVisible && f.lightsBarrier.pulseEnabled);
+    QCOMPARE(f.lightsBarrier.openOutputLabel, QStringLiteral("Выход открытия"));
 }
 
 void TestRadioCodec::readerLoopRule()
 {
     RadioForm f = radio::initialForm();
-    f.s.radio_input1 = 1;
-    f.s.radio_input2 = 4;
-    f.s.radio_input2_mode = 1;
+    f.s.loop1Line = 1;
+    f.s.loop2Line = 4;
+    f.s.loop2Contact = 1;
     radio::refresh(f);
     QVERIFY(f.readerLoopModeEnabled[0] && f.readerLoopModeEnabled[1]);
     // Loop 1 takes loop 2's line: loop 2 is released and greyed.
-    f.s.radio_input1 = 4;
+    f.s.loop1Line = 4;
     radio::readerLoopRule(f, 0);
-    QCOMPARE(f.s.radio_input2, 0);
+    QCOMPARE(f.s.loop2Line, 0);
     QVERIFY(f.readerLoopModeEnabled[0]);
     QVERIFY(!f.readerLoopModeEnabled[1]);
     // And back the other way round.
-    f.s.radio_input2 = 4;
+    f.s.loop2Line = 4;
     radio::readerLoopRule(f, 1);
-    QCOMPARE(f.s.radio_input1, 0);
+    QCOMPARE(f.s.loop1Line, 0);
     QVERIFY(!f.readerLoopModeEnabled[0]);
     QVERIFY(f.readerLoopModeEnabled[1]);
     // "не используется" greys the loop's contact.
-    f.s.radio_input2 = 0;
+    f.s.loop2Line = 0;
     radio::readerLoopRule(f, 1);
     QVERIFY(!f.readerLoopModeEnabled[1]);
 }
@@ -685,21 +685,21 @@ void TestRadioCodec::readerLoopRule()
 void TestRadioCodec::sluiceModeRule()
 {
     RadioForm f = radio::initialForm();
-    f.s.barrier3.mode = {1, 0};
+    f.s.gate.mode = {1, 0};
     radio::sluiceModeRule(f, 0);
-    QCOMPARE(f.barrier3.openOutputLabel[0], QStringLiteral("Выход"));
-    QCOMPARE(f.barrier3.openOutputLabel[1], QStringLiteral("Выход открытия шлагбаума 2:"));
-    QCOMPARE(f.barrier3.closeOutputVisible, (std::array<bool, 2>{false, true}));
-    QVERIFY(f.barrier3.pulseEnabled); // barrier 2 still pulses
-    f.s.barrier3.mode = {1, 1};
+    QCOMPARE(f.gate.openOutputLabel[0], QStringLiteral("Выход"));
+    QCOMPARE(f.gate.openOutputLabel[1], QStringLiteral("Выход открытия шлагбаума 2:"));
+    QCOMPARE(f.gate.closeOutputVisible, (std::array<bool, 2>{false, true}));
+    QVERIFY(f.gate.pulseEnabled); // barrier 2 still pulses
+    f.s.gate.mode = {1, 1};
     radio::sluiceModeRule(f, 1);
-    QVERIFY(!f.barrier3.pulseEnabled);
-    QCOMPARE(f.barrier3.openOutputLabel[1], QStringLiteral("Выход"));
-    f.s.barrier3.mode = {0, 1};
+    QVERIFY(!f.gate.pulseEnabled);
+    QCOMPARE(f.gate.openOutputLabel[1], QStringLiteral("Выход"));
+    f.s.gate.mode = {0, 1};
     radio::sluiceModeRule(f, 0);
-    QVERIFY(f.barrier3.pulseEnabled);
-    QCOMPARE(f.barrier3.openOutputLabel[0], QStringLiteral("Выход открытия"));
-    QCOMPARE(f.barrier3.closeOutputVisible, (std::array<bool, 2>{true, false}));
+    QVERIFY(f.gate.pulseEnabled);
+    QCOMPARE(f.gate.openOutputLabel[0], QStringLiteral("Выход открытия"));
+    QCOMPARE(f.gate.closeOutputVisible, (std::array<bool, 2>{true, false}));
 }
 
 void TestRadioCodec::refreshAfterDecode()
@@ -710,14 +710,14 @@ void TestRadioCodec::refreshAfterDecode()
     QVERIFY(radio::decode(f, record));
     QCOMPARE(f.panel, std::optional<RadioFormat>(RadioFormat::Relay));
     QVERIFY(!f.modeEnabled);
-    QVERIFY(f.readerWiegandDetail && f.barrier1.wiegandDetail && f.barrier3.wiegandDetail);
+    QVERIFY(f.readerWiegandDetail && f.barrier.wiegandDetail && f.gate.wiegandDetail);
     QCOMPARE(f.readerLoopModeEnabled, (std::array<bool, 2>{false, true}));
     QCOMPARE(f.relayTimeEnabled, (std::array<bool, 4>{true, false, true, true}));
-    QVERIFY(!f.barrier1.safeEnabled);
-    QVERIFY(!f.barrier1.closeOutputVisible && !f.barrier2.pulseEnabled);
-    QCOMPARE(f.barrier2.loopModeEnabled, (std::array<bool, 2>{false, true}));
-    QVERIFY(f.barrier3.pulseEnabled); // barrier 2 of the sluice has no output: pulse
-    QCOMPARE(f.barrier3.openOutputLabel[0], QStringLiteral("Выход"));
+    QVERIFY(!f.barrier.safeEnabled);
+    QVERIFY(!f.barrier.closeOutputVisible && !f.lightsBarrier.pulseEnabled);
+    QCOMPARE(f.lightsBarrier.loopModeEnabled, (std::array<bool, 2>{false, true}));
+    QVERIFY(f.gate.pulseEnabled); // barrier 2 of the sluice has no output: pulse
+    QCOMPARE(f.gate.openOutputLabel[0], QStringLiteral("Выход"));
 
     // A record without a format keeps the mode button and shows no panel.
     QVERIFY(radio::decode(f, withBytes(kDefault, {{0, "00"}})));

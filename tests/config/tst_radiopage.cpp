@@ -288,7 +288,7 @@ void TestRadioPage::fieldRules()
     choose(fx.w<QComboBox>("barrier3_wiegand"), 0);
     QVERIFY(!fx.w("barrier3_wiegand_len")->isEnabled() && !fx.w("barrier3_wiegand_CRC")->isEnabled());
     QCOMPARE(fx.w<QSpinBox>("barrier3_wiegand_len")->value(), 42);
-    QCOMPARE(fx.view->form().s.barrier3.wiegand_len, 42);
+    QCOMPARE(fx.view->form().s.gate.wiegandLen, 42);
 }
 
 void TestRadioPage::readShowsTheRecord()
@@ -362,7 +362,7 @@ void TestRadioPage::editAndWrite()
     auto *open = fx.w<QSpinBox>("barrier1_open_time");
     open->selectAll();
     QTest::keyClicks(open, QStringLiteral("2,3"));
-    QCOMPARE(fx.view->form().s.barrier1.open_time, 2.3);
+    QCOMPARE(fx.view->form().s.barrier.openPulse, 2.3);
     fx.page->writeConfiguration();
     QCOMPARE(fx.record().left(16), QStringLiteral("03011A0117000000"));
 

@@ -224,7 +224,7 @@ QWidget *RadioPageView::buildRelayPanel()
         QStringList texts;
         for (int b = 0; b < 4; ++b)
             texts << L::relayButton(b + 1);
-        static_cast<QGridLayout *>(g->layout())->addWidget(fobButtons(prefix + QStringLiteral("bt"), r.bt, texts), 1, 0, 1, 6);
+        static_cast<QGridLayout *>(g->layout())->addWidget(fobButtons(prefix + QStringLiteral("bt"), r.fobButtons, texts), 1, 0, 1, 6);
         onShow([=, this] { enableAll({tl, t}, m_form.relayTimeEnabled[size_t(i)]); });
         grid->addWidget(g, 1 + i, 0);
     }
@@ -246,8 +246,8 @@ QWidget *RadioPageView::buildReaderPanel()
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("radio_input%1").arg(i + 1);
         QComboBox *m = lineRow(loops, L::loopInput(i + 1), name, name + QStringLiteral("_mode"), radioitems::inputsA(),
-                               i == 0 ? s.radio_input1 : s.radio_input2,
-                               i == 0 ? s.radio_input1_mode : s.radio_input2_mode,
+                               i == 0 ? s.loop1Line : s.loop2Line,
+                               i == 0 ? s.loop1Contact : s.loop2Contact,
                                [this, i] { radio::readerLoopRule(m_form, i); });
         onShow([=, this] { m->setEnabled(m_form.readerLoopModeEnabled[size_t(i)]); });
     }
@@ -260,32 +260,32 @@ QWidget *RadioPageView::buildReaderPanel()
 QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
 {
     const bool lights = format == RadioFormat::BarrierLights;
-    RadioSettings::Barrier &b = lights ? m_form.s.barrier2 : m_form.s.barrier1;
-    RadioForm::BarrierState *st = lights ? &m_form.barrier2 : &m_form.barrier1;
+    RadioSettings::Barrier &b = lights ? m_form.s.lightsBarrier : m_form.s.barrier;
+    RadioForm::BarrierState *st = lights ? &m_form.lightsBarrier : &m_form.barrier;
     const QString p = lights ? QStringLiteral("barrier2_") : QStringLiteral("barrier1_");
     const auto name = [&p](const char *field) { return p + QLatin1String(field); };
 
     // The photocell across the panel.
     QGroupBox *photo = group(L::photocell);
     QComboBox *safeMode = lineRow(photo, L::input, name("safe_input"), name("safe_inputmode"), radioitems::inputsA(),
-                                  b.safe_input, b.safe_inputmode,
+                                  b.photocellLine, b.photocellContact,
                                   [this, format] { radio::photocellRule(m_form, format); });
-    TenthsSpinBox *safeTime = time(name("safe_time"), &b.safe_time);
+    TenthsSpinBox *safeTime = time(name("safe_time"), &b.guardInterval);
     QLabel *safeLabel = row(photo, L::guardInterval, safeTime);
     onShow([=] { enableAll({safeLabel, safeTime, safeMode}, st->safeEnabled); });
 
     QGroupBox *bar = group(L::barrier);
     row(bar, L::mode, choice(name("mode"), radioitems::barrierModes(), &b.mode,
                              [this, format] { radio::barrierModeRule(m_form, format); }));
-    TenthsSpinBox *open = time(name("open_time"), &b.open_time);
+    TenthsSpinBox *open = time(name("open_time"), &b.openPulse);
     QLabel *openLabel = row(bar, L::openPulse, open);
-    QLabel *openOutputLabel = row(bar, L::openOutput, choice(name("output1"), radioitems::outputs(), &b.output1));
-    QComboBox *closeOutput = choice(name("output2"), radioitems::outputs(), &b.output2);
+    QLabel *openOutputLabel = row(bar, L::openOutput, choice(name("output1"), radioitems::outputs(), &b.openOutput));
+    QComboBox *closeOutput = choice(name("output2"), radioitems::outputs(), &b.closeOutput);
     QLabel *closeOutputLabel = row(bar, L::closeOutput, closeOutput);
-    TenthsSpinBox *close = time(name("close_time"), &b.close_time);
+    TenthsSpinBox *close = time(name("close_time"), &b.closePulse);
     QLabel *closeLabel = row(bar, L::closePulse, close);
-    row(bar, L::waitPass, time(name("wait_time"), &b.wait_time));
-    row(bar, L::waitClose, time(name("waitclose_time"), &b.waitclose_time));
+    row(bar, L::waitPass, time(name("wait_time"), &b.passWait));
+    row(bar, L::waitClose, time(name("waitclose_time"), &b.closeWait));
     onShow([=] {
         enableAll({openLabel, open, closeLabel, close}, st->pulseEnabled);
         showAll({closeOutputLabel, closeOutput}, st->closeOutputVisible);
@@ -293,10 +293,10 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
     });
 
     QGroupBox *wg = group(L::wiegandIn);
-    wiegandGroup(wg, {name("wiegand"), name("wiegand_len"), name("wiegand_CRC")}, b.wiegand, b.wiegand_len,
-                 b.wiegand_CRC, format, &st->wiegandDetail);
+    wiegandGroup(wg, {name("wiegand"), name("wiegand_len"), name("wiegand_CRC")}, b.wiegand, b.wiegandLen,
+                 b.wiegandCrc, format, &st->wiegandDetail);
 
-    QGroupBox *fob = fobGroup(name("bt"), b.bt);
+    QGroupBox *fob = fobGroup(name("bt"), b.fobButtons);
 
     if (!lights)
         return barrierGrid(photo, bar, stack({wg, fob}), nullptr);
@@ -304,7 +304,7 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
     for (int i = 0; i < 2; ++i) {
         const QString n = QStringLiteral("barrier2_loop%1_input").arg(i + 1);
         QComboBox *m = lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsA(),
-                               i == 0 ? b.loop1_input : b.loop2_input, i == 0 ? b.loop1_inputmode : b.loop2_inputmode,
+                               i == 0 ? b.loop1Line : b.loop2Line, i == 0 ? b.loop1Contact : b.loop2Contact,
                                [this] { radio::loopRule(m_form); });
         onShow([=] { m->setEnabled(st->loopModeEnabled[size_t(i)]); });
     }
@@ -333,8 +333,8 @@ QWidget *RadioPageView::barrierGrid(QWidget *top, QWidget *barrier, QWidget *rig
 
 QWidget *RadioPageView::buildGatePanel()
 {
-    RadioSettings::Gate &g = m_form.s.barrier3;
-    RadioForm::GateState *st = &m_form.barrier3;
+    RadioSettings::Gate &g = m_form.s.gate;
+    RadioForm::GateState *st = &m_form.gate;
 
     // Sluice lines (input list B), barrier3_<what>N_input, each with its contact list.
     const auto lineRows = [this](QGroupBox *box, QString (*label)(int), const char *what, auto &lines, auto &modes) {
@@ -344,7 +344,7 @@ QWidget *RadioPageView::buildGatePanel()
         }
     };
     QGroupBox *sensors = group(L::boomSensors);
-    lineRows(sensors, L::boomDown, "safe", g.safe_input, g.safe_inputmode);
+    lineRows(sensors, L::boomDown, "safe", g.photocellLine, g.photocellContact);
 
     QGroupBox *bars = group(L::barriers);
     TenthsSpinBox *open = nullptr;
@@ -356,38 +356,38 @@ QWidget *RadioPageView::buildGatePanel()
         row(bars, L::gateMode(i + 1), choice(p + QStringLiteral("mode"), radioitems::barrierModes(), &g.mode[size_t(i)],
                                              [this, i] { radio::sluiceModeRule(m_form, i); }));
         if (i == 0) {
-            open = time(QStringLiteral("barrier3_open_time"), &g.open_time);
+            open = time(QStringLiteral("barrier3_open_time"), &g.openPulse);
             openLabel = row(bars, L::openPulse, open);
         }
         QLabel *openOutputLabel = row(bars, L::gateOpenOutput(i + 1),
-                                choice(p + QStringLiteral("output1"), radioitems::outputs(), &g.output1[size_t(i)]));
-        QComboBox *closeOutput = choice(p + QStringLiteral("output2"), radioitems::outputs(), &g.output2[size_t(i)]);
+                                choice(p + QStringLiteral("output1"), radioitems::outputs(), &g.openOutput[size_t(i)]));
+        QComboBox *closeOutput = choice(p + QStringLiteral("output2"), radioitems::outputs(), &g.closeOutput[size_t(i)]);
         QLabel *closeOutputLabel = row(bars, L::gateCloseOutput(i + 1), closeOutput);
         if (i == 0) {
-            close = time(QStringLiteral("barrier3_close_time"), &g.close_time);
+            close = time(QStringLiteral("barrier3_close_time"), &g.closePulse);
             closeLabel = row(bars, L::closePulse, close);
-            row(bars, L::waitPass, time(QStringLiteral("barrier3_wait_time"), &g.wait_time));
+            row(bars, L::waitPass, time(QStringLiteral("barrier3_wait_time"), &g.passWait));
         }
         onShow([=] {
             showAll({closeOutputLabel, closeOutput}, st->closeOutputVisible[size_t(i)]);
             openOutputLabel->setText(st->openOutputLabel[size_t(i)]);
         });
     }
-    row(bars, L::guardInterval, time(QStringLiteral("barrier3_safe_time"), &g.safe_time));
+    row(bars, L::guardInterval, time(QStringLiteral("barrier3_safe_time"), &g.guardInterval));
     // Read and written, not shown.
-    TenthsSpinBox *waitClose = time(QStringLiteral("barrier3_waitclose_time"), &g.waitclose_time);
+    TenthsSpinBox *waitClose = time(QStringLiteral("barrier3_waitclose_time"), &g.closeWait);
     showAll({row(bars, L::waitClose, waitClose), waitClose}, false);
     onShow([=] { enableAll({openLabel, open, closeLabel, close}, st->pulseEnabled); });
 
     QGroupBox *wg = group(L::wiegandIn);
     wiegandGroup(wg, {QStringLiteral("barrier3_wiegand"), QStringLiteral("barrier3_wiegand_len"),
                       QStringLiteral("barrier3_wiegand_CRC")},
-                 g.wiegand, g.wiegand_len, g.wiegand_CRC, RadioFormat::Gate, &st->wiegandDetail);
+                 g.wiegand, g.wiegandLen, g.wiegandCrc, RadioFormat::Gate, &st->wiegandDetail);
 
-    QGroupBox *fob = fobGroup(QStringLiteral("barrier3_bt"), g.bt);
+    QGroupBox *fob = fobGroup(QStringLiteral("barrier3_bt"), g.fobButtons);
 
     QGroupBox *loops = group(L::loops);
-    lineRows(loops, L::loopInput, "loop", g.loop_input, g.loop_inputmode);
+    lineRows(loops, L::loopInput, "loop", g.loopLine, g.loopContact);
     QGroupBox *lts = group(L::lightsGroup);
     // Narrow beside the barriers: each list below its label.
     for (int i = 1; i <= 2; ++i)
