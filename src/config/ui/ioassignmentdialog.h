@@ -29,8 +29,8 @@ public:
     // Where "Ошибка конфигурации" is shown.
     void setPrompt(Prompt *prompt) { m_prompt = prompt; }
 
-    // Openers (the buttons of AdvEditBtn1, AdvEditBtn3 and AdvEditBtn7):
-    // sensor (Sens), I/O line and relay fields.
+    // Openers for the edit buttons of the sensor (Sens), I/O line and relay
+    // fields.
     void editSensor(QLineEdit *field);
     void editIoLine(QLineEdit *field);
     void editRelay(QLineEdit *field);
