@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -286,10 +285,11 @@ void ServicePage::writeKeyList()
         WaitScope wait(m_wait, int(lines.size()));
         keys::ServiceBulkWrite::Hooks hooks;
         hooks.stopRequested = [this] { return m_wait && m_wait->breakRequested(); };
+        // The dialog repaints, and takes a press of its break button, while
+        // each command waits for its answer.
         hooks.progress = [this](int handled) {
             if (m_wait)
                 m_wait->setPosition(handled);
-            QCoreApplication::processEvents();
         };
         outcome = ops::ServiceKeyOperations(m_ctx.exchange)
                       .writeList(*serial, lines, BulkForm(m_bulkFormBox->currentIndex()), m_ctx.log, hooks);
