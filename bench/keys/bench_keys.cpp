@@ -31,6 +31,7 @@
 #include "busyguard.h"
 #include "keyfile.h"
 #include "keytablepanel.h"
+#include "keytablewidgets.h"
 #include "scriptedprompt.h"
 
 #include <QApplication>
@@ -118,9 +119,11 @@ struct Page
     BusyState busy;
     AppContext ctx;
     KeyTablePanel panel;
+    QTableView *table;
 
     Page()
         : panel((ctx.log = &log, ctx.prompt = &prompt, ctx.busy = &busy, ctx))
+        , table(kesta::test::KeyTableWidgets(&panel).table())
     {
         busy.setPageArea(&panel);
         panel.resize(685, 500);
@@ -135,13 +138,13 @@ struct Page
         QElapsedTimer t;
         t.start();
         panel.loadKeysFromFile();
-        panel.AdvStringGrid1->viewport()->repaint();
+        table->viewport()->repaint();
         QCoreApplication::processEvents();
         return t.nsecsElapsed() / 1e9;
     }
     void show()
     {
-        panel.AdvStringGrid1->viewport()->repaint();
+        table->viewport()->repaint();
         QCoreApplication::processEvents();
     }
 };
@@ -267,11 +270,12 @@ int main(int argc, char **argv)
     // Filter switches: every item and back to "все ключи".
     double filterWorst = 0, filterSum = 0;
     int switches = 0;
+    QComboBox *filter = kesta::test::KeyTableWidgets(&page.panel).filterBox();
     for (int round = 0; round < 2; ++round) {
         for (int item : {1, 0, 2, 0, 4, 0, 5, 0}) {
             QElapsedTimer t;
             t.start();
-            page.panel.ComboBox15->setCurrentIndex(item);
+            filter->setCurrentIndex(item);
             page.show();
             const double ms = t.nsecsElapsed() / 1e6;
             filterWorst = std::max(filterWorst, ms);
@@ -285,7 +289,7 @@ int main(int argc, char **argv)
     // Search from the top to the key near the end: by a part of its note,
     // and by a part of its number (every number is spelled out and tried).
     auto searchMs = [&page](const QString &text) {
-        page.panel.searchEdit->setText(text);
+        kesta::test::KeyTableWidgets(&page.panel).searchEdit()->setText(text);
         double best = 1e9;
         for (int i = 0; i < kRuns; ++i) {
             page.panel.searchFromStart(); // from the top: the first match

@@ -96,8 +96,8 @@ MainWindow::MainWindow(Options options)
     // Button18: the same rename as Button17 on the keys page.
     configPage->setRenameAction([this] { DeviceRenamer::rename(m_ctx); });
     keysPage = new KeysPage(m_ctx, PageControl1);
-    configPage->setKeyTypesHook([this](quint16 type) { keysPage->keyTable->FillKeyTypes(type); });
-    connect(keysPage->Button22, &QToolButton::clicked, configPage, &ConfigPage::giveSignal);
+    configPage->setKeyTypesHook([this](quint16 type) { keysPage->keyTable()->listKeyTypesFor(type); });
+    connect(keysPage, &KeysPage::signalRequested, configPage, &ConfigPage::giveSignal);
     eventsPage = new EventsPage(m_ctx, PageControl1);
     servicePage = new ServicePage(m_ctx, PageControl1);
     PageControl1->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));

@@ -60,6 +60,7 @@ struct Fixture
     QString logPath() const { return settings.eventsPath(); }
     QToolButton *button(const char *name) const { return page->findChild<QToolButton *>(QLatin1String(name)); }
     QTableView *table() const { return page->findChild<QTableView *>(QStringLiteral("AdvStringGrid2")); }
+    QMenu *keyMenu() const { return page->findChild<QMenu *>(QStringLiteral("keyMenu")); }
     void send(const QString &t, int times = 1)
     {
         for (int i = 0; i < times; ++i)
@@ -328,25 +329,25 @@ void TestEventsPage::keyCopyOnlyFromKeyColumn()
     };
 
     rightClick(1, 2); // "Событие": no menu
-    QVERIFY(!f.page->keyMenu()->isVisible());
+    QVERIFY(!f.keyMenu()->isVisible());
     QVERIFY(t->selectionModel()->selectedRows().isEmpty());
     rightClick(1, 0);
-    QVERIFY(!f.page->keyMenu()->isVisible());
+    QVERIFY(!f.keyMenu()->isVisible());
 
     rightClick(1, 3);
-    QVERIFY(f.page->keyMenu()->isVisible());
+    QVERIFY(f.keyMenu()->isVisible());
     QCOMPARE(t->selectionModel()->selectedRows().value(0).row(), 1);
-    const QList<QAction *> actions = f.page->keyMenu()->actions();
+    const QList<QAction *> actions = f.keyMenu()->actions();
     QCOMPARE(actions.size(), 1);
     QCOMPARE(actions.first()->text(), QStringLiteral("Копировать номер ключа в буфер обмена"));
     actions.first()->trigger();
-    f.page->keyMenu()->hide();
+    f.keyMenu()->hide();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12345"));
 
     rightClick(0, 3);
     QCOMPARE(t->selectionModel()->selectedRows().value(0).row(), 0);
-    f.page->keyMenu()->actions().first()->trigger();
-    f.page->keyMenu()->hide();
+    f.keyMenu()->actions().first()->trigger();
+    f.keyMenu()->hide();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("10"));
 }
 

@@ -12,6 +12,7 @@
 #include "keysite.h"
 #include "keyspage.h"
 #include "keytablepanel.h"
+#include "keytablewidgets.h"
 #include "scriptedprompt.h"
 #include "shellfixture.h"
 #include "simcontext.h"
@@ -87,7 +88,8 @@ struct Fixture
         return QTest::qWaitForWindowExposed(page.get());
     }
 
-    KeyTablePanel *panel() const { return page->keyTable; }
+    KeyTablePanel *panel() const { return page->keyTable(); }
+    test::KeyTableWidgets ui() const { return test::KeyTableWidgets(panel()); }
     void select(quint32 serial)
     {
         const std::vector<DeviceEntry> &e = link.reg.entries();
@@ -117,8 +119,8 @@ struct Fixture
         return out;
     }
     QStringList table() const { return test::keySet(panel()->keys()); }
-    void read() { QTest::mouseClick(panel()->Button19, Qt::LeftButton); }
-    void write() { QTest::mouseClick(panel()->Button20, Qt::LeftButton); }
+    void read() { QTest::mouseClick(ui().readButton(), Qt::LeftButton); }
+    void write() { QTest::mouseClick(ui().writeButton(), Qt::LeftButton); }
     QStringList boxes() const
     {
         QStringList out;
@@ -275,7 +277,7 @@ void TestKeysPage::readQuestion()
     f.select(kDoor);
     f.panel()->setRows({{100, 7, QStringLiteral("охрана")}, {200, 7, {}}, {400, 1, QStringLiteral("склад")}});
     f.panel()->model()->sort(KeyTableModel::ColNote, Qt::AscendingOrder);
-    f.panel()->ComboBox15->setCurrentIndex(3); // "мастер-ключи"
+    f.ui().filterBox()->setCurrentIndex(3); // "мастер-ключи"
     f.link.sim.clearReceived();
     f.link.log.lines.clear();
     f.prompt.answers << answer;
@@ -292,14 +294,14 @@ void TestKeysPage::readQuestion()
     if (answer == Answer::Cancel) {
         QVERIFY(f.link.sim.received(kHub).isEmpty());
         QVERIFY(f.link.log.lines.isEmpty());
-        QCOMPARE(f.panel()->ComboBox15->currentIndex(), 3);
+        QCOMPARE(f.ui().filterBox()->currentIndex(), 3);
         return;
     }
     QCOMPARE(f.link.log.lines.mid(1), log);
-    QCOMPARE(f.panel()->ComboBox15->currentIndex(), 0); // the filter is back on "все ключи"
+    QCOMPARE(f.ui().filterBox()->currentIndex(), 0); // the filter is back on "все ключи"
     QVERIFY(!f.panel()->model()->isSorted());
     QCOMPARE(f.panel()->model()->store().note(0), QString()); // notes are not kept
-    QCOMPARE(f.panel()->Label25->text(), QStringLiteral("Показано ключей %1 из %1").arg(rows.size()));
+    QCOMPARE(f.ui().countLabel()->text(), QStringLiteral("Показано ключей %1 из %1").arg(rows.size()));
     f.verifyRestored();
 }
 
@@ -399,7 +401,7 @@ void TestKeysPage::mergeByFamily()
     f.read();
     QCOMPARE(f.table(), rows);
     QCOMPARE(f.link.log.lines.mid(1), log);
-    QCOMPARE(f.panel()->Label25->text(), QStringLiteral("Показано ключей %1 из %1").arg(rows.size()));
+    QCOMPARE(f.ui().countLabel()->text(), QStringLiteral("Показано ключей %1 из %1").arg(rows.size()));
     f.verifyRestored();
 }
 
@@ -427,7 +429,7 @@ void TestKeysPage::writeRoundTrip()
     f.apChoice = ap;
     const std::vector<KeyEntry> rows = test::keyRows(QString::fromLatin1(kMixed));
     f.panel()->setRows(rows);
-    f.panel()->ComboBox15->setCurrentIndex(1);
+    f.ui().filterBox()->setCurrentIndex(1);
     const QStringList otherPoint = f.memory(serial, 1);
     f.link.log.lines.clear();
     f.prompt.answers << Answer::Yes;
@@ -446,7 +448,7 @@ void TestKeysPage::writeRoundTrip()
                  + QStringLiteral("?\r\n\r\nВНИМАНИЕ: перед записью ключей вся память контроллера будет очищена!\r\n"
                                   "Во время записи ключей могут наблюдаться трудности с проходами через данный "
                                   "контроллер."));
-    QCOMPARE(f.panel()->ComboBox15->currentIndex(), 0);
+    QCOMPARE(f.ui().filterBox()->currentIndex(), 0);
     QCOMPARE(f.boxes(), QStringList{QStringLiteral("|Обнаружены непподерживые данным устройство типы ключей.\r\n"
                                                    "Данный ключи, в количестве %1, не будут загружены в устройство")
                                         .arg(dropped)});
@@ -581,7 +583,7 @@ void TestKeysPage::closeRefusedWhileRunning()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(selectDoorBehindHub(w));
     KeysPage *page = w->keysPage;
-    page->keyTable->setRows(test::keyRows("1*40"));
+    page->keyTable()->setRows(test::keyRows("1*40"));
     QCOMPARE(sim.command(QStringLiteral("delay 00A1B2C3 20")), QStringLiteral("ok"));
 
     int tries = 0;
@@ -593,7 +595,7 @@ void TestKeysPage::closeRefusedWhileRunning()
         refused = refused && !w->close() && w->isVisible() && !w->closing();
     });
     s.prompt.answers << Prompt::Answer::Yes;
-    QTest::mouseClick(page->keyTable->Button20, Qt::LeftButton);
+    QTest::mouseClick(test::KeyTableWidgets(page->keyTable()).writeButton(), Qt::LeftButton);
     QVERIFY(tries > 0);
     QVERIFY(refused);
     QVERIFY(w->PageControl1->isEnabled());
@@ -612,7 +614,7 @@ void TestKeysPage::endedDuringWrite()
     MainWindow *w = s.w();
     QVERIFY(selectDoorBehindHub(w));
     KeysPage *page = w->keysPage;
-    page->keyTable->setRows(test::keyRows("1@0*40"));
+    page->keyTable()->setRows(test::keyRows("1@0*40"));
     QVERIFY(!w->interruptedKeyWrite()); // nothing runs
 
     std::optional<QString> closed;
@@ -621,7 +623,7 @@ void TestKeysPage::endedDuringWrite()
             closed = w->closePorts().value_or(QString());
     });
     s.prompt.answers << Prompt::Answer::Yes;
-    QTest::mouseClick(page->keyTable->Button20, Qt::LeftButton);
+    QTest::mouseClick(test::KeyTableWidgets(page->keyTable()).writeButton(), Qt::LeftButton);
     const QString text = QStringLiteral("Запись ключей прервана после очистки памяти: контроллер подтвердил запись "
                                         "системных ключей - 0, системных радиобрелоков - 0, обычных ключей - 12, "
                                         "радиобрелоков - 0. Прежние ключи удалены, в памяти контроллера теперь только "

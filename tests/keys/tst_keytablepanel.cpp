@@ -7,6 +7,7 @@
 #include "cp1251.h"
 #include "keyfile.h"
 #include "keytablepanel.h"
+#include "keytablewidgets.h"
 #include "protocol.h"
 #include "recordinglog.h"
 #include "scriptedprompt.h"
@@ -58,9 +59,10 @@ struct Fixture
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     }
 
+    test::KeyTableWidgets ui() const { return test::KeyTableWidgets(panel.get()); }
     KeyTableModel *model() const { return panel->model(); }
-    QTableView *table() const { return panel->AdvStringGrid1; }
-    QString count() const { return panel->Label25->text(); }
+    QTableView *table() const { return ui().table(); }
+    QString count() const { return ui().countLabel()->text(); }
     QString cell(int row, int col) const { return model()->index(row, col).data().toString(); }
     QStringList column(int col) const
     {
@@ -69,15 +71,15 @@ struct Fixture
             out << cell(r, col);
         return out;
     }
-    void chooseType(quint8 code) { panel->KeyTypes->setCurrentIndex(panel->getKeyTypesIdx(code)); }
+    void chooseType(quint8 code) { ui().typeBox()->setCurrentIndex(panel->keyTypeIndex(code)); }
     // Types the number as the operator does, chooses the type, writes the note, presses the button.
     void enter(const QString &number, quint8 type, const QString &note = {})
     {
         chooseType(type);
-        panel->Edit3->clear();
-        QTest::keyClicks(panel->Edit3, number);
-        panel->Edit4->setText(note);
-        QTest::mouseClick(panel->Button13, Qt::LeftButton);
+        ui().numberEdit()->clear();
+        QTest::keyClicks(ui().numberEdit(), number);
+        ui().noteEdit()->setText(note);
+        QTest::mouseClick(ui().addButton(), Qt::LeftButton);
     }
     QPoint cellCenter(int row, int col) const
     {
@@ -166,26 +168,26 @@ void TestKeyTablePanel::layoutAndInitialState()
                              "Button19", "Button20", "ProgressBar1", "fastsearch2"})
         QVERIFY2(f.panel->findChild<QObject *>(QLatin1String(name)), name);
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 0 из 0"));
-    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Добавить"));
-    QVERIFY(!f.panel->findNextButton->isEnabled());
-    QVERIFY(!f.panel->findPrevButton->isEnabled());
-    QCOMPARE(f.panel->findNextButton->toolTip(), QStringLiteral("найти следующее вхождение"));
-    QCOMPARE(f.panel->findPrevButton->toolTip(), QStringLiteral("найти предыдущее вхождение"));
-    QCOMPARE(f.panel->ToolButton5->toolTip(), QStringLiteral("Считать ключи из файла"));
-    QCOMPARE(f.panel->ToolButton6->toolTip(), QStringLiteral("Сохранить ключи в файл"));
-    QCOMPARE(f.panel->clearButton->toolTip(), QStringLiteral("Очистить таблицу ключей"));
-    QCOMPARE(f.panel->ComboBox15->count(), 6);
-    QCOMPARE(f.panel->ComboBox15->currentText(), QStringLiteral("все ключи"));
-    QCOMPARE(f.panel->KeyTypes->count(), 10);
-    QCOMPARE(f.panel->KeyTypes->currentText(), QStringLiteral("Обычный ключ"));
-    QCOMPARE(f.panel->Edit3->maxLength(), 20);
-    QCOMPARE(f.panel->Edit3->alignment() & Qt::AlignRight, Qt::AlignRight);
+    QCOMPARE(f.ui().addButton()->text(), QStringLiteral("Добавить"));
+    QVERIFY(!f.ui().findNextButton()->isEnabled());
+    QVERIFY(!f.ui().findPrevButton()->isEnabled());
+    QCOMPARE(f.ui().findNextButton()->toolTip(), QStringLiteral("найти следующее вхождение"));
+    QCOMPARE(f.ui().findPrevButton()->toolTip(), QStringLiteral("найти предыдущее вхождение"));
+    QCOMPARE(f.ui().loadFileButton()->toolTip(), QStringLiteral("Считать ключи из файла"));
+    QCOMPARE(f.ui().saveFileButton()->toolTip(), QStringLiteral("Сохранить ключи в файл"));
+    QCOMPARE(f.ui().clearButton()->toolTip(), QStringLiteral("Очистить таблицу ключей"));
+    QCOMPARE(f.ui().filterBox()->count(), 6);
+    QCOMPARE(f.ui().filterBox()->currentText(), QStringLiteral("все ключи"));
+    QCOMPARE(f.ui().typeBox()->count(), 10);
+    QCOMPARE(f.ui().typeBox()->currentText(), QStringLiteral("Обычный ключ"));
+    QCOMPARE(f.ui().numberEdit()->maxLength(), 20);
+    QCOMPARE(f.ui().numberEdit()->alignment() & Qt::AlignRight, Qt::AlignRight);
     QVERIFY(f.table()->isColumnHidden(KeyTableModel::ColTypeCode));
-    QCOMPARE(f.panel->fastsearch2->interval(), 500);
-    QVERIFY(f.panel->fastsearch2->isSingleShot());
+    QCOMPARE(f.ui().searchTimer()->interval(), 500);
+    QVERIFY(f.ui().searchTimer()->isSingleShot());
     QCOMPARE(f.panel->progressBar()->value(), 0);
-    QCOMPARE(f.panel->Button19->text(), QStringLiteral("Считать"));
-    QCOMPARE(f.panel->Button20->text(), QStringLiteral("Записать"));
+    QCOMPARE(f.ui().readButton()->text(), QStringLiteral("Считать"));
+    QCOMPARE(f.ui().writeButton()->text(), QStringLiteral("Записать"));
 
     if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
         std::vector<KeyEntry> rows = oneOfEach();
@@ -193,7 +195,7 @@ void TestKeyTablePanel::layoutAndInitialState()
         rows[7].number = 4294967295u;
         f.panel->setRows(rows);
         f.model()->sort(KeyTableModel::ColNumber, Qt::AscendingOrder);
-        f.panel->searchEdit->setText(QStringLiteral("нет такого"));
+        f.ui().searchEdit()->setText(QStringLiteral("нет такого"));
         f.panel->searchFromStart();
         QCoreApplication::processEvents();
         f.panel->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/key-table.png"));
@@ -203,30 +205,30 @@ void TestKeyTablePanel::layoutAndInitialState()
 void TestKeyTablePanel::typeListAndNumberField()
 {
     Fixture f;
-    QTest::keyClicks(f.panel->Edit3, QStringLiteral("12a-3 4"));
-    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("1234"));
-    QTest::keyClicks(f.panel->Edit3, QStringLiteral("5678901234567890123"));
-    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("12345678901234567890")); // no digit past 20
-    f.panel->Edit3->setText(QStringLiteral("123456789012"));
+    QTest::keyClicks(f.ui().numberEdit(), QStringLiteral("12a-3 4"));
+    QCOMPARE(f.ui().numberEdit()->text(), QStringLiteral("1234"));
+    QTest::keyClicks(f.ui().numberEdit(), QStringLiteral("5678901234567890123"));
+    QCOMPARE(f.ui().numberEdit()->text(), QStringLiteral("12345678901234567890")); // no digit past 20
+    f.ui().numberEdit()->setText(QStringLiteral("123456789012"));
     f.chooseType(kRadioFob); // 12 digits do not fit a radio fob: erased
-    QVERIFY(f.panel->Edit3->text().isEmpty());
-    QCOMPARE(f.panel->Edit3->maxLength(), 10);
-    QTest::keyClicks(f.panel->Edit3, QStringLiteral("12345678901"));
-    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("1234567890"));
+    QVERIFY(f.ui().numberEdit()->text().isEmpty());
+    QCOMPARE(f.ui().numberEdit()->maxLength(), 10);
+    QTest::keyClicks(f.ui().numberEdit(), QStringLiteral("12345678901"));
+    QCOMPARE(f.ui().numberEdit()->text(), QStringLiteral("1234567890"));
     f.chooseType(7); // fits a card: kept
-    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("1234567890"));
-    QCOMPARE(f.panel->Edit3->maxLength(), 20);
+    QCOMPARE(f.ui().numberEdit()->text(), QStringLiteral("1234567890"));
+    QCOMPARE(f.ui().numberEdit()->maxLength(), 20);
 
-    f.panel->FillKeyTypes(quint16(proto::type::Radio));
+    f.panel->listKeyTypesFor(quint16(proto::type::Radio));
     QStringList items;
-    for (int i = 0; i < f.panel->KeyTypes->count(); ++i)
-        items << f.panel->KeyTypes->itemText(i);
+    for (int i = 0; i < f.ui().typeBox()->count(); ++i)
+        items << f.ui().typeBox()->itemText(i);
     QCOMPARE(items, (QStringList{"Обычный ключ", "Радиобрелок", "Мастер-радиобрелок", "Системный радиобрелок"}));
-    QCOMPARE(f.panel->getKeyTypesIdx(9), 2);
-    QCOMPARE(f.panel->getKeyTypesIdx(7), 0);
-    f.panel->FillKeyTypes(quint16(proto::type::DoorAp));
-    QCOMPARE(f.panel->KeyTypes->count(), 7);
-    QCOMPARE(f.panel->KeyTypes->currentIndex(), 0);
+    QCOMPARE(f.panel->keyTypeIndex(9), 2);
+    QCOMPARE(f.panel->keyTypeIndex(7), 0);
+    f.panel->listKeyTypesFor(quint16(proto::type::DoorAp));
+    QCOMPARE(f.ui().typeBox()->count(), 7);
+    QCOMPARE(f.ui().typeBox()->currentIndex(), 0);
     QCOMPARE(f.panel->chosenType(), quint8(1));
 }
 
@@ -265,37 +267,37 @@ void TestKeyTablePanel::addRules()
     f.table()->selectionModel()->clearSelection();
     f.enter(number, quint8(type), QStringLiteral("note"));
     QCOMPARE(f.column(KeyTableModel::ColNumber), numbers);
-    QCOMPARE(f.panel->Edit3->text(), fieldAfter);
+    QCOMPARE(f.ui().numberEdit()->text(), fieldAfter);
     QCOMPARE(f.prompt.calls.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QCOMPARE(f.prompt.calls[0].kind, QStringLiteral("message"));
         QCOMPARE(f.prompt.calls[0].title, QString());
         QCOMPARE(f.prompt.lastText(), message);
-        QCOMPARE(f.panel->Edit4->text(), QStringLiteral("note")); // fields keep their contents
+        QCOMPARE(f.ui().noteEdit()->text(), QStringLiteral("note")); // fields keep their contents
         if (message.startsWith(QStringLiteral("Ключ")))             // the conflicting row is selected
             QCOMPARE(f.table()->currentIndex().row(), 0);
         return;
     }
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 2 из 2"));
-    QVERIFY(f.panel->Edit4->text().isEmpty());
+    QVERIFY(f.ui().noteEdit()->text().isEmpty());
     QCOMPARE(f.panel->chosenType(), quint8(type)); // the chosen type stays
     QCOMPARE(f.cell(1, KeyTableModel::ColType), keyTypeName(type));
     QCOMPARE(f.cell(1, KeyTableModel::ColNote), QStringLiteral("note"));
     QCOMPARE(f.cell(1, KeyTableModel::ColTypeCode), QString::number(type));
     QCOMPARE(f.model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QCOMPARE(f.table()->currentIndex().row(), 1); // the new last row is selected
-    QVERIFY(f.panel->Edit3->hasFocus());
+    QVERIFY(f.ui().numberEdit()->hasFocus());
 }
 
 void TestKeyTablePanel::addSwitchesFilterBackAndKeepsSort()
 {
     Fixture f;
     f.panel->setRows(oneOfEach());
-    f.panel->ComboBox15->setCurrentIndex(4); // радиобрелоки
+    f.ui().filterBox()->setCurrentIndex(4); // радиобрелоки
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 1 из 10"));
     f.model()->sort(KeyTableModel::ColNumber, Qt::DescendingOrder);
     f.enter(QStringLiteral("105"), 1); // refused, but only after the filter went back
-    QCOMPARE(f.panel->ComboBox15->currentIndex(), 0);
+    QCOMPARE(f.ui().filterBox()->currentIndex(), 0);
     QCOMPARE(f.prompt.lastText(), QStringLiteral("Ключ с указанным номером уже существует."));
     f.enter(QStringLiteral("50"), 1);
     f.enter(QStringLiteral("107"), 8);
@@ -313,31 +315,31 @@ void TestKeyTablePanel::changeThroughIconAndDoubleClick()
     f.panel->setRows({{300, 1, {}}, {200, 8, QStringLiteral("fob")}, {100, 7, QStringLiteral("master")}});
     f.clickCell(1, KeyTableModel::ColChange);
     QVERIFY(f.panel->changing());
-    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Изменить"));
-    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("200"));
-    QCOMPARE(f.panel->Edit4->text(), QStringLiteral("fob"));
-    QCOMPARE(f.panel->KeyTypes->currentText(), QStringLiteral("Радиобрелок"));
-    QCOMPARE(f.panel->Edit3->maxLength(), 10);
+    QCOMPARE(f.ui().addButton()->text(), QStringLiteral("Изменить"));
+    QCOMPARE(f.ui().numberEdit()->text(), QStringLiteral("200"));
+    QCOMPARE(f.ui().noteEdit()->text(), QStringLiteral("fob"));
+    QCOMPARE(f.ui().typeBox()->currentText(), QStringLiteral("Радиобрелок"));
+    QCOMPARE(f.ui().numberEdit()->maxLength(), 10);
     QVERIFY(!f.table()->isEnabled());
-    QVERIFY(f.panel->Edit3->hasFocus());
+    QVERIFY(f.ui().numberEdit()->hasFocus());
     // The table can't be used meanwhile.
     f.doubleClickCell(0, KeyTableModel::ColNumber);
-    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("200"));
+    QCOMPARE(f.ui().numberEdit()->text(), QStringLiteral("200"));
 
-    f.panel->Edit3->setText(QStringLiteral("0201"));
+    f.ui().numberEdit()->setText(QStringLiteral("0201"));
     f.chooseType(9);
-    f.panel->Edit4->setText(QStringLiteral("master fob"));
-    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    f.ui().noteEdit()->setText(QStringLiteral("master fob"));
+    QTest::mouseClick(f.ui().addButton(), Qt::LeftButton);
     QVERIFY(f.prompt.calls.isEmpty());
     QVERIFY(!f.panel->changing());
     QCOMPARE(f.column(KeyTableModel::ColNumber), (QStringList{"300", "201", "100"}));
     QCOMPARE(f.cell(1, KeyTableModel::ColType), QStringLiteral("Мастер-радиобрелок"));
     QCOMPARE(f.cell(1, KeyTableModel::ColNote), QStringLiteral("master fob"));
     QCOMPARE(f.cell(1, KeyTableModel::ColTypeCode), QStringLiteral("9"));
-    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Добавить"));
-    QVERIFY(f.panel->Edit3->text().isEmpty() && f.panel->Edit4->text().isEmpty());
-    QCOMPARE(f.panel->KeyTypes->currentIndex(), 0);
-    QCOMPARE(f.panel->Edit3->maxLength(), 20);
+    QCOMPARE(f.ui().addButton()->text(), QStringLiteral("Добавить"));
+    QVERIFY(f.ui().numberEdit()->text().isEmpty() && f.ui().noteEdit()->text().isEmpty());
+    QCOMPARE(f.ui().typeBox()->currentIndex(), 0);
+    QCOMPARE(f.ui().numberEdit()->maxLength(), 20);
     QVERIFY(f.table()->isEnabled());
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 3 из 3"));
 
@@ -345,10 +347,10 @@ void TestKeyTablePanel::changeThroughIconAndDoubleClick()
     f.model()->sort(KeyTableModel::ColNumber, Qt::AscendingOrder);
     f.doubleClickCell(0, KeyTableModel::ColType);
     QVERIFY(f.panel->changing());
-    QCOMPARE(f.panel->Edit3->text(), QStringLiteral("100"));
-    QCOMPARE(f.panel->KeyTypes->currentText(), QStringLiteral("Мастер-карта"));
-    f.panel->Edit3->setText(QStringLiteral("250"));
-    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    QCOMPARE(f.ui().numberEdit()->text(), QStringLiteral("100"));
+    QCOMPARE(f.ui().typeBox()->currentText(), QStringLiteral("Мастер-карта"));
+    f.ui().numberEdit()->setText(QStringLiteral("250"));
+    QTest::mouseClick(f.ui().addButton(), Qt::LeftButton);
     QCOMPARE(f.column(KeyTableModel::ColNumber), (QStringList{"201", "250", "300"}));
     QCOMPARE(f.table()->currentIndex().row(), 1);
     QCOMPARE(f.model()->total(), 3);
@@ -374,23 +376,23 @@ void TestKeyTablePanel::changeRefusals()
     QFETCH(QString, message);
     Fixture f;
     f.panel->setRows({{555, 8, {}}, {10, 1, QStringLiteral("mine")}});
-    f.panel->ComboBox15->setCurrentIndex(1); // обычные ключи
+    f.ui().filterBox()->setCurrentIndex(1); // обычные ключи
     f.clickCell(0, KeyTableModel::ColChange);
     QVERIFY(f.panel->changing());
     f.chooseType(quint8(type));
-    f.panel->Edit3->setText(number);
-    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    f.ui().numberEdit()->setText(number);
+    QTest::mouseClick(f.ui().addButton(), Qt::LeftButton);
     QCOMPARE(f.prompt.lastText(), message);
     // The filter goes back to "все ключи" only once the number text passed its check.
-    QCOMPARE(f.panel->ComboBox15->currentIndex(), message == QStringLiteral("Неверный номер карты") ? 1 : 0);
+    QCOMPARE(f.ui().filterBox()->currentIndex(), message == QStringLiteral("Неверный номер карты") ? 1 : 0);
     QVERIFY(f.panel->changing()); // the change state stays
-    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Изменить"));
-    QCOMPARE(f.panel->Edit4->text(), QStringLiteral("mine"));
+    QCOMPARE(f.ui().addButton()->text(), QStringLiteral("Изменить"));
+    QCOMPARE(f.ui().noteEdit()->text(), QStringLiteral("mine"));
     QCOMPARE(f.column(KeyTableModel::ColNumber).last(), QStringLiteral("10"));
     // Its own number is no conflict.
-    f.panel->Edit3->setText(QStringLiteral("10"));
+    f.ui().numberEdit()->setText(QStringLiteral("10"));
     f.chooseType(1);
-    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    QTest::mouseClick(f.ui().addButton(), Qt::LeftButton);
     QVERIFY(!f.panel->changing());
 }
 
@@ -399,21 +401,21 @@ void TestKeyTablePanel::changeOfUnsupportedType()
     Fixture f;
     f.panel->setRows({{1, 7, {}}, {2, 8, {}}});
     f.device = quint16(proto::type::Radio);
-    f.panel->FillKeyTypes(f.device);
+    f.panel->listKeyTypesFor(f.device);
     f.doubleClickCell(0, KeyTableModel::ColNumber);
     QCOMPARE(f.messages(), QStringList{"message::Неподдерживаемый тип ключа для данного устройства"});
     QVERIFY(!f.panel->changing());
     QVERIFY(f.table()->isEnabled());
     f.doubleClickCell(1, KeyTableModel::ColNote); // a radio fob is fine
     QVERIFY(f.panel->changing());
-    QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+    QTest::mouseClick(f.ui().addButton(), Qt::LeftButton);
     QVERIFY(!f.panel->changing());
 
     // No device selected: every row can be changed; a type the list lacks shows its first item.
     f.device = 0;
     f.doubleClickCell(0, KeyTableModel::ColNumber);
     QVERIFY(f.panel->changing());
-    QCOMPARE(f.panel->KeyTypes->currentText(), QStringLiteral("Обычный ключ"));
+    QCOMPARE(f.ui().typeBox()->currentText(), QStringLiteral("Обычный ключ"));
 }
 
 void TestKeyTablePanel::changeStateEndsWhenRowsAreReplaced()
@@ -423,9 +425,9 @@ void TestKeyTablePanel::changeStateEndsWhenRowsAreReplaced()
     f.clickCell(3, KeyTableModel::ColChange);
     QVERIFY(f.panel->changing());
     f.prompt.answers << Answer::Yes;
-    QTest::mouseClick(f.panel->clearButton, Qt::LeftButton);
+    QTest::mouseClick(f.ui().clearButton(), Qt::LeftButton);
     QVERIFY(!f.panel->changing());
-    QCOMPARE(f.panel->Button13->text(), QStringLiteral("Добавить"));
+    QCOMPARE(f.ui().addButton()->text(), QStringLiteral("Добавить"));
     QVERIFY(f.table()->isEnabled());
     f.enter(QStringLiteral("5"), 1);
     QCOMPARE(f.column(KeyTableModel::ColNumber), QStringList{"5"});
@@ -444,7 +446,7 @@ void TestKeyTablePanel::deleteByIconAndKey()
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 2 из 2"));
 
     // The Delete key on a selected row, under a filter.
-    f.panel->ComboBox15->setCurrentIndex(2); // системные ключи
+    f.ui().filterBox()->setCurrentIndex(2); // системные ключи
     f.clickCell(0, KeyTableModel::ColNumber);
     f.prompt.answers << Answer::Yes;
     QTest::keyClick(f.table(), Qt::Key_Delete);
@@ -455,19 +457,19 @@ void TestKeyTablePanel::deleteByIconAndKey()
 void TestKeyTablePanel::clearAsksOnlyWithKeys()
 {
     Fixture f;
-    QTest::mouseClick(f.panel->clearButton, Qt::LeftButton);
+    QTest::mouseClick(f.ui().clearButton(), Qt::LeftButton);
     QVERIFY(f.prompt.calls.isEmpty());
     f.panel->setRows(oneOfEach());
-    f.panel->ComboBox15->setCurrentIndex(3);
-    QTest::mouseClick(f.panel->clearButton, Qt::LeftButton); // No
+    f.ui().filterBox()->setCurrentIndex(3);
+    QTest::mouseClick(f.ui().clearButton(), Qt::LeftButton); // No
     QCOMPARE(f.messages(),
              QStringList{"question:Очистить таблицу ключей:Вы действительно хотите очистить таблицу ключей?"});
     QCOMPARE(f.model()->total(), 10);
-    QCOMPARE(f.panel->ComboBox15->currentIndex(), 3);
+    QCOMPARE(f.ui().filterBox()->currentIndex(), 3);
     f.prompt.answers << Answer::Yes;
-    QTest::mouseClick(f.panel->clearButton, Qt::LeftButton);
+    QTest::mouseClick(f.ui().clearButton(), Qt::LeftButton);
     QCOMPARE(f.model()->total(), 0);
-    QCOMPARE(f.panel->ComboBox15->currentIndex(), 0);
+    QCOMPARE(f.ui().filterBox()->currentIndex(), 0);
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 0 из 0"));
 }
 
@@ -479,12 +481,12 @@ void TestKeyTablePanel::filterCountLine()
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 10 из 10"));
     const QStringList counts = {"10", "1", "5", "1", "1", "1"};
     for (int i = 0; i < 6; ++i) {
-        f.panel->ComboBox15->setCurrentIndex(i);
+        f.ui().filterBox()->setCurrentIndex(i);
         QCOMPARE(f.count(), QStringLiteral("Показано ключей %1 из 10").arg(counts[i]));
         QCOMPARE(f.table()->model()->rowCount(), counts[i].toInt());
     }
     f.panel->resetFilter();
-    QCOMPARE(f.panel->ComboBox15->currentText(), QStringLiteral("все ключи"));
+    QCOMPARE(f.ui().filterBox()->currentText(), QStringLiteral("все ключи"));
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 10 из 10"));
 }
 
@@ -492,17 +494,17 @@ void TestKeyTablePanel::searchThroughTheField()
 {
     Fixture f;
     f.panel->setRows({{123, 1, {}}, {45, 8, QStringLiteral("код 12 3")}, {12, 1, {}}, {7, 2, QStringLiteral("Вход")}});
-    QLineEdit *e = f.panel->searchEdit;
+    QLineEdit *e = f.ui().searchEdit();
     QTest::keyClicks(e, QStringLiteral("12 3"));
-    QVERIFY(f.panel->fastsearch2->isActive());
-    QTRY_VERIFY(f.panel->findNextButton->isEnabled());
+    QVERIFY(f.ui().searchTimer()->isActive());
+    QTRY_VERIFY(f.ui().findNextButton()->isEnabled());
     QCOMPARE(f.table()->currentIndex(), f.model()->index(1, KeyTableModel::ColNote));
     QCOMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{1, KeyTableModel::ColNote}));
     QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
     // Nothing more forward: the position is cleared, and the next press starts from the top.
-    QTest::mouseClick(f.panel->findNextButton, Qt::LeftButton);
+    QTest::mouseClick(f.ui().findNextButton(), Qt::LeftButton);
     QCOMPARE(f.panel->searchPosition(), KeyTableModel::Cell{});
-    QTest::mouseClick(f.panel->findNextButton, Qt::LeftButton);
+    QTest::mouseClick(f.ui().findNextButton(), Qt::LeftButton);
     QCOMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{1, KeyTableModel::ColNote}));
 
     // Case and wildcards.
@@ -516,23 +518,23 @@ void TestKeyTablePanel::searchThroughTheField()
     QTest::keyClicks(e, QStringLiteral("12"));
     QTRY_COMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{0, KeyTableModel::ColNumber}));
     // Backward from the kept cell, then from the end once nothing is left.
-    QTest::mouseClick(f.panel->findPrevButton, Qt::LeftButton);
+    QTest::mouseClick(f.ui().findPrevButton(), Qt::LeftButton);
     QCOMPARE(f.panel->searchPosition(), KeyTableModel::Cell{});
-    QTest::mouseClick(f.panel->findPrevButton, Qt::LeftButton);
+    QTest::mouseClick(f.ui().findPrevButton(), Qt::LeftButton);
     QCOMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{2, KeyTableModel::ColNumber}));
-    QTest::mouseClick(f.panel->findPrevButton, Qt::LeftButton);
+    QTest::mouseClick(f.ui().findPrevButton(), Qt::LeftButton);
     QCOMPARE(f.panel->searchPosition(), (KeyTableModel::Cell{1, KeyTableModel::ColNote}));
 
     // No match: light red, both buttons off.
     QTest::keyClicks(e, QStringLiteral("x"));
     QTRY_COMPARE(e->palette().color(QPalette::Base), QColor(0xFF, 0x7F, 0x80));
-    QVERIFY(!f.panel->findNextButton->isEnabled());
-    QVERIFY(!f.panel->findPrevButton->isEnabled());
+    QVERIFY(!f.ui().findNextButton()->isEnabled());
+    QVERIFY(!f.ui().findPrevButton()->isEnabled());
     // Emptied: white again, nothing searched.
     e->clear();
     QTest::keyClick(e, Qt::Key_Backspace);
     QTRY_COMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
-    QVERIFY(!f.panel->findNextButton->isEnabled());
+    QVERIFY(!f.ui().findNextButton()->isEnabled());
 }
 
 void TestKeyTablePanel::searchMarkGoesWithTheTable_data()
@@ -550,10 +552,10 @@ void TestKeyTablePanel::searchMarkGoesWithTheTable()
     QFETCH(QString, change);
     Fixture f;
     f.panel->setRows({{123, 1, {}}, {45, 8, QStringLiteral("код")}});
-    QLineEdit *e = f.panel->searchEdit;
+    QLineEdit *e = f.ui().searchEdit();
     QTest::keyClicks(e, QStringLiteral("999"));
     QTRY_COMPARE(e->palette().color(QPalette::Base), QColor(0xFF, 0x7F, 0x80));
-    QVERIFY(!f.panel->findNextButton->isEnabled());
+    QVERIFY(!f.ui().findNextButton()->isEnabled());
 
     if (change == QLatin1String("add")) {
         f.enter(QStringLiteral("999"), 1);
@@ -567,18 +569,18 @@ void TestKeyTablePanel::searchMarkGoesWithTheTable()
         f.panel->clearTable();
     } else {
         f.panel->startChange(1);
-        f.panel->Edit4->setText(QStringLiteral("999"));
-        QTest::mouseClick(f.panel->Button13, Qt::LeftButton);
+        f.ui().noteEdit()->setText(QStringLiteral("999"));
+        QTest::mouseClick(f.ui().addButton(), Qt::LeftButton);
     }
     // The mark was about the table as it was: white, and the buttons search
     // the changed table from its start.
     QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(e->text(), QStringLiteral("999"));
-    QVERIFY(f.panel->findNextButton->isEnabled());
-    QVERIFY(f.panel->findPrevButton->isEnabled());
+    QVERIFY(f.ui().findNextButton()->isEnabled());
+    QVERIFY(f.ui().findPrevButton()->isEnabled());
     QCOMPARE(f.panel->searchPosition(), KeyTableModel::Cell{});
     if (change != QLatin1String("delete") && change != QLatin1String("clear")) {
-        QTest::mouseClick(f.panel->findNextButton, Qt::LeftButton);
+        QTest::mouseClick(f.ui().findNextButton(), Qt::LeftButton);
         QVERIFY(f.panel->searchPosition().row >= 0);
     }
 }
@@ -623,13 +625,13 @@ void TestKeyTablePanel::headerSortAndMenu()
     QVERIFY(!h->isSortIndicatorShown());
 
     clickHeader(KeyTableModel::ColMark);
-    QTRY_VERIFY(f.panel->headerMenu->isVisible());
-    const QList<QAction *> acts = f.panel->headerMenu->actions();
+    QTRY_VERIFY(f.ui().headerMenu()->isVisible());
+    const QList<QAction *> acts = f.ui().headerMenu()->actions();
     QCOMPARE(acts.size(), 2);
     QCOMPARE(acts[0]->text(), QStringLiteral("Выбрать все ключи"));
     QCOMPARE(acts[1]->text(), QStringLiteral("Снять выбор со всех ключей"));
     acts[0]->trigger();
-    f.panel->headerMenu->hide();
+    f.ui().headerMenu()->hide();
     for (int r = 0; r < 3; ++r)
         QCOMPARE(f.model()->index(r, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QVERIFY(!f.model()->isSorted());
@@ -640,18 +642,18 @@ void TestKeyTablePanel::headerSortAndMenu()
 void TestKeyTablePanel::saveAndLoadThroughTheButtons()
 {
     Fixture f;
-    QTest::mouseClick(f.panel->ToolButton6, Qt::LeftButton);
+    QTest::mouseClick(f.ui().saveFileButton(), Qt::LeftButton);
     QCOMPARE(f.messages(), QStringList{"message::Отсутствуют ключи для сохранения"});
 
     std::vector<KeyEntry> keys;
     for (quint8 t = 1; t <= 10; ++t)
         keys.push_back({quint64(50 - t), t, t % 2 ? QStringLiteral("Заметка %1").arg(t) : QString()});
     f.panel->setRows(keys);
-    f.panel->ComboBox15->setCurrentIndex(4); // only radio fobs shown
+    f.ui().filterBox()->setCurrentIndex(4); // only radio fobs shown
     f.prompt.calls.clear();
     f.prompt.files << f.path("keys"); // no extension: .csv is added
-    QTest::mouseClick(f.panel->ToolButton6, Qt::LeftButton);
-    QCOMPARE(f.panel->ComboBox15->currentIndex(), 0);
+    QTest::mouseClick(f.ui().saveFileButton(), Qt::LeftButton);
+    QCOMPARE(f.ui().filterBox()->currentIndex(), 0);
     QCOMPARE(f.prompt.calls.size(), 1);
     QCOMPARE(f.prompt.calls[0].kind, QStringLiteral("save"));
     const QString saved = f.path("keys.csv");
@@ -662,17 +664,17 @@ void TestKeyTablePanel::saveAndLoadThroughTheButtons()
     QCOMPARE(bytes.count('\n'), 10);
 
     // Loading asks, then replaces the table with the file's keys sorted by number.
-    f.panel->ComboBox15->setCurrentIndex(2);
+    f.ui().filterBox()->setCurrentIndex(2);
     f.prompt.calls.clear();
     f.prompt.answers << Answer::Yes;
     f.prompt.files << saved;
-    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
     QCOMPARE(f.messages(),
              (QStringList{"question:Считать ключи из файла:Вы действительно хотите считать ключи из файла в таблицу?"
                           "\r\n\r\nВНИМАНИЕ: перед считыванием ключей таблица будет очищена!",
                           "open:Считать ключи из файла:"}));
     QCOMPARE(f.log.lines.last(), QStringLiteral("Ключи в кол-ве 10 считаны из файла"));
-    QCOMPARE(f.panel->ComboBox15->currentIndex(), 2); // the filter stays
+    QCOMPARE(f.ui().filterBox()->currentIndex(), 2); // the filter stays
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 5 из 10"));
     f.panel->resetFilter();
     std::vector<KeyEntry> sorted(keys.rbegin(), keys.rend());
@@ -700,7 +702,7 @@ void TestKeyTablePanel::saveRefusesUnstorableNotes()
     const QString p = f.path("keys.csv");
     f.writeFile(p, "old");
     f.prompt.files << p;
-    QTest::mouseClick(f.panel->ToolButton6, Qt::LeftButton);
+    QTest::mouseClick(f.ui().saveFileButton(), Qt::LeftButton);
     QCOMPARE(f.prompt.calls.size(), 1);
     QCOMPARE(f.prompt.calls[0].kind, QStringLiteral("message"));
     QVERIFY2(f.prompt.lastText().startsWith(text), qPrintable(f.prompt.lastText()));
@@ -714,12 +716,12 @@ void TestKeyTablePanel::loadErrors()
     Fixture f;
     f.panel->setRows(oneOfEach());
     // No: nothing changes, no dialog.
-    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
     QCOMPARE(f.prompt.calls.size(), 1);
     QCOMPARE(f.model()->total(), 10);
     // Cancelled dialog: nothing changes.
     f.prompt.answers << Answer::Yes;
-    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
     QCOMPARE(f.model()->total(), 10);
 
     // A fourth field: error, the table stays empty, no log line.
@@ -727,7 +729,7 @@ void TestKeyTablePanel::loadErrors()
     f.writeFile(bad, "1\r\n2;3;note\r\n5;3;note;x\r\n");
     f.prompt.answers << Answer::Yes;
     f.prompt.files << bad;
-    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
     QCOMPARE(f.prompt.calls.last().kind, QStringLiteral("message"));
     QCOMPARE(f.prompt.calls.last().title, QStringLiteral("Ошибка"));
     QCOMPARE(f.prompt.lastText(), QStringLiteral("Ошибка чтения ключей из файла"));
@@ -738,7 +740,7 @@ void TestKeyTablePanel::loadErrors()
     // A missing file: error naming it.
     f.prompt.answers << Answer::Yes;
     f.prompt.files << f.path("missing.csv");
-    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
     QVERIFY(f.prompt.lastText().startsWith(QStringLiteral("Не удалось открыть файл \"") + f.path("missing.csv")));
     QVERIFY(!f.busy.busy());
     QVERIFY(f.log.lines.isEmpty());
@@ -748,7 +750,7 @@ void TestKeyTablePanel::loadErrors()
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     f.prompt.answers << Answer::Yes;
     f.prompt.files << fifo;
-    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
     QCOMPARE(f.prompt.lastText(),
              QStringLiteral("Не удалось открыть файл \"%1\": \"%1\" не является обычным файлом").arg(fifo));
     QCOMPARE(f.model()->total(), 0);
@@ -766,7 +768,7 @@ void TestKeyTablePanel::loadNotesAndLineLimit()
                            .toUtf8());
     f.prompt.answers << Answer::Yes;
     f.prompt.files << sheet;
-    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
     QCOMPARE(f.log.lines.last(), QStringLiteral("Ключи в кол-ве 5 считаны из файла. Отброшено дубликатов номеров: 2. "
                                                 "Строк с неизвестным типом (считаны как обычный ключ): 2, первая — "
                                                 "строка 5"));
@@ -778,7 +780,7 @@ void TestKeyTablePanel::loadNotesAndLineLimit()
     f.writeFile(huge, QByteArray("1\r\n").repeated(kMaxKeyFileLines) + "2");
     f.prompt.answers << Answer::Yes;
     f.prompt.files << huge;
-    QTest::mouseClick(f.panel->ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
     QCOMPARE(f.prompt.calls.last().title, QStringLiteral("Ошибка"));
     QCOMPARE(f.prompt.lastText(), QStringLiteral("Файл \"") + huge
                                       + QStringLiteral("\" содержит больше 1000000 строк: столько ключей не вмещает ни "

@@ -8,6 +8,7 @@
 
 #include "devicetreemodel.h"
 #include "hexcodec.h"
+#include "namedchild.h"
 #include "servicepage.h"
 #include "waitdialog.h"
 
@@ -55,6 +56,34 @@ QStringList keyCommands(const sim::SimHarness &sim)
     return out;
 }
 
+// The page's widgets by their object names.
+class ServicePageWidgets : public NamedChildren
+{
+public:
+    using NamedChildren::NamedChildren;
+
+    QPlainTextEdit *keyList() const { return get<QPlainTextEdit>("Memo2"); }
+    QLabel *lineCountLabel() const { return get<QLabel>("Label27"); }
+    QLineEdit *startKeyEdit() const { return get<QLineEdit>("Edit2"); }
+    QCheckBox *randomBox() const { return get<QCheckBox>("CheckBox1"); }
+    QSpinBox *countSpin() const { return get<QSpinBox>("SpinEdit1"); }
+    QPushButton *fillButton() const { return get<QPushButton>("Button4"); }
+    QComboBox *bulkFormBox() const { return get<QComboBox>("ComboBox16"); }
+    QPushButton *writeListButton() const { return get<QPushButton>("Button3"); }
+    QPushButton *eraseAllButton() const { return get<QPushButton>("Button11"); }
+    QComboBox *singleFormBox() const { return get<QComboBox>("ComboBox17"); }
+    QComboBox *singleTypeBox() const { return get<QComboBox>("ComboBox18"); }
+    QLineEdit *singleNumberEdit() const { return get<QLineEdit>("Edit6"); }
+    QCheckBox *checkFirstBox() const { return get<QCheckBox>("CheckBox2"); }
+    QPushButton *writeSingleButton() const { return get<QPushButton>("Button14"); }
+    QComboBox *eraseTypeBox() const { return get<QComboBox>("ComboBox19"); }
+    QLineEdit *eraseNumberEdit() const { return get<QLineEdit>("Edit7"); }
+    QPushButton *eraseSingleButton() const { return get<QPushButton>("Button16"); }
+    QPushButton *sortButton() const { return get<QPushButton>("Button21"); }
+    QPushButton *readListButton() const { return get<QPushButton>("Button5"); }
+    QLabel *targetLabel() const { return get<QLabel>("targetLabel"); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(kesta::Prompt::Answer)
@@ -66,6 +95,7 @@ class TestServicePage : public QObject
     std::unique_ptr<sim::SimHarness> sim;
     std::unique_ptr<Shell> shell;
     ServicePage *page = nullptr;
+    ServicePageWidgets ui() const { return ServicePageWidgets(page); }
 
     // Keys in the simulated controller's memory.
     int storedKeys()
@@ -79,10 +109,10 @@ class TestServicePage : public QObject
     QString lastMessage() const { return shell->messages().value(shell->messages().size() - 1); }
     void fill(const QString &start, int count)
     {
-        page->CheckBox1->setChecked(false);
-        page->Edit2->setText(start);
-        page->generatedCountSpin->setValue(count);
-        page->Button4->click();
+        ui().randomBox()->setChecked(false);
+        ui().startKeyEdit()->setText(start);
+        ui().countSpin()->setValue(count);
+        ui().fillButton()->click();
     }
 
 private slots:
@@ -114,52 +144,52 @@ private slots:
         QCOMPARE(page->objectName(), QStringLiteral("TabSheet2"));
         QTabWidget *tabs = shell->w()->PageControl1;
         QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("*Ключи*"));
-        QVERIFY(page->Memo2->toPlainText().isEmpty());
-        QCOMPARE(page->Label27->text(), QStringLiteral("0"));
-        QCOMPARE(page->Edit2->text(), QStringLiteral("1"));
-        QCOMPARE(page->Edit2->maxLength(), 19);
-        QCOMPARE(page->CheckBox1->text(), QStringLiteral("random"));
-        QVERIFY(!page->CheckBox1->isChecked());
-        QCOMPARE(page->generatedCountSpin->minimum(), 0);
-        QCOMPARE(page->generatedCountSpin->maximum(), 30000);
-        QCOMPARE(page->generatedCountSpin->value(), 1);
+        QVERIFY(ui().keyList()->toPlainText().isEmpty());
+        QCOMPARE(ui().lineCountLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(ui().startKeyEdit()->text(), QStringLiteral("1"));
+        QCOMPARE(ui().startKeyEdit()->maxLength(), 19);
+        QCOMPARE(ui().randomBox()->text(), QStringLiteral("random"));
+        QVERIFY(!ui().randomBox()->isChecked());
+        QCOMPARE(ui().countSpin()->minimum(), 0);
+        QCOMPARE(ui().countSpin()->maximum(), 30000);
+        QCOMPARE(ui().countSpin()->value(), 1);
         // A count typed past the maximum becomes the maximum, digit by digit.
-        page->generatedCountSpin->findChild<QLineEdit *>()->selectAll();
-        QTest::keyClicks(page->generatedCountSpin, QStringLiteral("40000"));
-        QCOMPARE(page->generatedCountSpin->value(), 30000);
-        page->generatedCountSpin->setValue(1);
-        QCOMPARE(page->Button4->text(), QStringLiteral("Заполнить"));
-        QCOMPARE(comboItems(page->ComboBox16), (QStringList{"[0x06]+0x01+0x02", "[0x06]+0x06", "[0x0B]+0x08"}));
-        QCOMPARE(page->ComboBox16->currentIndex(), 0);
-        QCOMPARE(page->Button3->text(), QStringLiteral("Записать ключи"));
-        QCOMPARE(page->Button11->text(), QStringLiteral("Стереть все ключи"));
-        QCOMPARE(comboItems(page->ComboBox17), (QStringList{"0x01+0x02", "0x06"}));
-        QCOMPARE(comboItems(page->ComboBox18), (QStringList{"0x01", "0x02", "0x03", "0x04", "0x05", "0x06", "0x07"}));
-        QCOMPARE(comboItems(page->ComboBox19),
+        ui().countSpin()->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(ui().countSpin(), QStringLiteral("40000"));
+        QCOMPARE(ui().countSpin()->value(), 30000);
+        ui().countSpin()->setValue(1);
+        QCOMPARE(ui().fillButton()->text(), QStringLiteral("Заполнить"));
+        QCOMPARE(comboItems(ui().bulkFormBox()), (QStringList{"[0x06]+0x01+0x02", "[0x06]+0x06", "[0x0B]+0x08"}));
+        QCOMPARE(ui().bulkFormBox()->currentIndex(), 0);
+        QCOMPARE(ui().writeListButton()->text(), QStringLiteral("Записать ключи"));
+        QCOMPARE(ui().eraseAllButton()->text(), QStringLiteral("Стереть все ключи"));
+        QCOMPARE(comboItems(ui().singleFormBox()), (QStringList{"0x01+0x02", "0x06"}));
+        QCOMPARE(comboItems(ui().singleTypeBox()), (QStringList{"0x01", "0x02", "0x03", "0x04", "0x05", "0x06", "0x07"}));
+        QCOMPARE(comboItems(ui().eraseTypeBox()),
                  (QStringList{"0x01", "0x02", "0x03", "0x04", "0x05", "0x06", "0x07", "0xFF"}));
-        for (QComboBox *c : {page->ComboBox17, page->ComboBox18, page->ComboBox19})
+        for (QComboBox *c : {ui().singleFormBox(), ui().singleTypeBox(), ui().eraseTypeBox()})
             QCOMPARE(c->currentIndex(), 0);
-        for (QLineEdit *e : {page->Edit6, page->Edit7}) {
+        for (QLineEdit *e : {ui().singleNumberEdit(), ui().eraseNumberEdit()}) {
             QCOMPARE(e->text(), QStringLiteral("1"));
             QCOMPARE(e->maxLength(), 20);
         }
-        QCOMPARE(page->CheckBox2->text(), QStringLiteral("Проверять перед записью (Tag 09)"));
-        QVERIFY(!page->CheckBox2->isChecked());
-        QCOMPARE(page->Button14->text(), QStringLiteral("Записать одиночный ключ"));
-        QCOMPARE(page->Button16->text(), QStringLiteral("Стереть одиночный ключ"));
-        QCOMPARE(page->Button21->text(), QStringLiteral("Button21"));
-        QCOMPARE(page->Button5->text(), QStringLiteral("Считать ключи"));
-        QVERIFY(!page->Button5->isEnabled());
+        QCOMPARE(ui().checkFirstBox()->text(), QStringLiteral("Проверять перед записью (Tag 09)"));
+        QVERIFY(!ui().checkFirstBox()->isChecked());
+        QCOMPARE(ui().writeSingleButton()->text(), QStringLiteral("Записать одиночный ключ"));
+        QCOMPARE(ui().eraseSingleButton()->text(), QStringLiteral("Стереть одиночный ключ"));
+        QCOMPARE(ui().sortButton()->text(), QStringLiteral("Button21"));
+        QCOMPARE(ui().readListButton()->text(), QStringLiteral("Считать ключи"));
+        QVERIFY(!ui().readListButton()->isEnabled());
 
         // Digits only; "random" takes the start number out of play.
-        page->Edit7->clear();
-        QTest::keyClicks(page->Edit7, QStringLiteral("12a-3 4"));
-        QCOMPARE(page->Edit7->text(), QStringLiteral("1234"));
-        QVERIFY(page->Edit2->isEnabled());
-        page->CheckBox1->click();
-        QVERIFY(!page->Edit2->isEnabled());
-        page->CheckBox1->click();
-        QVERIFY(page->Edit2->isEnabled());
+        ui().eraseNumberEdit()->clear();
+        QTest::keyClicks(ui().eraseNumberEdit(), QStringLiteral("12a-3 4"));
+        QCOMPARE(ui().eraseNumberEdit()->text(), QStringLiteral("1234"));
+        QVERIFY(ui().startKeyEdit()->isEnabled());
+        ui().randomBox()->click();
+        QVERIFY(!ui().startKeyEdit()->isEnabled());
+        ui().randomBox()->click();
+        QVERIFY(ui().startKeyEdit()->isEnabled());
 
         if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
             fill(kFirstKey, 40);
@@ -183,37 +213,37 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, lines);
-        page->Memo2->setPlainText(text);
+        ui().keyList()->setPlainText(text);
         QCOMPARE(page->keyLines().size(), lines);
-        QCOMPARE(page->Label27->text(), QString::number(lines));
+        QCOMPARE(ui().lineCountLabel()->text(), QString::number(lines));
     }
 
     void generatorAndSort()
     {
         fill(QStringLiteral("5"), 3);
-        QCOMPARE(page->Memo2->toPlainText(), QStringLiteral("5\n6\n7"));
-        QCOMPARE(page->Label27->text(), QStringLiteral("3"));
+        QCOMPARE(ui().keyList()->toPlainText(), QStringLiteral("5\n6\n7"));
+        QCOMPARE(ui().lineCountLabel()->text(), QStringLiteral("3"));
         QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
 
         // Start number 0: the list is emptied and nothing is logged.
         const int logged = int(shell->messages().size());
         fill(QStringLiteral("0"), 3);
-        QVERIFY(page->Memo2->toPlainText().isEmpty());
+        QVERIFY(ui().keyList()->toPlainText().isEmpty());
         QCOMPARE(shell->messages().size(), logged);
 
-        page->CheckBox1->setChecked(true);
-        page->generatedCountSpin->setValue(30000);
-        page->Button4->click();
+        ui().randomBox()->setChecked(true);
+        ui().countSpin()->setValue(30000);
+        ui().fillButton()->click();
         const QStringList random = page->keyLines();
         QCOMPARE(random.size(), 30000);
-        QCOMPARE(page->Label27->text(), QStringLiteral("30000"));
+        QCOMPARE(ui().lineCountLabel()->text(), QStringLiteral("30000"));
         for (const QString &l : random)
             QVERIFY2(l.size() >= 13 && l.size() <= 20 && l[0] != u'0' && l.toULongLong() > 0, qPrintable(l));
         QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
 
-        page->Memo2->setPlainText(QStringLiteral("30\nabc\n18446744073709551615\n2\n\n100\n"));
-        page->Button21->click();
-        QCOMPARE(page->Memo2->toPlainText(), QStringLiteral("0\n0\n2\n30\n100\n18446744073709551615"));
+        ui().keyList()->setPlainText(QStringLiteral("30\nabc\n18446744073709551615\n2\n\n100\n"));
+        ui().sortButton()->click();
+        QCOMPARE(ui().keyList()->toPlainText(), QStringLiteral("0\n0\n2\n30\n100\n18446744073709551615"));
         QVERIFY2(QRegularExpression(QStringLiteral("^\\{SORT\\} \\d+$")).match(lastMessage()).hasMatch(),
                  qPrintable(lastMessage()));
         QVERIFY(shell->prompt.calls.isEmpty());
@@ -239,7 +269,7 @@ private slots:
         QFETCH(int, delayMs);
         QCOMPARE(sim->command(QStringLiteral("delay 00A1B2C3 %1").arg(delayMs)), QStringLiteral("ok"));
         fill(kFirstKey, 1000);
-        page->ComboBox16->setCurrentIndex(form);
+        ui().bulkFormBox()->setCurrentIndex(form);
         WaitDialog *wait = shell->app->waitDialog();
         // Progress as the operator sees it: bar position and elapsed time.
         QList<int> positions;
@@ -257,7 +287,7 @@ private slots:
         });
         shell->w()->exchange().setTraceEnabled(true, false);
 
-        page->Button3->click();
+        ui().writeListButton()->click();
 
         QVERIFY(waitShown);
         QVERIFY(!wait->isVisible());
@@ -311,7 +341,7 @@ private slots:
     {
         QFETCH(int, form);
         fill(kFirstKey, 1000);
-        page->ComboBox16->setCurrentIndex(form);
+        ui().bulkFormBox()->setCurrentIndex(form);
         WaitDialog *wait = shell->app->waitDialog();
         int keyCommandsSent = 0;
         int sentAtClick = -1;
@@ -328,7 +358,7 @@ private slots:
         });
         shell->w()->exchange().setTraceEnabled(true, false);
 
-        page->Button3->click();
+        ui().writeListButton()->click();
 
         QVERIFY(!wait->isVisible());
         QVERIFY(shell->w()->isEnabled());
@@ -350,10 +380,10 @@ private slots:
     {
         // Lines that are not key numbers are logged and skipped; a refused
         // key is logged and the write goes on.
-        page->Memo2->setPlainText(kFirstKey + QStringLiteral("\n12x\n\n1000000000001\n1000000000002"));
+        ui().keyList()->setPlainText(kFirstKey + QStringLiteral("\n12x\n\n1000000000001\n1000000000002"));
         QCOMPARE(sim->command(QStringLiteral("keyfault 0012AB34 error single 2 5")), QStringLiteral("ok"));
-        page->ComboBox16->setCurrentIndex(1);
-        page->Button3->click();
+        ui().bulkFormBox()->setCurrentIndex(1);
+        ui().writeListButton()->click();
         QVERIFY2(shell->prompt.lastText().startsWith(QStringLiteral("Операция успешно завершена.\r\nЗаписано ключей 2 из 5 ")),
                  qPrintable(shell->prompt.lastText()));
         const QStringList m = shell->messages();
@@ -366,8 +396,8 @@ private slots:
         // An empty list: nothing happens.
         shell->prompt.calls.clear();
         sim->clearReceived();
-        page->Memo2->clear();
-        page->Button3->click();
+        ui().keyList()->clear();
+        ui().writeListButton()->click();
         QVERIFY(shell->prompt.calls.isEmpty());
         QVERIFY(keyCommands(*sim).isEmpty());
     }
@@ -376,18 +406,18 @@ private slots:
     {
         const QString number = QStringLiteral("4242424242");
         const QString le = lehex(4242424242ull, 16);
-        page->ComboBox18->setCurrentIndex(2); // "0x03"
-        page->Edit6->setText(number);
-        page->CheckBox2->setChecked(true);
-        page->Button14->click();
+        ui().singleTypeBox()->setCurrentIndex(2); // "0x03"
+        ui().singleNumberEdit()->setText(number);
+        ui().checkFirstBox()->setChecked(true);
+        ui().writeSingleButton()->click();
         QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
         QVERIFY(shell->prompt.calls.isEmpty());
         QCOMPARE(keyCommands(*sim), QStringList{"06010101030208" + le + "090101"});
 
         // Stored already: refused after the check, in either form.
         for (int form : {0, 1}) {
-            page->ComboBox17->setCurrentIndex(form);
-            page->Button14->click();
+            ui().singleFormBox()->setCurrentIndex(form);
+            ui().writeSingleButton()->click();
             QCOMPARE(shell->prompt.calls.size(), form + 1);
             QCOMPARE(shell->prompt.calls.last().title, QString());
             QCOMPARE(shell->prompt.lastText(), QStringLiteral("ERROR: FD040012AB3404020600"));
@@ -396,15 +426,15 @@ private slots:
 
         // Erase with the wrong type, then with "0xFF", which sends no type.
         shell->prompt.calls.clear();
-        page->Edit7->setText(number);
-        page->ComboBox19->setCurrentIndex(3); // "0x04"
-        page->Button16->click();
+        ui().eraseNumberEdit()->setText(number);
+        ui().eraseTypeBox()->setCurrentIndex(3); // "0x04"
+        ui().eraseSingleButton()->click();
         QCOMPARE(shell->prompt.calls.size(), 1);
         QCOMPARE(shell->prompt.calls[0].title, QStringLiteral("Ошибка"));
         QCOMPARE(shell->prompt.lastText(), QStringLiteral("Ошибка №8"));
         QCOMPARE(keyCommands(*sim).last(), "0C010208" + le + "010104");
-        page->ComboBox19->setCurrentIndex(7); // "0xFF"
-        page->Button16->click();
+        ui().eraseTypeBox()->setCurrentIndex(7); // "0xFF"
+        ui().eraseSingleButton()->click();
         QCOMPARE(lastMessage(), QStringLiteral("Выполнено"));
         QCOMPARE(keyCommands(*sim).last(), "0C010208" + le);
         QCOMPARE(storedKeys(), 0);
@@ -412,8 +442,8 @@ private slots:
         // No answer.
         shell->prompt.calls.clear();
         QCOMPARE(sim->command(QStringLiteral("silence 0012AB34 on")), QStringLiteral("ok"));
-        page->Button16->click();
-        page->Button14->click();
+        ui().eraseSingleButton()->click();
+        ui().writeSingleButton()->click();
         QCOMPARE(shell->prompt.calls.size(), 2);
         QCOMPARE(shell->prompt.calls[0].title + QLatin1Char('|') + shell->prompt.calls[0].text,
                  QStringLiteral("Ошибка|Команда не выполнена"));
@@ -436,10 +466,10 @@ private slots:
         QFETCH(Prompt::Answer, answer);
         QFETCH(int, stored);
         QFETCH(QStringList, sent);
-        QCOMPARE(page->targetLabel->text(), QStringLiteral("Устройство: s/n:0012AB34"));
+        QCOMPARE(ui().targetLabel()->text(), QStringLiteral("Устройство: s/n:0012AB34"));
         QCOMPARE(sim->command(QStringLiteral("keys 0012AB34 fill 300")), QStringLiteral("ok"));
         shell->prompt.answers << answer;
-        page->Button11->click();
+        ui().eraseAllButton()->click();
         QCOMPARE(shell->prompt.calls.size(), 1);
         QCOMPARE(shell->prompt.calls[0].kind, QStringLiteral("question"));
         QCOMPARE(shell->prompt.calls[0].title, QStringLiteral("Стереть все ключи"));
@@ -452,19 +482,19 @@ private slots:
 
         QCOMPARE(sim->command(QStringLiteral("keyfault 0012AB34 error erase 1 9")), QStringLiteral("ok"));
         shell->prompt.answers << Prompt::Answer::Yes;
-        page->Button11->click();
+        ui().eraseAllButton()->click();
         QCOMPARE(shell->prompt.lastText(), QStringLiteral("Ошибка №9"));
 
         // Another device chosen, or none: the page follows.
         shell->w()->deviceTree().select(-1);
-        QCOMPARE(page->targetLabel->text(), QStringLiteral("Устройство не выбрано"));
+        QCOMPARE(ui().targetLabel()->text(), QStringLiteral("Устройство не выбрано"));
     }
 
     void needsASelectedDevice()
     {
         shell->w()->deviceTree().select(-1);
-        page->Memo2->setPlainText(QStringLiteral("1"));
-        for (QPushButton *b : {page->Button3, page->Button14, page->Button16, page->Button11}) {
+        ui().keyList()->setPlainText(QStringLiteral("1"));
+        for (QPushButton *b : {ui().writeListButton(), ui().writeSingleButton(), ui().eraseSingleButton(), ui().eraseAllButton()}) {
             shell->prompt.calls.clear();
             b->click();
             QCOMPARE(shell->prompt.calls.size(), 1);

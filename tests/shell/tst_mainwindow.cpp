@@ -11,6 +11,7 @@
 #include "radiopageview.h"
 #include "configpage.h"
 #include "keytablepanel.h"
+#include "keytablewidgets.h"
 #include "keytablemodel.h"
 #include "statusbar.h"
 #include "syseventview.h"
@@ -168,7 +169,7 @@ private slots:
         QCOMPARE(w->minimumSize(), QSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
         w->PageControl1->setCurrentWidget(w->keysPage);
         QCoreApplication::processEvents();
-        QTableView *table = w->keysPage->keyTable->AdvStringGrid1;
+        QTableView *table = test::KeyTableWidgets(w->keysPage->keyTable()).table();
         const QSize log = w->SysEvent->size();
         const QSize pages = w->PageControl1->size();
         const QSize grid = table->size();
@@ -242,9 +243,9 @@ private slots:
         QVERIFY(selectSerial(0x0012AB38));
         w->PageControl1->setCurrentWidget(w->keysPage);
         w->keysPage->readKeys();
-        QTRY_VERIFY(w->keysPage->keyTable->model()->rowCount() > 0);
-        w->keysPage->keyTable->model()->changeKey(
-            0, w->keysPage->keyTable->keys().front().number, w->keysPage->keyTable->keys().front().type,
+        QTRY_VERIFY(w->keysPage->keyTable()->model()->rowCount() > 0);
+        w->keysPage->keyTable()->model()->changeKey(
+            0, w->keysPage->keyTable()->keys().front().number, w->keysPage->keyTable()->keys().front().type,
             QStringLiteral("Иванов Иван Иванович, подъезд 3, кв. 112, брелок от шлагбаума во двор"));
         w->sysLog().AddSysEvent(QStringLiteral("Добавлено новых ключей в таблицу: 300, из них с примечаниями: 0; "
                                                "ключей с одинаковыми номерами: 0"),

@@ -39,39 +39,18 @@ public:
     // The wait dialog of the bulk write (none: the write runs without one).
     void setWaitDialog(WaitProgress *wait) { m_wait = wait; }
 
-    QPlainTextEdit *Memo2;   // the key list, one number a line
-    QLabel *Label27;         // the number of lines of the list
-    QLineEdit *Edit2;        // "Стартовый ключ:"
-    QCheckBox *CheckBox1;    // "random"
-    QSpinBox *generatedCountSpin;     // "Количество ключей:"
-    QPushButton *Button4;    // "Заполнить"
-    QComboBox *ComboBox16;   // command form of the bulk write
-    QPushButton *Button3;    // "Записать ключи"
-    QPushButton *Button11;   // "Стереть все ключи"
-    QComboBox *ComboBox17;   // command form of the single write
-    QComboBox *ComboBox18;   // type of the single key
-    QLineEdit *Edit6;        // number of the single key
-    QCheckBox *CheckBox2;    // "Проверять перед записью (Tag 09)"
-    QPushButton *Button14;   // "Записать одиночный ключ"
-    QComboBox *ComboBox19;   // type of the key to erase ("0xFF": any)
-    QLineEdit *Edit7;        // number of the key to erase
-    QPushButton *Button16;   // "Стереть одиночный ключ"
-    QPushButton *Button21;   // sorts the key list
-    QPushButton *Button5;    // "Считать ключи", never enabled
-    QLabel *targetLabel;     // the device the page works on: name and serial
-
     // The lines of the key list; a final line break ends the last line
     // rather than starting an empty one.
     QStringList keyLines() const;
     int keyLineCount() const;
 
     // Handlers.
-    void fillKeyList();      // Button4
-    void writeKeyList();     // Button3
-    void eraseAllKeys();     // Button11
-    void writeSingleKey();   // Button14
-    void eraseSingleKey();   // Button16
-    void sortKeyList();      // Button21
+    void fillKeyList();
+    void writeKeyList();
+    void eraseAllKeys();
+    void writeSingleKey();
+    void eraseSingleKey();
+    void sortKeyList();
     void onRandomToggled(bool on);
     void updateLineCount();
     // Shows the selected device (name and serial) above the tools.
@@ -93,6 +72,26 @@ private:
 
     AppContext &m_ctx;
     WaitProgress *m_wait = nullptr;
+    QPlainTextEdit *m_keyList;         // one key number a line
+    QLabel *m_lineCountLabel;          // the number of lines of the list
+    QLineEdit *m_startKeyEdit;         // "Стартовый ключ:"
+    QCheckBox *m_randomBox;            // "random"
+    QSpinBox *m_countSpin;             // "Количество ключей:"
+    QPushButton *m_fillButton;         // "Заполнить"
+    QComboBox *m_bulkFormBox;          // command form of the bulk write
+    QPushButton *m_writeListButton;    // "Записать ключи"
+    QPushButton *m_eraseAllButton;     // "Стереть все ключи"
+    QComboBox *m_singleFormBox;        // command form of the single write
+    QComboBox *m_singleTypeBox;        // type of the single key
+    QLineEdit *m_singleNumberEdit;     // number of the single key
+    QCheckBox *m_checkFirstBox;        // "Проверять перед записью (Tag 09)"
+    QPushButton *m_writeSingleButton;  // "Записать одиночный ключ"
+    QComboBox *m_eraseTypeBox;         // type of the key to erase ("0xFF": any)
+    QLineEdit *m_eraseNumberEdit;      // number of the key to erase
+    QPushButton *m_eraseSingleButton;  // "Стереть одиночный ключ"
+    QPushButton *m_sortButton;         // sorts the key list
+    QPushButton *m_readListButton;     // "Считать ключи", never enabled
+    QLabel *m_targetLabel;             // the device the page works on: name and serial
 };
 
 } // namespace kesta

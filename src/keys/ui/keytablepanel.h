@@ -1,7 +1,7 @@
 #pragma once
 // The key table of the keys page with everything that works on it: the tool
-// bar (key files, clearing, the type filter, the search), the table
-// AdvStringGrid1, the count line, the entry fields with Button13, and the
+// bar (key files, clearing, the type filter, the search), the table, the
+// count line, the entry fields with their add/change button, and the
 // progress bar and the "Считать"/"Записать" buttons that reading and writing
 // a controller's key memory use. The rows live in a KeyTableModel.
 
@@ -41,28 +41,9 @@ public:
     void setDeviceTypeSource(DeviceTypeSource source) { m_deviceType = std::move(source); }
     keys::KeyTableModel *model() const { return m_model; }
 
-    QToolButton *ToolButton5; // "Считать ключи из файла"
-    QToolButton *ToolButton6; // "Сохранить ключи в файл"
-    QToolButton *clearButton; // "Очистить таблицу ключей"
-    QComboBox *ComboBox15;    // type filter
-    QLineEdit *searchEdit;         // search text
-    QToolButton *findPrevButton;
-    QToolButton *findNextButton;
-    QTimer *fastsearch2;
-    QTableView *AdvStringGrid1;
-    QMenu *headerMenu;
-    QLabel *Label25;
-    QLineEdit *Edit3; // key number
-    QComboBox *KeyTypes;
-    QLineEdit *Edit4; // note
-    QPushButton *Button13;
-    QPushButton *Button19; // "Считать" from the controller
-    QPushButton *Button20; // "Записать" into the controller
-    QProgressBar *ProgressBar1;
-
     // The type list for a device type (0: no device selected); the first item is chosen.
-    void FillKeyTypes(quint16 deviceType);
-    int getKeyTypesIdx(quint8 code) const;
+    void listKeyTypesFor(quint16 deviceType);
+    int keyTypeIndex(quint8 code) const;
     quint8 chosenType() const;
 
     // Table services for reading and writing a controller's key memory.
@@ -72,32 +53,38 @@ public:
     void refreshCount();
     void forgetSort();
     std::vector<keys::KeyEntry> keys() const { return m_model->entries(); }
-    QProgressBar *progressBar() const { return ProgressBar1; }
+    QProgressBar *progressBar() const { return m_progressBar; }
 
     // Operator handlers.
-    void addOrChangeKey();          // Button13: add a key, or complete a change
+    void addOrChangeKey();          // add a key, or complete a change
     void startChange(int modelRow); // change icon, or double click on columns 1..3
     void deleteKey(int modelRow);   // delete icon, or the Delete key
     void clearTable();              // "Очистить таблицу ключей"
-    void applyFilter(int index);    // ComboBox15
-    void onKeyTypeChanged();        // KeyTypes: the number field's limit
+    void applyFilter(int index);    // an item of the filter list
+    void onKeyTypeChanged();        // another key type: the number field's limit
     void onHeaderClick(int section);
-    void searchFromStart();         // fastsearch2 fired
+    void searchFromStart();         // typing in the search field paused
     void findNext();
     void findPrevious();
-    void loadKeysFromFile();        // ToolButton5
-    void saveKeysToFile();          // ToolButton6
+    void loadKeysFromFile();        // "Считать ключи из файла"
+    void saveKeysToFile();          // "Сохранить ключи в файл"
 
     // True between starting and completing a change.
     bool changing() const { return m_changeRow.has_value(); }
     // Kept search position (model row and column; -1 when none).
     keys::KeyTableModel::Cell searchPosition() const { return m_found; }
 
+signals:
+    // The operator pressed "Считать" (the controller's keys into the table)
+    // or "Записать" (the table's keys into the controller).
+    void readRequested();
+    void writeRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Edit3 takes as many digits as numbers of the chosen type have; a
+    // The number field takes as many digits as numbers of the chosen type have; a
     // longer number already typed is erased.
     void applyNumberLengthRule();
     void selectKeyRow(qsizetype keyRow);
@@ -112,6 +99,25 @@ private:
 
     AppContext &m_ctx;
     keys::KeyTableModel *m_model;
+    QToolButton *m_loadFileButton;
+    QToolButton *m_saveFileButton;
+    QToolButton *m_clearButton;
+    QComboBox *m_filterBox; // which keys the table shows
+    QLineEdit *m_searchEdit;
+    QToolButton *m_findPrevButton;
+    QToolButton *m_findNextButton;
+    QTimer *m_searchTimer; // the search after typing pauses
+    QTableView *m_table;
+    QMenu *m_headerMenu;
+    QLabel *m_countLabel;
+    QLineEdit *m_numberEdit;
+    QComboBox *m_typeBox;
+    QLineEdit *m_noteEdit;
+    QPushButton *m_addButton; // "Добавить", or "Изменить" during a change
+    QPushButton *m_readButton;
+    QPushButton *m_writeButton;
+    QProgressBar *m_progressBar;
+
     DeviceTypeSource m_deviceType;
     std::vector<quint8> m_typeItems;
     std::optional<qsizetype> m_changeRow;

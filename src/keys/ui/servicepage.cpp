@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -94,77 +93,77 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet2"));
 
-    Memo2 = named(new QPlainTextEdit(this), "Memo2");
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_keyList = named(new QPlainTextEdit(this), "Memo2");
+    m_keyList->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Twenty digits, the longest key number, and the scroll bar.
-    Memo2->setFixedWidth(Memo2->fontMetrics().horizontalAdvance(QString(kKeyDigits + 1, u'0'))
-                         + Memo2->verticalScrollBar()->sizeHint().width() + 2 * Memo2->frameWidth());
-    Label27 = named(new QLabel(QStringLiteral("0"), this), "Label27");
+    m_keyList->setFixedWidth(m_keyList->fontMetrics().horizontalAdvance(QString(kKeyDigits + 1, u'0'))
+                         + m_keyList->verticalScrollBar()->sizeHint().width() + 2 * m_keyList->frameWidth());
+    m_lineCountLabel = named(new QLabel(QStringLiteral("0"), this), "Label27");
 
     auto *generator = named(new QGroupBox(QStringLiteral(" генератор ключей "), this), "GroupBox1");
-    Edit2 = digitsEdit("Edit2", kStartKeyDigits, generator);
-    CheckBox1 = named(new QCheckBox(QStringLiteral("random"), generator), "CheckBox1");
-    generatedCountSpin = named(new ClampingSpinBox(generator), "SpinEdit1");
-    generatedCountSpin->setRange(0, kMaxGenerated);
-    generatedCountSpin->setValue(1);
-    Button4 = named(new QPushButton(QStringLiteral("Заполнить"), generator), "Button4");
+    m_startKeyEdit = digitsEdit("Edit2", kStartKeyDigits, generator);
+    m_randomBox = named(new QCheckBox(QStringLiteral("random"), generator), "CheckBox1");
+    m_countSpin = named(new ClampingSpinBox(generator), "SpinEdit1");
+    m_countSpin->setRange(0, kMaxGenerated);
+    m_countSpin->setValue(1);
+    m_fillButton = named(new QPushButton(QStringLiteral("Заполнить"), generator), "Button4");
     auto *genLay = new QVBoxLayout(generator);
     genLay->addWidget(new QLabel(QStringLiteral("Стартовый ключ:"), generator));
-    genLay->addWidget(Edit2);
-    genLay->addWidget(CheckBox1);
+    genLay->addWidget(m_startKeyEdit);
+    genLay->addWidget(m_randomBox);
     auto *countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("Количество ключей:"), generator));
-    countRow->addWidget(generatedCountSpin, 1);
+    countRow->addWidget(m_countSpin, 1);
     genLay->addLayout(countRow);
-    genLay->addWidget(Button4);
+    genLay->addWidget(m_fillButton);
 
-    ComboBox16 = listBox("ComboBox16", keys::servicecmd::bulkFormNames(), this);
-    Button3 = named(new QPushButton(QStringLiteral("Записать ключи"), this), "Button3");
-    Button5 = named(new QPushButton(QStringLiteral("Считать ключи"), this), "Button5");
-    Button5->setEnabled(false);
-    Button21 = named(new QPushButton(QStringLiteral("Button21"), this), "Button21");
-    Button21->setToolTip(QStringLiteral("Упорядочить список ключей по возрастанию"));
-    Button11 = named(new QPushButton(QStringLiteral("Стереть все ключи"), this), "Button11");
+    m_bulkFormBox = listBox("ComboBox16", keys::servicecmd::bulkFormNames(), this);
+    m_writeListButton = named(new QPushButton(QStringLiteral("Записать ключи"), this), "Button3");
+    m_readListButton = named(new QPushButton(QStringLiteral("Считать ключи"), this), "Button5");
+    m_readListButton->setEnabled(false);
+    m_sortButton = named(new QPushButton(QStringLiteral("Button21"), this), "Button21");
+    m_sortButton->setToolTip(QStringLiteral("Упорядочить список ключей по возрастанию"));
+    m_eraseAllButton = named(new QPushButton(QStringLiteral("Стереть все ключи"), this), "Button11");
 
     auto *single = named(new QGroupBox(this), "GroupBox2");
-    ComboBox17 = listBox("ComboBox17", keys::servicecmd::singleFormNames(), single);
-    ComboBox18 = listBox("ComboBox18", keys::servicecmd::typeNames(false), single);
-    Edit6 = digitsEdit("Edit6", kKeyDigits, single);
-    CheckBox2 = named(new QCheckBox(QStringLiteral("Проверять перед записью (Tag 09)"), single), "CheckBox2");
-    Button14 = named(new QPushButton(QStringLiteral("Записать одиночный ключ"), single), "Button14");
+    m_singleFormBox = listBox("ComboBox17", keys::servicecmd::singleFormNames(), single);
+    m_singleTypeBox = listBox("ComboBox18", keys::servicecmd::typeNames(false), single);
+    m_singleNumberEdit = digitsEdit("Edit6", kKeyDigits, single);
+    m_checkFirstBox = named(new QCheckBox(QStringLiteral("Проверять перед записью (Tag 09)"), single), "CheckBox2");
+    m_writeSingleButton = named(new QPushButton(QStringLiteral("Записать одиночный ключ"), single), "Button14");
     auto *singleFields = new QFormLayout;
-    singleFields->addRow(QStringLiteral("Тип:"), ComboBox18);
-    singleFields->addRow(QStringLiteral("Номер:"), Edit6);
+    singleFields->addRow(QStringLiteral("Тип:"), m_singleTypeBox);
+    singleFields->addRow(QStringLiteral("Номер:"), m_singleNumberEdit);
     auto *singleLay = new QVBoxLayout(single);
-    singleLay->addWidget(ComboBox17);
+    singleLay->addWidget(m_singleFormBox);
     singleLay->addLayout(singleFields);
-    singleLay->addWidget(CheckBox2);
-    singleLay->addWidget(Button14);
+    singleLay->addWidget(m_checkFirstBox);
+    singleLay->addWidget(m_writeSingleButton);
 
     auto *erase = named(new QGroupBox(this), "GroupBox3");
-    ComboBox19 = listBox("ComboBox19", keys::servicecmd::typeNames(true), erase);
-    Edit7 = digitsEdit("Edit7", kKeyDigits, erase);
-    Button16 = named(new QPushButton(QStringLiteral("Стереть одиночный ключ"), erase), "Button16");
+    m_eraseTypeBox = listBox("ComboBox19", keys::servicecmd::typeNames(true), erase);
+    m_eraseNumberEdit = digitsEdit("Edit7", kKeyDigits, erase);
+    m_eraseSingleButton = named(new QPushButton(QStringLiteral("Стереть одиночный ключ"), erase), "Button16");
     auto *eraseFields = new QFormLayout;
-    eraseFields->addRow(QStringLiteral("Тип:"), ComboBox19);
-    eraseFields->addRow(QStringLiteral("Номер:"), Edit7);
+    eraseFields->addRow(QStringLiteral("Тип:"), m_eraseTypeBox);
+    eraseFields->addRow(QStringLiteral("Номер:"), m_eraseNumberEdit);
     auto *eraseLay = new QVBoxLayout(erase);
     eraseLay->addLayout(eraseFields);
-    eraseLay->addWidget(Button16);
+    eraseLay->addWidget(m_eraseSingleButton);
 
-    targetLabel = named(new QLabel(this), "targetLabel");
-    targetLabel->setTextFormat(Qt::PlainText);
+    m_targetLabel = named(new QLabel(this), "targetLabel");
+    m_targetLabel->setTextFormat(Qt::PlainText);
 
     auto *listColumn = new QVBoxLayout;
-    listColumn->addWidget(Memo2, 1);
-    listColumn->addWidget(Label27);
+    listColumn->addWidget(m_keyList, 1);
+    listColumn->addWidget(m_lineCountLabel);
 
     auto *bulk = new QVBoxLayout;
-    bulk->addWidget(ComboBox16);
-    bulk->addWidget(Button3);
-    bulk->addWidget(Button5);
-    bulk->addWidget(Button21);
-    bulk->addWidget(Button11);
+    bulk->addWidget(m_bulkFormBox);
+    bulk->addWidget(m_writeListButton);
+    bulk->addWidget(m_readListButton);
+    bulk->addWidget(m_sortButton);
+    bulk->addWidget(m_eraseAllButton);
     bulk->addStretch(1);
 
     auto *tools = new QGridLayout;
@@ -180,7 +179,7 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
     columns->addLayout(listColumn);
     columns->addLayout(tools, 1);
     auto *lay = new QVBoxLayout(this);
-    lay->addWidget(targetLabel);
+    lay->addWidget(m_targetLabel);
     lay->addLayout(columns, 1);
 
     if (m_ctx.tree) {
@@ -190,19 +189,19 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
     }
     updateTarget();
 
-    connect(Memo2, &QPlainTextEdit::textChanged, this, &ServicePage::updateLineCount);
-    connect(CheckBox1, &QCheckBox::toggled, this, &ServicePage::onRandomToggled);
-    connect(Button4, &QPushButton::clicked, this, &ServicePage::fillKeyList);
-    connect(Button3, &QPushButton::clicked, this, &ServicePage::writeKeyList);
-    connect(Button11, &QPushButton::clicked, this, &ServicePage::eraseAllKeys);
-    connect(Button14, &QPushButton::clicked, this, &ServicePage::writeSingleKey);
-    connect(Button16, &QPushButton::clicked, this, &ServicePage::eraseSingleKey);
-    connect(Button21, &QPushButton::clicked, this, &ServicePage::sortKeyList);
+    connect(m_keyList, &QPlainTextEdit::textChanged, this, &ServicePage::updateLineCount);
+    connect(m_randomBox, &QCheckBox::toggled, this, &ServicePage::onRandomToggled);
+    connect(m_fillButton, &QPushButton::clicked, this, &ServicePage::fillKeyList);
+    connect(m_writeListButton, &QPushButton::clicked, this, &ServicePage::writeKeyList);
+    connect(m_eraseAllButton, &QPushButton::clicked, this, &ServicePage::eraseAllKeys);
+    connect(m_writeSingleButton, &QPushButton::clicked, this, &ServicePage::writeSingleKey);
+    connect(m_eraseSingleButton, &QPushButton::clicked, this, &ServicePage::eraseSingleKey);
+    connect(m_sortButton, &QPushButton::clicked, this, &ServicePage::sortKeyList);
 }
 
 QStringList ServicePage::keyLines() const
 {
-    const QString text = Memo2->toPlainText();
+    const QString text = m_keyList->toPlainText();
     if (text.isEmpty())
         return {};
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -213,25 +212,25 @@ QStringList ServicePage::keyLines() const
 
 int ServicePage::keyLineCount() const
 {
-    const QTextDocument *doc = Memo2->document();
+    const QTextDocument *doc = m_keyList->document();
     return doc->blockCount() - (doc->lastBlock().length() <= 1 ? 1 : 0);
 }
 
 void ServicePage::updateLineCount()
 {
-    Label27->setText(QString::number(keyLineCount()));
+    m_lineCountLabel->setText(QString::number(keyLineCount()));
 }
 
 void ServicePage::onRandomToggled(bool on)
 {
-    Edit2->setEnabled(!on);
+    m_startKeyEdit->setEnabled(!on);
 }
 
 void ServicePage::fillKeyList()
 {
-    const std::optional<QStringList> lines = keys::generateKeyLines(CheckBox1->isChecked(), Edit2->text(),
-                                                                    generatedCountSpin->value(), *QRandomGenerator::global());
-    Memo2->setPlainText(lines ? lines->join(QLatin1Char('\n')) : QString());
+    const std::optional<QStringList> lines = keys::generateKeyLines(
+        m_randomBox->isChecked(), m_startKeyEdit->text(), m_countSpin->value(), *QRandomGenerator::global());
+    m_keyList->setPlainText(lines ? lines->join(QLatin1Char('\n')) : QString());
     if (lines)
         logDone();
 }
@@ -245,7 +244,7 @@ void ServicePage::sortKeyList()
     const qint64 ms = clock.elapsed();
     if (m_ctx.log)
         m_ctx.log->AddSysEvent(QStringLiteral("{SORT} ") + QString::number(ms), SysColor::White);
-    Memo2->setPlainText(sorted.join(QLatin1Char('\n')));
+    m_keyList->setPlainText(sorted.join(QLatin1Char('\n')));
 }
 
 std::optional<quint32> ServicePage::startOperation()
@@ -286,13 +285,14 @@ void ServicePage::writeKeyList()
         WaitScope wait(m_wait, int(lines.size()));
         keys::ServiceBulkWrite::Hooks hooks;
         hooks.stopRequested = [this] { return m_wait && m_wait->breakRequested(); };
+        // The dialog repaints, and takes a press of its break button, while
+        // each command waits for its answer.
         hooks.progress = [this](int handled) {
             if (m_wait)
                 m_wait->setPosition(handled);
-            QCoreApplication::processEvents();
         };
         outcome = ops::ServiceKeyOperations(m_ctx.exchange)
-                      .writeList(*serial, lines, BulkForm(ComboBox16->currentIndex()), m_ctx.log, hooks);
+                      .writeList(*serial, lines, BulkForm(m_bulkFormBox->currentIndex()), m_ctx.log, hooks);
     }
     if (m_ctx.prompt)
         m_ctx.prompt->information(outcome.message());
@@ -309,10 +309,10 @@ std::optional<ServicePage::Reply> ServicePage::runCommand(const Command &command
 
 void ServicePage::writeSingleKey()
 {
-    const auto form = SingleForm(ComboBox17->currentIndex());
-    const auto type = quint8(ComboBox18->currentIndex() + 1);
-    const quint64 number = keys::readKeyNumber(Edit6->text());
-    const bool checkFirst = CheckBox2->isChecked();
+    const auto form = SingleForm(m_singleFormBox->currentIndex());
+    const auto type = quint8(m_singleTypeBox->currentIndex() + 1);
+    const quint64 number = keys::readKeyNumber(m_singleNumberEdit->text());
+    const bool checkFirst = m_checkFirstBox->isChecked();
     const std::optional<Reply> reply = runCommand([&](const ops::ServiceKeyOperations &op, quint32 serial) {
         return op.writeKey(serial, form, type, number, checkFirst);
     });
@@ -326,9 +326,9 @@ void ServicePage::writeSingleKey()
 
 void ServicePage::eraseSingleKey()
 {
-    const int index = ComboBox19->currentIndex();
+    const int index = m_eraseTypeBox->currentIndex();
     const std::optional<quint8> type = index < kTypes ? std::optional<quint8>(quint8(index + 1)) : std::nullopt;
-    const quint64 number = keys::readKeyNumber(Edit7->text());
+    const quint64 number = keys::readKeyNumber(m_eraseNumberEdit->text());
     reportResult(runCommand([&](const ops::ServiceKeyOperations &op, quint32 serial) {
         return op.eraseKey(serial, number, type);
     }));
@@ -344,7 +344,7 @@ QString ServicePage::deviceText(quint32 serial) const
 void ServicePage::updateTarget()
 {
     const DeviceEntry *e = m_ctx.tree ? m_ctx.tree->selectedEntry() : nullptr;
-    targetLabel->setText(e && e->data ? QStringLiteral("Устройство: ") + deviceText(*e->data)
+    m_targetLabel->setText(e && e->data ? QStringLiteral("Устройство: ") + deviceText(*e->data)
                                       : QStringLiteral("Устройство не выбрано"));
 }
 

@@ -70,152 +70,154 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
                             style()->standardIcon(QStyle::SP_DialogDiscardButton));
 
     // Tool bar.
-    ToolButton5 = toolButton(this, QStringLiteral("ToolButton5"), QStringLiteral("Считать ключи из файла"),
+    m_loadFileButton = toolButton(this, QStringLiteral("ToolButton5"), QStringLiteral("Считать ключи из файла"),
                              QStyle::SP_DialogOpenButton);
-    ToolButton6 = toolButton(this, QStringLiteral("ToolButton6"), QStringLiteral("Сохранить ключи в файл"),
+    m_saveFileButton = toolButton(this, QStringLiteral("ToolButton6"), QStringLiteral("Сохранить ключи в файл"),
                              QStyle::SP_DialogSaveButton);
-    clearButton = toolButton(this, QStringLiteral("clearKeysButton"), QStringLiteral("Очистить таблицу ключей"),
+    m_clearButton = toolButton(this, QStringLiteral("clearKeysButton"), QStringLiteral("Очистить таблицу ключей"),
                              QStyle::SP_TrashIcon);
-    ComboBox15 = new QComboBox(this);
-    ComboBox15->setObjectName(QStringLiteral("ComboBox15"));
-    ComboBox15->addItems(keys::keyFilterItems());
-    searchEdit = new QLineEdit(this);
-    searchEdit->setObjectName(QStringLiteral("Edit5"));
-    searchEdit->setToolTip(QStringLiteral("Поиск"));
-    searchEdit->setAutoFillBackground(true);
-    findPrevButton = toolButton(this, QStringLiteral("findPrevButton"), QStringLiteral("найти предыдущее вхождение"),
+    m_filterBox = new QComboBox(this);
+    m_filterBox->setObjectName(QStringLiteral("ComboBox15"));
+    m_filterBox->addItems(keys::keyFilterItems());
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setObjectName(QStringLiteral("Edit5"));
+    m_searchEdit->setToolTip(QStringLiteral("Поиск"));
+    m_searchEdit->setAutoFillBackground(true);
+    m_findPrevButton = toolButton(this, QStringLiteral("findPrevButton"), QStringLiteral("найти предыдущее вхождение"),
                                 QStyle::SP_ArrowUp);
-    findNextButton = toolButton(this, QStringLiteral("findNextButton"), QStringLiteral("найти следующее вхождение"),
+    m_findNextButton = toolButton(this, QStringLiteral("findNextButton"), QStringLiteral("найти следующее вхождение"),
                                 QStyle::SP_ArrowDown);
-    findPrevButton->setEnabled(false);
-    findNextButton->setEnabled(false);
-    fastsearch2 = new QTimer(this);
-    fastsearch2->setObjectName(QStringLiteral("fastsearch2"));
-    fastsearch2->setSingleShot(true);
-    fastsearch2->setInterval(kSearchDelayMs);
+    m_findPrevButton->setEnabled(false);
+    m_findNextButton->setEnabled(false);
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setObjectName(QStringLiteral("fastsearch2"));
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(kSearchDelayMs);
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(ToolButton5);
-    bar->addWidget(ToolButton6);
-    bar->addWidget(clearButton);
+    bar->addWidget(m_loadFileButton);
+    bar->addWidget(m_saveFileButton);
+    bar->addWidget(m_clearButton);
     bar->addSpacing(8);
-    bar->addWidget(ComboBox15);
+    bar->addWidget(m_filterBox);
     bar->addStretch(1);
-    bar->addWidget(searchEdit);
-    bar->addWidget(findPrevButton);
-    bar->addWidget(findNextButton);
+    bar->addWidget(m_searchEdit);
+    bar->addWidget(m_findPrevButton);
+    bar->addWidget(m_findNextButton);
 
     // The table.
-    AdvStringGrid1 = new QTableView(this);
-    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setModel(m_model);
-    AdvStringGrid1->setSortingEnabled(false);
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->setWordWrap(false);
-    AdvStringGrid1->verticalHeader()->hide();
-    AdvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(AdvStringGrid1->fontMetrics().height() + 6);
-    QHeaderView *header = AdvStringGrid1->horizontalHeader();
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("AdvStringGrid1"));
+    m_table->setModel(m_model);
+    m_table->setSortingEnabled(false);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    QHeaderView *header = m_table->horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(KeyTableModel::ColNote, QHeaderView::Stretch);
     header->setStretchLastSection(false);
-    const QFontMetrics fm = AdvStringGrid1->fontMetrics();
-    AdvStringGrid1->setColumnWidth(KeyTableModel::ColMark, 26);
-    AdvStringGrid1->setColumnWidth(KeyTableModel::ColNumber, fm.horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
-    AdvStringGrid1->setColumnWidth(KeyTableModel::ColType, fm.horizontalAdvance(keys::keyTypeName(5)) + 16);
-    AdvStringGrid1->setColumnWidth(KeyTableModel::ColChange, 26);
-    AdvStringGrid1->setColumnWidth(KeyTableModel::ColDelete, 26);
-    AdvStringGrid1->setColumnHidden(KeyTableModel::ColTypeCode, true);
-    AdvStringGrid1->installEventFilter(this);
+    const QFontMetrics fm = m_table->fontMetrics();
+    m_table->setColumnWidth(KeyTableModel::ColMark, 26);
+    m_table->setColumnWidth(KeyTableModel::ColNumber, fm.horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
+    m_table->setColumnWidth(KeyTableModel::ColType, fm.horizontalAdvance(keys::keyTypeName(5)) + 16);
+    m_table->setColumnWidth(KeyTableModel::ColChange, 26);
+    m_table->setColumnWidth(KeyTableModel::ColDelete, 26);
+    m_table->setColumnHidden(KeyTableModel::ColTypeCode, true);
+    m_table->installEventFilter(this);
 
-    headerMenu = new QMenu(this);
-    headerMenu->setObjectName(QStringLiteral("headerMenu"));
-    QAction *all = headerMenu->addAction(QStringLiteral("Выбрать все ключи"));
-    QAction *none = headerMenu->addAction(QStringLiteral("Снять выбор со всех ключей"));
+    m_headerMenu = new QMenu(this);
+    m_headerMenu->setObjectName(QStringLiteral("headerMenu"));
+    QAction *all = m_headerMenu->addAction(QStringLiteral("Выбрать все ключи"));
+    QAction *none = m_headerMenu->addAction(QStringLiteral("Снять выбор со всех ключей"));
     connect(all, &QAction::triggered, this, [this] { m_model->setAllChecked(true); });
     connect(none, &QAction::triggered, this, [this] { m_model->setAllChecked(false); });
 
     // Count line and entry fields.
-    Label25 = new QLabel(this);
-    Label25->setObjectName(QStringLiteral("Label25"));
-    Edit3 = new QLineEdit(this);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setAlignment(Qt::AlignRight);
-    Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit3));
-    KeyTypes = new QComboBox(this);
-    KeyTypes->setObjectName(QStringLiteral("KeyTypes"));
-    Edit4 = new QLineEdit(this);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
-    Button13 = new QPushButton(QStringLiteral("Добавить"), this);
-    Button13->setObjectName(QStringLiteral("Button13"));
+    m_countLabel = new QLabel(this);
+    m_countLabel->setObjectName(QStringLiteral("Label25"));
+    m_numberEdit = new QLineEdit(this);
+    m_numberEdit->setObjectName(QStringLiteral("Edit3"));
+    m_numberEdit->setAlignment(Qt::AlignRight);
+    m_numberEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_numberEdit));
+    m_typeBox = new QComboBox(this);
+    m_typeBox->setObjectName(QStringLiteral("KeyTypes"));
+    m_noteEdit = new QLineEdit(this);
+    m_noteEdit->setObjectName(QStringLiteral("Edit4"));
+    m_addButton = new QPushButton(QStringLiteral("Добавить"), this);
+    m_addButton->setObjectName(QStringLiteral("Button13"));
 
     auto *fields = new QGridLayout;
     fields->setContentsMargins(0, 0, 0, 0);
     fields->addWidget(new QLabel(QStringLiteral("Номер ключа:"), this), 0, 0);
     fields->addWidget(new QLabel(QStringLiteral("Тип ключа:"), this), 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Примечание:"), this), 0, 2);
-    fields->addWidget(Edit3, 1, 0);
-    fields->addWidget(KeyTypes, 1, 1);
-    fields->addWidget(Edit4, 1, 2);
-    fields->addWidget(Button13, 1, 3);
+    fields->addWidget(m_numberEdit, 1, 0);
+    fields->addWidget(m_typeBox, 1, 1);
+    fields->addWidget(m_noteEdit, 1, 2);
+    fields->addWidget(m_addButton, 1, 3);
     fields->setColumnStretch(0, 2);
     fields->setColumnStretch(1, 3);
     fields->setColumnStretch(2, 3);
 
     // Reading and writing the controller's key memory.
-    Button19 = new QPushButton(QStringLiteral("Считать"), this);
-    Button19->setObjectName(QStringLiteral("Button19"));
-    Button19->setToolTip(QStringLiteral("Считать все ключи из контроллера"));
-    Button20 = new QPushButton(QStringLiteral("Записать"), this);
-    Button20->setObjectName(QStringLiteral("Button20"));
-    Button20->setToolTip(QStringLiteral("Записать все ключи в контроллер"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    m_readButton = new QPushButton(QStringLiteral("Считать"), this);
+    m_readButton->setObjectName(QStringLiteral("Button19"));
+    m_readButton->setToolTip(QStringLiteral("Считать все ключи из контроллера"));
+    m_writeButton = new QPushButton(QStringLiteral("Записать"), this);
+    m_writeButton->setObjectName(QStringLiteral("Button20"));
+    m_writeButton->setToolTip(QStringLiteral("Записать все ключи в контроллер"));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
 
     auto *device = new QHBoxLayout;
     device->setContentsMargins(0, 0, 0, 0);
-    device->addWidget(Button19);
-    device->addWidget(Button20);
-    device->addWidget(ProgressBar1, 1);
+    device->addWidget(m_readButton);
+    device->addWidget(m_writeButton);
+    device->addWidget(m_progressBar, 1);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addLayout(bar);
-    lay->addWidget(AdvStringGrid1, 1);
-    lay->addWidget(Label25);
+    lay->addWidget(m_table, 1);
+    lay->addWidget(m_countLabel);
     lay->addLayout(fields);
     lay->addLayout(device);
 
-    connect(ToolButton5, &QToolButton::clicked, this, &KeyTablePanel::loadKeysFromFile);
-    connect(ToolButton6, &QToolButton::clicked, this, &KeyTablePanel::saveKeysToFile);
-    connect(clearButton, &QToolButton::clicked, this, &KeyTablePanel::clearTable);
-    connect(ComboBox15, &QComboBox::currentIndexChanged, this, &KeyTablePanel::applyFilter);
-    connect(searchEdit, &QLineEdit::textEdited, fastsearch2, qOverload<>(&QTimer::start));
-    searchEdit->installEventFilter(this);
-    connect(fastsearch2, &QTimer::timeout, this, &KeyTablePanel::searchFromStart);
-    connect(findNextButton, &QToolButton::clicked, this, &KeyTablePanel::findNext);
-    connect(findPrevButton, &QToolButton::clicked, this, &KeyTablePanel::findPrevious);
+    connect(m_loadFileButton, &QToolButton::clicked, this, &KeyTablePanel::loadKeysFromFile);
+    connect(m_saveFileButton, &QToolButton::clicked, this, &KeyTablePanel::saveKeysToFile);
+    connect(m_clearButton, &QToolButton::clicked, this, &KeyTablePanel::clearTable);
+    connect(m_filterBox, &QComboBox::currentIndexChanged, this, &KeyTablePanel::applyFilter);
+    connect(m_searchEdit, &QLineEdit::textEdited, m_searchTimer, qOverload<>(&QTimer::start));
+    m_searchEdit->installEventFilter(this);
+    connect(m_searchTimer, &QTimer::timeout, this, &KeyTablePanel::searchFromStart);
+    connect(m_findNextButton, &QToolButton::clicked, this, &KeyTablePanel::findNext);
+    connect(m_findPrevButton, &QToolButton::clicked, this, &KeyTablePanel::findPrevious);
     connect(header, &QHeaderView::sectionClicked, this, &KeyTablePanel::onHeaderClick);
-    connect(AdvStringGrid1, &QTableView::clicked, this, [this](const QModelIndex &i) {
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == KeyTableModel::ColChange)
             startChange(i.row());
         else if (i.column() == KeyTableModel::ColDelete)
             deleteKey(i.row());
     });
-    connect(AdvStringGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.column() >= KeyTableModel::ColNumber && i.column() <= KeyTableModel::ColNote)
             startChange(i.row());
     });
-    connect(KeyTypes, &QComboBox::currentIndexChanged, this, &KeyTablePanel::onKeyTypeChanged);
-    connect(Button13, &QPushButton::clicked, this, &KeyTablePanel::addOrChangeKey);
+    connect(m_typeBox, &QComboBox::currentIndexChanged, this, &KeyTablePanel::onKeyTypeChanged);
+    connect(m_addButton, &QPushButton::clicked, this, &KeyTablePanel::addOrChangeKey);
+    connect(m_readButton, &QPushButton::clicked, this, &KeyTablePanel::readRequested);
+    connect(m_writeButton, &QPushButton::clicked, this, &KeyTablePanel::writeRequested);
     connect(m_model, &KeyTableModel::countsChanged, this, &KeyTablePanel::refreshCount);
     connect(m_model, &KeyTableModel::sortChanged, this, &KeyTablePanel::showSortIndicator);
     connect(m_model, &KeyTableModel::contentsReplaced, this, [this] {
@@ -227,33 +229,33 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     connect(m_model, &KeyTableModel::countsChanged, this, &KeyTablePanel::resetSearchMark);
     connect(m_model, &KeyTableModel::dataChanged, this, &KeyTablePanel::resetSearchMark);
 
-    FillKeyTypes(0);
+    listKeyTypesFor(0);
     refreshCount();
 }
 
 // ---- Type list and number field
 
-void KeyTablePanel::FillKeyTypes(quint16 deviceType)
+void KeyTablePanel::listKeyTypesFor(quint16 deviceType)
 {
     m_typeItems = keys::keyTypeItems(deviceType);
     {
-        const QSignalBlocker block(KeyTypes);
-        KeyTypes->clear();
+        const QSignalBlocker block(m_typeBox);
+        m_typeBox->clear();
         for (quint8 code : m_typeItems)
-            KeyTypes->addItem(keys::keyTypeName(code), int(code));
-        KeyTypes->setCurrentIndex(0);
+            m_typeBox->addItem(keys::keyTypeName(code), int(code));
+        m_typeBox->setCurrentIndex(0);
     }
     onKeyTypeChanged();
 }
 
-int KeyTablePanel::getKeyTypesIdx(quint8 code) const
+int KeyTablePanel::keyTypeIndex(quint8 code) const
 {
     return keys::getKeyTypesIdx(m_typeItems, code);
 }
 
 quint8 KeyTablePanel::chosenType() const
 {
-    const QVariant v = KeyTypes->currentData();
+    const QVariant v = m_typeBox->currentData();
     return v.isValid() ? quint8(v.toInt()) : keys::kOrdinaryKey;
 }
 
@@ -265,9 +267,9 @@ void KeyTablePanel::onKeyTypeChanged()
 void KeyTablePanel::applyNumberLengthRule()
 {
     const int limit = keys::numberDigits(chosenType());
-    if (Edit3->text().size() > limit)
-        Edit3->clear();
-    Edit3->setMaxLength(limit);
+    if (m_numberEdit->text().size() > limit)
+        m_numberEdit->clear();
+    m_numberEdit->setMaxLength(limit);
 }
 
 // ---- Table services
@@ -284,13 +286,13 @@ void KeyTablePanel::setRows(const std::vector<keys::KeyEntry> &entries)
 
 void KeyTablePanel::resetFilter()
 {
-    ComboBox15->setCurrentIndex(0);
+    m_filterBox->setCurrentIndex(0);
     m_model->setFilter(keys::KeyFilter::All);
 }
 
 void KeyTablePanel::refreshCount()
 {
-    Label25->setText(QStringLiteral("Показано ключей ") + QString::number(m_model->shown()) + QStringLiteral(" из ")
+    m_countLabel->setText(QStringLiteral("Показано ключей ") + QString::number(m_model->shown()) + QStringLiteral(" из ")
                      + QString::number(m_model->total()));
 }
 
@@ -301,7 +303,7 @@ void KeyTablePanel::forgetSort()
 
 void KeyTablePanel::showSortIndicator()
 {
-    QHeaderView *h = AdvStringGrid1->horizontalHeader();
+    QHeaderView *h = m_table->horizontalHeader();
     const QSignalBlocker block(h);
     h->setSortIndicatorShown(m_model->isSorted());
     h->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
@@ -313,11 +315,11 @@ void KeyTablePanel::selectKeyRow(qsizetype keyRow)
     if (r < 0)
         return;
     const QModelIndex at = m_model->index(r, KeyTableModel::ColNumber);
-    QItemSelectionModel *sel = AdvStringGrid1->selectionModel();
+    QItemSelectionModel *sel = m_table->selectionModel();
     sel->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     sel->select(QItemSelection(m_model->index(r, 0), m_model->index(r, KeyTableModel::ColumnCount - 1)),
                 QItemSelectionModel::ClearAndSelect);
-    AdvStringGrid1->scrollTo(at);
+    m_table->scrollTo(at);
 }
 
 void KeyTablePanel::info(const QString &text)
@@ -332,7 +334,7 @@ void KeyTablePanel::addOrChangeKey()
 {
     const bool change = changing();
     const quint8 type = chosenType();
-    const QString text = Edit3->text();
+    const QString text = m_numberEdit->text();
     if (!keys::numberTextFits(text, type)) {
         info(change ? kBadCardNumber : kBadKeyNumber);
         return;
@@ -343,7 +345,7 @@ void KeyTablePanel::addOrChangeKey()
         info(kBadKeyNumber);
         return;
     }
-    Edit3->setText(QString::number(number));
+    m_numberEdit->setText(QString::number(number));
     const keys::KeyStore &store = m_model->store();
     if (!change) {
         if (const std::optional<qsizetype> other = store.findFamilyConflict(number, type)) {
@@ -351,19 +353,19 @@ void KeyTablePanel::addOrChangeKey()
             info(kKeyExists);
             return;
         }
-        const qsizetype k = m_model->addKey(number, type, Edit4->text());
-        Edit3->clear();
-        Edit4->clear();
+        const qsizetype k = m_model->addKey(number, type, m_noteEdit->text());
+        m_numberEdit->clear();
+        m_noteEdit->clear();
         selectKeyRow(k);
         refreshCount();
-        Edit3->setFocus();
+        m_numberEdit->setFocus();
         return;
     }
     if (store.findNumber(number, *m_changeRow)) {
         info(kKeyExists);
         return;
     }
-    const qsizetype k = m_model->changeKey(*m_changeRow, number, type, Edit4->text());
+    const qsizetype k = m_model->changeKey(*m_changeRow, number, type, m_noteEdit->text());
     endChange();
     selectKeyRow(k);
 }
@@ -381,32 +383,32 @@ void KeyTablePanel::startChange(int modelRow)
         return;
     }
     m_changeRow = k;
-    Button13->setText(QStringLiteral("Изменить"));
-    Edit3->setMaxLength(32767);
-    Edit3->setText(store.numberText(k));
-    Edit4->setText(store.note(k));
+    m_addButton->setText(QStringLiteral("Изменить"));
+    m_numberEdit->setMaxLength(32767);
+    m_numberEdit->setText(store.numberText(k));
+    m_noteEdit->setText(store.note(k));
     {
-        const QSignalBlocker block(KeyTypes);
-        KeyTypes->setCurrentIndex(getKeyTypesIdx(type));
+        const QSignalBlocker block(m_typeBox);
+        m_typeBox->setCurrentIndex(keyTypeIndex(type));
     }
     onKeyTypeChanged();
     selectKeyRow(k);
-    AdvStringGrid1->setEnabled(false);
-    Edit3->setFocus();
+    m_table->setEnabled(false);
+    m_numberEdit->setFocus();
 }
 
 void KeyTablePanel::endChange()
 {
     m_changeRow.reset();
-    Edit3->clear();
-    Edit4->clear();
+    m_numberEdit->clear();
+    m_noteEdit->clear();
     {
-        const QSignalBlocker block(KeyTypes);
-        KeyTypes->setCurrentIndex(0);
+        const QSignalBlocker block(m_typeBox);
+        m_typeBox->setCurrentIndex(0);
     }
     onKeyTypeChanged();
-    Button13->setText(QStringLiteral("Добавить"));
-    AdvStringGrid1->setEnabled(true);
+    m_addButton->setText(QStringLiteral("Добавить"));
+    m_table->setEnabled(true);
 }
 
 void KeyTablePanel::deleteKey(int modelRow)
@@ -448,7 +450,7 @@ void KeyTablePanel::onHeaderClick(int section)
 {
     if (section == KeyTableModel::ColMark) {
         showSortIndicator();
-        headerMenu->popup(QCursor::pos());
+        m_headerMenu->popup(QCursor::pos());
         return;
     }
     if (section < KeyTableModel::ColNumber || section > KeyTableModel::ColNote) {
@@ -467,28 +469,28 @@ void KeyTablePanel::onHeaderClick(int section)
 
 void KeyTablePanel::paintSearchField(const QColor &colour)
 {
-    QPalette pal = searchEdit->palette();
+    QPalette pal = m_searchEdit->palette();
     pal.setColor(QPalette::Base, colour);
-    searchEdit->setPalette(pal);
+    m_searchEdit->setPalette(pal);
 }
 
 void KeyTablePanel::resetSearchMark()
 {
-    if (searchEdit->palette().color(QPalette::Base) != kNotFound)
+    if (m_searchEdit->palette().color(QPalette::Base) != kNotFound)
         return;
     paintSearchField(Qt::white);
     // The next search starts from the beginning of the changed table.
     m_found = {};
-    findNextButton->setEnabled(!searchEdit->text().isEmpty());
-    findPrevButton->setEnabled(!searchEdit->text().isEmpty());
+    m_findNextButton->setEnabled(!m_searchEdit->text().isEmpty());
+    m_findPrevButton->setEnabled(!m_searchEdit->text().isEmpty());
 }
 
 void KeyTablePanel::searchFromStart()
 {
     paintSearchField(Qt::white);
-    if (searchEdit->text().isEmpty()) {
-        findNextButton->setEnabled(false);
-        findPrevButton->setEnabled(false);
+    if (m_searchEdit->text().isEmpty()) {
+        m_findNextButton->setEnabled(false);
+        m_findPrevButton->setEnabled(false);
         return;
     }
     m_found = {};
@@ -507,13 +509,13 @@ void KeyTablePanel::findPrevious()
 
 void KeyTablePanel::search(bool forward, bool fromTimer)
 {
-    const keys::KeyPattern pattern(searchEdit->text());
+    const keys::KeyPattern pattern(m_searchEdit->text());
     const std::optional<KeyTableModel::Cell> cell = m_model->find(pattern, m_found, forward);
     if (cell) {
         m_found = *cell;
         const QModelIndex at = m_model->index(cell->row, cell->column);
-        AdvStringGrid1->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-        AdvStringGrid1->scrollTo(at);
+        m_table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        m_table->scrollTo(at);
     } else {
         m_found = {};
     }
@@ -521,18 +523,18 @@ void KeyTablePanel::search(bool forward, bool fromTimer)
         return;
     if (!cell)
         paintSearchField(kNotFound);
-    findNextButton->setEnabled(cell.has_value());
-    findPrevButton->setEnabled(cell.has_value());
+    m_findNextButton->setEnabled(cell.has_value());
+    m_findPrevButton->setEnabled(cell.has_value());
 }
 
 bool KeyTablePanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == searchEdit && event->type() == QEvent::KeyRelease) {
-        fastsearch2->start();
-    } else if (watched == AdvStringGrid1 && event->type() == QEvent::KeyPress
+    if (watched == m_searchEdit && event->type() == QEvent::KeyRelease) {
+        m_searchTimer->start();
+    } else if (watched == m_table && event->type() == QEvent::KeyPress
                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        const QModelIndex cur = AdvStringGrid1->currentIndex();
-        if (cur.isValid() && AdvStringGrid1->selectionModel()->isSelected(cur)) {
+        const QModelIndex cur = m_table->currentIndex();
+        if (cur.isValid() && m_table->selectionModel()->isSelected(cur)) {
             deleteKey(cur.row());
             return true;
         }

@@ -1,8 +1,8 @@
 #pragma once
-// The page "Ключи": the device bar (dvstree2, the rename button Button17,
-// the signal button Button22) above the key table and its tools, and the
-// reading and writing of the chosen controller's key memory (Button19
-// "Считать", Button20 "Записать", ProgressBar1).
+// The page "Ключи": the device bar (the device list, the rename button, the
+// signal button) above the key table and its tools, and the reading and
+// writing of the chosen controller's key memory (the table's "Считать" and
+// "Записать" buttons and its progress bar).
 
 #include "appcontext.h"
 #include "keyaccesspoint.h"
@@ -24,21 +24,20 @@ class KeysPage : public QWidget
 public:
     explicit KeysPage(AppContext &ctx, QWidget *parent = nullptr);
 
-    // A choice in dvstree2 selects the same entry everywhere (dvstree1
-    // too): the tree box passes it to the device tree model itself.
-    DeviceTreeBox *dvstree2;
-    QToolButton *Button17;
-    QToolButton *Button22; // light and sound signal, shared with the configuration page's Button10
-    KeyTablePanel *keyTable;
+    KeyTablePanel *keyTable() const { return m_keyTable; }
 
     // Operator handlers.
-    void renameDevice(); // Button17
-    void readKeys();     // Button19: the controller's keys into the table
-    void writeKeys();    // Button20: the table's keys into the controller
+    void renameDevice();
+    void readKeys();  // the controller's keys into the table
+    void writeKeys(); // the table's keys into the controller
 
     ops::KeyOperations &operations() { return m_ops; }
     // True while a read or a write runs.
     bool transferring() const { return m_ops.isRunning(); }
+
+signals:
+    // The light and sound signal button, the same as the configuration page's.
+    void signalRequested();
 
 private:
     struct Target
@@ -58,6 +57,13 @@ private:
 
     AppContext &m_ctx;
     ops::KeyOperations m_ops;
+    // A choice in the device list selects the same entry everywhere (in the
+    // configuration page's list too): the tree box passes it to the device
+    // tree model itself.
+    DeviceTreeBox *m_deviceBox;
+    QToolButton *m_renameButton;
+    QToolButton *m_signalButton;
+    KeyTablePanel *m_keyTable;
 };
 
 } // namespace kesta

@@ -67,33 +67,34 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_ops(ctx.exchange, ctx.registry, ctx.log)
 {
-    dvstree2 = new DeviceTreeBox(ctx.tree, this);
-    dvstree2->setObjectName(QStringLiteral("dvstree2"));
-    Button17 = new QToolButton(this);
-    Button17->setObjectName(QStringLiteral("Button17"));
-    Button17->setToolTip(QStringLiteral("Изменить имя устройства"));
-    Button17->setIcon(DeviceIcons::icon(QStringLiteral("rename")));
-    Button17->setAutoRaise(false);
-    Button22 = new QToolButton(this);
-    Button22->setObjectName(QStringLiteral("Button22"));
-    Button22->setToolTip(QStringLiteral("Светозвуковая сигнализация"));
-    Button22->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    m_deviceBox = new DeviceTreeBox(ctx.tree, this);
+    m_deviceBox->setObjectName(QStringLiteral("dvstree2"));
+    m_renameButton = new QToolButton(this);
+    m_renameButton->setObjectName(QStringLiteral("Button17"));
+    m_renameButton->setToolTip(QStringLiteral("Изменить имя устройства"));
+    m_renameButton->setIcon(DeviceIcons::icon(QStringLiteral("rename")));
+    m_renameButton->setAutoRaise(false);
+    m_signalButton = new QToolButton(this);
+    m_signalButton->setObjectName(QStringLiteral("Button22"));
+    m_signalButton->setToolTip(QStringLiteral("Светозвуковая сигнализация"));
+    m_signalButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("Выбранное устройство:"), this));
-    bar->addWidget(dvstree2, 1);
-    bar->addWidget(Button17);
-    bar->addWidget(Button22);
-    keyTable = new KeyTablePanel(ctx, this);
-    keyTable->setDeviceTypeSource([&ctx] { return ctx.tree ? ctx.tree->getcurtype() : quint16(0); });
+    bar->addWidget(m_deviceBox, 1);
+    bar->addWidget(m_renameButton);
+    bar->addWidget(m_signalButton);
+    m_keyTable = new KeyTablePanel(ctx, this);
+    m_keyTable->setDeviceTypeSource([&ctx] { return ctx.tree ? ctx.tree->getcurtype() : quint16(0); });
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(bar);
-    lay->addWidget(keyTable, 1);
+    lay->addWidget(m_keyTable, 1);
 
-    connect(Button17, &QToolButton::clicked, this, &KeysPage::renameDevice);
-    connect(keyTable->Button19, &QPushButton::clicked, this, &KeysPage::readKeys);
-    connect(keyTable->Button20, &QPushButton::clicked, this, &KeysPage::writeKeys);
+    connect(m_renameButton, &QToolButton::clicked, this, &KeysPage::renameDevice);
+    connect(m_signalButton, &QToolButton::clicked, this, &KeysPage::signalRequested);
+    connect(m_keyTable, &KeyTablePanel::readRequested, this, &KeysPage::readKeys);
+    connect(m_keyTable, &KeyTablePanel::writeRequested, this, &KeysPage::writeKeys);
     connect(&m_ops, &ops::KeyOperations::progress, this, &KeysPage::showProgress);
     connect(&m_ops, &ops::KeyOperations::notice, this, &KeysPage::showBox);
 }
@@ -129,7 +130,7 @@ void KeysPage::readKeys()
     if (!t)
         return;
     keys::KeyReadMode mode = keys::KeyReadMode::Clearing;
-    if (keyTable->model()->total() > 0 && m_ctx.prompt) {
+    if (m_keyTable->model()->total() > 0 && m_ctx.prompt) {
         const QString text = QStringLiteral("Будут считаны все ключи из контроллера ") + quotedName(t->name, t->suffix)
                              + QStringLiteral(".\r\n\r\nОчистить текущую таблицу ключей перед считыванием?\r\n\r\n"
                                               "Если требуется объединить считываемые ключи и текущую таблицу "
@@ -141,24 +142,24 @@ void KeysPage::readKeys()
         case Prompt::Answer::No: mode = keys::KeyReadMode::Merging; break;
         }
     }
-    keyTable->resetFilter();
+    m_keyTable->resetFilter();
     if (mode == keys::KeyReadMode::Clearing) {
-        keyTable->emptyTable();
-        keyTable->forgetSort();
-        keyTable->refreshCount();
+        m_keyTable->emptyTable();
+        m_keyTable->forgetSort();
+        m_keyTable->refreshCount();
     }
 
-    const auto r = whileTransferring(m_ctx.busy, keyTable->progressBar(), [&] {
+    const auto r = whileTransferring(m_ctx.busy, m_keyTable->progressBar(), [&] {
         auto read = m_ops.read(t->serial, t->ap, t->name);
         if (read.ok()) {
             const keys::KeyMergeResult merged = keys::mergeReadKeys(
-                read.value(), mode == keys::KeyReadMode::Merging ? keyTable->keys() : std::vector<keys::KeyEntry>{},
+                read.value(), mode == keys::KeyReadMode::Merging ? m_keyTable->keys() : std::vector<keys::KeyEntry>{},
                 mode);
             if (merged.tableReplaced) {
-                keyTable->setRows(merged.rows);
-                keyTable->forgetSort();
+                m_keyTable->setRows(merged.rows);
+                m_keyTable->forgetSort();
             }
-            keyTable->refreshCount();
+            m_keyTable->refreshCount();
             for (const QString &line : merged.logLines(t->name, t->suffix))
                 logWhite(line);
         }
@@ -173,7 +174,7 @@ void KeysPage::writeKeys()
     const std::optional<Target> t = chooseTarget();
     if (!t)
         return;
-    keyTable->resetFilter();
+    m_keyTable->resetFilter();
     if (!m_ctx.prompt)
         return;
     const QString text = QStringLiteral("Вы действительно хотите записать все ключи из таблицы в контроллер ")
@@ -185,8 +186,8 @@ void KeysPage::writeKeys()
         != Prompt::Answer::Yes)
         return;
 
-    const auto r = whileTransferring(m_ctx.busy, keyTable->progressBar(),
-                                     [&] { return m_ops.write(t->serial, t->ap, keyTable->keys(), t->name); });
+    const auto r = whileTransferring(m_ctx.busy, m_keyTable->progressBar(),
+                                     [&] { return m_ops.write(t->serial, t->ap, m_keyTable->keys(), t->name); });
     if (!r.ok())
         showFailure(r.error());
 }
@@ -211,7 +212,7 @@ void KeysPage::showBox(const keys::KeyMessage &m)
 
 void KeysPage::showProgress(int position, int maximum)
 {
-    QProgressBar *bar = keyTable->progressBar();
+    QProgressBar *bar = m_keyTable->progressBar();
     // A range of 0..0 would make the bar a busy indicator.
     const int top = std::max(1, maximum);
     if (bar->maximum() != top)

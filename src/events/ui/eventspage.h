@@ -27,14 +27,12 @@ public:
 
     EventTableModel *model() const { return m_model; }
     EventFeed *feed() const { return m_feed; }
-    QTableView *table() const { return m_table; }
-    QMenu *keyMenu() const { return m_keyMenu; }
 
     // Tool bar actions.
-    void toggleLogging();    // ToolButton12: logging on/off, after the button's state
-    void toggleAutoScroll(); // ToolButton8: automatic scrolling on/off
-    void saveTable();        // ToolButton11
-    void clearTable();       // ToolButton13
+    void toggleLogging();    // logging to the events file on/off, after the button's state
+    void toggleAutoScroll(); // automatic scrolling on/off
+    void saveTable();        // the table into a CSV file
+    void clearTable();
     // Key copy menu entry.
     void copyKeyNumber();
 
