@@ -108,7 +108,7 @@ void KeyMemoryTransfer::logLine(const QString &text)
         m_log->AddSysEvent(text, SysColor::White);
 }
 
-KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const QString &deviceName)
+KeyReadResult KeyMemoryTransfer::read(quint32 serial, AccessPoint ap, const QString &deviceName)
 {
     KeyReadResult res;
     if (m_running) {
@@ -117,7 +117,7 @@ KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const Q
     }
     RunningFlag running(m_running);
     m_progress = {}; // a read erases nothing
-    const int maximum = ap == KeyAccessPoint::None ? kReadMaximum : kReadMaximumAp;
+    const int maximum = ap == AccessPoint::Whole ? kReadMaximum : kReadMaximumAp;
     emit progress(0, maximum);
     logLine(QStringLiteral("Считываем ключи из контроллера \"") + deviceName + QLatin1Char('"')
             + accessPointSuffix(ap));

@@ -8,6 +8,7 @@
 // works. Log lines go to the system log sink (white).
 
 #include "comexchange.h"
+#include "accesspoint.h"
 #include "keyaccesspoint.h"
 #include "keyentry.h"
 #include "keywriteplan.h"
@@ -66,7 +67,7 @@ public:
     // Reads the whole key memory of the device `serial` (or of one of its
     // access points). While it runs, the exchange's key-block hook is this
     // object's; it is cleared afterwards.
-    KeyReadResult read(quint32 serial, KeyAccessPoint ap, const QString &deviceName);
+    KeyReadResult read(quint32 serial, AccessPoint ap, const QString &deviceName);
 
     // Sends a plan's commands to the device `serial` in order. A refused plan
     // sends nothing.

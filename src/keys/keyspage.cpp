@@ -8,6 +8,7 @@
 #include "keymerge.h"
 #include "keytablepanel.h"
 #include "prompt.h"
+#include "selecteddevice.h"
 #include "syslog.h"
 
 #include <QGuiApplication>
@@ -22,8 +23,6 @@
 #include <algorithm>
 
 namespace kesta {
-
-using keys::KeyAccessPoint;
 
 namespace {
 
@@ -117,10 +116,10 @@ std::optional<KeysPage::Target> KeysPage::chooseTarget()
         showFailure(*refusal);
         return std::nullopt;
     }
-    const std::optional<KeyAccessPoint> ap = keys::accessPointFromMode(m_ctx.tree->getmode());
+    const std::optional<AccessPoint> ap = keyAccessPointOrAsk(m_ctx, *serial);
     if (!ap)
         return std::nullopt;
-    return Target{*serial, e->text, *ap, keys::accessPointSuffix(*ap)};
+    return Target{*serial, e->text, *ap, accessPointSuffix(*ap)};
 }
 
 void KeysPage::readKeys()

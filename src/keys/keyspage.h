@@ -4,6 +4,7 @@
 // reading and writing of the chosen controller's key memory (Button19
 // "Считать", Button20 "Записать", ProgressBar1).
 
+#include "accesspoint.h"
 #include "appcontext.h"
 #include "keyaccesspoint.h"
 #include "keyoperations.h"
@@ -45,7 +46,7 @@ private:
     {
         quint32 serial = 0;
         QString name;       // the chosen entry's text
-        keys::KeyAccessPoint ap = keys::KeyAccessPoint::None;
+        AccessPoint ap = AccessPoint::Whole;
         QString suffix;     // "", " - ТД#1" or " - ТД#2"
     };
     // The device checks and the access-point question; nullopt when the

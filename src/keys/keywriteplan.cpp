@@ -119,9 +119,9 @@ void addSingles(KeyWritePlan &plan, const std::vector<KeyEntry> &keys, bool radi
 
 } // namespace
 
-KeyMemoryLimits KeyMemoryLimits::forAccessPoint(KeyAccessPoint ap)
+KeyMemoryLimits KeyMemoryLimits::forAccessPoint(AccessPoint ap)
 {
-    if (ap == KeyAccessPoint::None)
+    if (ap == AccessPoint::Whole)
         return {15624, 868, 1736};
     return {7812, 434, 868};
 }
@@ -131,7 +131,7 @@ QString countingKeysLogLine()
     return QStringLiteral("Подсчитываем ключи для загрузки");
 }
 
-KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, KeyAccessPoint ap,
+KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, AccessPoint ap,
                           const QString &deviceName)
 {
     KeyWritePlan plan;

@@ -9,6 +9,7 @@
 // group and then by the number's bytes as sent. The erase comes first; each
 // batch group ends with a closing command.
 
+#include "accesspoint.h"
 #include "keyaccesspoint.h"
 #include "keyentry.h"
 
@@ -51,7 +52,7 @@ struct KeyMemoryLimits
 
     // The whole controller, or the memory of one access point (an access
     // point was chosen, also access point 1).
-    static KeyMemoryLimits forAccessPoint(KeyAccessPoint ap);
+    static KeyMemoryLimits forAccessPoint(AccessPoint ap);
 };
 
 struct KeyWritePlan
@@ -87,7 +88,7 @@ QString countingKeysLogLine();
 
 // Plans the write of `rows` (table order) to a device of `deviceType` through
 // `ap`; `deviceName` goes into the log lines.
-KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, KeyAccessPoint ap,
+KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, AccessPoint ap,
                           const QString &deviceName);
 
 } // namespace kesta::keys

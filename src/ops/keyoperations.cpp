@@ -8,22 +8,11 @@
 
 namespace kesta::ops {
 
-using keys::KeyAccessPoint;
 using keys::KeyTransferStatus;
 
 namespace {
 
 const QString kErrorTitle = QStringLiteral("Ошибка");
-
-AccessPoint accessPointOf(KeyAccessPoint ap)
-{
-    switch (ap) {
-    case KeyAccessPoint::First: return AccessPoint::First;
-    case KeyAccessPoint::Second: return AccessPoint::Second;
-    case KeyAccessPoint::None: break;
-    }
-    return AccessPoint::Whole;
-}
 
 // The failure of a transfer that did not end with Done, with the text of
 // its box.
@@ -88,24 +77,24 @@ std::optional<OpError> KeyOperations::checkDevice(std::optional<quint32> serial)
     return std::nullopt;
 }
 
-OpResult<KeyAccessPoint> KeyOperations::keyMemory(quint32 serial, AccessPoint ap) const
+OpResult<AccessPoint> KeyOperations::keyMemory(quint32 serial, AccessPoint ap) const
 {
     const DeviceInfo d = device(serial);
     if (std::optional<OpError> refusal = checkKeyAccessPoint(serial, d, ap))
         return *refusal;
     if (!hasKeyMemoryPerAccessPoint(d))
-        return KeyAccessPoint::None;
-    return ap == AccessPoint::Second ? KeyAccessPoint::Second : KeyAccessPoint::First;
+        return AccessPoint::Whole;
+    return ap;
 }
 
-std::optional<OpError> KeyOperations::checkTarget(quint32 serial, KeyAccessPoint ap) const
+std::optional<OpError> KeyOperations::checkTarget(quint32 serial, AccessPoint ap) const
 {
     if (std::optional<OpError> refusal = checkDevice(serial))
         return refusal;
-    return checkKeyAccessPoint(serial, device(serial), accessPointOf(ap));
+    return checkKeyAccessPoint(serial, device(serial), ap);
 }
 
-OpResult<keys::TAkeyList> KeyOperations::read(quint32 serial, KeyAccessPoint ap, const QString &deviceName)
+OpResult<keys::TAkeyList> KeyOperations::read(quint32 serial, AccessPoint ap, const QString &deviceName)
 {
     if (std::optional<OpError> refusal = checkTarget(serial, ap))
         return *refusal;
@@ -117,7 +106,7 @@ OpResult<keys::TAkeyList> KeyOperations::read(quint32 serial, KeyAccessPoint ap,
     return std::move(r.keys);
 }
 
-OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, KeyAccessPoint ap,
+OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, AccessPoint ap,
                                                           const std::vector<keys::KeyEntry> &rows,
                                                           const QString &deviceName)
 {

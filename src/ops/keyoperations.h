@@ -11,6 +11,7 @@
 // device does not take, a closing command's error) come through `notice`.
 
 #include "accesspointrules.h"
+#include "accesspoint.h"
 #include "keyaccesspoint.h"
 #include "keyentry.h"
 #include "keywriteprogress.h"
@@ -71,18 +72,18 @@ public:
     // access points must be told which, access point 2 exists only there,
     // and elsewhere the key memory is the whole controller's (the app asks no
     // question there either).
-    OpResult<keys::KeyAccessPoint> keyMemory(quint32 serial, AccessPoint ap) const;
+    OpResult<AccessPoint> keyMemory(quint32 serial, AccessPoint ap) const;
 
     // Reads the key memory: the keys in the order they came, crc = type code.
     // Logs "Считываем ключи из контроллера …"; progress runs from 0 through
     // the keys received to the maximum (15000, or 7500 for an access point).
-    OpResult<keys::TAkeyList> read(quint32 serial, keys::KeyAccessPoint ap, const QString &deviceName);
+    OpResult<keys::TAkeyList> read(quint32 serial, AccessPoint ap, const QString &deviceName);
 
     // Replaces the key memory with `rows` (table order): logs "Подсчитываем
     // ключи для загрузки", plans (drops, limits, batches), then erases and
     // writes. A refusal comes before anything is sent; an error after the
     // erase says how far the write got. Progress: keys written of the plan's.
-    OpResult<WriteReport> write(quint32 serial, keys::KeyAccessPoint ap, const std::vector<keys::KeyEntry> &rows,
+    OpResult<WriteReport> write(quint32 serial, AccessPoint ap, const std::vector<keys::KeyEntry> &rows,
                                 const QString &deviceName);
 
     bool isRunning() const;
@@ -107,7 +108,7 @@ signals:
     void notice(const kesta::keys::KeyMessage &message);
 
 private:
-    std::optional<OpError> checkTarget(quint32 serial, keys::KeyAccessPoint ap) const;
+    std::optional<OpError> checkTarget(quint32 serial, AccessPoint ap) const;
 
     DeviceRegistry *m_devices;
     SysLogSink *m_log;

@@ -87,7 +87,6 @@ MainWindow::MainWindow(Options options)
 
     m_tree.setNamesLoader(
         [this] { return ops::NamesService(m_settings.namesPath(), m_settings.passphrase()).list().names; });
-    m_tree.setApChooser([this] { return m_apDialog ? m_apDialog->choose() : 0; });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -160,7 +159,7 @@ void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, Debu
     m_waitDialog = wait;
     m_connectionDialog = connection;
     m_console = console;
-    m_apDialog = apChooser;
+    m_widgetPrompt.setAccessPointDialog(apChooser);
     if (m_waitDialog) {
         m_waitDialog->setMainWindow(this);
         // Operations wait on the selected device.

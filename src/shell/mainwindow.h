@@ -144,7 +144,6 @@ private:
     WaitDialog *m_waitDialog = nullptr;
     ConnectionDialog *m_connectionDialog = nullptr;
     DebugConsole *m_console = nullptr;
-    AccessPointDialog *m_apDialog = nullptr;
     int m_dblClicks = 0;
     bool m_shown = false;
     bool m_closing = false;

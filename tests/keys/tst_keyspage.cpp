@@ -68,7 +68,6 @@ struct Fixture
     {
         if (!link.start() || link.registered != link.sim.ports().size())
             return false;
-        link.reg.setApChooser([this] { return apChoice; });
         link.reg.FillDeviceLists();
         ctx = test::linkContext(link);
         ctx.prompt = &prompt;
@@ -96,6 +95,8 @@ struct Fixture
                 QVERIFY(link.reg.select(i));
     }
     QString sim(const QString &line) { return link.sim.command(line); }
+    // The access-point chooser's answer: 1, 2, or 0 (closed).
+    void chooseAccessPoint(int n) { prompt.accessPoint = n ? std::optional(accessPointOf(n)) : std::nullopt; }
     // The key memory of a controller holds just these keys ("keys … add" words).
     bool holdKeys(quint32 serial, const QString &words)
     {
@@ -141,7 +142,6 @@ struct Fixture
     ScriptedPrompt prompt;
     BusyState busy;
     AppContext ctx;
-    int apChoice = 0;
     RunState run;
     std::unique_ptr<KeysPage> page;
 };
@@ -314,7 +314,7 @@ void TestKeysPage::readAccessPoint()
     QVERIFY(f.link.sim.received(kHub).isEmpty());
     QVERIFY(f.prompt.calls.isEmpty());
 
-    f.apChoice = 2;
+    f.chooseAccessPoint(2);
     f.link.log.lines.clear();
     f.read();
     QCOMPARE(f.link.payloads(kHub), QStringList{QStringLiteral("05010101FE200102")});
@@ -424,7 +424,7 @@ void TestKeysPage::writeRoundTrip()
     Fixture f(kRadio2Line);
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     f.select(serial);
-    f.apChoice = ap;
+    f.chooseAccessPoint(ap);
     const std::vector<KeyEntry> rows = test::keyRows(QString::fromLatin1(kMixed));
     f.panel()->setRows(rows);
     f.panel()->ComboBox15->setCurrentIndex(1);

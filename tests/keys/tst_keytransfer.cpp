@@ -74,7 +74,7 @@ struct Fixture
 
 } // namespace
 
-Q_DECLARE_METATYPE(kesta::keys::KeyAccessPoint)
+Q_DECLARE_METATYPE(kesta::AccessPoint)
 
 class TestKeyTransfer : public QObject
 {
@@ -96,17 +96,17 @@ private slots:
 void TestKeyTransfer::roundTrip_data()
 {
     QTest::addColumn<quint32>("serial");
-    QTest::addColumn<KeyAccessPoint>("ap");
-    QTest::newRow("door controller") << kDoor << KeyAccessPoint::None;
-    QTest::newRow("radio controller") << kRadio << KeyAccessPoint::None;
-    QTest::newRow("access point 2") << kDoor2 << KeyAccessPoint::Second;
-    QTest::newRow("direct adapter") << kDirect << KeyAccessPoint::None;
+    QTest::addColumn<AccessPoint>("ap");
+    QTest::newRow("door controller") << kDoor << AccessPoint::Whole;
+    QTest::newRow("radio controller") << kRadio << AccessPoint::Whole;
+    QTest::newRow("access point 2") << kDoor2 << AccessPoint::Second;
+    QTest::newRow("direct adapter") << kDirect << AccessPoint::Whole;
 }
 
 void TestKeyTransfer::roundTrip()
 {
     QFETCH(quint32, serial);
-    QFETCH(KeyAccessPoint, ap);
+    QFETCH(AccessPoint, ap);
     Fixture f;
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     const QString sn = serialhex(serial);
@@ -132,7 +132,7 @@ void TestKeyTransfer::roundTrip()
     QCOMPARE(test::keySet(m.rows), test::keySet(kept(table, typeOf(serial))));
     QVERIFY(f.link.log.contains(QStringLiteral("Считываем ключи из контроллера \"Контроллер\"") + accessPointSuffix(ap)));
 
-    if (ap == KeyAccessPoint::Second) {
+    if (ap == AccessPoint::Second) {
         // Both commands carried the access-point element; point 1 kept its keys.
         const QStringList frames = f.link.sim.received(kHub);
         QVERIFY(frames.contains(makeframe(QStringLiteral("0701FD04") + sn + QStringLiteral("200102"))));
@@ -181,7 +181,7 @@ void TestKeyTransfer::errorAfterErase()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     const QString sn = serialhex(serial);
     QCOMPARE(f.sim(QStringLiteral("keyfault %1 %2").arg(sn, fault)), QStringLiteral("ok"));
-    const KeyWritePlan plan = planKeyWrite(test::keyRows(table), typeOf(serial), KeyAccessPoint::None, {});
+    const KeyWritePlan plan = planKeyWrite(test::keyRows(table), typeOf(serial), AccessPoint::Whole, {});
     const KeyWriteResult w = f.transfer.write(plan, serial);
     QCOMPARE(int(w.status), status);
     QVERIFY(w.error);
@@ -198,7 +198,7 @@ void TestKeyTransfer::closingErrorIsReportedAndSkipped()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB38 error close 1 5")), QStringLiteral("ok"));
     QSignalSpy reported(&f.transfer, &KeyMemoryTransfer::reportedError);
-    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*7 8*2"), proto::type::Radio, KeyAccessPoint::None,
+    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*7 8*2"), proto::type::Radio, AccessPoint::Whole,
                                            QStringLiteral("Шлагбаум"));
     const KeyWriteResult w = f.transfer.write(plan, kRadio);
     QCOMPARE(w.status, KeyTransferStatus::Done);
@@ -218,7 +218,7 @@ void TestKeyTransfer::unplugMidWrite()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     QCOMPARE(f.sim(QStringLiteral("keyfault 00C0FFEE unplug batch 2")), QStringLiteral("ok"));
     const KeyWritePlan plan = planKeyWrite(test::keyRows("1@0*20"), proto::type::Controller,
-                                           KeyAccessPoint::None, {});
+                                           AccessPoint::Whole, {});
     QElapsedTimer t;
     t.start();
     const KeyWriteResult w = f.transfer.write(plan, kDirect);
@@ -250,7 +250,7 @@ void TestKeyTransfer::readErrorShowsNoKeys()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB37 error read 1 4")), QStringLiteral("ok"));
     QSignalSpy progress(&f.transfer, &KeyMemoryTransfer::progress);
-    const KeyReadResult r = f.transfer.read(kDoor, KeyAccessPoint::None, QStringLiteral("Дверь"));
+    const KeyReadResult r = f.transfer.read(kDoor, AccessPoint::Whole, QStringLiteral("Дверь"));
     QCOMPARE(r.status, KeyTransferStatus::DeviceError);
     QCOMPARE(r.error->text, QStringLiteral("Ошибка №4"));
     QVERIFY(r.keys.empty());
@@ -264,7 +264,7 @@ void TestKeyTransfer::silenceMidRead()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB38 cutread 2")), QStringLiteral("ok"));
     QSignalSpy progress(&f.transfer, &KeyMemoryTransfer::progress);
-    const KeyReadResult r = f.transfer.read(kRadio, KeyAccessPoint::None, QStringLiteral("Шлагбаум"));
+    const KeyReadResult r = f.transfer.read(kRadio, AccessPoint::Whole, QStringLiteral("Шлагбаум"));
     QCOMPARE(r.status, KeyTransferStatus::NoAnswer);
     QCOMPARE(r.error->text, QStringLiteral("Команда не выполнена"));
     QCOMPARE(r.error->title, QStringLiteral("Ошибка"));
@@ -272,7 +272,7 @@ void TestKeyTransfer::silenceMidRead()
     QVERIFY(progress.size() >= 3); // start and two blocks
     // The link is usable afterwards.
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB38 off")), QStringLiteral("ok"));
-    QVERIFY(f.transfer.read(kRadio, KeyAccessPoint::None, {}).ok());
+    QVERIFY(f.transfer.read(kRadio, AccessPoint::Whole, {}).ok());
 }
 
 void TestKeyTransfer::everyBlockRestartsTheTimeout()
@@ -288,7 +288,7 @@ void TestKeyTransfer::everyBlockRestartsTheTimeout()
     QCOMPARE(f.sim(QStringLiteral("keyfault 00C0FFEE gap 1400")), QStringLiteral("ok"));
     QElapsedTimer t;
     t.start();
-    const KeyReadResult r = f.transfer.read(kDirect, KeyAccessPoint::None, {});
+    const KeyReadResult r = f.transfer.read(kDirect, AccessPoint::Whole, {});
     QVERIFY2(r.ok(), qPrintable(r.error ? r.error->text : QString()));
     QVERIFY(t.elapsed() > KeyMemoryTransfer::kReadTimeoutMs);
     QCOMPARE(int(r.keys.size()), 62);
@@ -301,7 +301,7 @@ void TestKeyTransfer::refusedPlanSendsNothing()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     f.link.sim.clearReceived();
     const KeyWritePlan plan = planKeyWrite(test::keyRows("2*101"), proto::type::Controller,
-                                           KeyAccessPoint::None, {});
+                                           AccessPoint::Whole, {});
     const KeyWriteResult w = f.transfer.write(plan, kDoor);
     QCOMPARE(w.status, KeyTransferStatus::Refused);
     QCOMPARE(w.error, plan.refusal);
@@ -316,9 +316,9 @@ void TestKeyTransfer::oneTransferAtATime()
     std::optional<KeyTransferStatus> nested;
     connect(&f.transfer, &KeyMemoryTransfer::progress, this, [&] {
         if (!nested)
-            nested = f.transfer.read(kDoor, KeyAccessPoint::None, {}).status;
+            nested = f.transfer.read(kDoor, AccessPoint::Whole, {}).status;
     });
-    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*3"), proto::type::Controller, KeyAccessPoint::None, {});
+    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*3"), proto::type::Controller, AccessPoint::Whole, {});
     QVERIFY(f.transfer.write(plan, kDoor).ok());
     QCOMPARE(nested, KeyTransferStatus::Busy);
 }

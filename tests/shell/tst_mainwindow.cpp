@@ -22,6 +22,8 @@
 #include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
 #include "ioassignmentdialog.h"
+#include "selecteddevice.h"
+#include "widgetprompt.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -365,39 +367,46 @@ private slots:
         QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
     }
 
-    void getmode_data()
+    // The access-point chooser: asked only for a controller that reports two
+    // access points; its buttons answer access point 1 or 2, closing it nothing.
+    void accessPointChooser_data()
     {
         QTest::addColumn<int>("entry");
         QTest::addColumn<int>("button"); // 1, 2, 0 = closed, -1 = no dialog expected
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("two APs, button 1") << 1 << 1 << "00";
-        QTest::newRow("two APs, button 2") << 1 << 2 << "200102";
-        QTest::newRow("two APs, closed") << 1 << 0 << "exit";
-        QTest::newRow("own adapter, two APs, button 2") << 5 << 2 << "200102";
-        QTest::newRow("one AP") << 2 << -1 << "";
-        QTest::newRow("no AP modes") << 3 << -1 << "";
+        QTest::addColumn<int>("answer"); // the access point's number; -1: none (the operation stops)
+        QTest::newRow("two APs, button 1") << 1 << 1 << 1;
+        QTest::newRow("two APs, button 2") << 1 << 2 << 2;
+        QTest::newRow("two APs, closed") << 1 << 0 << -1;
+        QTest::newRow("own adapter, two APs, button 2") << 5 << 2 << 2;
+        QTest::newRow("one AP") << 2 << -1 << 0;
+        QTest::newRow("no AP modes") << 3 << -1 << 0;
     }
-    void getmode()
+    void accessPointChooser()
     {
         QFETCH(int, entry);
         QFETCH(int, button);
-        QFETCH(QString, answer);
+        QFETCH(int, answer);
         Shell s(sim->ports());
         scan(s);
         QVERIFY(s.w()->deviceTree().select(entry));
         AccessPointDialog *chooser = s.app->accessPointDialog();
+        WidgetPrompt prompt(s.w());
+        prompt.setAccessPointDialog(chooser);
+        AppContext ctx = s.w()->context();
+        ctx.prompt = &prompt;
         QSignalSpy shown(chooser, &QDialog::finished);
         if (button >= 0) {
             whenShown(chooser, [chooser, button] {
                 if (button == 1)
-                    chooser->Button1->click();
+                    chooser->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
                 else if (button == 2)
-                    chooser->Button2->click();
+                    chooser->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
                 else
                     chooser->close();
             });
         }
-        QCOMPARE(s.w()->deviceTree().getmode(), answer);
+        const std::optional<AccessPoint> ap = keyAccessPointOrAsk(ctx, *s.w()->deviceTree().selectedSerial());
+        QCOMPARE(ap ? accessPointNumber(*ap) : -1, answer);
         QCOMPARE(shown.count(), button >= 0 ? 1 : 0);
     }
 
