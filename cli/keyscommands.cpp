@@ -256,8 +256,10 @@ int writeKeys(CliCore &core, const Args &a)
     const std::optional<Target> t = keyTarget(core, keyOps, a.words.at(1), a.ap, &rc);
     if (!t)
         return rc;
-    QObject::connect(&keyOps, &ops::KeyOperations::notice, &keyOps,
-                     [&core](const keys::KeyMessage &m) { fail(core, m.text, ExitDeviceError); });
+    QObject::connect(&keyOps, &ops::KeyOperations::keysDropped, &keyOps,
+                     [&core](const QString &text) { fail(core, text, ExitDeviceError); });
+    QObject::connect(&keyOps, &ops::KeyOperations::reportedError, &keyOps,
+                     [&core](const ops::OpError &e) { fail(core, ops::errorText(e), ExitDeviceError); });
     // Ended by a signal after the erase: say what the controller holds now.
     core.setInterruptHandler([&core, &keyOps](int signo) {
         if (const std::optional<QString> text = keyOps.interruptedWriteText())

@@ -94,7 +94,8 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     connect(keyTable->Button19, &QPushButton::clicked, this, &KeysPage::readKeys);
     connect(keyTable->Button20, &QPushButton::clicked, this, &KeysPage::writeKeys);
     connect(&m_ops, &ops::KeyOperations::progress, this, &KeysPage::showProgress);
-    connect(&m_ops, &ops::KeyOperations::notice, this, &KeysPage::showBox);
+    connect(&m_ops, &ops::KeyOperations::keysDropped, this, [this](const QString &text) { showBox(false, text); });
+    connect(&m_ops, &ops::KeyOperations::reportedError, this, &KeysPage::showFailure);
 }
 
 void KeysPage::renameDevice()
@@ -192,19 +193,23 @@ void KeysPage::writeKeys()
 
 void KeysPage::showFailure(const ops::OpError &e)
 {
-    showBox(ops::KeyOperations::messageOf(e));
+    // A key table that does not fit, or a transfer already running, is an
+    // error as much as a failed command.
+    const bool askedFirst = e.failure == ops::Failure::Refused && e.refusal != ops::Refusal::KeyTable
+                            && e.refusal != ops::Refusal::Busy;
+    showBox(!askedFirst, ops::errorText(e));
 }
 
-void KeysPage::showBox(const keys::KeyMessage &m)
+void KeysPage::showBox(bool error, const QString &text)
 {
     if (!m_ctx.prompt)
         return;
     // A box in the middle of a write is answered with the ordinary pointer.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    if (m.title.isEmpty())
-        m_ctx.prompt->information(m.text);
+    if (error)
+        m_ctx.prompt->error(text);
     else
-        m_ctx.prompt->error(m.text, m.title);
+        m_ctx.prompt->information(text);
     QGuiApplication::restoreOverrideCursor();
 }
 

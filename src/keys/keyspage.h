@@ -6,7 +6,6 @@
 
 #include "accesspoint.h"
 #include "appcontext.h"
-#include "keyaccesspoint.h"
 #include "keyoperations.h"
 
 #include <QWidget>
@@ -52,8 +51,10 @@ private:
     // The device checks and the access-point question; nullopt when the
     // operation stops (the refusal has been shown).
     std::optional<Target> chooseTarget();
-    void showBox(const keys::KeyMessage &m);
+    // A failure's box: information for the refusals asked before an
+    // operation, an error box for the rest.
     void showFailure(const ops::OpError &e);
+    void showBox(bool error, const QString &text);
     void showProgress(int position, int maximum);
     void logWhite(const QString &text);
 

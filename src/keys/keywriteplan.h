@@ -10,7 +10,6 @@
 // batch group ends with a closing command.
 
 #include "accesspoint.h"
-#include "keyaccesspoint.h"
 #include "keyentry.h"
 
 #include <QString>
@@ -55,14 +54,25 @@ struct KeyMemoryLimits
     static KeyMemoryLimits forAccessPoint(AccessPoint ap);
 };
 
+// Why a write stops before anything is sent, and what the operator is told.
+struct KeyPlanRefusal
+{
+    enum class Reason {
+        NotApplicable, // the device takes no keys (a converter)
+        KeyTable,      // the table does not fit the key memory, or holds a key it can't take
+    };
+    Reason reason = Reason::KeyTable;
+    QString text;
+};
+
 struct KeyWritePlan
 {
-    // Information box to show before the write (keys of types the device
-    // does not take, dropped); the write goes on.
-    std::optional<KeyMessage> dropNotice;
+    // What the operator is told before the write when keys of types the
+    // device does not take are dropped; the write goes on.
+    std::optional<QString> dropNotice;
     int dropped = 0;
-    // Error box that stops the write before anything is sent.
-    std::optional<KeyMessage> refusal;
+    // The refusal that stops the write before anything is sent.
+    std::optional<KeyPlanRefusal> refusal;
 
     std::vector<KeyCommand> commands; // empty when refused
     int progressMaximum = 0;          // records to write, all groups

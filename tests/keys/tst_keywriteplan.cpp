@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(plan.dropped, dropped);
         QCOMPARE(plan.dropNotice.has_value(), dropped > 0);
         if (dropped > 0)
-            QCOMPARE(plan.dropNotice->text,
+            QCOMPARE(*plan.dropNotice,
                      QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\nДанный ключи, в "
                                     "количестве %1, не будут загружены в устройство")
                          .arg(dropped));
@@ -239,7 +239,7 @@ private slots:
         }
         QVERIFY(plan.refused());
         QCOMPARE(plan.refusal->text, refusal);
-        QCOMPARE(plan.refusal->title, QStringLiteral("Ошибка"));
+        QCOMPARE(plan.refusal->reason, KeyPlanRefusal::Reason::KeyTable);
         QVERIFY(plan.commands.empty()); // nothing, not even the erase
     }
 
@@ -248,7 +248,7 @@ private slots:
         const KeyWritePlan plan = planKeyWrite(rows("1*3"), proto::type::Converter, AccessPoint::Whole, {});
         QVERIFY(plan.refused());
         QCOMPARE(plan.refusal->text, QStringLiteral("Операция не применима к выбранному устройству"));
-        QVERIFY(plan.refusal->title.isEmpty());
+        QCOMPARE(plan.refusal->reason, KeyPlanRefusal::Reason::NotApplicable);
         QVERIFY(plan.commands.empty());
     }
 

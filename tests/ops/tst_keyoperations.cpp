@@ -1,6 +1,6 @@
 // The key-memory operations against the simulator: the device checks and the
 // access-point rule that the keys page and the command-line tool share, and
-// how the transfer's outcomes become failures with their boxes. The transfer
+// the transfer's outcomes as failures with their texts. The transfer
 // itself (commands, streams, faults) is tested in tests/keys.
 
 #include "hexcodec.h"
@@ -14,7 +14,6 @@
 
 using namespace kesta;
 using namespace kesta::ops;
-using keys::KeyMessage;
 
 namespace {
 
@@ -94,8 +93,8 @@ void TestKeyOperations::deviceChecks()
     if (!e || !serial)
         return;
     QCOMPARE(errorText(*e), text);
-    // Information boxes with an empty title, as every refusal asked first.
-    QCOMPARE(KeyOperations::messageOf(*e), (KeyMessage{text, QString()}));
+    // A refusal asked first (the page shows it in an information box).
+    QCOMPARE(e->failure, Failure::Refused);
     // Reading and writing check the same, and send nothing.
     s.sim.clearReceived();
     s.log.lines.clear();
@@ -160,20 +159,17 @@ void TestKeyOperations::dropNoticeComesBeforeTheRefusal()
     const QString before = s.memory(kRadio);
     s.sim.clearReceived();
     s.log.lines.clear();
-    QSignalSpy notices(&s.ops, &KeyOperations::notice);
+    QSignalSpy notices(&s.ops, &KeyOperations::keysDropped);
     const auto r = s.ops.write(kRadio, AccessPoint::Whole, test::keyRows("2*3 9*101 1*5"), QStringLiteral("Шлагбаум"));
     QVERIFY(!r.ok());
     QCOMPARE(r.error().failure, Failure::Refused);
     QCOMPARE(r.error().refusal, Refusal::KeyTable);
-    QCOMPARE(KeyOperations::messageOf(r.error()),
-             (KeyMessage{QStringLiteral("Количество системных радиобрелоков не может превышать 100.\r\n"
-                                        "Текущее количество системных радиобрелоков: 101"),
-                         QStringLiteral("Ошибка")}));
+    QCOMPARE(errorText(r.error()), QStringLiteral("Количество системных радиобрелоков не может превышать 100.\r\n"
+                                                  "Текущее количество системных радиобрелоков: 101"));
     QCOMPARE(notices.size(), 1);
-    QCOMPARE(notices.first().first().value<KeyMessage>(),
-             (KeyMessage{QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\n"
-                                        "Данный ключи, в количестве 3, не будут загружены в устройство"),
-                         QString()}));
+    QCOMPARE(notices.first().first().toString(),
+             QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\n"
+                            "Данный ключи, в количестве 3, не будут загружены в устройство"));
     QCOMPARE(s.log.lines, QStringList{QStringLiteral("Подсчитываем ключи для загрузки")});
     QCOMPARE(s.framesSent(), 0);
     QCOMPARE(s.memory(kRadio), before);
@@ -188,9 +184,8 @@ void TestKeyOperations::failuresAfterTheErase()
     QVERIFY(!w.ok());
     QCOMPARE(w.error().failure, Failure::DeviceError);
     QCOMPARE(w.error().code, 9);
-    QCOMPARE(KeyOperations::messageOf(w.error()),
-             (KeyMessage{QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 6"),
-                         QStringLiteral("Ошибка")}));
+    QCOMPARE(errorText(w.error()),
+             QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 6"));
 
     QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB37 error read 1 4")), QStringLiteral("ok"));
     const auto r = s.ops.read(kDoor, AccessPoint::Whole, {});
@@ -201,8 +196,7 @@ void TestKeyOperations::failuresAfterTheErase()
     QCOMPARE(s.sim.command(QStringLiteral("silence 0012AB37 on")), QStringLiteral("ok"));
     const auto silent = s.ops.read(kDoor, AccessPoint::Whole, {});
     QCOMPARE(silent.error().failure, Failure::NoAnswer);
-    QCOMPARE(KeyOperations::messageOf(silent.error()),
-             (KeyMessage{QStringLiteral("Команда не выполнена"), QStringLiteral("Ошибка")}));
+    QCOMPARE(errorText(silent.error()), QStringLiteral("Команда не выполнена"));
 }
 
 void TestKeyOperations::closingErrorIsANotice()
@@ -210,7 +204,8 @@ void TestKeyOperations::closingErrorIsANotice()
     Site s;
     QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
     QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB38 error close 1 5")), QStringLiteral("ok"));
-    QSignalSpy notices(&s.ops, &KeyOperations::notice);
+    QSignalSpy dropped(&s.ops, &KeyOperations::keysDropped);
+    QSignalSpy reported(&s.ops, &KeyOperations::reportedError);
     QSignalSpy progress(&s.ops, &KeyOperations::progress);
     const auto w = s.ops.write(kRadio, AccessPoint::Whole, test::keyRows("1*7 8*2 3*1"), {});
     QVERIFY(w.ok());
@@ -218,8 +213,11 @@ void TestKeyOperations::closingErrorIsANotice()
     QCOMPARE(w->written, 9);
     QCOMPARE(w->dropped, 1);
     QCOMPARE(w->reported.size(), 1);
-    QCOMPARE(notices.size(), 2); // the dropped system key, then the closing command's error
-    QCOMPARE(notices.at(1).first().value<KeyMessage>(), w->reported.first());
+    QCOMPARE(dropped.size(), 1); // the dropped system key, then the closing command's error
+    QCOMPARE(reported.size(), 1);
+    const OpError notice = reported.first().first().value<OpError>();
+    QCOMPARE(errorText(notice), errorText(w->reported.first()));
+    QCOMPARE(notice.code, w->reported.first().code);
     QCOMPARE(progress.first(), (QVariantList{0, 9}));
     QCOMPARE(progress.last(), (QVariantList{9, 9}));
 }
