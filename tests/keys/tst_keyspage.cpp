@@ -596,7 +596,7 @@ void TestKeysPage::closeRefusedWhileRunning()
     QTest::mouseClick(page->keyTable->Button20, Qt::LeftButton);
     QVERIFY(tries > 0);
     QVERIFY(refused);
-    QVERIFY(w->PageControl1->isEnabled());
+    QVERIFY(test::pagesOf(w)->isEnabled());
     QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=40 ")));
     QVERIFY(w->close());
 }
