@@ -16,8 +16,6 @@
 namespace kesta::cli {
 namespace {
 
-using keys::KeyAccessPoint;
-
 struct Args
 {
     QStringList words;
@@ -136,7 +134,7 @@ private:
 struct Target
 {
     quint32 serial = 0;
-    KeyAccessPoint ap = KeyAccessPoint::None;
+    AccessPoint ap = AccessPoint::Whole;
     QString name;
 };
 
@@ -150,7 +148,7 @@ std::optional<Target> keyTarget(CliCore &core, ops::KeyOperations &keyOps, const
         *rc = report(core, *refusal);
         return std::nullopt;
     }
-    const ops::OpResult<KeyAccessPoint> memory = keyOps.keyMemory(*sn, accessPointOf(ap));
+    const ops::OpResult<AccessPoint> memory = keyOps.keyMemory(*sn, accessPointOf(ap));
     if (!memory) {
         *rc = report(core, memory.error());
         return std::nullopt;
@@ -182,7 +180,7 @@ int readKeys(CliCore &core, const Args &a)
         return report(core, r->error());
     // Sorted by number as the keys page shows a read; types outside 1..10 become 1.
     const keys::KeyMergeResult merged = keys::mergeReadKeys(r->value(), {}, keys::KeyReadMode::Clearing);
-    for (const QString &line : merged.logLines(t->name, keys::accessPointSuffix(t->ap)))
+    for (const QString &line : merged.logLines(t->name, accessPointSuffix(t->ap)))
         core.log().AddSysEvent(line, SysColor::White);
     keys::KeyStore store;
     store.assign(merged.rows);
@@ -258,8 +256,10 @@ int writeKeys(CliCore &core, const Args &a)
     const std::optional<Target> t = keyTarget(core, keyOps, a.words.at(1), a.ap, &rc);
     if (!t)
         return rc;
-    QObject::connect(&keyOps, &ops::KeyOperations::notice, &keyOps,
-                     [&core](const keys::KeyMessage &m) { fail(core, m.text, ExitDeviceError); });
+    QObject::connect(&keyOps, &ops::KeyOperations::keysDropped, &keyOps,
+                     [&core](const QString &text) { fail(core, text, ExitDeviceError); });
+    QObject::connect(&keyOps, &ops::KeyOperations::reportedError, &keyOps,
+                     [&core](const ops::OpError &e) { fail(core, ops::errorText(e), ExitDeviceError); });
     // Ended by a signal after the erase: say what the controller holds now.
     core.setInterruptHandler([&core, &keyOps](int signo) {
         if (const std::optional<QString> text = keyOps.interruptedWriteText())

@@ -97,7 +97,7 @@ int main(int argc, char **argv)
 
     // A batch of six cards of one group: what most of the write sends.
     const KeyWritePlan probe = planKeyWrite(std::vector<KeyEntry>(table.begin(), table.begin() + 200),
-                                            proto::type::Controller, KeyAccessPoint::None, {});
+                                            proto::type::Controller, AccessPoint::Whole, {});
     const QString batch = probe.commands.at(1).text;
     const QString erase = QString(proto::cmd::EraseKeys);
 
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
 
         {
             const auto p0 = Clock::now();
-            const KeyWritePlan plan = planKeyWrite(table, proto::type::Controller, KeyAccessPoint::None, {});
+            const KeyWritePlan plan = planKeyWrite(table, proto::type::Controller, AccessPoint::Whole, {});
             planMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - p0).count());
             const auto r0 = Clock::now();
             for (const KeyCommand &c : plan.commands)
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
                 tick.start(1);
             sinceTick.start();
             const auto t0 = Clock::now();
-            const auto w = keyOps.write(kSerial, KeyAccessPoint::None, table, QStringLiteral("Контроллер"));
+            const auto w = keyOps.write(kSerial, AccessPoint::Whole, table, QStringLiteral("Контроллер"));
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
             tick.stop();

@@ -38,9 +38,9 @@ void appendLe(QString &out, quint64 value, int bytes)
     }
 }
 
-KeyMessage error(const QString &text)
+KeyPlanRefusal tableRefusal(const QString &text)
 {
-    return {text, QStringLiteral("Ошибка")};
+    return {KeyPlanRefusal::Reason::KeyTable, text};
 }
 
 QString deviceText(const QString &deviceName, const QString &suffix)
@@ -119,9 +119,9 @@ void addSingles(KeyWritePlan &plan, const std::vector<KeyEntry> &keys, bool radi
 
 } // namespace
 
-KeyMemoryLimits KeyMemoryLimits::forAccessPoint(KeyAccessPoint ap)
+KeyMemoryLimits KeyMemoryLimits::forAccessPoint(AccessPoint ap)
 {
-    if (ap == KeyAccessPoint::None)
+    if (ap == AccessPoint::Whole)
         return {15624, 868, 1736};
     return {7812, 434, 868};
 }
@@ -131,12 +131,13 @@ QString countingKeysLogLine()
     return QStringLiteral("Подсчитываем ключи для загрузки");
 }
 
-KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, KeyAccessPoint ap,
+KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, AccessPoint ap,
                           const QString &deviceName)
 {
     KeyWritePlan plan;
     if (deviceType == proto::type::Converter) {
-        plan.refusal = KeyMessage{QStringLiteral("Операция не применима к выбранному устройству"), QString()};
+        plan.refusal = KeyPlanRefusal{KeyPlanRefusal::Reason::NotApplicable,
+                                      QStringLiteral("Операция не применима к выбранному устройству")};
         return plan;
     }
 
@@ -154,10 +155,9 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Key
 
     auto dropNotice = [&](size_t count) {
         plan.dropped = int(count);
-        plan.dropNotice = KeyMessage{
+        plan.dropNotice =
             QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\nДанный ключи, в количестве ")
-                + QString::number(count) + QStringLiteral(", не будут загружены в устройство"),
-            QString()};
+            + QString::number(count) + QStringLiteral(", не будут загружены в устройство");
     };
     if (deviceType == proto::type::Radio) {
         if (!system.empty()) {
@@ -165,7 +165,7 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Key
             system.clear();
         }
         if (systemRadio.size() > size_t(KeyMemoryLimits::kSystemRadioFobs)) {
-            plan.refusal = error(QStringLiteral("Количество системных радиобрелоков не может превышать 100.\r\n"
+            plan.refusal = tableRefusal(QStringLiteral("Количество системных радиобрелоков не может превышать 100.\r\n"
                                                 "Текущее количество системных радиобрелоков: ")
                                  + QString::number(systemRadio.size()));
             return plan;
@@ -174,7 +174,7 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Key
         // bring it) would leave the controller erased and half written.
         for (const KeyEntry *r : radioRows) {
             if (r->number > kMaxRadioNumber) {
-                plan.refusal = error(QStringLiteral("Номер радиобрелока ") + QString::number(r->number)
+                plan.refusal = tableRefusal(QStringLiteral("Номер радиобрелока ") + QString::number(r->number)
                                      + QStringLiteral(" больше 4294967295 и не может быть записан в контроллер.\r\n"
                                                       "Исправьте номер в таблице ключей; запись не выполнялась."));
                 return plan;
@@ -187,7 +187,7 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Key
             systemRadio.clear();
         }
         if (system.size() > size_t(KeyMemoryLimits::kSystemKeys)) {
-            plan.refusal = error(QStringLiteral("Количество системных ключей не может превышать 100.\r\n"
+            plan.refusal = tableRefusal(QStringLiteral("Количество системных ключей не может превышать 100.\r\n"
                                                 "Текущее количество системных ключей: ")
                                  + QString::number(system.size()));
             return plan;
@@ -197,7 +197,7 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Key
     const KeyMemoryLimits limits = KeyMemoryLimits::forAccessPoint(ap);
     const QString count = QStringLiteral("Количество обычных ключей (") + QString::number(ordinary.size());
     if (ordinary.size() > size_t(limits.ordinary)) {
-        plan.refusal = error(count + QStringLiteral(") превысило допустимое значение."));
+        plan.refusal = tableRefusal(count + QStringLiteral(") превысило допустимое значение."));
         return plan;
     }
     std::array<int, kGroups> perGroup{};
@@ -207,7 +207,7 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Key
     for (int n : perGroup)
         overflow += std::max(0, n - limits.perGroup);
     if (overflow > limits.overflow) {
-        plan.refusal = error(count + QStringLiteral(") превысило допустимое значение по CRC."));
+        plan.refusal = tableRefusal(count + QStringLiteral(") превысило допустимое значение по CRC."));
         return plan;
     }
     sortForWriting(ordinary);

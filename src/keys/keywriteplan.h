@@ -9,7 +9,7 @@
 // group and then by the number's bytes as sent. The erase comes first; each
 // batch group ends with a closing command.
 
-#include "keyaccesspoint.h"
+#include "accesspoint.h"
 #include "keyentry.h"
 
 #include <QString>
@@ -51,17 +51,28 @@ struct KeyMemoryLimits
 
     // The whole controller, or the memory of one access point (an access
     // point was chosen, also access point 1).
-    static KeyMemoryLimits forAccessPoint(KeyAccessPoint ap);
+    static KeyMemoryLimits forAccessPoint(AccessPoint ap);
+};
+
+// Why a write stops before anything is sent, and what the operator is told.
+struct KeyPlanRefusal
+{
+    enum class Reason {
+        NotApplicable, // the device takes no keys (a converter)
+        KeyTable,      // the table does not fit the key memory, or holds a key it can't take
+    };
+    Reason reason = Reason::KeyTable;
+    QString text;
 };
 
 struct KeyWritePlan
 {
-    // Information box to show before the write (keys of types the device
-    // does not take, dropped); the write goes on.
-    std::optional<KeyMessage> dropNotice;
+    // What the operator is told before the write when keys of types the
+    // device does not take are dropped; the write goes on.
+    std::optional<QString> dropNotice;
     int dropped = 0;
-    // Error box that stops the write before anything is sent.
-    std::optional<KeyMessage> refusal;
+    // The refusal that stops the write before anything is sent.
+    std::optional<KeyPlanRefusal> refusal;
 
     std::vector<KeyCommand> commands; // empty when refused
     int progressMaximum = 0;          // records to write, all groups
@@ -87,7 +98,7 @@ QString countingKeysLogLine();
 
 // Plans the write of `rows` (table order) to a device of `deviceType` through
 // `ap`; `deviceName` goes into the log lines.
-KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, KeyAccessPoint ap,
+KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, AccessPoint ap,
                           const QString &deviceName);
 
 } // namespace kesta::keys

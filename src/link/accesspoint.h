@@ -4,6 +4,10 @@
 // value for the operations, the key memories and the pages; what a device
 // accepts is the operations' rule.
 
+#include "protocol.h"
+
+#include <QString>
+
 namespace kesta {
 
 enum class AccessPoint {
@@ -22,6 +26,25 @@ constexpr AccessPoint accessPointOf(int n)
 constexpr int accessPointNumber(AccessPoint ap)
 {
     return static_cast<int>(ap);
+}
+
+// The element a command to access point 2 carries after its code and
+// sub-code: "200102"; "" for the others.
+inline QString accessPointPrefix(AccessPoint ap)
+{
+    return ap == AccessPoint::Second ? QString(proto::Ap2Prefix) : QString();
+}
+
+// The ending of log lines and questions that name the device: "",
+// " - ТД#1" or " - ТД#2".
+inline QString accessPointSuffix(AccessPoint ap)
+{
+    switch (ap) {
+    case AccessPoint::Whole: return {};
+    case AccessPoint::First: return QStringLiteral(" - ТД#1");
+    case AccessPoint::Second: return QStringLiteral(" - ТД#2");
+    }
+    return {};
 }
 
 } // namespace kesta

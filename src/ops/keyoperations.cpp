@@ -8,44 +8,6 @@
 
 namespace kesta::ops {
 
-using keys::KeyAccessPoint;
-using keys::KeyTransferStatus;
-
-namespace {
-
-const QString kErrorTitle = QStringLiteral("Ошибка");
-
-AccessPoint accessPointOf(KeyAccessPoint ap)
-{
-    switch (ap) {
-    case KeyAccessPoint::First: return AccessPoint::First;
-    case KeyAccessPoint::Second: return AccessPoint::Second;
-    case KeyAccessPoint::None: break;
-    }
-    return AccessPoint::Whole;
-}
-
-// The failure of a transfer that did not end with Done, with the text of
-// its box.
-OpError failureOf(KeyTransferStatus status, const std::optional<keys::KeyMessage> &box, int code = 0)
-{
-    OpError e;
-    switch (status) {
-    case KeyTransferStatus::NoAnswer: e = OpError::noAnswer(); break;
-    case KeyTransferStatus::BadAnswer: e = OpError::badAnswer(); break;
-    case KeyTransferStatus::DeviceError: e = OpError::deviceError(code); break;
-    case KeyTransferStatus::Refused: e = OpError::refused(Refusal::KeyTable, {}); break;
-    case KeyTransferStatus::Busy:
-        return OpError::refused(Refusal::Busy, QStringLiteral("Чтение или запись ключей уже выполняется"));
-    case KeyTransferStatus::Done: break;
-    }
-    if (box)
-        e.message = box->text;
-    return e;
-}
-
-} // namespace
-
 KeyOperations::KeyOperations(ComExchange *exchange, DeviceRegistry *devices, SysLogSink *log, QObject *parent)
     : QObject(parent)
     , m_devices(devices)
@@ -53,9 +15,9 @@ KeyOperations::KeyOperations(ComExchange *exchange, DeviceRegistry *devices, Sys
 {
     if (!exchange)
         return;
-    m_transfer = std::make_unique<keys::KeyMemoryTransfer>(*exchange, m_log);
-    connect(m_transfer.get(), &keys::KeyMemoryTransfer::progress, this, &KeyOperations::progress);
-    connect(m_transfer.get(), &keys::KeyMemoryTransfer::reportedError, this, &KeyOperations::notice);
+    m_transfer = std::make_unique<KeyMemoryTransfer>(*exchange, m_log);
+    connect(m_transfer.get(), &KeyMemoryTransfer::progress, this, &KeyOperations::progress);
+    connect(m_transfer.get(), &KeyMemoryTransfer::reportedError, this, &KeyOperations::reportedError);
 }
 
 KeyOperations::~KeyOperations() = default;
@@ -88,76 +50,61 @@ std::optional<OpError> KeyOperations::checkDevice(std::optional<quint32> serial)
     return std::nullopt;
 }
 
-OpResult<KeyAccessPoint> KeyOperations::keyMemory(quint32 serial, AccessPoint ap) const
+OpResult<AccessPoint> KeyOperations::keyMemory(quint32 serial, AccessPoint ap) const
 {
     const DeviceInfo d = device(serial);
     if (std::optional<OpError> refusal = checkKeyAccessPoint(serial, d, ap))
         return *refusal;
     if (!hasKeyMemoryPerAccessPoint(d))
-        return KeyAccessPoint::None;
-    return ap == AccessPoint::Second ? KeyAccessPoint::Second : KeyAccessPoint::First;
+        return AccessPoint::Whole;
+    return ap;
 }
 
-std::optional<OpError> KeyOperations::checkTarget(quint32 serial, KeyAccessPoint ap) const
+std::optional<OpError> KeyOperations::checkTarget(quint32 serial, AccessPoint ap) const
 {
     if (std::optional<OpError> refusal = checkDevice(serial))
         return refusal;
-    return checkKeyAccessPoint(serial, device(serial), accessPointOf(ap));
+    return checkKeyAccessPoint(serial, device(serial), ap);
 }
 
-OpResult<keys::TAkeyList> KeyOperations::read(quint32 serial, KeyAccessPoint ap, const QString &deviceName)
+OpResult<keys::TAkeyList> KeyOperations::read(quint32 serial, AccessPoint ap, const QString &deviceName)
 {
     if (std::optional<OpError> refusal = checkTarget(serial, ap))
         return *refusal;
     if (!m_transfer)
         return OpError::noAnswer();
-    keys::KeyReadResult r = m_transfer->read(serial, ap, deviceName);
-    if (!r.ok())
-        return failureOf(r.status, r.error, r.code);
-    return std::move(r.keys);
+    return m_transfer->read(serial, ap, deviceName);
 }
 
-OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, KeyAccessPoint ap,
+OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, AccessPoint ap,
                                                           const std::vector<keys::KeyEntry> &rows,
                                                           const QString &deviceName)
 {
     if (std::optional<OpError> refusal = checkTarget(serial, ap))
         return *refusal;
     if (isRunning())
-        return failureOf(KeyTransferStatus::Busy, std::nullopt);
+        return KeyMemoryTransfer::busyError();
     m_lastWrite = {};
     if (m_log)
         m_log->AddSysEvent(keys::countingKeysLogLine(), SysColor::White);
     const keys::KeyWritePlan plan = keys::planKeyWrite(rows, device(serial).type, ap, deviceName);
     m_lastWrite.dropped = plan.dropped;
     if (plan.dropNotice)
-        emit notice(*plan.dropNotice);
-    if (plan.refused())
-        return failureOf(KeyTransferStatus::Refused, plan.refusal);
+        emit keysDropped(*plan.dropNotice);
+    if (plan.refusal)
+        return KeyMemoryTransfer::refusalOf(*plan.refusal);
     if (!m_transfer)
         return OpError::noAnswer();
-    const keys::KeyWriteResult w = m_transfer->write(plan, serial);
-    m_lastWrite.erased = w.erased;
-    m_lastWrite.written = w.written;
-    m_lastWrite.acknowledged = w.acknowledged;
-    m_lastWrite.commandsSent = w.commandsSent;
-    if (w.status != KeyTransferStatus::Done)
-        return failureOf(w.status, w.error, w.code);
-    m_lastWrite.reported = w.reported;
+    const OpResult<KeyWriteReport> w = m_transfer->write(plan, serial);
+    const KeyWriteReport &done = m_transfer->lastWrite();
+    m_lastWrite.erased = done.erased;
+    m_lastWrite.written = done.written;
+    m_lastWrite.acknowledged = done.acknowledged;
+    m_lastWrite.commandsSent = done.commandsSent;
+    if (!w.ok())
+        return w.error();
+    m_lastWrite.reported = w->reported;
     return m_lastWrite;
-}
-
-keys::KeyMessage KeyOperations::messageOf(const OpError &e)
-{
-    if (e.failure != Failure::Refused)
-        return {errorText(e), kErrorTitle};
-    switch (e.refusal) {
-    case Refusal::KeyTable:
-    case Refusal::Busy:
-        return {errorText(e), kErrorTitle};
-    default:
-        return {errorText(e), QString()};
-    }
 }
 
 } // namespace kesta::ops

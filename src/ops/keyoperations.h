@@ -7,12 +7,14 @@
 // Unlike the other families these operations write the system log (the
 // lines the operator follows a long read or write by: "Считываем ключи…",
 // "Удаляем все ключи…", "Выполнено…") and report how far they got through
-// `progress`. Boxes that the operation shows while it goes on (keys the
-// device does not take, a closing command's error) come through `notice`.
+// `progress`. What the operator is told while the operation goes on (keys
+// the device does not take, a closing command's error) comes through
+// `keysDropped` and `reportedError`.
 
 #include "accesspointrules.h"
-#include "keyaccesspoint.h"
+#include "accesspoint.h"
 #include "keyentry.h"
+#include "keymemorytransfer.h"
 #include "keywriteprogress.h"
 #include "opresult.h"
 
@@ -28,10 +30,6 @@ class ComExchange;
 class DeviceRegistry;
 class SysLogSink;
 
-namespace keys {
-class KeyMemoryTransfer;
-}
-
 namespace ops {
 
 class KeyOperations : public QObject
@@ -39,17 +37,7 @@ class KeyOperations : public QObject
     Q_OBJECT
 public:
     // What a write did that ran to its end.
-    struct WriteReport
-    {
-        bool erased = false;  // the erase was acknowledged
-        int written = 0;      // keys the controller acknowledged, all groups
-        keys::KeyGroupCounts acknowledged; // ... per group
-        int dropped = 0;      // rows of types the device does not take
-        int commandsSent = 0;
-        // Closing commands answered with an error: reported and skipped.
-        QList<keys::KeyMessage> reported;
-        bool complete() const { return reported.isEmpty(); }
-    };
+    using WriteReport = KeyWriteReport;
 
     // exchange may be null: every exchange then fails as unanswered. log may
     // be null: the exchange's own log is used.
@@ -71,18 +59,18 @@ public:
     // access points must be told which, access point 2 exists only there,
     // and elsewhere the key memory is the whole controller's (the app asks no
     // question there either).
-    OpResult<keys::KeyAccessPoint> keyMemory(quint32 serial, AccessPoint ap) const;
+    OpResult<AccessPoint> keyMemory(quint32 serial, AccessPoint ap) const;
 
     // Reads the key memory: the keys in the order they came, crc = type code.
     // Logs "Считываем ключи из контроллера …"; progress runs from 0 through
     // the keys received to the maximum (15000, or 7500 for an access point).
-    OpResult<keys::TAkeyList> read(quint32 serial, keys::KeyAccessPoint ap, const QString &deviceName);
+    OpResult<keys::TAkeyList> read(quint32 serial, AccessPoint ap, const QString &deviceName);
 
     // Replaces the key memory with `rows` (table order): logs "Подсчитываем
     // ключи для загрузки", plans (drops, limits, batches), then erases and
     // writes. A refusal comes before anything is sent; an error after the
     // erase says how far the write got. Progress: keys written of the plan's.
-    OpResult<WriteReport> write(quint32 serial, keys::KeyAccessPoint ap, const std::vector<keys::KeyEntry> &rows,
+    OpResult<WriteReport> write(quint32 serial, AccessPoint ap, const std::vector<keys::KeyEntry> &rows,
                                 const QString &deviceName);
 
     bool isRunning() const;
@@ -94,24 +82,20 @@ public:
     // program that is ended in the middle of it. nullopt otherwise.
     std::optional<QString> interruptedWriteText() const;
 
-    // The box for a failure: information boxes with an empty title for the
-    // refusals asked before an operation, error boxes titled "Ошибка" for the
-    // rest.
-    static keys::KeyMessage messageOf(const OpError &e);
-
 signals:
     void progress(int position, int maximum);
-    // A box to show while the operation goes on: keys of types the device
-    // does not take are dropped (information, empty title), or a closing
-    // command answered with an error (titled "Ошибка").
-    void notice(const kesta::keys::KeyMessage &message);
+    // Keys of types the device does not take are dropped from a write (it
+    // goes on): what the operator is told.
+    void keysDropped(const QString &text);
+    // A closing command answered with an error: reported, and the write goes on.
+    void reportedError(const kesta::ops::OpError &error);
 
 private:
-    std::optional<OpError> checkTarget(quint32 serial, keys::KeyAccessPoint ap) const;
+    std::optional<OpError> checkTarget(quint32 serial, AccessPoint ap) const;
 
     DeviceRegistry *m_devices;
     SysLogSink *m_log;
-    std::unique_ptr<keys::KeyMemoryTransfer> m_transfer;
+    std::unique_ptr<KeyMemoryTransfer> m_transfer;
     WriteReport m_lastWrite;
 };
 

@@ -24,7 +24,7 @@ OpResult<QString> RawOperations::commandPayload(const QString &hex, AccessPoint 
 {
     if (std::optional<OpError> refusal = checkCommand(hex))
         return *refusal;
-    const QString payload = hex + (ap == AccessPoint::Second ? QString(proto::Ap2Prefix) : QString());
+    const QString payload = hex + accessPointPrefix(ap);
     const qsizetype bytes = payload.size() / 2;
     if (bytes < kMinCommandBytes || bytes > kMaxCommandBytes)
         return OpError::refused(Refusal::BadCommand, QStringLiteral("error: incorrect string"));

@@ -18,33 +18,33 @@ ConnectionDialog::ConnectionDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Настройки подключения"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Автоподключение"), QStringLiteral("Выбор номера COM-порта из списка"),
+    m_modeBox = new QComboBox(this);
+    m_modeBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_modeBox->addItems({QStringLiteral("Автоподключение"), QStringLiteral("Выбор номера COM-порта из списка"),
                          QStringLiteral("Ручной ввод номера COM-порта ")});
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    SpinEdit1 = new QLineEdit(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setPlaceholderText(QStringLiteral("/dev/ttyACM0"));
-    Label2 = new QLabel(QStringLiteral("Порт:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Button1 = new QPushButton(QStringLiteral("Применить"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
+    m_portBox = new QComboBox(this);
+    m_portBox->setObjectName(QStringLiteral("ComboBox2"));
+    m_portNameEdit = new QLineEdit(this);
+    m_portNameEdit->setObjectName(QStringLiteral("SpinEdit1"));
+    m_portNameEdit->setPlaceholderText(QStringLiteral("/dev/ttyACM0"));
+    m_portNameLabel = new QLabel(QStringLiteral("Порт:"), this);
+    m_portNameLabel->setObjectName(QStringLiteral("Label2"));
+    m_applyButton = new QPushButton(QStringLiteral("Применить"), this);
+    m_applyButton->setObjectName(QStringLiteral("Button1"));
+    m_applyButton->setDefault(true);
 
     auto *lay = new QGridLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("Способ подключения:"), this), 0, 0, 1, 2);
-    lay->addWidget(ComboBox1, 1, 0, 1, 2);
-    lay->addWidget(ComboBox2, 2, 0, 1, 2);
-    lay->addWidget(Label2, 3, 0);
-    lay->addWidget(SpinEdit1, 3, 1);
-    lay->addWidget(Button1, 4, 0, 1, 2, Qt::AlignRight);
+    lay->addWidget(m_modeBox, 1, 0, 1, 2);
+    lay->addWidget(m_portBox, 2, 0, 1, 2);
+    lay->addWidget(m_portNameLabel, 3, 0);
+    lay->addWidget(m_portNameEdit, 3, 1);
+    lay->addWidget(m_applyButton, 4, 0, 1, 2, Qt::AlignRight);
     lay->setColumnStretch(1, 1);
     setMinimumWidth(320);
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &ConnectionDialog::showMode);
-    connect(Button1, &QPushButton::clicked, this, &ConnectionDialog::apply);
+    connect(m_modeBox, &QComboBox::currentIndexChanged, this, &ConnectionDialog::showMode);
+    connect(m_applyButton, &QPushButton::clicked, this, &ConnectionDialog::apply);
     showMode(0);
 }
 
@@ -57,42 +57,42 @@ void ConnectionDialog::showEvent(QShowEvent *e)
 void ConnectionDialog::showCurrent()
 {
     const int mode = m_disc ? int(m_disc->connectmode()) : 0;
-    if (ComboBox1->currentIndex() != mode)
-        ComboBox1->setCurrentIndex(mode); // runs showMode
+    if (m_modeBox->currentIndex() != mode)
+        m_modeBox->setCurrentIndex(mode); // runs showMode
     else
         showMode(mode);
     if (m_disc && mode == 2)
-        SpinEdit1->setText(m_disc->chosenPort());
+        m_portNameEdit->setText(m_disc->chosenPort());
     if (m_disc && mode == 1) {
-        const int i = ComboBox2->findText(m_disc->chosenPort());
+        const int i = m_portBox->findText(m_disc->chosenPort());
         if (i >= 0)
-            ComboBox2->setCurrentIndex(i);
+            m_portBox->setCurrentIndex(i);
     }
 }
 
 void ConnectionDialog::showMode(int index)
 {
-    ComboBox2->setVisible(index == 1);
-    SpinEdit1->setVisible(index == 2);
-    Label2->setVisible(index == 2);
+    m_portBox->setVisible(index == 1);
+    m_portNameEdit->setVisible(index == 2);
+    m_portNameLabel->setVisible(index == 2);
     if (index == 1) {
-        ComboBox2->clear();
+        m_portBox->clear();
         if (m_disc && m_disc->enumerator())
-            ComboBox2->addItems(m_disc->enumerator()->allPorts());
-        if (ComboBox2->count() > 0)
-            ComboBox2->setCurrentIndex(0);
+            m_portBox->addItems(m_disc->enumerator()->allPorts());
+        if (m_portBox->count() > 0)
+            m_portBox->setCurrentIndex(0);
     }
     adjustSize();
 }
 
 void ConnectionDialog::apply()
 {
-    const int mode = ComboBox1->currentIndex();
+    const int mode = m_modeBox->currentIndex();
     QString port;
     if (mode == 1)
-        port = ComboBox2->currentText();
+        port = m_portBox->currentText();
     else if (mode == 2)
-        port = SpinEdit1->text().trimmed();
+        port = m_portNameEdit->text().trimmed();
     if (m_disc)
         m_disc->setConnectMode(Discovery::ConnectMode(mode), port);
     accept();

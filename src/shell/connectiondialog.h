@@ -23,13 +23,7 @@ public:
 
     void setDiscovery(Discovery *d) { m_disc = d; }
 
-    QComboBox *ComboBox1; // mode
-    QComboBox *ComboBox2; // present ports (mode 1)
-    QLineEdit *SpinEdit1; // typed port name (mode 2)
-    QLabel *Label2;       // caption of the typed name
-    QPushButton *Button1; // "Применить"
-
-    // Shows the controls of connection mode index (ComboBox1).
+    // Shows the controls of connection mode index.
     void showMode(int index);
     // "Применить": discovery takes the mode and its port.
     void apply();
@@ -41,6 +35,11 @@ protected:
 
 private:
     Discovery *m_disc = nullptr;
+    QComboBox *m_modeBox;
+    QComboBox *m_portBox;        // present ports (mode 1)
+    QLineEdit *m_portNameEdit;   // typed port name (mode 2)
+    QLabel *m_portNameLabel;     // caption of the typed name
+    QPushButton *m_applyButton;  // "Применить"
 };
 
 } // namespace kesta

@@ -27,7 +27,7 @@ namespace kesta {
 
 namespace {
 
-// commandEdit: only hex digits get in, letters as capitals.
+// The command field: only hex digits get in, letters as capitals.
 class HexDigitsValidator : public QValidator
 {
 public:
@@ -51,64 +51,64 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     setModal(false);
     resize(kWidth, kHeight);
 
-    traceView = new TraceView(this);
+    m_traceView = new TraceView(this);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setFixedHeight(kBarHeight);
-    Button1 = new QPushButton(QStringLiteral("Clear"), bar);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    ButtonSave = new QPushButton(QStringLiteral("Save"), bar);
-    ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
-    tx = new QCheckBox(QStringLiteral("TX"), bar);
-    tx->setObjectName(QStringLiteral("tx"));
-    tx->setChecked(true);
-    rx = new QCheckBox(QStringLiteral("RX"), bar);
-    rx->setObjectName(QStringLiteral("rx"));
-    rx->setChecked(true);
-    Label1 = new QLabel(QStringLiteral("0x2303"), bar);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    commandEdit = new QLineEdit(bar);
-    commandEdit->setObjectName(QStringLiteral("Edit1"));
-    commandEdit->setValidator(new HexDigitsValidator(commandEdit));
-    commandEdit->setMaxLength(2 * ops::RawOperations::kFramePayloadBytes);
-    Label2 = new QLabel(QStringLiteral("24"), bar);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Button2 = new QPushButton(QStringLiteral("Send"), bar);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    ButtonService = new QPushButton(QStringLiteral("Сервис"), bar);
-    ButtonService->setObjectName(QStringLiteral("ButtonService"));
-    ButtonService->setToolTip(QStringLiteral("Сервисные инструменты ключей в главном окне"));
+    m_clearButton = new QPushButton(QStringLiteral("Clear"), bar);
+    m_clearButton->setObjectName(QStringLiteral("Button1"));
+    m_saveButton = new QPushButton(QStringLiteral("Save"), bar);
+    m_saveButton->setObjectName(QStringLiteral("ButtonSave"));
+    m_sentBox = new QCheckBox(QStringLiteral("TX"), bar);
+    m_sentBox->setObjectName(QStringLiteral("tx"));
+    m_sentBox->setChecked(true);
+    m_receivedBox = new QCheckBox(QStringLiteral("RX"), bar);
+    m_receivedBox->setObjectName(QStringLiteral("rx"));
+    m_receivedBox->setChecked(true);
+    m_frameStartLabel = new QLabel(QStringLiteral("0x2303"), bar);
+    m_frameStartLabel->setObjectName(QStringLiteral("Label1"));
+    m_commandEdit = new QLineEdit(bar);
+    m_commandEdit->setObjectName(QStringLiteral("Edit1"));
+    m_commandEdit->setValidator(new HexDigitsValidator(m_commandEdit));
+    m_commandEdit->setMaxLength(2 * ops::RawOperations::kFramePayloadBytes);
+    m_frameEndLabel = new QLabel(QStringLiteral("24"), bar);
+    m_frameEndLabel->setObjectName(QStringLiteral("Label2"));
+    m_sendButton = new QPushButton(QStringLiteral("Send"), bar);
+    m_sendButton->setObjectName(QStringLiteral("Button2"));
+    m_serviceButton = new QPushButton(QStringLiteral("Сервис"), bar);
+    m_serviceButton->setObjectName(QStringLiteral("ButtonService"));
+    m_serviceButton->setToolTip(QStringLiteral("Сервисные инструменты ключей в главном окне"));
 
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 4, 4, 4);
-    row->addWidget(Button1);
-    row->addWidget(ButtonSave);
-    row->addWidget(tx);
-    row->addWidget(rx);
-    row->addWidget(Label1);
-    row->addWidget(commandEdit, 1);
-    row->addWidget(Label2);
-    row->addWidget(Button2);
-    row->addWidget(ButtonService);
+    row->addWidget(m_clearButton);
+    row->addWidget(m_saveButton);
+    row->addWidget(m_sentBox);
+    row->addWidget(m_receivedBox);
+    row->addWidget(m_frameStartLabel);
+    row->addWidget(m_commandEdit, 1);
+    row->addWidget(m_frameEndLabel);
+    row->addWidget(m_sendButton);
+    row->addWidget(m_serviceButton);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(traceView, 1);
+    lay->addWidget(m_traceView, 1);
     lay->addWidget(bar);
 
     // Return in the command line sends; no button takes it as the default.
-    for (QPushButton *b : {Button1, ButtonSave, Button2, ButtonService})
+    for (QPushButton *b : {m_clearButton, m_saveButton, m_sendButton, m_serviceButton})
         b->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, &DebugConsole::clearTrace);
-    connect(ButtonSave, &QPushButton::clicked, this, &DebugConsole::saveTrace);
-    connect(Button2, &QPushButton::clicked, this, &DebugConsole::sendCommand);
-    connect(ButtonService, &QPushButton::clicked, this, &DebugConsole::openServicePage);
-    connect(commandEdit, &QLineEdit::returnPressed, this, &DebugConsole::sendCommand);
-    connect(commandEdit, &QLineEdit::textChanged, this, &DebugConsole::onCommandEdited);
-    connect(tx, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
-    connect(rx, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
+    connect(m_clearButton, &QPushButton::clicked, this, &DebugConsole::clearTrace);
+    connect(m_saveButton, &QPushButton::clicked, this, &DebugConsole::saveTrace);
+    connect(m_sendButton, &QPushButton::clicked, this, &DebugConsole::sendCommand);
+    connect(m_serviceButton, &QPushButton::clicked, this, &DebugConsole::openServicePage);
+    connect(m_commandEdit, &QLineEdit::returnPressed, this, &DebugConsole::sendCommand);
+    connect(m_commandEdit, &QLineEdit::textChanged, this, &DebugConsole::onCommandEdited);
+    connect(m_sentBox, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
+    connect(m_receivedBox, &QCheckBox::toggled, this, &DebugConsole::updateTraceSwitch);
 }
 
 DebugConsole::~DebugConsole()
@@ -137,7 +137,7 @@ void DebugConsole::hideEvent(QHideEvent *e)
     if (e->spontaneous())
         return;
     setTracing(false);
-    traceView->flush();
+    m_traceView->flush();
     emit closed();
 }
 
@@ -148,7 +148,7 @@ void DebugConsole::setTracing(bool on)
     if (!ex)
         return;
     if (on && !m_traceConnection)
-        m_traceConnection = connect(ex, &ComExchange::traced, traceView, &TraceView::addTrace);
+        m_traceConnection = connect(ex, &ComExchange::traced, m_traceView, &TraceView::addTrace);
     else if (!on && m_traceConnection)
         disconnect(m_traceConnection);
     updateTraceSwitch();
@@ -157,12 +157,12 @@ void DebugConsole::setTracing(bool on)
 void DebugConsole::updateTraceSwitch()
 {
     if (m_ctx.exchange)
-        m_ctx.exchange->setTraceEnabled(m_tracing && tx->isChecked(), m_tracing && rx->isChecked());
+        m_ctx.exchange->setTraceEnabled(m_tracing && m_sentBox->isChecked(), m_tracing && m_receivedBox->isChecked());
 }
 
 void DebugConsole::clearTrace()
 {
-    traceView->clearTrace();
+    m_traceView->clearTrace();
 }
 
 void DebugConsole::saveTrace()
@@ -173,7 +173,7 @@ void DebugConsole::saveTrace()
                                                     QStringLiteral("Текст (*.txt)"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    const std::optional<QString> err = AtomicFileWriter::replaceFile(path, traceView->traceText().toUtf8());
+    const std::optional<QString> err = AtomicFileWriter::replaceFile(path, m_traceView->traceText().toUtf8());
     const QString shown = QDir::toNativeSeparators(path);
     if (err) {
         m_ctx.prompt->error(QStringLiteral("Не удалось сохранить трассировку в файл \"") + shown
@@ -188,7 +188,7 @@ void DebugConsole::saveTrace()
 void DebugConsole::onCommandEdited(const QString &text)
 {
     if (text.size() % 2 == 0)
-        Label1->setText(QStringLiteral("0x23") + bytehex(quint8(text.size() / 2 + 3)));
+        m_frameStartLabel->setText(QStringLiteral("0x23") + bytehex(quint8(text.size() / 2 + 3)));
 }
 
 void DebugConsole::sendCommand()
@@ -198,9 +198,9 @@ void DebugConsole::sendCommand()
         return;
     // One operator operation at a time: a second exchange would take the
     // first one's answers.
-    if ((m_ctx.busy && m_ctx.busy->busy()) || !Button2->isEnabled())
+    if ((m_ctx.busy && m_ctx.busy->busy()) || !m_sendButton->isEnabled())
         return;
-    const QString text = commandEdit->text().trimmed();
+    const QString text = m_commandEdit->text().trimmed();
     if (const std::optional<ops::OpError> refusal = ops::RawOperations::checkCommand(text)) {
         prompt->information(refusal->message);
         return;
@@ -208,7 +208,7 @@ void DebugConsole::sendCommand()
     const std::optional<quint32> serial = selectedDeviceOrTell(m_ctx);
     if (!serial)
         return;
-    const AccessPoint ap = m_ap2 && m_ap2() ? AccessPoint::Second : AccessPoint::Whole;
+    const AccessPoint ap = m_ap2Chosen && m_ap2Chosen() ? AccessPoint::Second : AccessPoint::Whole;
     const ops::OpResult<QString> command = ops::RawOperations::commandPayload(text, ap);
     if (!command) {
         prompt->information(command.error().message);
@@ -219,11 +219,11 @@ void DebugConsole::sendCommand()
     std::optional<ops::OpError> failure;
     {
         BusyGuard busy(m_ctx.busy);
-        Button2->setEnabled(false);
+        m_sendButton->setEnabled(false);
         const ops::OpResult<QString> r = ops::RawOperations(m_ctx.exchange).send(*serial, *command, kTimeoutMs);
         if (!r)
             failure = r.error();
-        Button2->setEnabled(true);
+        m_sendButton->setEnabled(true);
     }
     if (failure)
         prompt->error(ops::errorText(*failure));

@@ -33,24 +33,13 @@ public:
 
     // True when the configuration page's access-point selector shows and
     // access point 2 is chosen: the typed command then addresses it.
-    void setAp2Chosen(std::function<bool()> f) { m_ap2 = std::move(f); }
+    void setAp2Chosen(std::function<bool()> f) { m_ap2Chosen = std::move(f); }
 
-    TraceView *traceView;
-    QPushButton *Button1;    // "Clear"
-    QPushButton *ButtonSave; // "Save"
-    QCheckBox *tx;
-    QCheckBox *rx;
-    QLabel *Label1;          // frame start and length of the typed command
-    QLineEdit *commandEdit;        // command payload, hex digits
-    QLabel *Label2;          // frame end byte
-    QPushButton *Button2;    // "Send"
-    QPushButton *ButtonService; // "Сервис": the service page of the main window
-
-    void clearTrace();                          // Button1
-    void saveTrace();                           // ButtonSave
-    void onCommandEdited(const QString &text);  // commandEdit: Label1 follows the length
-    void sendCommand();                         // Button2, Return in commandEdit
-    void openServicePage();                     // ButtonService
+    void clearTrace();                          // "Clear"
+    void saveTrace();                           // "Save"
+    void onCommandEdited(const QString &text);  // the frame start follows the command's length
+    void sendCommand();                         // "Send", Return in the command field
+    void openServicePage();                     // "Сервис"
 
 signals:
     // The console was closed (the status bar's double-click counter restarts).
@@ -68,7 +57,17 @@ private:
     void updateTraceSwitch();
 
     AppContext &m_ctx;
-    std::function<bool()> m_ap2;
+    std::function<bool()> m_ap2Chosen;
+    TraceView *m_traceView;
+    QPushButton *m_clearButton;    // "Clear"
+    QPushButton *m_saveButton;     // "Save"
+    QCheckBox *m_sentBox;          // "TX"
+    QCheckBox *m_receivedBox;      // "RX"
+    QLabel *m_frameStartLabel;     // frame start and length of the typed command
+    QLineEdit *m_commandEdit;      // command payload, hex digits
+    QLabel *m_frameEndLabel;       // frame end byte
+    QPushButton *m_sendButton;     // "Send"
+    QPushButton *m_serviceButton;  // "Сервис": the service page of the main window
     QMetaObject::Connection m_traceConnection;
     bool m_tracing = false;
     bool m_centred = false;

@@ -87,48 +87,47 @@ MainWindow::MainWindow(Options options)
 
     m_tree.setNamesLoader(
         [this] { return ops::NamesService(m_settings.namesPath(), m_settings.passphrase()).list().names; });
-    m_tree.setApChooser([this] { return m_apDialog ? m_apDialog->choose() : 0; });
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setDocumentMode(false);
-    configPage = new ConfigPage(m_ctx, PageControl1);
-    // Button18: the same rename as Button17 on the keys page.
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setDocumentMode(false);
+    configPage = new ConfigPage(m_ctx, m_pages);
+    // The configuration page's rename button does what the keys page's does.
     configPage->setRenameAction([this] { DeviceRenamer::rename(m_ctx); });
-    keysPage = new KeysPage(m_ctx, PageControl1);
+    keysPage = new KeysPage(m_ctx, m_pages);
     configPage->setKeyTypesHook([this](quint16 type) { keysPage->keyTable()->listKeyTypesFor(type); });
     connect(keysPage, &KeysPage::signalRequested, configPage, &ConfigPage::giveSignal);
-    eventsPage = new EventsPage(m_ctx, PageControl1);
-    servicePage = new ServicePage(m_ctx, PageControl1);
-    PageControl1->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));
-    PageControl1->addTab(keysPage, QStringLiteral("Ключи"));
-    PageControl1->addTab(eventsPage, QStringLiteral("События"));
-    PageControl1->addTab(servicePage, QStringLiteral("*Ключи*"));
-    PageControl1->setTabVisible(PageControl1->indexOf(servicePage), false);
-    m_busy.setPageArea(PageControl1);
+    eventsPage = new EventsPage(m_ctx, m_pages);
+    servicePage = new ServicePage(m_ctx, m_pages);
+    m_pages->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));
+    m_pages->addTab(keysPage, QStringLiteral("Ключи"));
+    m_pages->addTab(eventsPage, QStringLiteral("События"));
+    m_pages->addTab(servicePage, QStringLiteral("*Ключи*"));
+    m_pages->setTabVisible(m_pages->indexOf(servicePage), false);
+    m_busy.setPageArea(m_pages);
 
-    SysEvent = new SysEventView(this);
-    SysEvent->setLog(&m_log);
+    m_logView = new SysEventView(this);
+    m_logView->setLog(&m_log);
     // The log keeps its height up to a window of about the classic size and
     // takes a share of what a taller window gives.
-    SysEvent->setMinimumHeight(kLogHeight);
-    SysEvent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_logView->setMinimumHeight(kLogHeight);
+    m_logView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
-    StatusBar1 = new StatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setPanelText(1, QStringLiteral("настройки подключения"));
-    connect(StatusBar1, &StatusBar::clicked, this, &MainWindow::onStatusBarClick);
-    connect(StatusBar1, &StatusBar::doubleClicked, this, &MainWindow::onStatusBarDoubleClick);
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setPanelText(1, QStringLiteral("настройки подключения"));
+    connect(m_statusBar, &StatusBar::clicked, this, &MainWindow::onStatusBarClick);
+    connect(m_statusBar, &StatusBar::doubleClicked, this, &MainWindow::onStatusBarDoubleClick);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(PageControl1, kPagesStretch);
-    lay->addWidget(SysEvent, kLogStretch);
-    lay->addWidget(StatusBar1);
+    lay->addWidget(m_pages, kPagesStretch);
+    lay->addWidget(m_logView, kLogStretch);
+    lay->addWidget(m_statusBar);
 
     connect(&m_link.discovery(), &Discovery::adapterCountChanged, this, [this](int n) {
-        StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: ") + QString::number(n));
+        m_statusBar->setPanelText(0, QStringLiteral("Устройств подключено: ") + QString::number(n));
     });
 
     // The window opens at its classic size, which is also its least: resized
@@ -149,10 +148,10 @@ MainWindow::~MainWindow()
     // The pages keep a reference to the context; they go before the state.
     m_closing = true;
     m_link.stop();
-    delete PageControl1;
-    PageControl1 = nullptr;
-    delete SysEvent;
-    SysEvent = nullptr;
+    delete m_pages;
+    m_pages = nullptr;
+    delete m_logView;
+    m_logView = nullptr;
 }
 
 void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, DebugConsole *console, AccessPointDialog *apChooser)
@@ -160,7 +159,7 @@ void MainWindow::setDialogs(WaitDialog *wait, ConnectionDialog *connection, Debu
     m_waitDialog = wait;
     m_connectionDialog = connection;
     m_console = console;
-    m_apDialog = apChooser;
+    m_widgetPrompt.setAccessPointDialog(apChooser);
     if (m_waitDialog) {
         m_waitDialog->setMainWindow(this);
         // Operations wait on the selected device.
@@ -188,9 +187,9 @@ QString MainWindow::waitTarget() const
 
 void MainWindow::showServicePage()
 {
-    const int tab = PageControl1->indexOf(servicePage);
-    PageControl1->setTabVisible(tab, true);
-    PageControl1->setCurrentIndex(tab);
+    const int tab = m_pages->indexOf(servicePage);
+    m_pages->setTabVisible(tab, true);
+    m_pages->setCurrentIndex(tab);
     if (isVisible()) {
         raise();
         activateWindow();
@@ -202,8 +201,8 @@ void MainWindow::initialize()
     m_closing = false;
     m_link.exchange().clearWatch();
     m_link.discovery().setConnectMode(Discovery::ConnectMode::Auto);
-    PageControl1->setCurrentIndex(0);
-    StatusBar1->setPanelText(0, QStringLiteral("Устройств подключено: 0"));
+    m_pages->setCurrentIndex(0);
+    m_statusBar->setPanelText(0, QStringLiteral("Устройств подключено: 0"));
     if (m_startScan)
         m_link.startScanning();
 }
@@ -259,7 +258,7 @@ void MainWindow::checkServer()
 
 bool MainWindow::canClose() const
 {
-    if (m_busy.busy() || !PageControl1->isEnabled() || !isEnabled())
+    if (m_busy.busy() || !m_pages->isEnabled() || !isEnabled())
         return false;
     if (const QCursor *c = QGuiApplication::overrideCursor(); c && c->shape() == Qt::WaitCursor)
         return false;

@@ -80,9 +80,6 @@ public:
     AppSettings &settings() { return m_settings; }
     WaitDialog *waitDialog() const { return m_waitDialog; }
 
-    QTabWidget *PageControl1;
-    SysEventView *SysEvent;
-    StatusBar *StatusBar1;
     ConfigPage *configPage;
     KeysPage *keysPage;
     EventsPage *eventsPage;
@@ -131,6 +128,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    QTabWidget *m_pages;      // the operator pages
+    SysEventView *m_logView;  // the system message log below them
+    StatusBar *m_statusBar;
     AppSettings m_settings;
     SysLogModel m_log;
     WidgetPrompt m_widgetPrompt;
@@ -144,7 +144,6 @@ private:
     WaitDialog *m_waitDialog = nullptr;
     ConnectionDialog *m_connectionDialog = nullptr;
     DebugConsole *m_console = nullptr;
-    AccessPointDialog *m_apDialog = nullptr;
     int m_dblClicks = 0;
     bool m_shown = false;
     bool m_closing = false;

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kesta {
@@ -37,41 +38,43 @@ WaitDialog::WaitDialog(QWidget *parent)
     bold.setBold(true);
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
-    targetLabel = new QLabel(frame);
-    targetLabel->setObjectName(QStringLiteral("targetLabel"));
-    targetLabel->setAlignment(Qt::AlignCenter);
-    targetLabel->setTextFormat(Qt::PlainText);
-    targetLabel->setVisible(false);
-    Label3 = new QLabel(QStringLiteral("00:00"), frame);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label5 = new QLabel(QStringLiteral("???"), frame);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Button1 = new QPushButton(QStringLiteral("Прервать"), frame);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setCursor(Qt::ArrowCursor);
-    ProgressBar1 = new QProgressBar(frame);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedHeight(12);
+    m_targetLabel = new QLabel(frame);
+    m_targetLabel->setObjectName(QStringLiteral("targetLabel"));
+    m_targetLabel->setAlignment(Qt::AlignCenter);
+    m_targetLabel->setTextFormat(Qt::PlainText);
+    m_targetLabel->setVisible(false);
+    m_elapsedLabel = new QLabel(QStringLiteral("00:00"), frame);
+    m_elapsedLabel->setObjectName(QStringLiteral("Label3"));
+    m_remainingLabel = new QLabel(QStringLiteral("???"), frame);
+    m_remainingLabel->setObjectName(QStringLiteral("Label5"));
+    m_breakButton = new QPushButton(QStringLiteral("Прервать"), frame);
+    m_breakButton->setObjectName(QStringLiteral("Button1"));
+    m_breakButton->setCursor(Qt::ArrowCursor);
+    m_progressBar = new QProgressBar(frame);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedHeight(12);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Время прошло:"), frame), 0, 0);
-    grid->addWidget(Label3, 0, 1);
+    grid->addWidget(m_elapsedLabel, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Время осталось:"), frame), 1, 0);
-    grid->addWidget(Label5, 1, 1);
+    grid->addWidget(m_remainingLabel, 1, 1);
     grid->setColumnStretch(1, 1);
 
     auto *lay = new QVBoxLayout(frame);
     lay->addWidget(title);
-    lay->addWidget(targetLabel);
+    lay->addWidget(m_targetLabel);
     lay->addLayout(grid);
-    lay->addWidget(Button1, 0, Qt::AlignHCenter);
-    lay->addWidget(ProgressBar1);
+    lay->addWidget(m_breakButton, 0, Qt::AlignHCenter);
+    lay->addWidget(m_progressBar);
     setFixedSize(320, 170);
 
-    Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, &WaitDialog::onClockTick);
-    connect(Button1, &QPushButton::clicked, this, &WaitDialog::onBreak);
+    m_ticker = new QTimer(this);
+    m_ticker->setObjectName(QStringLiteral("Timer1"));
+    m_ticker->setInterval(1000);
+    connect(m_ticker, &QTimer::timeout, this, &WaitDialog::onClockTick);
+    connect(m_breakButton, &QPushButton::clicked, this, &WaitDialog::onBreak);
 }
 
 QString WaitDialog::mmss(qint64 seconds)
@@ -95,13 +98,13 @@ void WaitDialog::StartWait(int max, bool canbreak)
 {
     if (m_main)
         m_main->setEnabled(false);
-    Button1->setEnabled(canbreak);
-    ProgressBar1->setRange(0, max);
-    ProgressBar1->setValue(0);
-    myCanClose = false;
+    m_breakButton->setEnabled(canbreak);
+    m_progressBar->setRange(0, max);
+    m_progressBar->setValue(0);
+    m_canClose = false;
     const QString target = m_target ? m_target() : QString();
-    targetLabel->setText(target);
-    targetLabel->setVisible(!target.isEmpty());
+    m_targetLabel->setText(target);
+    m_targetLabel->setVisible(!target.isEmpty());
     if (m_main) {
         const QRect g = m_main->frameGeometry();
         move(g.center() - rect().center());
@@ -113,7 +116,7 @@ void WaitDialog::StopWait()
 {
     if (!isVisible())
         return;
-    myCanClose = true;
+    m_canClose = true;
     close();
     if (m_main)
         m_main->setEnabled(true);
@@ -122,36 +125,36 @@ void WaitDialog::StopWait()
 
 void WaitDialog::setPosition(int position)
 {
-    ProgressBar1->setValue(position);
+    m_progressBar->setValue(position);
 }
 
 void WaitDialog::showEvent(QShowEvent *e)
 {
     m_start = m_clock();
-    Label3->setText(QStringLiteral("00:00"));
-    Label5->setText(QStringLiteral("???"));
-    mybreak = false;
-    Timer1.start();
+    m_elapsedLabel->setText(QStringLiteral("00:00"));
+    m_remainingLabel->setText(QStringLiteral("???"));
+    m_breakRequested = false;
+    m_ticker->start();
     QDialog::showEvent(e);
 }
 
 void WaitDialog::onClockTick()
 {
     const qint64 s = (m_clock() - m_start) / 1000;
-    Label3->setText(mmss(s));
-    if (const auto rest = remainingSeconds(ProgressBar1->maximum(), ProgressBar1->value(), s))
-        Label5->setText(mmss(*rest));
+    m_elapsedLabel->setText(mmss(s));
+    if (const auto rest = remainingSeconds(m_progressBar->maximum(), m_progressBar->value(), s))
+        m_remainingLabel->setText(mmss(*rest));
 }
 
 void WaitDialog::onBreak()
 {
-    Button1->setEnabled(false);
-    mybreak = true;
+    m_breakButton->setEnabled(false);
+    m_breakRequested = true;
 }
 
 void WaitDialog::closeEvent(QCloseEvent *e)
 {
-    if (!myCanClose) {
+    if (!m_canClose) {
         e->ignore();
         return;
     }
@@ -160,13 +163,13 @@ void WaitDialog::closeEvent(QCloseEvent *e)
 
 void WaitDialog::reject()
 {
-    if (myCanClose)
+    if (m_canClose)
         QDialog::reject();
 }
 
 void WaitDialog::hideEvent(QHideEvent *e)
 {
-    Timer1.stop();
+    m_ticker->stop();
     QDialog::hideEvent(e);
 }
 

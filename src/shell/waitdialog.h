@@ -1,19 +1,19 @@
 #pragma once
 // The wait dialog: shown without blocking while a long operation runs, with
 // the elapsed and estimated remaining time, a progress bar the operation
-// advances itself, and "Прервать", which sets mybreak for the operation to
-// read between its steps.
+// advances itself, and "Прервать", which the operation reads between its
+// steps (breakRequested).
 
 #include "waitprogress.h"
 
 #include <QDialog>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace kesta {
 
@@ -37,17 +37,9 @@ public:
     void StartWait(int max, bool canbreak) override;
     void StopWait() override;
     void setPosition(int position) override;
-    bool breakRequested() const override { return mybreak; }
-
-    bool mybreak = false;
-    bool myCanClose = true;
-
-    QProgressBar *ProgressBar1;
-    QLabel *Label3; // elapsed
-    QLabel *Label5; // remaining
-    QLabel *targetLabel; // the device waited for
-    QPushButton *Button1;
-    QTimer Timer1;
+    bool breakRequested() const override { return m_breakRequested; }
+    // False while an operation runs: the dialog then ignores closing and Escape.
+    bool canClose() const { return m_canClose; }
 
     // One tick of the one-second clock.
     void onClockTick();
@@ -66,6 +58,14 @@ protected:
     void reject() override;
 
 private:
+    QProgressBar *m_progressBar;
+    QLabel *m_elapsedLabel;
+    QLabel *m_remainingLabel;
+    QLabel *m_targetLabel;   // the device waited for
+    QPushButton *m_breakButton; // "Прервать"
+    QTimer *m_ticker;        // the one-second clock
+    bool m_breakRequested = false;
+    bool m_canClose = true;
     QWidget *m_main = nullptr;
     Clock m_clock;
     TargetSource m_target;

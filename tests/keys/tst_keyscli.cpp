@@ -228,10 +228,10 @@ void TestKeysCli::roundTrip()
                         .arg(dropped));
     // The keys per group the controller acknowledged, the lines not taken
     // (the line without a number) and those dropped.
-    const KeyWritePlan plan = planKeyWrite(loadKeyFile(file).rows.entries(), type, KeyAccessPoint::None, {});
+    const KeyWritePlan plan = planKeyWrite(loadKeyFile(file).rows.entries(), type, AccessPoint::Whole, {});
     QCOMPARE(r.out, writeSummary(plan.systemKeys, plan.systemRadioFobs, plan.ordinaryKeys, plan.radioFobs, 1, dropped));
     // The commands the keys page sends for the same file.
-    const KeyAccessPoint memory = ap.isEmpty() ? KeyAccessPoint::None : KeyAccessPoint::Second;
+    const AccessPoint memory = ap.isEmpty() ? AccessPoint::Whole : AccessPoint::Second;
     QStringList planned;
     for (const KeyCommand &c : planKeyWrite(loadKeyFile(file).rows.entries(), type, memory, {}).commands)
         planned << c.text;

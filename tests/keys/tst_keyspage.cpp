@@ -69,7 +69,6 @@ struct Fixture
     {
         if (!link.start() || link.registered != link.sim.ports().size())
             return false;
-        link.reg.setApChooser([this] { return apChoice; });
         link.reg.FillDeviceLists();
         ctx = test::linkContext(link);
         ctx.prompt = &prompt;
@@ -98,6 +97,8 @@ struct Fixture
                 QVERIFY(link.reg.select(i));
     }
     QString sim(const QString &line) { return link.sim.command(line); }
+    // The access-point chooser's answer: 1, 2, or 0 (closed).
+    void chooseAccessPoint(int n) { prompt.accessPoint = n ? std::optional(accessPointOf(n)) : std::nullopt; }
     // The key memory of a controller holds just these keys ("keys … add" words).
     bool holdKeys(quint32 serial, const QString &words)
     {
@@ -143,7 +144,6 @@ struct Fixture
     ScriptedPrompt prompt;
     BusyState busy;
     AppContext ctx;
-    int apChoice = 0;
     RunState run;
     std::unique_ptr<KeysPage> page;
 };
@@ -316,7 +316,7 @@ void TestKeysPage::readAccessPoint()
     QVERIFY(f.link.sim.received(kHub).isEmpty());
     QVERIFY(f.prompt.calls.isEmpty());
 
-    f.apChoice = 2;
+    f.chooseAccessPoint(2);
     f.link.log.lines.clear();
     f.read();
     QCOMPARE(f.link.payloads(kHub), QStringList{QStringLiteral("05010101FE200102")});
@@ -426,7 +426,7 @@ void TestKeysPage::writeRoundTrip()
     Fixture f(kRadio2Line);
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     f.select(serial);
-    f.apChoice = ap;
+    f.chooseAccessPoint(ap);
     const std::vector<KeyEntry> rows = test::keyRows(QString::fromLatin1(kMixed));
     f.panel()->setRows(rows);
     f.ui().filterBox()->setCurrentIndex(1);
@@ -598,7 +598,7 @@ void TestKeysPage::closeRefusedWhileRunning()
     QTest::mouseClick(test::KeyTableWidgets(page->keyTable()).writeButton(), Qt::LeftButton);
     QVERIFY(tries > 0);
     QVERIFY(refused);
-    QVERIFY(w->PageControl1->isEnabled());
+    QVERIFY(test::pagesOf(w)->isEnabled());
     QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=40 ")));
     QVERIFY(w->close());
 }

@@ -53,7 +53,7 @@ std::vector<quint64> batchNumbers(const KeyCommand &c, const QString &prefix)
 
 } // namespace
 
-Q_DECLARE_METATYPE(kesta::keys::KeyAccessPoint)
+Q_DECLARE_METATYPE(kesta::AccessPoint)
 
 class TestKeyWritePlan : public QObject
 {
@@ -63,10 +63,10 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("device");
-        QTest::addColumn<KeyAccessPoint>("ap");
+        QTest::addColumn<AccessPoint>("ap");
         QTest::addColumn<QString>("commands");
         QTest::addColumn<int>("dropped");
-        const auto none = KeyAccessPoint::None, ap1 = KeyAccessPoint::First, ap2 = KeyAccessPoint::Second;
+        const auto none = AccessPoint::Whole, ap1 = AccessPoint::First, ap2 = AccessPoint::Second;
         QTest::newRow("7 keys of one group") << "1@0*7" << kDoor << none << "E B6g0 B1g0 C" << 0;
         QTest::newRow("7 keys, access point 2") << "1@0*7" << kDoor << ap2 << "E B5g0 B2g0 C" << 0;
         QTest::newRow("7 keys, access point 1 has no prefix") << "1@0*7" << kDoor << ap1 << "E B6g0 B1g0 C" << 0;
@@ -85,7 +85,7 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(int, device);
-        QFETCH(KeyAccessPoint, ap);
+        QFETCH(AccessPoint, ap);
         QFETCH(QString, commands);
         QFETCH(int, dropped);
         const KeyWritePlan plan = planKeyWrite(rows(table), device, ap, QStringLiteral("Д"));
@@ -94,12 +94,12 @@ private slots:
         QCOMPARE(plan.dropped, dropped);
         QCOMPARE(plan.dropNotice.has_value(), dropped > 0);
         if (dropped > 0)
-            QCOMPARE(plan.dropNotice->text,
+            QCOMPARE(*plan.dropNotice,
                      QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\nДанный ключи, в "
                                     "количестве %1, не будут загружены в устройство")
                          .arg(dropped));
         int keys = 0;
-        const QString prefix = ap == KeyAccessPoint::Second ? QStringLiteral("200102") : QString();
+        const QString prefix = ap == AccessPoint::Second ? QStringLiteral("200102") : QString();
         for (const KeyCommand &c : plan.commands) {
             keys += c.keyCount;
             QVERIFY2(c.text.mid(4).startsWith(prefix), qPrintable(c.text));
@@ -111,26 +111,26 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("device");
-        QTest::addColumn<KeyAccessPoint>("ap");
+        QTest::addColumn<AccessPoint>("ap");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("system key 1, Закрыто")
-            << "4=1" << kDoor << KeyAccessPoint::None << QStringList{"0701", "06010609040100000000000000"};
+            << "4=1" << kDoor << AccessPoint::Whole << QStringList{"0701", "06010609040100000000000000"};
         QTest::newRow("system key, access point 2")
-            << "2=258" << kDoor << KeyAccessPoint::Second
+            << "2=258" << kDoor << AccessPoint::Second
             << QStringList{"0701200102", "06012001020609020201000000000000"};
         QTest::newRow("system radio fob")
-            << "10=1" << kRadio << KeyAccessPoint::None << QStringList{"0701", "060106050A01000000"};
+            << "10=1" << kRadio << AccessPoint::Whole << QStringList{"0701", "060106050A01000000"};
         QTest::newRow("one card")
-            << "1=1" << kDoor << KeyAccessPoint::None << QStringList{"0701", "0B0108080100000000000000", "0B01"};
+            << "1=1" << kDoor << AccessPoint::Whole << QStringList{"0701", "0B0108080100000000000000", "0B01"};
         QTest::newRow("one radio fob, access point 2")
-            << "8=4294967295" << kRadio << KeyAccessPoint::Second
+            << "8=4294967295" << kRadio << AccessPoint::Second
             << QStringList{"0701200102", "0B01200102" "0D04" "FFFFFFFF", "0B01200102"};
     }
     void commandTexts()
     {
         QFETCH(QString, table);
         QFETCH(int, device);
-        QFETCH(KeyAccessPoint, ap);
+        QFETCH(AccessPoint, ap);
         QFETCH(QStringList, texts);
         const KeyWritePlan plan = planKeyWrite(rows(table), device, ap, QString());
         QStringList got;
@@ -151,8 +151,8 @@ private slots:
             table.push_back({rng.generate64() >> (i % 40), 1, {}});
         for (int i = 0; i < 300; ++i)
             table.push_back({rng.generate() >> (i % 20), 8, {}});
-        for (const KeyAccessPoint ap : {KeyAccessPoint::None, KeyAccessPoint::Second}) {
-            const QString prefix = ap == KeyAccessPoint::Second ? QStringLiteral("200102") : QString();
+        for (const AccessPoint ap : {AccessPoint::Whole, AccessPoint::Second}) {
+            const QString prefix = ap == AccessPoint::Second ? QStringLiteral("200102") : QString();
             const KeyWritePlan plan = planKeyWrite(table, kRadio, ap, QString());
             QVERIFY(!plan.refused());
             std::vector<Akey> cards, fobs;
@@ -192,9 +192,9 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("device");
-        QTest::addColumn<KeyAccessPoint>("ap");
+        QTest::addColumn<AccessPoint>("ap");
         QTest::addColumn<QString>("refusal"); // "" when the plan goes ahead
-        const auto none = KeyAccessPoint::None, ap1 = KeyAccessPoint::First, ap2 = KeyAccessPoint::Second;
+        const auto none = AccessPoint::Whole, ap1 = AccessPoint::First, ap2 = AccessPoint::Second;
         const QString crc = QStringLiteral("Количество обычных ключей (%1) превысило допустимое значение по CRC.");
         const QString total = QStringLiteral("Количество обычных ключей (%1) превысило допустимое значение.");
         QTest::newRow("869 in one group pass") << "1@0*869" << kDoor << none << "";
@@ -229,7 +229,7 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(int, device);
-        QFETCH(KeyAccessPoint, ap);
+        QFETCH(AccessPoint, ap);
         QFETCH(QString, refusal);
         const KeyWritePlan plan = planKeyWrite(rows(table), device, ap, QString());
         if (refusal.isEmpty()) {
@@ -239,22 +239,22 @@ private slots:
         }
         QVERIFY(plan.refused());
         QCOMPARE(plan.refusal->text, refusal);
-        QCOMPARE(plan.refusal->title, QStringLiteral("Ошибка"));
+        QCOMPARE(plan.refusal->reason, KeyPlanRefusal::Reason::KeyTable);
         QVERIFY(plan.commands.empty()); // nothing, not even the erase
     }
 
     void converterRefused()
     {
-        const KeyWritePlan plan = planKeyWrite(rows("1*3"), proto::type::Converter, KeyAccessPoint::None, {});
+        const KeyWritePlan plan = planKeyWrite(rows("1*3"), proto::type::Converter, AccessPoint::Whole, {});
         QVERIFY(plan.refused());
         QCOMPARE(plan.refusal->text, QStringLiteral("Операция не применима к выбранному устройству"));
-        QVERIFY(plan.refusal->title.isEmpty());
+        QCOMPARE(plan.refusal->reason, KeyPlanRefusal::Reason::NotApplicable);
         QVERIFY(plan.commands.empty());
     }
 
     void dropNoticeComesWithARefusal()
     {
-        const KeyWritePlan plan = planKeyWrite(rows("8*2 2*101"), kDoor, KeyAccessPoint::None, {});
+        const KeyWritePlan plan = planKeyWrite(rows("8*2 2*101"), kDoor, AccessPoint::Whole, {});
         QVERIFY(plan.refused());
         QVERIFY(plan.dropNotice.has_value());
         QCOMPARE(plan.dropped, 2);
@@ -264,11 +264,11 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("device");
-        QTest::addColumn<KeyAccessPoint>("ap");
+        QTest::addColumn<AccessPoint>("ap");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("door, access point 2")
-            << "1@2*7 2*2 9*1 8*1" << kDoor << KeyAccessPoint::Second << "Вход %1"
+            << "1@2*7 2*2 9*1 8*1" << kDoor << AccessPoint::Second << "Вход %1"
             << QStringList{"Удаляем все ключи из контроллера \"Вход %1\" - ТД#2",
                            "Выполнено",
                            "Записываем системные ключи в контроллер \"Вход %1\" - ТД#2",
@@ -276,7 +276,7 @@ private slots:
                            "Записываем обычные ключи в контроллер \"Вход %1\" - ТД#2",
                            "Выполнено: записано обычных ключей - 7"};
         QTest::newRow("radio controller")
-            << "10*1 8*2" << kRadio << KeyAccessPoint::None << "Шлагбаум"
+            << "10*1 8*2" << kRadio << AccessPoint::Whole << "Шлагбаум"
             << QStringList{"Удаляем все ключи из контроллера \"Шлагбаум\"",
                            "Выполнено",
                            "Записываем системные радиобрелоки в контроллер \"Шлагбаум\"",
@@ -288,7 +288,7 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(int, device);
-        QFETCH(KeyAccessPoint, ap);
+        QFETCH(AccessPoint, ap);
         QFETCH(QString, name);
         QFETCH(QStringList, lines);
         const KeyWritePlan plan = planKeyWrite(rows(table), device, ap, name);
@@ -303,7 +303,7 @@ private slots:
     // System keys and fobs keep table order; they are not sorted.
     void singlesInTableOrder()
     {
-        const KeyWritePlan plan = planKeyWrite(rows("9=30 10=10 9=20"), kRadio, KeyAccessPoint::None, {});
+        const KeyWritePlan plan = planKeyWrite(rows("9=30 10=10 9=20"), kRadio, AccessPoint::Whole, {});
         QCOMPARE(plan.commands.size(), size_t(4));
         QCOMPARE(plan.commands[1].number, quint64(30));
         QCOMPARE(plan.commands[2].number, quint64(10));

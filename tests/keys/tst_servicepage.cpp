@@ -142,7 +142,7 @@ private slots:
     void controls()
     {
         QCOMPARE(page->objectName(), QStringLiteral("TabSheet2"));
-        QTabWidget *tabs = shell->w()->PageControl1;
+        QTabWidget *tabs = pagesOf(shell->w());
         QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("*Ключи*"));
         QVERIFY(ui().keyList()->toPlainText().isEmpty());
         QCOMPARE(ui().lineCountLabel()->text(), QStringLiteral("0"));
@@ -274,15 +274,15 @@ private slots:
         // Progress as the operator sees it: bar position and elapsed time.
         QList<int> positions;
         QString elapsedShown;
-        connect(wait->ProgressBar1, &QProgressBar::valueChanged, page, [&](int v) {
+        connect(wait->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")), &QProgressBar::valueChanged, page, [&](int v) {
             if (v <= 0)
                 return;
             positions << v;
-            elapsedShown = wait->Label3->text();
+            elapsedShown = wait->findChild<QLabel *>(QStringLiteral("Label3"))->text();
         });
         bool waitShown = false;
         connect(&shell->w()->exchange(), &ComExchange::traced, page, [&] {
-            waitShown = wait->isVisible() && wait->ProgressBar1->maximum() == 1000 && wait->Button1->isEnabled()
+            waitShown = wait->isVisible() && wait->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->maximum() == 1000 && wait->findChild<QPushButton *>(QStringLiteral("Button1"))->isEnabled()
                 && !shell->w()->isEnabled();
         });
         shell->w()->exchange().setTraceEnabled(true, false);
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(waitShown);
         QVERIFY(!wait->isVisible());
         QVERIFY(shell->w()->isEnabled());
-        QVERIFY(shell->w()->PageControl1->isEnabled());
+        QVERIFY(pagesOf(shell->w())->isEnabled());
         QCOMPARE(shell->prompt.calls.size(), 1);
         const QString text = shell->prompt.calls[0].text;
         QVERIFY2(text.startsWith(QStringLiteral("Операция успешно завершена.\r\nЗаписано ключей 1000 из 1000 за время ")),
@@ -350,9 +350,9 @@ private slots:
                 return;
             if (++keyCommandsSent == 5) {
                 // A click the window takes while this command waits for its answer.
-                QTimer::singleShot(0, wait->Button1, [&, wait] {
+                QTimer::singleShot(0, wait->findChild<QPushButton *>(QStringLiteral("Button1")), [&, wait] {
                     sentAtClick = keyCommandsSent;
-                    QTest::mouseClick(wait->Button1, Qt::LeftButton);
+                    QTest::mouseClick(wait->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
                 });
             }
         });
@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(shell->prompt.calls[0].title + QLatin1Char('|') + shell->prompt.calls[0].text,
                  QStringLiteral("Ошибка|Команда не выполнена"));
         QCOMPARE(shell->prompt.calls[1].text, QStringLiteral("ERROR: "));
-        QVERIFY(shell->w()->PageControl1->isEnabled());
+        QVERIFY(pagesOf(shell->w())->isEnabled());
     }
 
     // The page names the device it works on; erasing all its keys asks

@@ -1,6 +1,6 @@
 // The key-memory operations against the simulator: the device checks and the
 // access-point rule that the keys page and the command-line tool share, and
-// how the transfer's outcomes become failures with their boxes. The transfer
+// the transfer's outcomes as failures with their texts. The transfer
 // itself (commands, streams, faults) is tested in tests/keys.
 
 #include "hexcodec.h"
@@ -14,8 +14,6 @@
 
 using namespace kesta;
 using namespace kesta::ops;
-using keys::KeyAccessPoint;
-using keys::KeyMessage;
 
 namespace {
 
@@ -53,7 +51,7 @@ const auto none = std::optional<quint32>();
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<quint32>)
-Q_DECLARE_METATYPE(kesta::keys::KeyAccessPoint)
+Q_DECLARE_METATYPE(kesta::AccessPoint)
 
 class TestKeyOperations : public QObject
 {
@@ -95,13 +93,13 @@ void TestKeyOperations::deviceChecks()
     if (!e || !serial)
         return;
     QCOMPARE(errorText(*e), text);
-    // Information boxes with an empty title, as every refusal asked first.
-    QCOMPARE(KeyOperations::messageOf(*e), (KeyMessage{text, QString()}));
+    // A refusal asked first (the page shows it in an information box).
+    QCOMPARE(e->failure, Failure::Refused);
     // Reading and writing check the same, and send nothing.
     s.sim.clearReceived();
     s.log.lines.clear();
-    QCOMPARE(int(s.ops.read(*serial, KeyAccessPoint::None, {}).error().refusal), refusal);
-    QCOMPARE(int(s.ops.write(*serial, KeyAccessPoint::None, test::keyRows("1*3"), {}).error().refusal), refusal);
+    QCOMPARE(int(s.ops.read(*serial, AccessPoint::Whole, {}).error().refusal), refusal);
+    QCOMPARE(int(s.ops.write(*serial, AccessPoint::Whole, test::keyRows("1*3"), {}).error().refusal), refusal);
     QCOMPARE(s.framesSent(), 0);
     QVERIFY(s.log.lines.isEmpty());
 }
@@ -111,23 +109,23 @@ void TestKeyOperations::accessPointRule_data()
     QTest::addColumn<quint32>("serial");
     QTest::addColumn<int>("ap");
     QTest::addColumn<int>("refusal");
-    QTest::addColumn<KeyAccessPoint>("memory");
+    QTest::addColumn<AccessPoint>("memory");
     const int ok = int(Refusal::None);
-    QTest::newRow("two points, none named") << kDoor2 << 0 << int(Refusal::AccessPointRequired) << KeyAccessPoint::None;
-    QTest::newRow("two points, ap 1") << kDoor2 << 1 << ok << KeyAccessPoint::First;
-    QTest::newRow("two points, ap 2") << kDoor2 << 2 << ok << KeyAccessPoint::Second;
+    QTest::newRow("two points, none named") << kDoor2 << 0 << int(Refusal::AccessPointRequired) << AccessPoint::Whole;
+    QTest::newRow("two points, ap 1") << kDoor2 << 1 << ok << AccessPoint::First;
+    QTest::newRow("two points, ap 2") << kDoor2 << 2 << ok << AccessPoint::Second;
     // Where the app asks no question the key memory is the whole controller's.
-    QTest::newRow("one point") << kDoor1 << 0 << ok << KeyAccessPoint::None;
-    QTest::newRow("one point, ap 1") << kDoor1 << 1 << ok << KeyAccessPoint::None;
-    QTest::newRow("one point, ap 2") << kDoor1 << 2 << int(Refusal::NoSecondAccessPoint) << KeyAccessPoint::None;
-    QTest::newRow("radio, ap 1") << kRadio << 1 << ok << KeyAccessPoint::None;
+    QTest::newRow("one point") << kDoor1 << 0 << ok << AccessPoint::Whole;
+    QTest::newRow("one point, ap 1") << kDoor1 << 1 << ok << AccessPoint::Whole;
+    QTest::newRow("one point, ap 2") << kDoor1 << 2 << int(Refusal::NoSecondAccessPoint) << AccessPoint::Whole;
+    QTest::newRow("radio, ap 1") << kRadio << 1 << ok << AccessPoint::Whole;
     // The reported mode decides, whatever the type: a radio controller in
     // two-access-point mode has a key memory per access point.
     QTest::newRow("radio, two points, none named")
-        << kRadio2 << 0 << int(Refusal::AccessPointRequired) << KeyAccessPoint::None;
-    QTest::newRow("radio, two points, ap 1") << kRadio2 << 1 << ok << KeyAccessPoint::First;
-    QTest::newRow("radio, two points, ap 2") << kRadio2 << 2 << ok << KeyAccessPoint::Second;
-    QTest::newRow("no modes, ap 2") << kDirect << 2 << int(Refusal::NoSecondAccessPoint) << KeyAccessPoint::None;
+        << kRadio2 << 0 << int(Refusal::AccessPointRequired) << AccessPoint::Whole;
+    QTest::newRow("radio, two points, ap 1") << kRadio2 << 1 << ok << AccessPoint::First;
+    QTest::newRow("radio, two points, ap 2") << kRadio2 << 2 << ok << AccessPoint::Second;
+    QTest::newRow("no modes, ap 2") << kDirect << 2 << int(Refusal::NoSecondAccessPoint) << AccessPoint::Whole;
 }
 
 void TestKeyOperations::accessPointRule()
@@ -135,20 +133,20 @@ void TestKeyOperations::accessPointRule()
     QFETCH(quint32, serial);
     QFETCH(int, ap);
     QFETCH(int, refusal);
-    QFETCH(KeyAccessPoint, memory);
+    QFETCH(AccessPoint, memory);
     Site s(kRadio2Line);
     QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
-    const OpResult<KeyAccessPoint> r = s.ops.keyMemory(serial, accessPointOf(ap));
+    const OpResult<AccessPoint> r = s.ops.keyMemory(serial, accessPointOf(ap));
     QCOMPARE(r.ok() ? int(Refusal::None) : int(r.error().refusal), refusal);
     if (r.ok())
         QCOMPARE(*r, memory);
     // The operations themselves hold to the rule as well.
     s.sim.clearReceived();
     if (serial == kDoor2 || serial == kRadio2) {
-        QCOMPARE(s.ops.read(serial, KeyAccessPoint::None, {}).error().refusal, Refusal::AccessPointRequired);
-        QCOMPARE(s.ops.write(serial, KeyAccessPoint::None, {}, {}).error().refusal, Refusal::AccessPointRequired);
+        QCOMPARE(s.ops.read(serial, AccessPoint::Whole, {}).error().refusal, Refusal::AccessPointRequired);
+        QCOMPARE(s.ops.write(serial, AccessPoint::Whole, {}, {}).error().refusal, Refusal::AccessPointRequired);
     } else {
-        QCOMPARE(s.ops.read(serial, KeyAccessPoint::Second, {}).error().refusal, Refusal::NoSecondAccessPoint);
+        QCOMPARE(s.ops.read(serial, AccessPoint::Second, {}).error().refusal, Refusal::NoSecondAccessPoint);
     }
     QCOMPARE(s.framesSent(), 0);
 }
@@ -161,20 +159,17 @@ void TestKeyOperations::dropNoticeComesBeforeTheRefusal()
     const QString before = s.memory(kRadio);
     s.sim.clearReceived();
     s.log.lines.clear();
-    QSignalSpy notices(&s.ops, &KeyOperations::notice);
-    const auto r = s.ops.write(kRadio, KeyAccessPoint::None, test::keyRows("2*3 9*101 1*5"), QStringLiteral("Шлагбаум"));
+    QSignalSpy notices(&s.ops, &KeyOperations::keysDropped);
+    const auto r = s.ops.write(kRadio, AccessPoint::Whole, test::keyRows("2*3 9*101 1*5"), QStringLiteral("Шлагбаум"));
     QVERIFY(!r.ok());
     QCOMPARE(r.error().failure, Failure::Refused);
     QCOMPARE(r.error().refusal, Refusal::KeyTable);
-    QCOMPARE(KeyOperations::messageOf(r.error()),
-             (KeyMessage{QStringLiteral("Количество системных радиобрелоков не может превышать 100.\r\n"
-                                        "Текущее количество системных радиобрелоков: 101"),
-                         QStringLiteral("Ошибка")}));
+    QCOMPARE(errorText(r.error()), QStringLiteral("Количество системных радиобрелоков не может превышать 100.\r\n"
+                                                  "Текущее количество системных радиобрелоков: 101"));
     QCOMPARE(notices.size(), 1);
-    QCOMPARE(notices.first().first().value<KeyMessage>(),
-             (KeyMessage{QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\n"
-                                        "Данный ключи, в количестве 3, не будут загружены в устройство"),
-                         QString()}));
+    QCOMPARE(notices.first().first().toString(),
+             QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\n"
+                            "Данный ключи, в количестве 3, не будут загружены в устройство"));
     QCOMPARE(s.log.lines, QStringList{QStringLiteral("Подсчитываем ключи для загрузки")});
     QCOMPARE(s.framesSent(), 0);
     QCOMPARE(s.memory(kRadio), before);
@@ -185,25 +180,23 @@ void TestKeyOperations::failuresAfterTheErase()
     Site s;
     QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
     QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB37 error batch 2 9")), QStringLiteral("ok"));
-    const auto w = s.ops.write(kDoor, KeyAccessPoint::None, test::keyRows("1@4*20"), {});
+    const auto w = s.ops.write(kDoor, AccessPoint::Whole, test::keyRows("1@4*20"), {});
     QVERIFY(!w.ok());
     QCOMPARE(w.error().failure, Failure::DeviceError);
     QCOMPARE(w.error().code, 9);
-    QCOMPARE(KeyOperations::messageOf(w.error()),
-             (KeyMessage{QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 6"),
-                         QStringLiteral("Ошибка")}));
+    QCOMPARE(errorText(w.error()),
+             QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 6"));
 
     QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB37 error read 1 4")), QStringLiteral("ok"));
-    const auto r = s.ops.read(kDoor, KeyAccessPoint::None, {});
+    const auto r = s.ops.read(kDoor, AccessPoint::Whole, {});
     QCOMPARE(r.error().failure, Failure::DeviceError);
     QCOMPARE(r.error().code, 4);
     QCOMPARE(errorText(r.error()), QStringLiteral("Ошибка №4"));
 
     QCOMPARE(s.sim.command(QStringLiteral("silence 0012AB37 on")), QStringLiteral("ok"));
-    const auto silent = s.ops.read(kDoor, KeyAccessPoint::None, {});
+    const auto silent = s.ops.read(kDoor, AccessPoint::Whole, {});
     QCOMPARE(silent.error().failure, Failure::NoAnswer);
-    QCOMPARE(KeyOperations::messageOf(silent.error()),
-             (KeyMessage{QStringLiteral("Команда не выполнена"), QStringLiteral("Ошибка")}));
+    QCOMPARE(errorText(silent.error()), QStringLiteral("Команда не выполнена"));
 }
 
 void TestKeyOperations::closingErrorIsANotice()
@@ -211,16 +204,20 @@ void TestKeyOperations::closingErrorIsANotice()
     Site s;
     QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
     QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB38 error close 1 5")), QStringLiteral("ok"));
-    QSignalSpy notices(&s.ops, &KeyOperations::notice);
+    QSignalSpy dropped(&s.ops, &KeyOperations::keysDropped);
+    QSignalSpy reported(&s.ops, &KeyOperations::reportedError);
     QSignalSpy progress(&s.ops, &KeyOperations::progress);
-    const auto w = s.ops.write(kRadio, KeyAccessPoint::None, test::keyRows("1*7 8*2 3*1"), {});
+    const auto w = s.ops.write(kRadio, AccessPoint::Whole, test::keyRows("1*7 8*2 3*1"), {});
     QVERIFY(w.ok());
     QVERIFY(!w->complete());
     QCOMPARE(w->written, 9);
     QCOMPARE(w->dropped, 1);
     QCOMPARE(w->reported.size(), 1);
-    QCOMPARE(notices.size(), 2); // the dropped system key, then the closing command's error
-    QCOMPARE(notices.at(1).first().value<KeyMessage>(), w->reported.first());
+    QCOMPARE(dropped.size(), 1); // the dropped system key, then the closing command's error
+    QCOMPARE(reported.size(), 1);
+    const OpError notice = reported.first().first().value<OpError>();
+    QCOMPARE(errorText(notice), errorText(w->reported.first()));
+    QCOMPARE(notice.code, w->reported.first().code);
     QCOMPARE(progress.first(), (QVariantList{0, 9}));
     QCOMPARE(progress.last(), (QVariantList{9, 9}));
 }

@@ -7,6 +7,10 @@
 #include "servicemanager.h"
 #include "simharness.h"
 #include "mainwindow.h"
+#include "statusbar.h"
+#include "syseventview.h"
+
+#include <QTabWidget>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +44,20 @@ inline const char *kSite = "hub 00A1B2C3 name=HUB fw=1.02\n"
                            "device 0012AB36 type=257 mode=0 pn=0\n"
                            "adapter 00C0FFEE type=262 mode=0 fw=2.00 name=CONV\n"
                            "adapter 00D00D01 type=260 mode=2\n";
+
+// The main window's parts, found by their object names.
+inline QTabWidget *pagesOf(const MainWindow *w)
+{
+    return w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+}
+inline StatusBar *statusBarOf(const MainWindow *w)
+{
+    return w->findChild<StatusBar *>(QStringLiteral("StatusBar1"));
+}
+inline SysEventView *logViewOf(const MainWindow *w)
+{
+    return w->findChild<SysEventView *>(QStringLiteral("SysEvent"));
+}
 
 struct Shell
 {

@@ -32,6 +32,13 @@ const QColor kRed(0xFF, 0, 0);
 const QColor kBlue(0, 0, 0xFF);
 const QColor kBlack(0, 0, 0);
 
+// A part of the console, found by its object name.
+template <class T>
+T *part(const QWidget *console, const char *name)
+{
+    return console->findChild<T *>(QLatin1String(name));
+}
+
 StyledRun run(const char *text, bool bold = false, bool underline = false, std::optional<QColor> colour = {})
 {
     return {QString::fromUtf8(text), {bold, underline, colour}};
@@ -107,9 +114,9 @@ class TestDebugConsole : public QObject
     }
     void typeAndSend(DebugConsole *c, const QString &text)
     {
-        c->commandEdit->clear();
-        QTest::keyClicks(c->commandEdit, text);
-        c->Button2->click();
+        part<QLineEdit>(c, "Edit1")->clear();
+        QTest::keyClicks(part<QLineEdit>(c, "Edit1"), text);
+        part<QPushButton>(c, "Button2")->click();
     }
 
 private slots:
@@ -203,19 +210,19 @@ private slots:
         QCOMPARE(c->windowTitle(), QStringLiteral("Debug"));
         QCOMPARE(c->size(), QSize(895, 299));
         QVERIFY(c->minimumSize() != c->maximumSize());
-        QCOMPARE(c->Button1->text(), QStringLiteral("Clear"));
-        QCOMPARE(c->Button2->text(), QStringLiteral("Send"));
-        QVERIFY(c->tx->isChecked() && c->rx->isChecked());
-        QCOMPARE(c->Label1->text(), QStringLiteral("0x2303"));
-        QCOMPARE(c->Label2->text(), QStringLiteral("24"));
-        QVERIFY(c->commandEdit->text().isEmpty());
+        QCOMPARE(part<QPushButton>(c, "Button1")->text(), QStringLiteral("Clear"));
+        QCOMPARE(part<QPushButton>(c, "Button2")->text(), QStringLiteral("Send"));
+        QVERIFY(part<QCheckBox>(c, "tx")->isChecked() && part<QCheckBox>(c, "rx")->isChecked());
+        QCOMPARE(part<QLabel>(c, "Label1")->text(), QStringLiteral("0x2303"));
+        QCOMPARE(part<QLabel>(c, "Label2")->text(), QStringLiteral("24"));
+        QVERIFY(part<QLineEdit>(c, "Edit1")->text().isEmpty());
         c->show();
         QVERIFY(QTest::qWaitForWindowExposed(c));
-        QCOMPARE(c->commandEdit->parentWidget()->height(), DebugConsole::kBarHeight);
-        QVERIFY(c->traceView->geometry().bottom() < c->commandEdit->parentWidget()->geometry().top());
+        QCOMPARE(part<QLineEdit>(c, "Edit1")->parentWidget()->height(), DebugConsole::kBarHeight);
+        QVERIFY(part<TraceView>(c, "traceView")->geometry().bottom() < part<QLineEdit>(c, "Edit1")->parentWidget()->geometry().top());
         // The bar's controls from left to right.
-        const QList<QWidget *> order{c->Button1, c->ButtonSave, c->tx, c->rx, c->Label1, c->commandEdit, c->Label2, c->Button2,
-                                     c->ButtonService};
+        const QList<QWidget *> order{part<QPushButton>(c, "Button1"), part<QPushButton>(c, "ButtonSave"), part<QCheckBox>(c, "tx"), part<QCheckBox>(c, "rx"), part<QLabel>(c, "Label1"), part<QLineEdit>(c, "Edit1"), part<QLabel>(c, "Label2"), part<QPushButton>(c, "Button2"),
+                                     part<QPushButton>(c, "ButtonService")};
         for (int i = 1; i < order.size(); ++i)
             QVERIFY2(order[i - 1]->geometry().right() < order[i]->geometry().left(), qPrintable(order[i]->objectName()));
     }
@@ -226,16 +233,16 @@ private slots:
     {
         {
             Shell s(sim->ports());
-            QTabWidget *tabs = s.w()->PageControl1;
+            QTabWidget *tabs = pagesOf(s.w());
             const int tab = tabs->indexOf(s.w()->servicePage);
             QCOMPARE(tabs->tabText(tab), QStringLiteral("*Ключи*"));
             QVERIFY(!tabs->isTabVisible(tab));
             QCOMPARE(tabs->currentIndex(), 0);
             DebugConsole *c = s.app->debugConsole();
-            QCOMPARE(c->ButtonService->text(), QStringLiteral("Сервис"));
+            QCOMPARE(part<QPushButton>(c, "ButtonService")->text(), QStringLiteral("Сервис"));
             c->show();
             QVERIFY(QTest::qWaitForWindowExposed(c));
-            c->ButtonService->click();
+            part<QPushButton>(c, "ButtonService")->click();
             QVERIFY(tabs->isTabVisible(tab));
             QCOMPARE(tabs->currentIndex(), tab);
             QVERIFY(c->isVisible());
@@ -250,7 +257,7 @@ private slots:
         o.startScan = false;
         o.servicePage = true;
         KestaApp app(std::move(o));
-        QTabWidget *tabs = app.mainWindow()->PageControl1;
+        QTabWidget *tabs = pagesOf(app.mainWindow());
         const int tab = tabs->indexOf(app.mainWindow()->servicePage);
         QVERIFY(tabs->isTabVisible(tab));
         QCOMPARE(tabs->currentIndex(), tab);
@@ -273,9 +280,9 @@ private slots:
         QFETCH(QString, label);
         Shell s(sim->ports());
         DebugConsole *c = s.app->debugConsole();
-        QTest::keyClicks(c->commandEdit, keys);
-        QCOMPARE(c->commandEdit->text(), text);
-        QCOMPARE(c->Label1->text(), label);
+        QTest::keyClicks(part<QLineEdit>(c, "Edit1"), keys);
+        QCOMPARE(part<QLineEdit>(c, "Edit1")->text(), text);
+        QCOMPARE(part<QLabel>(c, "Label1")->text(), label);
     }
 
     void sendToDeviceBehindHub()
@@ -286,20 +293,20 @@ private slots:
         // The page area is disabled while the command waits.
         bool disabledDuringWait = false;
         connect(&o.s.w()->exchange(), &ComExchange::traced, o.c,
-                [&] { disabledDuringWait = !o.s.w()->PageControl1->isEnabled(); });
+                [&] { disabledDuringWait = !pagesOf(o.s.w())->isEnabled(); });
         typeAndSend(o.c, QStringLiteral("0101"));
         QVERIFY(disabledDuringWait);
-        QVERIFY(o.s.w()->PageControl1->isEnabled());
+        QVERIFY(pagesOf(o.s.w())->isEnabled());
         QVERIFY(o.s.prompt.calls.isEmpty());
-        const QStringList lines = viewLines(o.c->traceView);
+        const QStringList lines = viewLines(part<TraceView>(o.c, "traceView"));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QStringLiteral("TX[0012AB35] 0101FD040012AB35"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("RX[0012AB35] 0101FD040012AB350316")), qPrintable(lines[1]));
-        QCOMPARE(viewRuns(o.c->traceView, 0),
+        QCOMPARE(viewRuns(part<TraceView>(o.c, "traceView"), 0),
                  (QList<StyledRun>{run("TX[0012AB35] "), red("01", true), red("01", false), blue("FD", true),
                                    blue("04", false), run("0012AB35")}));
-        QCOMPARE(viewRuns(o.c->traceView, 1).at(6), blue("03", true));
-        QCOMPARE(viewRuns(o.c->traceView, 1).at(7), blue("16", false));
+        QCOMPARE(viewRuns(part<TraceView>(o.c, "traceView"), 1).at(6), blue("03", true));
+        QCOMPARE(viewRuns(part<TraceView>(o.c, "traceView"), 1).at(7), blue("16", false));
 
         // Access point 2 chosen on the configuration page.
         QVERIFY(select(o.s, 0x0012AB34));
@@ -307,16 +314,16 @@ private slots:
         o.s.w()->configPage->showAccessPoint(AccessPoint::Second);
         o.c->clearTrace();
         typeAndSend(o.c, QStringLiteral("0e01"));
-        QCOMPARE(viewLines(o.c->traceView),
+        QCOMPARE(viewLines(part<TraceView>(o.c, "traceView")),
                  (QStringList{QStringLiteral("TX[0012AB34] 0E01FD040012AB34200102"),
                               QStringLiteral("RX[0012AB34] 0E01FD040012AB34070101")}));
 
         if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
             sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
-            QTRY_COMPARE(viewLines(o.c->traceView).size(), 3);
-            o.c->traceView->selectAll();
+            QTRY_COMPARE(viewLines(part<TraceView>(o.c, "traceView")).size(), 3);
+            part<TraceView>(o.c, "traceView")->selectAll();
             typeAndSend(o.c, QStringLiteral("0101"));
-            o.c->traceView->flush();
+            part<TraceView>(o.c, "traceView")->flush();
             QCoreApplication::processEvents();
             o.c->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/console.png"));
         }
@@ -327,18 +334,18 @@ private slots:
         Open o(sim->ports());
         scanAndOpen(o);
         QVERIFY(select(o.s, 0x00C0FFEE));
-        o.c->rx->setChecked(false);
+        part<QCheckBox>(o.c, "rx")->setChecked(false);
         typeAndSend(o.c, QStringLiteral("FE01"));
         eventArrives(o);
-        QCOMPARE(viewLines(o.c->traceView), QStringList{QStringLiteral("TX[00C0FFEE] FE01")});
+        QCOMPARE(viewLines(part<TraceView>(o.c, "traceView")), QStringList{QStringLiteral("TX[00C0FFEE] FE01")});
 
-        o.c->rx->setChecked(true);
-        o.c->tx->setChecked(false);
+        part<QCheckBox>(o.c, "rx")->setChecked(true);
+        part<QCheckBox>(o.c, "tx")->setChecked(false);
         sim->command(QStringLiteral("event 0012AB34 0201 key=3039"));
-        QTRY_COMPARE(viewLines(o.c->traceView).size(), 2);
-        QVERIFY2(viewLines(o.c->traceView).last().startsWith(QStringLiteral("RX[EVENT] 23")),
-                 qPrintable(viewLines(o.c->traceView).last()));
-        o.c->tx->setChecked(true);
+        QTRY_COMPARE(viewLines(part<TraceView>(o.c, "traceView")).size(), 2);
+        QVERIFY2(viewLines(part<TraceView>(o.c, "traceView")).last().startsWith(QStringLiteral("RX[EVENT] 23")),
+                 qPrintable(viewLines(part<TraceView>(o.c, "traceView")).last()));
+        part<QCheckBox>(o.c, "tx")->setChecked(true);
 
         // Closed: nothing is traced, and nothing shows up later for that time.
         o.c->close();
@@ -346,9 +353,9 @@ private slots:
         eventArrives(o);
         o.c->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.c));
-        QCOMPARE(viewLines(o.c->traceView).size(), 2);
+        QCOMPARE(viewLines(part<TraceView>(o.c, "traceView")).size(), 2);
         o.c->clearTrace();
-        QCOMPARE(o.c->traceView->lineCount(), 0);
+        QCOMPARE(part<TraceView>(o.c, "traceView")->lineCount(), 0);
     }
 
     void sendChecks_data()
@@ -381,8 +388,8 @@ private slots:
         typeAndSend(o.c, text);
         QCOMPARE(o.s.prompt.calls.size(), 1);
         QCOMPARE(o.s.prompt.calls[0].title + QLatin1Char('|') + o.s.prompt.calls[0].text, message);
-        QVERIFY(o.s.w()->PageControl1->isEnabled());
-        QVERIFY(o.c->Button2->isEnabled());
+        QVERIFY(pagesOf(o.s.w())->isEnabled());
+        QVERIFY(part<QPushButton>(o.c, "Button2")->isEnabled());
         const bool sent = !simCommand.isEmpty();
         QCOMPARE(sim->received(0x00A1B2C3).size(), sent ? 1 : 0);
     }
@@ -439,8 +446,8 @@ private slots:
     {
         Shell s(sim->ports());
         DebugConsole *c = s.app->debugConsole();
-        c->traceView->addTrace(QStringLiteral("FE01"), QStringLiteral("00C0FFEE"), TraceDir::Tx);
-        c->traceView->addTrace(QStringLiteral("FE01FD0400C0FFEE04020000"), QStringLiteral("00C0FFEE"), TraceDir::Rx);
+        part<TraceView>(c, "traceView")->addTrace(QStringLiteral("FE01"), QStringLiteral("00C0FFEE"), TraceDir::Tx);
+        part<TraceView>(c, "traceView")->addTrace(QStringLiteral("FE01FD0400C0FFEE04020000"), QStringLiteral("00C0FFEE"), TraceDir::Rx);
         const QString path = s.dir.filePath(QStringLiteral("trace.txt"));
         {
             QFile old(path);
@@ -448,7 +455,7 @@ private slots:
             old.write("old content that is longer than the new one ..........................................\n");
         }
         s.prompt.files.enqueue(path);
-        c->ButtonSave->click();
+        part<QPushButton>(c, "ButtonSave")->click();
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()),
@@ -459,14 +466,14 @@ private slots:
         // A folder that does not exist: the error says so and nothing is written.
         const QString bad = s.dir.filePath(QStringLiteral("no/such/folder/trace.txt"));
         s.prompt.files.enqueue(bad);
-        c->ButtonSave->click();
+        part<QPushButton>(c, "ButtonSave")->click();
         QCOMPARE(s.prompt.calls.size(), 3);
         QCOMPARE(s.prompt.calls.last().title, QStringLiteral("Ошибка"));
         QVERIFY2(s.prompt.lastText().startsWith(QStringLiteral("Не удалось сохранить трассировку в файл \"")),
                  qPrintable(s.prompt.lastText()));
         QVERIFY(!QFile::exists(bad));
         // Cancelled: nothing happens.
-        c->ButtonSave->click();
+        part<QPushButton>(c, "ButtonSave")->click();
         QCOMPARE(s.prompt.calls.size(), 4);
     }
 };

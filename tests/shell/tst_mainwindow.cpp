@@ -23,6 +23,8 @@
 #include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
 #include "ioassignmentdialog.h"
+#include "selecteddevice.h"
+#include "widgetprompt.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -101,34 +103,34 @@ private slots:
         QCOMPARE(s.app->sequenceEditor()->windowTitle(), QStringLiteral("Клавиатура"));
         QVERIFY(s.app->workingModeDialog() && s.app->ioAssignmentDialog());
 
-        QTabWidget *pages = w->PageControl1;
+        QTabWidget *pages = pagesOf(w);
         QCOMPARE(pages->count(), 4);
         QCOMPARE(pages->tabText(0), QStringLiteral("Конфигурация и режим работы"));
         QCOMPARE(pages->tabText(1), QStringLiteral("Ключи"));
         QCOMPARE(pages->tabText(2), QStringLiteral("События"));
         QVERIFY(!pages->isTabVisible(3));
         QCOMPARE(pages->currentIndex(), 0);
-        QCOMPARE(w->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 0"));
+        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 0"));
 
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(w->SysEvent->height(), MainWindow::kLogHeight);
-        QCOMPARE(w->SysEvent->objectName(), QStringLiteral("SysEvent"));
+        QCOMPARE(logViewOf(w)->height(), MainWindow::kLogHeight);
+        QCOMPARE(logViewOf(w)->objectName(), QStringLiteral("SysEvent"));
         // Log and status bar lie below the pages, inside the window.
-        QVERIFY(w->PageControl1->geometry().bottom() < w->SysEvent->geometry().top());
-        QVERIFY(w->SysEvent->geometry().bottom() < w->StatusBar1->geometry().top());
-        QVERIFY(w->rect().contains(w->StatusBar1->geometry()));
+        QVERIFY(pagesOf(w)->geometry().bottom() < logViewOf(w)->geometry().top());
+        QVERIFY(logViewOf(w)->geometry().bottom() < statusBarOf(w)->geometry().top());
+        QVERIFY(w->rect().contains(statusBarOf(w)->geometry()));
         QTRY_COMPARE(s.messages(), QStringList{QStringLiteral("Программа запущена")});
 
         if (const QByteArray shot = qgetenv("KESTA_SHOT"); !shot.isEmpty()) {
             scan(s);
             QCoreApplication::processEvents();
             w->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/main-config.png"));
-            w->PageControl1->setCurrentIndex(1);
+            pagesOf(w)->setCurrentIndex(1);
             w->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/main-keys.png"));
-            w->PageControl1->setCurrentIndex(2);
+            pagesOf(w)->setCurrentIndex(2);
             w->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/main-events.png"));
-            w->PageControl1->setCurrentIndex(1);
+            pagesOf(w)->setCurrentIndex(1);
             DeviceTreeBox *box = tree(s, "dvstree2");
             box->showPopup();
             QTRY_VERIFY(box->treeView()->isVisible());
@@ -142,7 +144,7 @@ private slots:
             ConnectionDialog *f3 = s.app->connectionDialog();
             f3->show();
             for (int mode = 0; mode < 3; ++mode) {
-                f3->ComboBox1->setCurrentIndex(mode);
+                f3->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(mode);
                 QCoreApplication::processEvents();
                 f3->grab().save(dir + QStringLiteral("/connection-%1.png").arg(mode));
             }
@@ -167,11 +169,11 @@ private slots:
         QVERIFY(w->minimumSizeHint().width() <= MainWindow::kClientWidth);
         QVERIFY(w->minimumSizeHint().height() <= MainWindow::kClientHeight);
         QCOMPARE(w->minimumSize(), QSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
-        w->PageControl1->setCurrentWidget(w->keysPage);
+        pagesOf(w)->setCurrentWidget(w->keysPage);
         QCoreApplication::processEvents();
         QTableView *table = test::KeyTableWidgets(w->keysPage->keyTable()).table();
-        const QSize log = w->SysEvent->size();
-        const QSize pages = w->PageControl1->size();
+        const QSize log = logViewOf(w)->size();
+        const QSize pages = pagesOf(w)->size();
         const QSize grid = table->size();
         const int note = table->columnWidth(keys::KeyTableModel::ColNote);
         QCOMPARE(log.height(), MainWindow::kLogHeight);
@@ -179,24 +181,24 @@ private slots:
         w->resize(1920, 1050);
         QTRY_COMPARE(w->size(), QSize(1920, 1050));
         QCoreApplication::processEvents();
-        QVERIFY(w->SysEvent->width() >= log.width() + 1200);
-        QVERIFY(w->SysEvent->height() > log.height());
-        QVERIFY(w->PageControl1->width() >= pages.width() + 1200);
-        QVERIFY(w->PageControl1->height() >= pages.height() + 250);
+        QVERIFY(logViewOf(w)->width() >= log.width() + 1200);
+        QVERIFY(logViewOf(w)->height() > log.height());
+        QVERIFY(pagesOf(w)->width() >= pages.width() + 1200);
+        QVERIFY(pagesOf(w)->height() >= pages.height() + 250);
         QVERIFY(table->width() >= grid.width() + 1200);
         QVERIFY(table->height() >= grid.height() + 250);
         QVERIFY(table->columnWidth(keys::KeyTableModel::ColNote) >= note + 1200);
         // The log, the status bar and the pages still lie one below the other.
-        QVERIFY(w->PageControl1->geometry().bottom() < w->SysEvent->geometry().top());
-        QVERIFY(w->SysEvent->geometry().bottom() < w->StatusBar1->geometry().top());
-        QVERIFY(w->rect().contains(w->StatusBar1->geometry()));
+        QVERIFY(pagesOf(w)->geometry().bottom() < logViewOf(w)->geometry().top());
+        QVERIFY(logViewOf(w)->geometry().bottom() < statusBarOf(w)->geometry().top());
+        QVERIFY(w->rect().contains(statusBarOf(w)->geometry()));
 
         w->resize(MainWindow::kClientWidth, MainWindow::kClientHeight);
-        QTRY_COMPARE(w->SysEvent->height(), MainWindow::kLogHeight);
+        QTRY_COMPARE(logViewOf(w)->height(), MainWindow::kLogHeight);
         QCOMPARE(table->size(), grid);
 
         // The working-mode button keeps the page's margin on its right.
-        w->PageControl1->setCurrentWidget(w->configPage);
+        pagesOf(w)->setCurrentWidget(w->configPage);
         QCoreApplication::processEvents();
         auto *mode = w->findChild<QPushButton *>(QStringLiteral("Button12"));
         QVERIFY(mode && mode->isVisible());
@@ -241,7 +243,7 @@ private slots:
 
         // Keys of the radio controller, a long note among them.
         QVERIFY(selectSerial(0x0012AB38));
-        w->PageControl1->setCurrentWidget(w->keysPage);
+        pagesOf(w)->setCurrentWidget(w->keysPage);
         w->keysPage->readKeys();
         QTRY_VERIFY(w->keysPage->keyTable()->model()->rowCount() > 0);
         w->keysPage->keyTable()->model()->changeKey(
@@ -254,7 +256,7 @@ private slots:
 
         // The radio page in the sluice layout, refused on a doubly used input.
         QVERIFY(selectSerial(0x0012AB38));
-        w->PageControl1->setCurrentWidget(w->configPage);
+        pagesOf(w)->setCurrentWidget(w->configPage);
         w->configPage->readConfiguration();
         auto *radioFormats = w->configPage->findChild<QComboBox *>(QStringLiteral("ComboBox30"));
         radioFormats->setCurrentIndex(4);
@@ -291,7 +293,7 @@ private slots:
         QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("KESTA_FIXTURES")) + QStringLiteral("/dvsnames/independent.db"),
                             s.w()->settings().namesPath()));
         scan(s);
-        QCOMPARE(s.w()->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 3"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 3"));
         const QStringList expected = {
             QStringLiteral("RAV2IDI_00A1B2C3"), QStringLiteral("  Door 1"), QStringLiteral("  0012AB35"),
             QStringLiteral("  0012AB36"),       QStringLiteral("DIRUvIdoruvivo_00C0FFEE"), QStringLiteral("00D00D01"),
@@ -360,45 +362,52 @@ private slots:
         QVERIFY(s.w()->deviceTree().select(5));
         QCOMPARE(sim->command(QStringLiteral("unplug 00D00D01")), QStringLiteral("ok"));
         QTRY_COMPARE(s.w()->deviceTree().count(), 5);
-        QCOMPARE(s.w()->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 2"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 2"));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00D00D01 отключено от ") + sim->portOf(0x00D00D01)));
         QCOMPARE(rootAndChildTexts(tree(s, "dvstree2")).last(), QStringLiteral("DIRUvIdoruvivo_00C0FFEE"));
         QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
     }
 
-    void getmode_data()
+    // The access-point chooser: asked only for a controller that reports two
+    // access points; its buttons answer access point 1 or 2, closing it nothing.
+    void accessPointChooser_data()
     {
         QTest::addColumn<int>("entry");
         QTest::addColumn<int>("button"); // 1, 2, 0 = closed, -1 = no dialog expected
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("two APs, button 1") << 1 << 1 << "00";
-        QTest::newRow("two APs, button 2") << 1 << 2 << "200102";
-        QTest::newRow("two APs, closed") << 1 << 0 << "exit";
-        QTest::newRow("own adapter, two APs, button 2") << 5 << 2 << "200102";
-        QTest::newRow("one AP") << 2 << -1 << "";
-        QTest::newRow("no AP modes") << 3 << -1 << "";
+        QTest::addColumn<int>("answer"); // the access point's number; -1: none (the operation stops)
+        QTest::newRow("two APs, button 1") << 1 << 1 << 1;
+        QTest::newRow("two APs, button 2") << 1 << 2 << 2;
+        QTest::newRow("two APs, closed") << 1 << 0 << -1;
+        QTest::newRow("own adapter, two APs, button 2") << 5 << 2 << 2;
+        QTest::newRow("one AP") << 2 << -1 << 0;
+        QTest::newRow("no AP modes") << 3 << -1 << 0;
     }
-    void getmode()
+    void accessPointChooser()
     {
         QFETCH(int, entry);
         QFETCH(int, button);
-        QFETCH(QString, answer);
+        QFETCH(int, answer);
         Shell s(sim->ports());
         scan(s);
         QVERIFY(s.w()->deviceTree().select(entry));
         AccessPointDialog *chooser = s.app->accessPointDialog();
+        WidgetPrompt prompt(s.w());
+        prompt.setAccessPointDialog(chooser);
+        AppContext ctx = s.w()->context();
+        ctx.prompt = &prompt;
         QSignalSpy shown(chooser, &QDialog::finished);
         if (button >= 0) {
             whenShown(chooser, [chooser, button] {
                 if (button == 1)
-                    chooser->Button1->click();
+                    chooser->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
                 else if (button == 2)
-                    chooser->Button2->click();
+                    chooser->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
                 else
                     chooser->close();
             });
         }
-        QCOMPARE(s.w()->deviceTree().getmode(), answer);
+        const std::optional<AccessPoint> ap = keyAccessPointOrAsk(ctx, *s.w()->deviceTree().selectedSerial());
+        QCOMPARE(ap ? accessPointNumber(*ap) : -1, answer);
         QCOMPARE(shown.count(), button >= 0 ? 1 : 0);
     }
 
@@ -422,7 +431,7 @@ private slots:
         // The wait dialog names the selected device as the operator knows it.
         QCOMPARE(s.w()->waitTarget(), QStringLiteral("Устройство \"Главный вход\" (0012AB34)"));
         s.app->waitDialog()->StartWait(3, true);
-        QCOMPARE(s.app->waitDialog()->targetLabel->text(), s.w()->waitTarget());
+        QCOMPARE(s.app->waitDialog()->findChild<QLabel *>(QStringLiteral("targetLabel"))->text(), s.w()->waitTarget());
         s.app->waitDialog()->StopWait();
 
         const QString fortyTwo(42, QLatin1Char('Q'));
@@ -456,7 +465,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->discovery().ScanCOMTimer().start();
-        StatusBar *bar = w->StatusBar1;
+        StatusBar *bar = statusBarOf(w);
         ConnectionDialog *f3 = s.app->connectionDialog();
 
         // Panel 0 does nothing; panel 1 opens the connection settings with the scan stopped.
@@ -465,11 +474,11 @@ private slots:
         bool scanWhileOpen = true;
         whenShown(f3, [&] {
             scanWhileOpen = w->discovery().ScanCOMTimer().isActive();
-            f3->ComboBox1->setCurrentIndex(2);
-            QVERIFY(f3->SpinEdit1->isVisibleTo(f3));
-            QVERIFY(!f3->ComboBox2->isVisibleTo(f3));
-            f3->SpinEdit1->setText(sim->ports().last());
-            f3->Button1->click();
+            f3->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(2);
+            QVERIFY(f3->findChild<QLineEdit *>(QStringLiteral("SpinEdit1"))->isVisibleTo(f3));
+            QVERIFY(!f3->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->isVisibleTo(f3));
+            f3->findChild<QLineEdit *>(QStringLiteral("SpinEdit1"))->setText(sim->ports().last());
+            f3->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
         });
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(450, 5));
         QVERIFY(!scanWhileOpen);
@@ -480,13 +489,13 @@ private slots:
         w->discovery().scan();
         QTRY_COMPARE(w->exchange().ports().count(), 1);
         QCOMPARE(w->exchange().ports().at(0)->serial, 0x00D00D01u);
-        QCOMPARE(w->StatusBar1->panelText(0), QStringLiteral("Устройств подключено: 1"));
+        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 1"));
 
         // Mode 1 lists the present ports; closing without "Применить" changes nothing.
         whenShown(f3, [&] {
-            f3->ComboBox1->setCurrentIndex(1);
-            QCOMPARE(f3->ComboBox2->count(), sim->ports().size());
-            QCOMPARE(f3->ComboBox2->currentIndex(), 0);
+            f3->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
+            QCOMPARE(f3->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->count(), sim->ports().size());
+            QCOMPARE(f3->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->currentIndex(), 0);
             f3->reject();
         });
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(560, 5));
@@ -520,7 +529,7 @@ private slots:
         scan(s);
         {
             BusyGuard g(&w->busyState());
-            QVERIFY(!w->PageControl1->isEnabled());
+            QVERIFY(!pagesOf(w)->isEnabled());
             QVERIFY(!w->close());
             QVERIFY(w->isVisible());
             QVERIFY(!w->closing());

@@ -6,9 +6,20 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kesta;
+
+namespace {
+
+template <class T>
+T *part(const WaitDialog &dlg, const char *name)
+{
+    return dlg.findChild<T *>(QLatin1String(name));
+}
+
+} // namespace
 
 class TestWaitDialog : public QObject
 {
@@ -44,15 +55,15 @@ private slots:
         qint64 now = 1'000'000;
         dlg.setClock([&] { return now; });
         dlg.StartWait(max, true);
-        QCOMPARE(dlg.Label3->text(), QStringLiteral("00:00"));
-        QCOMPARE(dlg.Label5->text(), QStringLiteral("???"));
-        QVERIFY(dlg.Timer1.isActive());
-        QCOMPARE(dlg.Timer1.interval(), 1000);
+        QCOMPARE(part<QLabel>(dlg, "Label3")->text(), QStringLiteral("00:00"));
+        QCOMPARE(part<QLabel>(dlg, "Label5")->text(), QStringLiteral("???"));
+        QVERIFY(part<QTimer>(dlg, "Timer1")->isActive());
+        QCOMPARE(part<QTimer>(dlg, "Timer1")->interval(), 1000);
         now += seconds * 1000 + 999;
-        dlg.ProgressBar1->setValue(position);
+        part<QProgressBar>(dlg, "ProgressBar1")->setValue(position);
         dlg.onClockTick();
-        QCOMPARE(dlg.Label3->text(), elapsed);
-        QCOMPARE(dlg.Label5->text(), remaining);
+        QCOMPARE(part<QLabel>(dlg, "Label3")->text(), elapsed);
+        QCOMPARE(part<QLabel>(dlg, "Label5")->text(), remaining);
         dlg.StopWait();
     }
 
@@ -64,13 +75,13 @@ private slots:
         dlg.setClock([&] { return now; });
         dlg.StartWait(100, false);
         now = 10'000;
-        dlg.ProgressBar1->setValue(40);
+        part<QProgressBar>(dlg, "ProgressBar1")->setValue(40);
         dlg.onClockTick();
-        QCOMPARE(dlg.Label5->text(), QStringLiteral("00:15"));
+        QCOMPARE(part<QLabel>(dlg, "Label5")->text(), QStringLiteral("00:15"));
         now = 100'000; // rate falls to 0
         dlg.onClockTick();
-        QCOMPARE(dlg.Label3->text(), QStringLiteral("01:40"));
-        QCOMPARE(dlg.Label5->text(), QStringLiteral("00:15"));
+        QCOMPARE(part<QLabel>(dlg, "Label3")->text(), QStringLiteral("01:40"));
+        QCOMPARE(part<QLabel>(dlg, "Label5")->text(), QStringLiteral("00:15"));
         dlg.StopWait();
     }
 
@@ -83,30 +94,30 @@ private slots:
         dlg.StartWait(10, true);
         QVERIFY(dlg.isVisible());
         QVERIFY(!main.isEnabled());
-        QVERIFY(!dlg.myCanClose);
-        QVERIFY(!dlg.mybreak);
-        QVERIFY(dlg.Button1->isEnabled());
+        QVERIFY(!dlg.canClose());
+        QVERIFY(!dlg.breakRequested());
+        QVERIFY(part<QPushButton>(dlg, "Button1")->isEnabled());
 
         // Neither closing nor Escape ends it while the operation runs.
         QVERIFY(!dlg.close());
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(dlg.isVisible());
 
-        QTest::mouseClick(dlg.Button1, Qt::LeftButton);
-        QVERIFY(dlg.mybreak);
-        QVERIFY(!dlg.Button1->isEnabled());
+        QTest::mouseClick(part<QPushButton>(dlg, "Button1"), Qt::LeftButton);
+        QVERIFY(dlg.breakRequested());
+        QVERIFY(!part<QPushButton>(dlg, "Button1")->isEnabled());
 
         dlg.StopWait();
         QVERIFY(!dlg.isVisible());
         QVERIFY(main.isEnabled());
-        QVERIFY(!dlg.Timer1.isActive());
+        QVERIFY(!part<QTimer>(dlg, "Timer1")->isActive());
 
-        // "Прервать" disabled when the operation can't be broken; a new start clears mybreak.
+        // "Прервать" disabled when the operation can't be broken; a new start clears the request.
         dlg.StartWait(5, false);
-        QVERIFY(!dlg.Button1->isEnabled());
-        QVERIFY(!dlg.mybreak);
-        QCOMPARE(dlg.ProgressBar1->maximum(), 5);
-        QCOMPARE(dlg.ProgressBar1->value(), 0);
+        QVERIFY(!part<QPushButton>(dlg, "Button1")->isEnabled());
+        QVERIFY(!dlg.breakRequested());
+        QCOMPARE(part<QProgressBar>(dlg, "ProgressBar1")->maximum(), 5);
+        QCOMPARE(part<QProgressBar>(dlg, "ProgressBar1")->value(), 0);
         dlg.StopWait();
         dlg.StopWait(); // not showing: nothing happens
         QVERIFY(main.isEnabled());
@@ -120,20 +131,20 @@ private slots:
         QString target = QStringLiteral("Устройство \"Ворота\" (0012AB38)");
         dlg.setTargetSource([&] { return target; });
         dlg.StartWait(10, true);
-        QCOMPARE(dlg.targetLabel->text(), target);
-        QVERIFY(dlg.targetLabel->isVisible());
+        QCOMPARE(part<QLabel>(dlg, "targetLabel")->text(), target);
+        QVERIFY(part<QLabel>(dlg, "targetLabel")->isVisible());
         const QLabel *title = nullptr;
         for (const QLabel *l : dlg.findChildren<QLabel *>())
             if (l->text() == QStringLiteral("Подождите, операция выполняется"))
                 title = l;
         QVERIFY(title);
-        QVERIFY(title->geometry().bottom() < dlg.targetLabel->geometry().top());
+        QVERIFY(title->geometry().bottom() < part<QLabel>(dlg, "targetLabel")->geometry().top());
         // The whole name fits.
-        QVERIFY(dlg.targetLabel->width() >= dlg.targetLabel->fontMetrics().horizontalAdvance(target));
+        QVERIFY(part<QLabel>(dlg, "targetLabel")->width() >= part<QLabel>(dlg, "targetLabel")->fontMetrics().horizontalAdvance(target));
         dlg.StopWait();
         target.clear();
         dlg.StartWait(10, true);
-        QVERIFY(!dlg.targetLabel->isVisible());
+        QVERIFY(!part<QLabel>(dlg, "targetLabel")->isVisible());
         dlg.StopWait();
     }
 };

@@ -8,6 +8,7 @@
 #include "keymerge.h"
 #include "keytablepanel.h"
 #include "prompt.h"
+#include "selecteddevice.h"
 #include "syslog.h"
 
 #include <QGuiApplication>
@@ -22,8 +23,6 @@
 #include <algorithm>
 
 namespace kesta {
-
-using keys::KeyAccessPoint;
 
 namespace {
 
@@ -96,7 +95,8 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     connect(m_keyTable, &KeyTablePanel::readRequested, this, &KeysPage::readKeys);
     connect(m_keyTable, &KeyTablePanel::writeRequested, this, &KeysPage::writeKeys);
     connect(&m_ops, &ops::KeyOperations::progress, this, &KeysPage::showProgress);
-    connect(&m_ops, &ops::KeyOperations::notice, this, &KeysPage::showBox);
+    connect(&m_ops, &ops::KeyOperations::keysDropped, this, [this](const QString &text) { showBox(false, text); });
+    connect(&m_ops, &ops::KeyOperations::reportedError, this, &KeysPage::showFailure);
 }
 
 void KeysPage::renameDevice()
@@ -118,10 +118,10 @@ std::optional<KeysPage::Target> KeysPage::chooseTarget()
         showFailure(*refusal);
         return std::nullopt;
     }
-    const std::optional<KeyAccessPoint> ap = keys::accessPointFromMode(m_ctx.tree->getmode());
+    const std::optional<AccessPoint> ap = keyAccessPointOrAsk(m_ctx, *serial);
     if (!ap)
         return std::nullopt;
-    return Target{*serial, e->text, *ap, keys::accessPointSuffix(*ap)};
+    return Target{*serial, e->text, *ap, accessPointSuffix(*ap)};
 }
 
 void KeysPage::readKeys()
@@ -194,19 +194,23 @@ void KeysPage::writeKeys()
 
 void KeysPage::showFailure(const ops::OpError &e)
 {
-    showBox(ops::KeyOperations::messageOf(e));
+    // A key table that does not fit, or a transfer already running, is an
+    // error as much as a failed command.
+    const bool askedFirst = e.failure == ops::Failure::Refused && e.refusal != ops::Refusal::KeyTable
+                            && e.refusal != ops::Refusal::Busy;
+    showBox(!askedFirst, ops::errorText(e));
 }
 
-void KeysPage::showBox(const keys::KeyMessage &m)
+void KeysPage::showBox(bool error, const QString &text)
 {
     if (!m_ctx.prompt)
         return;
     // A box in the middle of a write is answered with the ordinary pointer.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    if (m.title.isEmpty())
-        m_ctx.prompt->information(m.text);
+    if (error)
+        m_ctx.prompt->error(text);
     else
-        m_ctx.prompt->error(m.text, m.title);
+        m_ctx.prompt->information(text);
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -4,8 +4,8 @@
 // writing of the chosen controller's key memory (the table's "Считать" and
 // "Записать" buttons and its progress bar).
 
+#include "accesspoint.h"
 #include "appcontext.h"
-#include "keyaccesspoint.h"
 #include "keyoperations.h"
 
 #include <QWidget>
@@ -44,14 +44,16 @@ private:
     {
         quint32 serial = 0;
         QString name;       // the chosen entry's text
-        keys::KeyAccessPoint ap = keys::KeyAccessPoint::None;
+        AccessPoint ap = AccessPoint::Whole;
         QString suffix;     // "", " - ТД#1" or " - ТД#2"
     };
     // The device checks and the access-point question; nullopt when the
     // operation stops (the refusal has been shown).
     std::optional<Target> chooseTarget();
-    void showBox(const keys::KeyMessage &m);
+    // A failure's box: information for the refusals asked before an
+    // operation, an error box for the rest.
     void showFailure(const ops::OpError &e);
+    void showBox(bool error, const QString &text);
     void showProgress(int position, int maximum);
     void logWhite(const QString &text);
 

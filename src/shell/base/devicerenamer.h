@@ -1,6 +1,6 @@
 #pragma once
-// Renaming the selected device (Button18 on the configuration page, Button17
-// on the keys page): asks for the new name, stores it in dvsnames.db through
+// Renaming the selected device (the rename buttons of the configuration and
+// keys pages): asks for the new name, stores it in dvsnames.db through
 // the names service and rebuilds the device trees.
 
 #include <QString>

@@ -2,6 +2,8 @@
 // Every message box, question, input box and file dialog goes through this
 // interface, so tests can answer them from a script.
 
+#include "accesspoint.h"
+
 #include <QString>
 #include <optional>
 
@@ -23,6 +25,9 @@ public:
     // File dialogs; empty when cancelled. filter as in QFileDialog ("CSV (*.csv)").
     virtual QString openFileName(const QString &caption, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) = 0;
+    // Which access point of a controller that works with two: First or
+    // Second; nullopt when the operator closed the chooser.
+    virtual std::optional<AccessPoint> chooseAccessPoint() = 0;
 
     // Shorthands for the standard boxes.
     void information(const QString &text, const QString &title = {}) { message(Icon::Information, title, text); }

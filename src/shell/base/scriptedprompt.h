@@ -24,6 +24,9 @@ public:
     QQueue<Answer> answers;
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> files;
+    // The access-point chooser's answer (nullopt: closed), and how often it was asked.
+    std::optional<AccessPoint> accessPoint;
+    int accessPointQuestions = 0;
 
     void message(Icon icon, const QString &title, const QString &text) override
     {
@@ -52,6 +55,12 @@ public:
     {
         calls.append({QStringLiteral("save"), Icon::Question, caption, {}});
         return files.isEmpty() ? QString() : files.dequeue();
+    }
+
+    std::optional<AccessPoint> chooseAccessPoint() override
+    {
+        ++accessPointQuestions;
+        return accessPoint;
     }
 
     QString lastText() const { return calls.isEmpty() ? QString() : calls.last().text; }

@@ -1,5 +1,7 @@
 #include "widgetprompt.h"
 
+#include "accesspointdialog.h"
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -63,6 +65,14 @@ QString WidgetPrompt::saveFileName(const QString &caption, const QString &filter
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().first();
+}
+
+std::optional<AccessPoint> WidgetPrompt::chooseAccessPoint()
+{
+    if (m_accessPointDialog)
+        return m_accessPointDialog->choose();
+    AccessPointDialog dialog(m_parent);
+    return dialog.choose();
 }
 
 } // namespace kesta

@@ -7,20 +7,27 @@ class QWidget;
 
 namespace kesta {
 
+class AccessPointDialog;
+
 class WidgetPrompt : public Prompt
 {
 public:
     explicit WidgetPrompt(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
+    // The access-point chooser the program keeps (its window TForm6); without
+    // one, a chooser is made for each question.
+    void setAccessPointDialog(AccessPointDialog *dialog) { m_accessPointDialog = dialog; }
 
     void message(Icon icon, const QString &title, const QString &text) override;
     Answer question(Icon icon, const QString &title, const QString &text, bool withCancel) override;
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override;
     QString openFileName(const QString &caption, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) override;
+    std::optional<AccessPoint> chooseAccessPoint() override;
 
 private:
     QWidget *m_parent;
+    AccessPointDialog *m_accessPointDialog = nullptr;
 };
 
 } // namespace kesta

@@ -140,19 +140,6 @@ quint8 DeviceTreeModel::getcurmode() const
     return d ? d->mode : 0;
 }
 
-QString DeviceTreeModel::getmode() const
-{
-    const std::optional<DeviceInfo> d = selectedInfo();
-    if (!d || d->mode <= proto::apmode::One)
-        return {};
-    const int ap = m_chooser ? m_chooser() : 0;
-    if (ap == 1)
-        return QStringLiteral("00");
-    if (ap == 2)
-        return proto::Ap2Prefix;
-    return QStringLiteral("exit");
-}
-
 void DeviceTreeModel::onDeviceModeChanged(quint32 serial, quint8 mode)
 {
     for (DeviceEntry &e : m_entries) {

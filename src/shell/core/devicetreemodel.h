@@ -1,8 +1,8 @@
 #pragma once
 // The device trees as the operator sees them (dvstree1, dvstree2): one entry
 // per adapter and device with its text and icon name, the selected entry,
-// the operator's names, and the questions every operation on "the selected
-// device" asks first (its type, its access-point mode, which access point).
+// the operator's names, and what every operation on "the selected device"
+// asks first (its type, its access-point mode).
 // No widgets: the tree boxes bind to it. It follows discovery: each change of
 // the adapters rebuilds it, and it tells the pages when the site comes down
 // to a single entry after a connect or to none after a removal.
@@ -40,14 +40,11 @@ class DeviceTreeModel : public QObject
 public:
     // Loads the name table (called at every rebuild).
     using NamesLoader = std::function<std::vector<dvsname>()>;
-    // Asks the operator for the access point: 1, 2, or 0 when the chooser was closed.
-    using ApChooser = std::function<int()>;
 
     // discovery may be null (no stale hub tables are read then).
     DeviceTreeModel(DeviceRegistry *devices, Discovery *discovery, QObject *parent = nullptr);
 
     void setNamesLoader(NamesLoader l) { m_loadNames = std::move(l); }
-    void setApChooser(ApChooser c) { m_chooser = std::move(c); }
 
     DeviceRegistry *devices() const { return m_devices; }
 
@@ -65,10 +62,6 @@ public:
 
     quint16 getcurtype() const;
     quint8 getcurmode() const;
-    // Access-point element for the next command to the selected device:
-    // "" (nothing to add), "00" (access point 1), "200102" (access point 2)
-    // or "exit" (the operator closed the chooser).
-    QString getmode() const;
     QString getdvsname(const QString &serialHex) const { return m_names.getdvsname(serialHex); }
     QString nameFor(quint32 serial) const { return m_names.nameFor(serial); }
 
@@ -90,7 +83,6 @@ private:
     DeviceRegistry *m_devices;
     Discovery *m_disc;
     NamesLoader m_loadNames;
-    ApChooser m_chooser;
     DeviceNames m_names;
     std::vector<DeviceEntry> m_entries;
     int m_selected = -1;

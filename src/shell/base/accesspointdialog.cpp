@@ -30,25 +30,28 @@ AccessPointDialog::AccessPointDialog(QWidget *parent)
         b->setFont(f);
         return b;
     };
-    Button1 = make(QStringLiteral("1"), "Button1");
-    Button2 = make(QStringLiteral("2"), "Button2");
+    m_firstButton = make(QStringLiteral("1"), "Button1");
+    m_secondButton = make(QStringLiteral("2"), "Button2");
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(16);
-    row->addWidget(Button1);
-    row->addWidget(Button2);
+    row->addWidget(m_firstButton);
+    row->addWidget(m_secondButton);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
-    connect(Button2, &QPushButton::clicked, this, [this] { done(2); });
+    connect(m_firstButton, &QPushButton::clicked, this, [this] { done(accessPointNumber(AccessPoint::First)); });
+    connect(m_secondButton, &QPushButton::clicked, this, [this] { done(accessPointNumber(AccessPoint::Second)); });
 }
 
-int AccessPointDialog::choose()
+std::optional<AccessPoint> AccessPointDialog::choose()
 {
-    const int r = exec();
-    return r == 1 || r == 2 ? r : 0;
+    switch (exec()) {
+    case accessPointNumber(AccessPoint::First): return AccessPoint::First;
+    case accessPointNumber(AccessPoint::Second): return AccessPoint::Second;
+    default: return std::nullopt;
+    }
 }
 
 } // namespace kesta

@@ -9,15 +9,20 @@
 #include <QSerialPort>
 #include <limits>
 
-namespace kesta::keys {
+namespace kesta::ops {
+
+using keys::KeyCommand;
+using keys::KeyCommandKind;
+using keys::KeyGroupCounts;
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("Ошибка");
-
-KeyMessage error(const QString &text)
+// A failure whose text says more than the standard one.
+OpError withText(OpError e, const QString &text)
 {
-    return {text, kErrorTitle};
+    if (text != errorText(e))
+        e.message = text;
+    return e;
 }
 
 // The four groups of a write; a group's count restarts when the next begins.
@@ -108,65 +113,61 @@ void KeyMemoryTransfer::logLine(const QString &text)
         m_log->AddSysEvent(text, SysColor::White);
 }
 
-KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const QString &deviceName)
+OpError KeyMemoryTransfer::busyError()
 {
-    KeyReadResult res;
-    if (m_running) {
-        res.status = KeyTransferStatus::Busy;
-        return res;
-    }
+    return OpError::refused(Refusal::Busy, QStringLiteral("Чтение или запись ключей уже выполняется"));
+}
+
+OpError KeyMemoryTransfer::refusalOf(const keys::KeyPlanRefusal &refusal)
+{
+    const Refusal why = refusal.reason == keys::KeyPlanRefusal::Reason::NotApplicable ? Refusal::NotApplicable
+                                                                                        : Refusal::KeyTable;
+    return OpError::refused(why, refusal.text);
+}
+
+OpResult<keys::TAkeyList> KeyMemoryTransfer::read(quint32 serial, AccessPoint ap, const QString &deviceName)
+{
+    if (m_running)
+        return busyError();
     RunningFlag running(m_running);
     m_progress = {}; // a read erases nothing
-    const int maximum = ap == KeyAccessPoint::None ? kReadMaximum : kReadMaximumAp;
+    const int maximum = ap == AccessPoint::Whole ? kReadMaximum : kReadMaximumAp;
     emit progress(0, maximum);
     logLine(QStringLiteral("Считываем ключи из контроллера \"") + deviceName + QLatin1Char('"')
             + accessPointSuffix(ap));
 
-    TAkeyList keys;
+    keys::TAkeyList keys;
     m_ex.setKeyBlockHook([&](const QString &content) {
-        decodeKeyBlock(content, keys);
+        keys::decodeKeyBlock(content, keys);
         emit progress(int(std::min<size_t>(keys.size(), std::numeric_limits<int>::max())), maximum);
     });
     const QString answer = m_ex.SendToComPort(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
                                               kReadTimeoutMs, serial);
     m_ex.setKeyBlockHook({});
 
-    if (answer.isEmpty()) {
-        res.status = KeyTransferStatus::NoAnswer;
-        res.error = error(QStringLiteral("Команда не выполнена"));
-        return res;
-    }
+    if (answer.isEmpty())
+        return OpError::noAnswer();
     const std::optional<int> code = answerResult(answer);
-    if (!code) {
-        res.status = KeyTransferStatus::BadAnswer;
-        res.error = error(QStringLiteral("Некорректный ответ: \r\n") + gettagvalue(proto::tag::Result, answer, false));
-        return res;
-    }
-    if (const int n = *code; n != 0) {
-        res.status = KeyTransferStatus::DeviceError;
-        res.code = n;
-        res.error = error(QStringLiteral("Ошибка №") + QString::number(n));
-        return res;
-    }
+    if (!code)
+        return withText(OpError::badAnswer(),
+                        QStringLiteral("Некорректный ответ: \r\n") + gettagvalue(proto::tag::Result, answer, false));
+    if (*code != 0)
+        return OpError::deviceError(*code);
     emit progress(maximum, maximum);
-    res.keys = std::move(keys);
-    return res;
+    return keys;
 }
 
-KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial)
+OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan, quint32 serial)
 {
-    KeyWriteResult res;
-    if (m_running) {
-        res.status = KeyTransferStatus::Busy;
-        return res;
-    }
-    if (plan.refused()) {
-        res.status = KeyTransferStatus::Refused;
-        res.error = plan.refusal;
-        return res;
-    }
+    if (m_running)
+        return busyError();
+    m_lastWrite = {};
+    m_lastWrite.dropped = plan.dropped;
+    if (plan.refusal)
+        return refusalOf(*plan.refusal);
     RunningFlag running(m_running);
     m_progress = {};
+    KeyWriteReport &res = m_lastWrite;
     const int maximum = plan.progressMaximum;
     emit progress(0, maximum);
 
@@ -185,17 +186,15 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
 
     Group group = Group::None;
     int groupCount = 0;
-    auto stop = [&](KeyTransferStatus status, const QString &text) {
-        res.status = status;
+    auto stop = [&](const OpError &e, const QString &text) -> OpError {
         res.acknowledged = m_progress.acknowledged;
-        res.error = error(text);
         if (lost) {
-            res.status = KeyTransferStatus::NoAnswer;
             res.portLost = true;
-            res.error = error(adapterLostText(portName, adapterSerial) + QStringLiteral("\r\n")
-                              + interruptedWriteText(m_progress).value_or(text));
+            return withText(OpError::noAnswer(),
+                            keys::adapterLostText(portName, adapterSerial) + QStringLiteral("\r\n")
+                                + keys::interruptedWriteText(m_progress).value_or(text));
         }
-        return res;
+        return withText(e, text);
     };
     for (const KeyCommand &c : plan.commands) {
         const Group g = groupOf(c.kind);
@@ -209,31 +208,26 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
         const QString answer = m_ex.SendToComPort(c.text, c.timeoutMs, serial);
         ++res.commandsSent;
         const std::optional<int> code = answerResult(answer);
-        const KeyTransferStatus noCode = answer.isEmpty() ? KeyTransferStatus::NoAnswer
-                                                          : KeyTransferStatus::BadAnswer;
+        const OpError noCode = answer.isEmpty() ? OpError::noAnswer() : OpError::badAnswer();
         if (c.kind == KeyCommandKind::Erase) {
             if (answer.isEmpty())
                 return stop(noCode, QStringLiteral("Команда не выполнена"));
             if (!code)
                 return stop(noCode, QStringLiteral("Некорректный ответ"));
-            if (const int n = *code; n != 0) {
-                res.code = n;
-                return stop(KeyTransferStatus::DeviceError, QStringLiteral("Ошибка №") + QString::number(n));
-            }
+            if (const int n = *code; n != 0)
+                return stop(OpError::deviceError(n), QStringLiteral("Ошибка №") + QString::number(n));
             res.erased = true;
             m_progress.erased = true;
         } else {
             if (!code)
                 return stop(noCode, QStringLiteral("Некорректный ответ\r\n") + writtenSoFar(g, groupCount));
             if (const int n = *code; n != 0) {
-                const QString text = failureText(c, n, groupCount);
-                if (c.kind != KeyCommandKind::KeyBatchClose && c.kind != KeyCommandKind::RadioBatchClose) {
-                    res.code = n;
-                    return stop(KeyTransferStatus::DeviceError, text);
-                }
+                const OpError failure = withText(OpError::deviceError(n), failureText(c, n, groupCount));
+                if (c.kind != KeyCommandKind::KeyBatchClose && c.kind != KeyCommandKind::RadioBatchClose)
+                    return stop(failure, errorText(failure));
                 // A closing command's error is reported, and the write goes on.
-                res.reported.append(error(text));
-                emit reportedError(res.reported.constLast());
+                res.reported.append(failure);
+                emit reportedError(failure);
                 continue;
             }
             if (c.keyCount > 0) {
@@ -250,4 +244,4 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
     return res;
 }
 
-} // namespace kesta::keys
+} // namespace kesta::ops

@@ -15,6 +15,7 @@
 
 using namespace kesta;
 using namespace kesta::keys;
+using namespace kesta::ops;
 
 namespace {
 
@@ -74,7 +75,7 @@ struct Fixture
 
 } // namespace
 
-Q_DECLARE_METATYPE(kesta::keys::KeyAccessPoint)
+Q_DECLARE_METATYPE(kesta::AccessPoint)
 
 class TestKeyTransfer : public QObject
 {
@@ -96,17 +97,17 @@ private slots:
 void TestKeyTransfer::roundTrip_data()
 {
     QTest::addColumn<quint32>("serial");
-    QTest::addColumn<KeyAccessPoint>("ap");
-    QTest::newRow("door controller") << kDoor << KeyAccessPoint::None;
-    QTest::newRow("radio controller") << kRadio << KeyAccessPoint::None;
-    QTest::newRow("access point 2") << kDoor2 << KeyAccessPoint::Second;
-    QTest::newRow("direct adapter") << kDirect << KeyAccessPoint::None;
+    QTest::addColumn<AccessPoint>("ap");
+    QTest::newRow("door controller") << kDoor << AccessPoint::Whole;
+    QTest::newRow("radio controller") << kRadio << AccessPoint::Whole;
+    QTest::newRow("access point 2") << kDoor2 << AccessPoint::Second;
+    QTest::newRow("direct adapter") << kDirect << AccessPoint::Whole;
 }
 
 void TestKeyTransfer::roundTrip()
 {
     QFETCH(quint32, serial);
-    QFETCH(KeyAccessPoint, ap);
+    QFETCH(AccessPoint, ap);
     Fixture f;
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     const QString sn = serialhex(serial);
@@ -116,23 +117,23 @@ void TestKeyTransfer::roundTrip()
     const KeyWritePlan plan = planKeyWrite(table, typeOf(serial), ap, QStringLiteral("Контроллер"));
     QVERIFY(!plan.refused());
     QSignalSpy progress(&f.transfer, &KeyMemoryTransfer::progress);
-    const KeyWriteResult w = f.transfer.write(plan, serial);
-    QVERIFY2(w.ok(), qPrintable(w.error ? w.error->text : QString()));
-    QVERIFY(w.erased);
-    QCOMPARE(w.written, plan.progressMaximum);
-    QCOMPARE(w.commandsSent, int(plan.commands.size()));
+    const OpResult<KeyWriteReport> w = f.transfer.write(plan, serial);
+    QVERIFY2(w.ok() && w->complete(), qPrintable(w.ok() ? QString() : errorText(w.error())));
+    QVERIFY(w->erased);
+    QCOMPARE(w->written, plan.progressMaximum);
+    QCOMPARE(w->commandsSent, int(plan.commands.size()));
     QCOMPARE(progress.last().at(0).toInt(), plan.progressMaximum);
     QCOMPARE(progress.last().at(1).toInt(), plan.progressMaximum);
     QVERIFY(f.link.log.contains(QStringLiteral("Удаляем все ключи из контроллера \"Контроллер\"")
                                 + accessPointSuffix(ap)));
 
-    const KeyReadResult r = f.transfer.read(serial, ap, QStringLiteral("Контроллер"));
-    QVERIFY2(r.ok(), qPrintable(r.error ? r.error->text : QString()));
-    const KeyMergeResult m = mergeReadKeys(r.keys, {}, KeyReadMode::Clearing);
+    const OpResult<TAkeyList> r = f.transfer.read(serial, ap, QStringLiteral("Контроллер"));
+    QVERIFY2(r.ok(), qPrintable(r.ok() ? QString() : errorText(r.error())));
+    const KeyMergeResult m = mergeReadKeys(*r, {}, KeyReadMode::Clearing);
     QCOMPARE(test::keySet(m.rows), test::keySet(kept(table, typeOf(serial))));
     QVERIFY(f.link.log.contains(QStringLiteral("Считываем ключи из контроллера \"Контроллер\"") + accessPointSuffix(ap)));
 
-    if (ap == KeyAccessPoint::Second) {
+    if (ap == AccessPoint::Second) {
         // Both commands carried the access-point element; point 1 kept its keys.
         const QStringList frames = f.link.sim.received(kHub);
         QVERIFY(frames.contains(makeframe(QStringLiteral("0701FD04") + sn + QStringLiteral("200102"))));
@@ -146,10 +147,10 @@ void TestKeyTransfer::errorAfterErase_data()
     QTest::addColumn<quint32>("serial");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("stored"); // keys in the controller afterwards
-    const int device = int(KeyTransferStatus::DeviceError);
+    const int device = int(Failure::DeviceError);
     QTest::newRow("third card batch")
         << kDoor << "2*2 1@0*20" << "error batch 3 9" << device
         << "Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 12" << 14;
@@ -163,7 +164,7 @@ void TestKeyTransfer::errorAfterErase_data()
         << kRadio << "1@0*2 8@3*30" << "error batch 3 3" << device
         << "Ошибка записи радиобрелоков. Код ошибки: 3\r\nРадиобрелоков записано: не более 13" << 15;
     QTest::newRow("no answer to a batch")
-        << kDoor << "1@0*20" << "silence batch 2" << int(KeyTransferStatus::NoAnswer)
+        << kDoor << "1@0*20" << "silence batch 2" << int(Failure::NoAnswer)
         << "Некорректный ответ\r\nКлючей записано: не более 6" << 6;
     QTest::newRow("erase refused")
         << kDoor << "1*5" << "error erase 1 4" << device << "Ошибка №4" << 50;
@@ -174,21 +175,21 @@ void TestKeyTransfer::errorAfterErase()
     QFETCH(quint32, serial);
     QFETCH(QString, table);
     QFETCH(QString, fault);
-    QFETCH(int, status);
+    QFETCH(int, failure);
     QFETCH(QString, message);
     QFETCH(int, stored);
     Fixture f;
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     const QString sn = serialhex(serial);
     QCOMPARE(f.sim(QStringLiteral("keyfault %1 %2").arg(sn, fault)), QStringLiteral("ok"));
-    const KeyWritePlan plan = planKeyWrite(test::keyRows(table), typeOf(serial), KeyAccessPoint::None, {});
-    const KeyWriteResult w = f.transfer.write(plan, serial);
-    QCOMPARE(int(w.status), status);
-    QVERIFY(w.error);
-    QCOMPARE(w.error->text, message);
-    QCOMPARE(w.error->title, QStringLiteral("Ошибка"));
-    QVERIFY(w.commandsSent < int(plan.commands.size())); // it stopped there
-    QCOMPARE(w.erased, !fault.contains(QLatin1String("erase")));
+    const KeyWritePlan plan = planKeyWrite(test::keyRows(table), typeOf(serial), AccessPoint::Whole, {});
+    const OpResult<KeyWriteReport> w = f.transfer.write(plan, serial);
+    QVERIFY(!w.ok());
+    QCOMPARE(int(w.error().failure), failure);
+    QCOMPARE(errorText(w.error()), message);
+    const KeyWriteReport &done = f.transfer.lastWrite();
+    QVERIFY(done.commandsSent < int(plan.commands.size())); // it stopped there
+    QCOMPARE(done.erased, !fault.contains(QLatin1String("erase")));
     QVERIFY(f.sim(QStringLiteral("keys %1").arg(sn)).contains(QStringLiteral(" total=%1 ").arg(stored)));
 }
 
@@ -198,14 +199,14 @@ void TestKeyTransfer::closingErrorIsReportedAndSkipped()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB38 error close 1 5")), QStringLiteral("ok"));
     QSignalSpy reported(&f.transfer, &KeyMemoryTransfer::reportedError);
-    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*7 8*2"), proto::type::Radio, KeyAccessPoint::None,
+    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*7 8*2"), proto::type::Radio, AccessPoint::Whole,
                                            QStringLiteral("Шлагбаум"));
-    const KeyWriteResult w = f.transfer.write(plan, kRadio);
-    QCOMPARE(w.status, KeyTransferStatus::Done);
-    QVERIFY(!w.ok());
-    QCOMPARE(w.commandsSent, int(plan.commands.size())); // the radio fobs were still written
-    QCOMPARE(w.reported.size(), 1);
-    QCOMPARE(w.reported.first().text, QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 5"));
+    const OpResult<KeyWriteReport> w = f.transfer.write(plan, kRadio);
+    QVERIFY(w.ok());
+    QVERIFY(!w->complete());
+    QCOMPARE(w->commandsSent, int(plan.commands.size())); // the radio fobs were still written
+    QCOMPARE(w->reported.size(), 1);
+    QCOMPARE(errorText(w->reported.first()), QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 5"));
     QCOMPARE(reported.size(), 1);
     QVERIFY(!f.link.log.contains(QStringLiteral("Выполнено: записано обычных ключей - 7")));
     QVERIFY(f.link.log.contains(QStringLiteral("Выполнено: записано радиобрелоков - 2")));
@@ -218,18 +219,19 @@ void TestKeyTransfer::unplugMidWrite()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     QCOMPARE(f.sim(QStringLiteral("keyfault 00C0FFEE unplug batch 2")), QStringLiteral("ok"));
     const KeyWritePlan plan = planKeyWrite(test::keyRows("1@0*20"), proto::type::Controller,
-                                           KeyAccessPoint::None, {});
+                                           AccessPoint::Whole, {});
     QElapsedTimer t;
     t.start();
-    const KeyWriteResult w = f.transfer.write(plan, kDirect);
+    const OpResult<KeyWriteReport> w = f.transfer.write(plan, kDirect);
     QVERIFY2(t.elapsed() < kWriteTimeoutMs, "the lost adapter ends the wait");
-    QCOMPARE(w.status, KeyTransferStatus::NoAnswer);
-    QVERIFY(w.erased);
-    QCOMPARE(w.written, 6);
+    QCOMPARE(w.error().failure, Failure::NoAnswer);
+    const KeyWriteReport &done = f.transfer.lastWrite();
+    QVERIFY(done.erased);
+    QCOMPARE(done.written, 6);
     // The adapter is named, and the count is of what the controller acknowledged.
-    QVERIFY(w.portLost);
-    QCOMPARE(w.acknowledged, (KeyGroupCounts{0, 0, 6, 0}));
-    QCOMPARE(w.error->text,
+    QVERIFY(done.portLost);
+    QCOMPARE(done.acknowledged, (KeyGroupCounts{0, 0, 6, 0}));
+    QCOMPARE(errorText(w.error()),
              QStringLiteral("Адаптер отключён: порт ") + f.link.sim.portOf(kDirect)
                  + QStringLiteral(" (адаптер s/n:00C0FFEE)\r\nЗапись ключей прервана после очистки памяти: "
                                   "контроллер подтвердил запись системных ключей - 0, системных радиобрелоков - 0, "
@@ -237,11 +239,11 @@ void TestKeyTransfer::unplugMidWrite()
                                   "контроллера теперь только подтверждённые (и, возможно, ключи последней "
                                   "отправленной команды)."));
     // The next write finds no adapter and says so before anything else.
-    const KeyWriteResult again = f.transfer.write(plan, kDirect);
-    QCOMPARE(again.status, KeyTransferStatus::NoAnswer);
-    QCOMPARE(again.error->text, QStringLiteral("Команда не выполнена"));
-    QVERIFY(!again.erased);
-    QVERIFY(!again.portLost);
+    const OpResult<KeyWriteReport> again = f.transfer.write(plan, kDirect);
+    QCOMPARE(again.error().failure, Failure::NoAnswer);
+    QCOMPARE(errorText(again.error()), QStringLiteral("Команда не выполнена"));
+    QVERIFY(!f.transfer.lastWrite().erased);
+    QVERIFY(!f.transfer.lastWrite().portLost);
 }
 
 void TestKeyTransfer::readErrorShowsNoKeys()
@@ -250,10 +252,9 @@ void TestKeyTransfer::readErrorShowsNoKeys()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB37 error read 1 4")), QStringLiteral("ok"));
     QSignalSpy progress(&f.transfer, &KeyMemoryTransfer::progress);
-    const KeyReadResult r = f.transfer.read(kDoor, KeyAccessPoint::None, QStringLiteral("Дверь"));
-    QCOMPARE(r.status, KeyTransferStatus::DeviceError);
-    QCOMPARE(r.error->text, QStringLiteral("Ошибка №4"));
-    QVERIFY(r.keys.empty());
+    const OpResult<TAkeyList> r = f.transfer.read(kDoor, AccessPoint::Whole, QStringLiteral("Дверь"));
+    QCOMPARE(r.error().failure, Failure::DeviceError);
+    QCOMPARE(errorText(r.error()), QStringLiteral("Ошибка №4"));
     QCOMPARE(progress.last().at(0).toInt(), 50); // the blocks came before the error
     QCOMPARE(progress.last().at(1).toInt(), KeyMemoryTransfer::kReadMaximum);
 }
@@ -264,15 +265,13 @@ void TestKeyTransfer::silenceMidRead()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB38 cutread 2")), QStringLiteral("ok"));
     QSignalSpy progress(&f.transfer, &KeyMemoryTransfer::progress);
-    const KeyReadResult r = f.transfer.read(kRadio, KeyAccessPoint::None, QStringLiteral("Шлагбаум"));
-    QCOMPARE(r.status, KeyTransferStatus::NoAnswer);
-    QCOMPARE(r.error->text, QStringLiteral("Команда не выполнена"));
-    QCOMPARE(r.error->title, QStringLiteral("Ошибка"));
-    QVERIFY(r.keys.empty());
+    const OpResult<TAkeyList> r = f.transfer.read(kRadio, AccessPoint::Whole, QStringLiteral("Шлагбаум"));
+    QCOMPARE(r.error().failure, Failure::NoAnswer);
+    QCOMPARE(errorText(r.error()), QStringLiteral("Команда не выполнена"));
     QVERIFY(progress.size() >= 3); // start and two blocks
     // The link is usable afterwards.
     QCOMPARE(f.sim(QStringLiteral("keyfault 0012AB38 off")), QStringLiteral("ok"));
-    QVERIFY(f.transfer.read(kRadio, KeyAccessPoint::None, {}).ok());
+    QVERIFY(f.transfer.read(kRadio, AccessPoint::Whole, {}).ok());
 }
 
 void TestKeyTransfer::everyBlockRestartsTheTimeout()
@@ -288,11 +287,11 @@ void TestKeyTransfer::everyBlockRestartsTheTimeout()
     QCOMPARE(f.sim(QStringLiteral("keyfault 00C0FFEE gap 1400")), QStringLiteral("ok"));
     QElapsedTimer t;
     t.start();
-    const KeyReadResult r = f.transfer.read(kDirect, KeyAccessPoint::None, {});
-    QVERIFY2(r.ok(), qPrintable(r.error ? r.error->text : QString()));
+    const OpResult<TAkeyList> r = f.transfer.read(kDirect, AccessPoint::Whole, {});
+    QVERIFY2(r.ok(), qPrintable(r.ok() ? QString() : errorText(r.error())));
     QVERIFY(t.elapsed() > KeyMemoryTransfer::kReadTimeoutMs);
-    QCOMPARE(int(r.keys.size()), 62);
-    QCOMPARE(r.keys.front(), (Akey{9, 3}));
+    QCOMPARE(int(r->size()), 62);
+    QCOMPARE(r->front(), (Akey{9, 3}));
 }
 
 void TestKeyTransfer::refusedPlanSendsNothing()
@@ -301,11 +300,12 @@ void TestKeyTransfer::refusedPlanSendsNothing()
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
     f.link.sim.clearReceived();
     const KeyWritePlan plan = planKeyWrite(test::keyRows("2*101"), proto::type::Controller,
-                                           KeyAccessPoint::None, {});
-    const KeyWriteResult w = f.transfer.write(plan, kDoor);
-    QCOMPARE(w.status, KeyTransferStatus::Refused);
-    QCOMPARE(w.error, plan.refusal);
-    QCOMPARE(w.commandsSent, 0);
+                                           AccessPoint::Whole, {});
+    const OpResult<KeyWriteReport> w = f.transfer.write(plan, kDoor);
+    QCOMPARE(w.error().failure, Failure::Refused);
+    QCOMPARE(w.error().refusal, Refusal::KeyTable);
+    QCOMPARE(errorText(w.error()), plan.refusal->text);
+    QCOMPARE(f.transfer.lastWrite().commandsSent, 0);
     QVERIFY(f.link.sim.received(kHub).isEmpty());
 }
 
@@ -313,14 +313,14 @@ void TestKeyTransfer::oneTransferAtATime()
 {
     Fixture f;
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
-    std::optional<KeyTransferStatus> nested;
+    std::optional<Refusal> nested;
     connect(&f.transfer, &KeyMemoryTransfer::progress, this, [&] {
         if (!nested)
-            nested = f.transfer.read(kDoor, KeyAccessPoint::None, {}).status;
+            nested = f.transfer.read(kDoor, AccessPoint::Whole, {}).error().refusal;
     });
-    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*3"), proto::type::Controller, KeyAccessPoint::None, {});
+    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*3"), proto::type::Controller, AccessPoint::Whole, {});
     QVERIFY(f.transfer.write(plan, kDoor).ok());
-    QCOMPARE(nested, KeyTransferStatus::Busy);
+    QCOMPARE(nested, Refusal::Busy);
 }
 
 QTEST_MAIN(TestKeyTransfer)
