@@ -2,7 +2,7 @@
 // The key table panel's widgets by their object names, for the tests and
 // benchmarks that work the panel as the operator does.
 
-#include "namedchild.h"
+#include "pagedriver.h"
 
 #include <QComboBox>
 #include <QLabel>

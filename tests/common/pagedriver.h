@@ -29,6 +29,26 @@ W *named(const QObject *root, const char *name)
     return widgetNamed<W>(root, QLatin1String(name));
 }
 
+// The base of a page's widget list for tests: each accessor names one widget.
+class NamedChildren
+{
+public:
+    explicit NamedChildren(const QObject *root)
+        : m_root(root)
+    {
+    }
+
+protected:
+    template <class T>
+    T *get(const char *name) const
+    {
+        return named<T>(m_root, name);
+    }
+
+private:
+    const QObject *m_root;
+};
+
 // The page the configuration page shows now (of its pages, one at a time).
 inline QWidget *shownPage(const QObject *configPage)
 {

@@ -8,7 +8,7 @@
 
 #include "devicetreemodel.h"
 #include "hexcodec.h"
-#include "namedchild.h"
+#include "pagedriver.h"
 #include "servicepage.h"
 #include "waitdialog.h"
 
