@@ -75,6 +75,7 @@ MainWindow::MainWindow(Options options)
 
     if (!m_services)
         m_services = std::make_unique<SystemdServiceManager>(m_settings.serverUnit());
+    connect(m_services.get(), &ServiceManager::stopFinished, this, &MainWindow::onServerStopped);
 
     m_ctx.log = &m_log;
     m_ctx.exchange = &m_link.exchange();
@@ -229,19 +230,25 @@ void MainWindow::onShown()
     m_log.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
     for (const QString &problem : m_settings.problems())
         m_log.AddSysEvent(problem, SysColor::Warning);
-    checkServer();
-    emit started();
+    if (!checkServer())
+        emit started();
 }
 
-void MainWindow::checkServer()
+bool MainWindow::checkServer()
 {
     if (!m_services || !m_services->isRunning())
-        return;
+        return false;
     m_log.AddSysEvent(kServerWarning, SysColor::Warning);
     if (m_ctx.prompt->question(Prompt::Icon::Warning, QStringLiteral("ВНИМАНИЕ!"), serverQuestion())
         != Prompt::Answer::Yes)
-        return;
-    switch (m_services->stop()) {
+        return false;
+    m_services->stop();
+    return true;
+}
+
+void MainWindow::onServerStopped(ServiceManager::StopResult result)
+{
+    switch (result) {
     case ServiceManager::StopResult::Stopped:
         m_log.AddSysEvent(kServerStopped, SysColor::White);
         break;
@@ -256,6 +263,7 @@ void MainWindow::checkServer()
         m_log.AddSysEvent(QStringLiteral("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
         break;
     }
+    emit started();
 }
 
 bool MainWindow::canClose() const

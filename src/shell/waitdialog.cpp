@@ -1,6 +1,5 @@
 #include "waitdialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -118,9 +117,12 @@ void WaitDialog::StopWait()
         return;
     m_canClose = true;
     close();
-    if (m_main)
+    if (m_main) {
         m_main->setEnabled(true);
-    QCoreApplication::processEvents();
+        // The window shows itself enabled at once, also when the caller goes
+        // on working before the event loop runs again.
+        m_main->repaint();
+    }
 }
 
 void WaitDialog::setPosition(int position)
