@@ -76,7 +76,7 @@ WaitDialog::WaitDialog(QWidget *parent)
     connect(m_breakButton, &QPushButton::clicked, this, &WaitDialog::onBreak);
 }
 
-QString WaitDialog::mmss(qint64 seconds)
+QString WaitDialog::minutesAndSeconds(qint64 seconds)
 {
     if (seconds < 0)
         seconds = 0;
@@ -143,9 +143,9 @@ void WaitDialog::showEvent(QShowEvent *e)
 void WaitDialog::onClockTick()
 {
     const qint64 s = (m_clock() - m_start) / 1000;
-    m_elapsedLabel->setText(mmss(s));
+    m_elapsedLabel->setText(minutesAndSeconds(s));
     if (const auto rest = remainingSeconds(m_progressBar->maximum(), m_progressBar->value(), s))
-        m_remainingLabel->setText(mmss(*rest));
+        m_remainingLabel->setText(minutesAndSeconds(*rest));
 }
 
 void WaitDialog::onBreak()

@@ -47,7 +47,7 @@ public:
     void onBreak();
 
     // "%.2d:%.2d" of s div 60 and s mod 60.
-    static QString mmss(qint64 seconds);
+    static QString minutesAndSeconds(qint64 seconds);
     // Remaining seconds by the rate so far; nullopt while no estimate is possible.
     static std::optional<qint64> remainingSeconds(int max, int position, qint64 elapsedSeconds);
 
