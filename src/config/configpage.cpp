@@ -193,7 +193,7 @@ ConfigPage::~ConfigPage() = default;
 
 bool ConfigPage::twoAp() const
 {
-    return door::isTwoAp(m_ctx.tree ? m_ctx.tree->getcurmode() : 0);
+    return door::isTwoAp(m_ctx.tree ? m_ctx.tree->selectedMode() : 0);
 }
 
 bool ConfigPage::selectorShown() const
@@ -241,7 +241,7 @@ void ConfigPage::showMessages(const QStringList &messages)
 void ConfigPage::logWhite(const QString &text)
 {
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(text, SysColor::White);
+        m_ctx.log->addLine(text, SysColor::White);
 }
 
 void ConfigPage::report(const ops::OpError &e)
@@ -355,7 +355,7 @@ void ConfigPage::onSelectionChanged()
         m_shown.reset();
         return;
     }
-    const Shown now{*sn, m_ctx.tree->getcurtype(), m_ctx.tree->getcurmode()};
+    const Shown now{*sn, m_ctx.tree->selectedType(), m_ctx.tree->selectedMode()};
     if (m_shown && *m_shown == now)
         return;
     selectPage();
@@ -366,12 +366,12 @@ void ConfigPage::selectPage()
     if (!m_ctx.tree || !m_ctx.tree->selectedEntry())
         return;
     if (const std::optional<quint32> sn = m_ctx.tree->selectedSerial())
-        m_shown = Shown{*sn, m_ctx.tree->getcurtype(), m_ctx.tree->getcurmode()};
-    const quint16 type = m_ctx.tree->getcurtype();
+        m_shown = Shown{*sn, m_ctx.tree->selectedType(), m_ctx.tree->selectedMode()};
+    const quint16 type = m_ctx.tree->selectedType();
     if (m_keyTypes)
         m_keyTypes(type);
     syncFromWidgets();
-    const PageChoice pc = door::selectPage(type, m_ctx.tree->getcurmode(), m_ap1, m_ap2);
+    const PageChoice pc = door::selectPage(type, m_ctx.tree->selectedMode(), m_ap1, m_ap2);
     switch (pc.page) {
     case PageChoice::Page::Converter:
         m_panel8->setVisible(false);

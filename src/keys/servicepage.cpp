@@ -72,12 +72,12 @@ public:
         : m_wait(wait)
     {
         if (m_wait)
-            m_wait->StartWait(max, true);
+            m_wait->startWait(max, true);
     }
     ~WaitScope()
     {
         if (m_wait)
-            m_wait->StopWait();
+            m_wait->stopWait();
     }
     WaitScope(const WaitScope &) = delete;
     WaitScope &operator=(const WaitScope &) = delete;
@@ -244,7 +244,7 @@ void ServicePage::sortKeyList()
     const QStringList sorted = keys::sortKeyLines(lines);
     const qint64 ms = clock.elapsed();
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(QStringLiteral("{SORT} ") + QString::number(ms), SysColor::White);
+        m_ctx.log->addLine(QStringLiteral("{SORT} ") + QString::number(ms), SysColor::White);
     Memo2->setPlainText(sorted.join(QLatin1Char('\n')));
 }
 
@@ -259,7 +259,7 @@ std::optional<quint32> ServicePage::startOperation()
 void ServicePage::logDone()
 {
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(kDone, SysColor::White);
+        m_ctx.log->addLine(kDone, SysColor::White);
 }
 
 void ServicePage::reportResult(const std::optional<Reply> &reply)

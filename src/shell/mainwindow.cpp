@@ -227,9 +227,9 @@ void MainWindow::showEvent(QShowEvent *e)
 
 void MainWindow::onShown()
 {
-    m_log.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
+    m_log.addLine(QStringLiteral("Программа запущена"), SysColor::White);
     for (const QString &problem : m_settings.problems())
-        m_log.AddSysEvent(problem, SysColor::Warning);
+        m_log.addLine(problem, SysColor::Warning);
     if (!checkServer())
         emit started();
 }
@@ -238,7 +238,7 @@ bool MainWindow::checkServer()
 {
     if (!m_services || !m_services->isRunning())
         return false;
-    m_log.AddSysEvent(kServerWarning, SysColor::Warning);
+    m_log.addLine(kServerWarning, SysColor::Warning);
     if (m_ctx.prompt->question(Prompt::Icon::Warning, QStringLiteral("ВНИМАНИЕ!"), serverQuestion())
         != Prompt::Answer::Yes)
         return false;
@@ -250,17 +250,17 @@ void MainWindow::onServerStopped(ServiceManager::StopResult result)
 {
     switch (result) {
     case ServiceManager::StopResult::Stopped:
-        m_log.AddSysEvent(kServerStopped, SysColor::White);
+        m_log.addLine(kServerStopped, SysColor::White);
         break;
     case ServiceManager::StopResult::Refused: {
         QString text = QStringLiteral("Не удалось завершить работу сервера ТАВ - Контроль доступа");
         const QString why = m_services->lastError();
         text += why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why;
-        m_log.AddSysEvent(text, SysColor::Warning);
+        m_log.addLine(text, SysColor::Warning);
         break;
     }
     case ServiceManager::StopResult::NotStopped:
-        m_log.AddSysEvent(QStringLiteral("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
+        m_log.addLine(QStringLiteral("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
         break;
     }
     emit started();
@@ -306,7 +306,7 @@ std::optional<QString> MainWindow::closePorts()
 {
     const std::optional<QString> interrupted = interruptedKeyWrite();
     if (interrupted)
-        m_log.AddSysEvent(*interrupted, SysColor::Warning);
+        m_log.addLine(*interrupted, SysColor::Warning);
     shutDown();
     m_link.close();
     return interrupted;

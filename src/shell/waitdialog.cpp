@@ -93,7 +93,7 @@ std::optional<qint64> WaitDialog::remainingSeconds(int max, int position, qint64
     return (qint64(max) - position) / r;
 }
 
-void WaitDialog::StartWait(int max, bool canbreak)
+void WaitDialog::startWait(int max, bool canbreak)
 {
     if (m_main)
         m_main->setEnabled(false);
@@ -111,7 +111,7 @@ void WaitDialog::StartWait(int max, bool canbreak)
     show();
 }
 
-void WaitDialog::StopWait()
+void WaitDialog::stopWait()
 {
     if (!isVisible())
         return;

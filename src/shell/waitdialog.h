@@ -34,8 +34,8 @@ public:
     // Asked at every start: the device shown under the dialog's text.
     void setTargetSource(TargetSource source) { m_target = std::move(source); }
 
-    void StartWait(int max, bool canbreak) override;
-    void StopWait() override;
+    void startWait(int max, bool canbreak) override;
+    void stopWait() override;
     void setPosition(int position) override;
     bool breakRequested() const override { return m_breakRequested; }
     // False while an operation runs: the dialog then ignores closing and Escape.

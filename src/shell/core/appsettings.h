@@ -38,7 +38,7 @@ public:
     // True when the files live in one folder (next to the program or KESTACAN_HOME).
     bool portable() const { return m_portable; }
 
-    bool editprefixenable() const { return m_sequenceTypingAllowed; }
+    bool sequenceTypingAllowed() const { return m_sequenceTypingAllowed; }
     QString passphrase() const { return m_passphrase; }
     QString serverUnit() const { return m_serverUnit; }
 
