@@ -17,7 +17,7 @@ std::vector<CliCommand> &commands()
     return table;
 }
 
-void StderrLog::AddSysEvent(const QString &text, SysColor colour)
+void StderrLog::addLine(const QString &text, SysColor colour)
 {
     if (!verbose && colour != SysColor::Warning)
         return;

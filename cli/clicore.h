@@ -25,7 +25,7 @@ class StderrLog : public SysLogSink
 {
 public:
     bool verbose = false;
-    void AddSysEvent(const QString &text, SysColor colour) override;
+    void addLine(const QString &text, SysColor colour) override;
 };
 
 struct CliOptions

@@ -125,7 +125,7 @@ int runAp(CliCore &core, const QStringList &args)
         return rc;
     rc = core.report(core.config().setAccessPoints(*sn, points));
     if (rc == ExitOk)
-        core.log().AddSysEvent(ops::ConfigOperations::accessPointsSwitchedText(*sn, points), SysColor::White);
+        core.log().addLine(ops::ConfigOperations::accessPointsSwitchedText(*sn, points), SysColor::White);
     return rc;
 }
 

@@ -181,7 +181,7 @@ int readKeys(CliCore &core, const Args &a)
     // Sorted by number as the keys page shows a read; types outside 1..10 become 1.
     const keys::KeyMergeResult merged = keys::mergeReadKeys(r->value(), {}, keys::KeyReadMode::Clearing);
     for (const QString &line : merged.logLines(t->name, accessPointSuffix(t->ap)))
-        core.log().AddSysEvent(line, SysColor::White);
+        core.log().addLine(line, SysColor::White);
     keys::KeyStore store;
     store.assign(merged.rows);
     if (!a.output.isEmpty()) {

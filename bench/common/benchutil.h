@@ -12,7 +12,7 @@ namespace kesta::bench {
 class NullLog : public SysLogSink
 {
 public:
-    void AddSysEvent(const QString &, SysColor) override {}
+    void addLine(const QString &, SysColor) override {}
 };
 
 // Heap in use, mmapped blocks (large chunks) included.

@@ -38,7 +38,7 @@ constexpr quint32 kSerial = 0x00C0FFEE;
 
 struct NullLog : SysLogSink
 {
-    void AddSysEvent(const QString &, SysColor) override {}
+    void addLine(const QString &, SysColor) override {}
 };
 
 void metric(const char *name, double value)

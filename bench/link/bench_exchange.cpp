@@ -34,7 +34,7 @@ namespace {
 
 struct NullLog : SysLogSink
 {
-    void AddSysEvent(const QString &, SysColor) override {}
+    void addLine(const QString &, SysColor) override {}
 };
 
 double percentile(std::vector<double> v, double p)

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < lines; ++i)
-        model.AddSysEvent(QStringLiteral("Устройство s/n:0012AB34 (fw: 1.02) подключено на /dev/ttyACM0"),
+        model.addLine(QStringLiteral("Устройство s/n:0012AB34 (fw: 1.02) подключено на /dev/ttyACM0"),
                           i % 10 ? SysColor::White : SysColor::Warning);
     QCoreApplication::processEvents();
     const qint64 appendMs = t.elapsed();
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     const int single = 50;
     t.restart();
     for (int i = 0; i < single; ++i) {
-        model.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
+        model.addLine(QStringLiteral("Программа запущена"), SysColor::White);
         QCoreApplication::processEvents();
     }
     const qint64 singleUs = t.nsecsElapsed() / 1000 / single;

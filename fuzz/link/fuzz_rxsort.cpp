@@ -13,7 +13,7 @@ namespace {
 
 struct NullLog : kesta::SysLogSink
 {
-    void AddSysEvent(const QString &, kesta::SysColor) override {}
+    void addLine(const QString &, kesta::SysColor) override {}
 };
 
 struct State

@@ -54,7 +54,7 @@ void EventFeed::flush()
         if (m_logging && !m_file.append(lines)) {
             m_logging = false;
             if (m_log)
-                m_log->AddSysEvent(QStringLiteral("Ошибка записи событий в файл ")
+                m_log->addLine(QStringLiteral("Ошибка записи событий в файл ")
                                        + QDir::toNativeSeparators(QFileInfo(m_file.path()).absoluteFilePath())
                                        + QStringLiteral(": ") + m_file.errorString(),
                                    SysColor::Warning);
@@ -78,7 +78,7 @@ void EventFeed::setLogging(bool on)
     flush();
     m_logging = on;
     if (m_log)
-        m_log->AddSysEvent((on ? QStringLiteral("Включена запись событий в файл ")
+        m_log->addLine((on ? QStringLiteral("Включена запись событий в файл ")
                                : QStringLiteral("Отключена запись событий в файл "))
                                + QDir::toNativeSeparators(QFileInfo(m_file.path()).absoluteFilePath()),
                            SysColor::White);

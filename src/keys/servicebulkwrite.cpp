@@ -31,14 +31,14 @@ BulkWriteOutcome ServiceBulkWrite::run(const QStringList &lines, BulkForm form, 
     out.lines = prepared.lines;
     if (log)
         for (const QString &line : prepared.skipped)
-            log->AddSysEvent(QStringLiteral("CONTINUE ") + line, SysColor::White);
+            log->addLine(QStringLiteral("CONTINUE ") + line, SysColor::White);
 
     const auto sendCounted = [&](const ServiceBatcher::Command &c) {
         const QString answer = send(c.text, servicecmd::kTimeoutMs);
         if (servicecmd::writeSucceeded(answer))
             out.written += c.keys;
         else if (log)
-            log->AddSysEvent(QStringLiteral("ERROR: ") + answer, SysColor::White);
+            log->addLine(QStringLiteral("ERROR: ") + answer, SysColor::White);
     };
 
     ServiceBatcher batcher(form);

@@ -361,7 +361,7 @@ void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
     if (gettagvalue(proto::tag::EventCode, tags, false) == proto::DeviceTableNotice) {
         if (ctx.serial != 0) {
             if (m_log)
-                m_log->AddSysEvent(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialhex(ctx.serial),
+                m_log->addLine(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialhex(ctx.serial),
                                    SysColor::White);
             for (const auto &rec : m_ports)
                 if (rec->serial == ctx.serial)

@@ -184,7 +184,7 @@ int Discovery::probePorts(const QStringList &names)
 
         emit adapterCountChanged(m_ex->ports().count());
         if (m_log)
-            m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialhex(serial) + QStringLiteral(" (fw: ")
+            m_log->addLine(QStringLiteral("Устройство s/n:") + serialhex(serial) + QStringLiteral(" (fw: ")
                                    + fw.trimmed() + nameText + QStringLiteral(") подключено на ") + name,
                                SysColor::White);
         rebuild();
@@ -231,7 +231,7 @@ void Discovery::passOver(const QString &portname, const QString &why)
         return;
     m_passedOver.insert(portname, text);
     if (m_log)
-        m_log->AddSysEvent(text, SysColor::Warning);
+        m_log->addLine(text, SysColor::Warning);
 }
 
 void Discovery::onAfterOpen(QSerialPort *port)
@@ -351,7 +351,7 @@ void Discovery::removeRecordAt(int index)
     if (rec->com)
         m_ex->detachPort(rec->com);
     if (m_log)
-        m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialhex(rec->serial) + QStringLiteral(" отключено от ")
+        m_log->addLine(QStringLiteral("Устройство s/n:") + serialhex(rec->serial) + QStringLiteral(" отключено от ")
                                + rec->portname,
                            SysColor::White);
 }

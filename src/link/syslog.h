@@ -17,7 +17,7 @@ class SysLogSink
 {
 public:
     virtual ~SysLogSink() = default;
-    virtual void AddSysEvent(const QString &text, SysColor colour) = 0;
+    virtual void addLine(const QString &text, SysColor colour) = 0;
 };
 
 } // namespace kesta

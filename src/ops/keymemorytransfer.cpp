@@ -110,7 +110,7 @@ KeyMemoryTransfer::KeyMemoryTransfer(ComExchange &exchange, SysLogSink *log, QOb
 void KeyMemoryTransfer::logLine(const QString &text)
 {
     if (m_log && !text.isEmpty())
-        m_log->AddSysEvent(text, SysColor::White);
+        m_log->addLine(text, SysColor::White);
 }
 
 OpError KeyMemoryTransfer::busyError()

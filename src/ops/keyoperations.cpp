@@ -86,7 +86,7 @@ OpResult<KeyOperations::WriteReport> KeyOperations::write(quint32 serial, Access
         return KeyMemoryTransfer::busyError();
     m_lastWrite = {};
     if (m_log)
-        m_log->AddSysEvent(keys::countingKeysLogLine(), SysColor::White);
+        m_log->addLine(keys::countingKeysLogLine(), SysColor::White);
     const keys::KeyWritePlan plan = keys::planKeyWrite(rows, device(serial).type, ap, deviceName);
     m_lastWrite.dropped = plan.dropped;
     if (plan.dropNotice)

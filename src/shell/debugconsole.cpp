@@ -181,7 +181,7 @@ void DebugConsole::saveTrace()
         return;
     }
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(QStringLiteral("Трассировка сохранена в файл \"") + shown + QStringLiteral("\""),
+        m_ctx.log->addLine(QStringLiteral("Трассировка сохранена в файл \"") + shown + QStringLiteral("\""),
                                SysColor::White);
 }
 

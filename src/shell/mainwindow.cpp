@@ -75,6 +75,7 @@ MainWindow::MainWindow(Options options)
 
     if (!m_services)
         m_services = std::make_unique<SystemdServiceManager>(m_settings.serverUnit());
+    connect(m_services.get(), &ServiceManager::stopFinished, this, &MainWindow::onServerStopped);
 
     m_ctx.log = &m_log;
     m_ctx.exchange = &m_link.exchange();
@@ -224,36 +225,43 @@ void MainWindow::showEvent(QShowEvent *e)
 
 void MainWindow::onShown()
 {
-    m_log.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
+    m_log.addLine(QStringLiteral("Программа запущена"), SysColor::White);
     for (const QString &problem : m_settings.problems())
-        m_log.AddSysEvent(problem, SysColor::Warning);
-    checkServer();
-    emit started();
+        m_log.addLine(problem, SysColor::Warning);
+    if (!checkServer())
+        emit started();
 }
 
-void MainWindow::checkServer()
+bool MainWindow::checkServer()
 {
     if (!m_services || !m_services->isRunning())
-        return;
-    m_log.AddSysEvent(kServerWarning, SysColor::Warning);
+        return false;
+    m_log.addLine(kServerWarning, SysColor::Warning);
     if (m_ctx.prompt->question(Prompt::Icon::Warning, QStringLiteral("ВНИМАНИЕ!"), serverQuestion())
         != Prompt::Answer::Yes)
-        return;
-    switch (m_services->stop()) {
+        return false;
+    m_services->stop();
+    return true;
+}
+
+void MainWindow::onServerStopped(ServiceManager::StopResult result)
+{
+    switch (result) {
     case ServiceManager::StopResult::Stopped:
-        m_log.AddSysEvent(kServerStopped, SysColor::White);
+        m_log.addLine(kServerStopped, SysColor::White);
         break;
     case ServiceManager::StopResult::Refused: {
         QString text = QStringLiteral("Не удалось завершить работу сервера ТАВ - Контроль доступа");
         const QString why = m_services->lastError();
         text += why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why;
-        m_log.AddSysEvent(text, SysColor::Warning);
+        m_log.addLine(text, SysColor::Warning);
         break;
     }
     case ServiceManager::StopResult::NotStopped:
-        m_log.AddSysEvent(QStringLiteral("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
+        m_log.addLine(QStringLiteral("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
         break;
     }
+    emit started();
 }
 
 bool MainWindow::canClose() const
@@ -296,7 +304,7 @@ std::optional<QString> MainWindow::closePorts()
 {
     const std::optional<QString> interrupted = interruptedKeyWrite();
     if (interrupted)
-        m_log.AddSysEvent(*interrupted, SysColor::Warning);
+        m_log.addLine(*interrupted, SysColor::Warning);
     shutDown();
     m_link.close();
     return interrupted;

@@ -103,7 +103,8 @@ public:
     // past its erase; nullopt otherwise.
     std::optional<QString> interruptedKeyWrite() const;
     // Is the access-control server running? Warns and offers to stop it.
-    void checkServer();
+    // True when a stop was asked for: its end is logged when it comes.
+    bool checkServer();
 
     // The selected device as the wait dialog names it: "Устройство \"NAME\"
     // (SERIAL)", "Устройство SERIAL" without a name; empty when none is selected.
@@ -128,6 +129,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The server's stop has ended: the log says how; the start is complete.
+    void onServerStopped(ServiceManager::StopResult result);
+
     QTabWidget *m_pages;      // the operator pages
     SysEventView *m_logView;  // the system message log below them
     StatusBar *m_statusBar;

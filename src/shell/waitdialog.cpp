@@ -1,6 +1,5 @@
 #include "waitdialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -77,7 +76,7 @@ WaitDialog::WaitDialog(QWidget *parent)
     connect(m_breakButton, &QPushButton::clicked, this, &WaitDialog::onBreak);
 }
 
-QString WaitDialog::mmss(qint64 seconds)
+QString WaitDialog::minutesAndSeconds(qint64 seconds)
 {
     if (seconds < 0)
         seconds = 0;
@@ -94,7 +93,7 @@ std::optional<qint64> WaitDialog::remainingSeconds(int max, int position, qint64
     return (qint64(max) - position) / r;
 }
 
-void WaitDialog::StartWait(int max, bool canbreak)
+void WaitDialog::startWait(int max, bool canbreak)
 {
     if (m_main)
         m_main->setEnabled(false);
@@ -112,15 +111,18 @@ void WaitDialog::StartWait(int max, bool canbreak)
     show();
 }
 
-void WaitDialog::StopWait()
+void WaitDialog::stopWait()
 {
     if (!isVisible())
         return;
     m_canClose = true;
     close();
-    if (m_main)
+    if (m_main) {
         m_main->setEnabled(true);
-    QCoreApplication::processEvents();
+        // The window shows itself enabled at once, also when the caller goes
+        // on working before the event loop runs again.
+        m_main->repaint();
+    }
 }
 
 void WaitDialog::setPosition(int position)
@@ -141,9 +143,9 @@ void WaitDialog::showEvent(QShowEvent *e)
 void WaitDialog::onClockTick()
 {
     const qint64 s = (m_clock() - m_start) / 1000;
-    m_elapsedLabel->setText(mmss(s));
+    m_elapsedLabel->setText(minutesAndSeconds(s));
     if (const auto rest = remainingSeconds(m_progressBar->maximum(), m_progressBar->value(), s))
-        m_remainingLabel->setText(mmss(*rest));
+        m_remainingLabel->setText(minutesAndSeconds(*rest));
 }
 
 void WaitDialog::onBreak()

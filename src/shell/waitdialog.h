@@ -34,8 +34,8 @@ public:
     // Asked at every start: the device shown under the dialog's text.
     void setTargetSource(TargetSource source) { m_target = std::move(source); }
 
-    void StartWait(int max, bool canbreak) override;
-    void StopWait() override;
+    void startWait(int max, bool canbreak) override;
+    void stopWait() override;
     void setPosition(int position) override;
     bool breakRequested() const override { return m_breakRequested; }
     // False while an operation runs: the dialog then ignores closing and Escape.
@@ -47,7 +47,7 @@ public:
     void onBreak();
 
     // "%.2d:%.2d" of s div 60 and s mod 60.
-    static QString mmss(qint64 seconds);
+    static QString minutesAndSeconds(qint64 seconds);
     // Remaining seconds by the rate so far; nullopt while no estimate is possible.
     static std::optional<qint64> remainingSeconds(int max, int position, qint64 elapsedSeconds);
 

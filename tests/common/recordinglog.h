@@ -12,7 +12,7 @@ class RecordingLog : public SysLogSink
 public:
     QStringList lines;
     QList<SysColor> colours;
-    void AddSysEvent(const QString &text, SysColor colour) override
+    void addLine(const QString &text, SysColor colour) override
     {
         lines << text;
         colours << colour;

@@ -162,7 +162,7 @@ void TestConfigPage::pageSelection()
     QList<quint16> keyTypes;
     fx.page->setKeyTypesHook([&](quint16 t) { keyTypes << t; });
     QVERIFY(fx.select(serial));
-    QCOMPARE(keyTypes.last(), fx.reg.getcurtype());
+    QCOMPARE(keyTypes.last(), fx.reg.selectedType());
     QCOMPARE(test::shownPage(fx.page)->objectName(), page);
     QCOMPARE(fx.page->selectorShown(), selector);
     QCOMPARE(fx.page->findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled(), apButton);
@@ -467,7 +467,7 @@ void TestConfigPage::rebuildKeepsEdits()
     QVERIFY(fx.start());
     QVERIFY(fx.select(kDoor2));
     choose(test::DoorPageDriver(fx.page, 1).combo("ComboBox21"), 1);
-    fx.reg.FillDeviceLists(); // e.g. after a hub's device-table notice
+    fx.reg.rebuild(); // e.g. after a hub's device-table notice
     QCOMPARE(fx.reg.selectedSerial(), std::optional<quint32>(kDoor2));
     QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox21")->currentText(), QStringLiteral("только взлом"));
     // Another device resets the indication as page selection says.
@@ -606,7 +606,7 @@ void TestConfigPage::accessPointSwitch()
     fx.page->switchAccessPoints();
     QCOMPARE(fx.payloads(kHub), QStringList{QStringLiteral("0F01210102")});
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Контроллер 0012AB35 переведён в режим двух точек доступа"));
-    QCOMPARE(int(fx.reg.getcurmode()), 2);
+    QCOMPARE(int(fx.reg.selectedMode()), 2);
     QVERIFY(fx.page->selectorShown()); // at once, without reading the device table again
     QCOMPARE(test::DoorPageDriver(fx.page, 1).modeButton()->text(), QStringLiteral("Изменить режим работы точки доступа"));
     QVERIFY(fx.state(kDoor263).contains(QStringLiteral("mode=2")));
@@ -627,7 +627,7 @@ void TestConfigPage::accessPointSwitch()
     fx.prompt.answers.enqueue(Prompt::Answer::Yes);
     fx.page->switchAccessPoints();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №3"));
-    QCOMPARE(int(fx.reg.getcurmode()), 1);
+    QCOMPARE(int(fx.reg.selectedMode()), 1);
     QVERIFY(!fx.page->selectorShown());
 }
 

@@ -69,7 +69,7 @@ struct Fixture
     {
         if (!link.start() || link.registered != link.sim.ports().size())
             return false;
-        link.reg.FillDeviceLists();
+        link.reg.rebuild();
         ctx = test::linkContext(link);
         ctx.prompt = &prompt;
         ctx.busy = &busy;

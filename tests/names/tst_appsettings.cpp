@@ -44,7 +44,7 @@ void TestAppSettings::defaults()
 {
     QTemporaryDir dir;
     const AppSettings s(dir.path());
-    QVERIFY(!s.editprefixenable());
+    QVERIFY(!s.sequenceTypingAllowed());
     QCOMPARE(s.passphrase(), QStringLiteral("ovm19450822pwd"));
     QCOMPARE(s.serverUnit(), QStringLiteral("TAVServer"));
     QVERIFY(s.portable());
@@ -83,7 +83,7 @@ void TestAppSettings::values()
     QTemporaryDir dir;
     writeIni(dir.path(), ini);
     const AppSettings s(dir.path());
-    QCOMPARE(s.editprefixenable(), editprefix);
+    QCOMPARE(s.sequenceTypingAllowed(), editprefix);
     QCOMPARE(s.passphrase(), passphrase);
     QCOMPARE(s.serverUnit(), unit);
 }
@@ -93,7 +93,7 @@ void TestAppSettings::neverWritesTheFile()
     QTemporaryDir dir;
     const QByteArray text("; comment\n[Main]\nEditPrefixEnable = 1\n[other]\nx=%41\n");
     writeIni(dir.path(), text);
-    { const AppSettings s(dir.path()); QVERIFY(s.editprefixenable()); }
+    { const AppSettings s(dir.path()); QVERIFY(s.sequenceTypingAllowed()); }
     QFile f(dir.filePath(QStringLiteral("kestacan.ini")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), text);

@@ -5,6 +5,7 @@
 #include "servicemanager.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,20 @@
 #include <memory>
 
 using namespace kesta;
+
+namespace {
+
+// Asks for the stop and waits, with the event loop running, for its end.
+ServiceManager::StopResult stopToTheEnd(ServiceManager &m)
+{
+    QSignalSpy finished(&m, &ServiceManager::stopFinished);
+    m.stop();
+    if (finished.isEmpty() && !finished.wait(60000))
+        return ServiceManager::StopResult::NotStopped;
+    return finished.first().first().value<ServiceManager::StopResult>();
+}
+
+} // namespace
 
 class TestServiceManager : public QObject
 {
@@ -139,7 +154,7 @@ void TestServiceManager::noBus()
     QVERIFY(!none.isConnected());
     SystemdServiceManager m(QStringLiteral("TAVServer"), none);
     QVERIFY(!m.isRunning());
-    QCOMPARE(m.stop(), ServiceManager::StopResult::NotStopped);
+    QCOMPARE(stopToTheEnd(m), ServiceManager::StopResult::NotStopped);
     QVERIFY(!m.lastError().isEmpty());
     QDBusConnection::disconnectFromBus(QStringLiteral("nobus"));
 }
@@ -152,7 +167,7 @@ void TestServiceManager::stopWaitsUntilInactive()
 
     bool timerRan = false; // the event loop keeps running during the wait
     QTimer::singleShot(100, this, [&] { timerRan = true; });
-    QCOMPARE(m.stop(), ServiceManager::StopResult::Stopped);
+    QCOMPARE(stopToTheEnd(m), ServiceManager::StopResult::Stopped);
     QVERIFY(timerRan);
     QVERIFY(!m.isRunning());
     QVERIFY(m_fake->calls().contains(QStringLiteral("Stop replace")));
@@ -162,7 +177,7 @@ void TestServiceManager::stopRefused()
 {
     m_fake->setUnit(QStringLiteral("TAVServer.service"), QStringLiteral("active"), FakeSystemd::OnStop::Refuses);
     SystemdServiceManager m(QStringLiteral("TAVServer"));
-    QCOMPARE(m.stop(), ServiceManager::StopResult::Refused);
+    QCOMPARE(stopToTheEnd(m), ServiceManager::StopResult::Refused);
     QVERIFY(m.lastError().contains(QStringLiteral("AccessDenied")));
     QVERIFY(m.isRunning());
 }
@@ -172,11 +187,11 @@ void TestServiceManager::stopGivesUp()
     m_fake->setUnit(QStringLiteral("TAVServer.service"), QStringLiteral("active"), FakeSystemd::OnStop::Hangs);
     SystemdServiceManager m(QStringLiteral("TAVServer"));
     m.setStopPolling(50, 400);
-    QCOMPARE(m.stop(), ServiceManager::StopResult::NotStopped);
+    QCOMPARE(stopToTheEnd(m), ServiceManager::StopResult::NotStopped);
     QVERIFY(m.lastError().contains(QStringLiteral("deactivating")));
 
     m_fake->clearUnits(); // unit gone before the stop was asked for
-    QCOMPARE(m.stop(), ServiceManager::StopResult::NotStopped);
+    QCOMPARE(stopToTheEnd(m), ServiceManager::StopResult::NotStopped);
 }
 
 QTEST_GUILESS_MAIN(TestServiceManager)

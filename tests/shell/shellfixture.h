@@ -26,12 +26,12 @@ public:
     int stops = 0;
 
     bool isRunning() override { return running; }
-    StopResult stop() override
+    void stop() override
     {
         ++stops;
         if (stopResult == StopResult::Stopped)
             running = false;
-        return stopResult;
+        emit stopFinished(stopResult);
     }
     QString lastError() const override { return error; }
 };

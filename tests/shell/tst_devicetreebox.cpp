@@ -15,7 +15,7 @@ namespace {
 
 struct NullLog : SysLogSink
 {
-    void AddSysEvent(const QString &, SysColor) override {}
+    void addLine(const QString &, SysColor) override {}
 };
 
 std::unique_ptr<TComConnect> hub(quint32 serial, std::initializer_list<std::tuple<quint32, quint16, quint8, quint8>> devs)
@@ -66,7 +66,7 @@ private slots:
         DeviceTreeBox box1(&reg), box2(&reg);
         box1.setObjectName(QStringLiteral("dvstree1"));
         box2.setObjectName(QStringLiteral("dvstree2"));
-        reg.FillDeviceLists();
+        reg.rebuild();
 
         // Tree shape: hub at the root with its two devices, then the converter and the single device.
         QStandardItemModel *m = box1.treeModel();
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(reg.selectedIndex(), 2);
         QCOMPARE(box1.currentText(), QStringLiteral("Вход"));
         QCOMPARE(box1.currentEntry(), 2);
-        QCOMPARE(reg.getcurtype(), quint16(263));
+        QCOMPARE(reg.selectedType(), quint16(263));
 
         // A hub entry can't be chosen; the selection stays.
         QVERIFY(!box1.chooseEntry(0));
@@ -102,10 +102,10 @@ private slots:
 
         QVERIFY(box1.chooseEntry(3));
         QCOMPARE(box2.currentText(), QStringLiteral("DIRUvIdoruvivo_00B20000"));
-        QCOMPARE(reg.getcurtype(), quint16(262));
+        QCOMPARE(reg.selectedType(), quint16(262));
 
         // A rebuild keeps the chosen device.
-        reg.FillDeviceLists();
+        reg.rebuild();
         QCOMPARE(box2.currentText(), QStringLiteral("DIRUvIdoruvivo_00B20000"));
     }
 
@@ -117,7 +117,7 @@ private slots:
         DeviceRegistry devices(&ex);
         DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
-        reg.FillDeviceLists();
+        reg.rebuild();
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.showPopup();
@@ -145,7 +145,7 @@ private slots:
         DeviceRegistry devices(&ex);
         DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
-        reg.FillDeviceLists();
+        reg.rebuild();
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.showPopup();
@@ -173,7 +173,7 @@ private slots:
         DeviceRegistry devices(&ex);
         DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
-        reg.FillDeviceLists();
+        reg.rebuild();
         const QStringList expected = {"hub", "2", "2_", "1", "1_", "pr", "0", "0_"};
         const int entry = int(expected.indexOf(name));
         QCOMPARE(reg.entries()[size_t(entry)].icon, name);

@@ -138,9 +138,9 @@ private slots:
             box->hidePopup();
 
             const QString dir = QString::fromLocal8Bit(shot);
-            s.app->waitDialog()->StartWait(100, true);
+            s.app->waitDialog()->startWait(100, true);
             s.app->waitDialog()->grab().save(dir + QStringLiteral("/wait.png"));
-            s.app->waitDialog()->StopWait();
+            s.app->waitDialog()->stopWait();
             ConnectionDialog *f3 = s.app->connectionDialog();
             f3->show();
             for (int mode = 0; mode < 3; ++mode) {
@@ -249,7 +249,7 @@ private slots:
         w->keysPage->keyTable()->model()->changeKey(
             0, w->keysPage->keyTable()->keys().front().number, w->keysPage->keyTable()->keys().front().type,
             QStringLiteral("Иванов Иван Иванович, подъезд 3, кв. 112, брелок от шлагбаума во двор"));
-        w->sysLog().AddSysEvent(QStringLiteral("Добавлено новых ключей в таблицу: 300, из них с примечаниями: 0; "
+        w->sysLog().addLine(QStringLiteral("Добавлено новых ключей в таблицу: 300, из них с примечаниями: 0; "
                                                "ключей с одинаковыми номерами: 0"),
                                 SysColor::White);
         shoot(QStringLiteral("keys"));
@@ -311,8 +311,8 @@ private slots:
         for (const DeviceEntry &d : e)
             icons << d.icon;
         QCOMPARE(icons, (QStringList{"hub", "2_", "1_", "1", "pr", "0_"}));
-        QCOMPARE(s.w()->deviceTree().getcurtype(), quint16(260));
-        QCOMPARE(s.w()->deviceTree().getcurmode(), quint8(2));
+        QCOMPARE(s.w()->deviceTree().selectedType(), quint16(260));
+        QCOMPARE(s.w()->deviceTree().selectedMode(), quint8(2));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: 1.02 - HUB) подключено на ")
                                       + sim->portOf(0x00A1B2C3)));
     }
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(types);
         QCOMPARE(types->count(), 10);
         scan(s);
-        QCOMPARE(s.w()->deviceTree().getcurtype(), quint16(260));
+        QCOMPARE(s.w()->deviceTree().selectedType(), quint16(260));
         QCOMPARE(types->count(), 7);
         QCOMPARE(types->currentIndex(), 0);
     }
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(t1->currentText(), QStringLiteral("0012AB35"));
 
         // Kept across a rebuild.
-        s.w()->deviceTree().FillDeviceLists();
+        s.w()->deviceTree().rebuild();
         QCOMPARE(s.w()->deviceTree().selectedIndex(), 2);
         QCOMPARE(t1->currentText(), QStringLiteral("0012AB35"));
 
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(s.w()->deviceTree().selectedIndex(), 0);
         QCOMPARE(t1->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
         QCOMPARE(t2->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
-        QCOMPARE(s.w()->deviceTree().getcurtype(), quint16(0));
+        QCOMPARE(s.w()->deviceTree().selectedType(), quint16(0));
     }
 
     // An adapter that goes away leaves the trees and the count.
@@ -430,9 +430,9 @@ private slots:
         QCOMPARE(tree(s, "dvstree2")->currentText(), QStringLiteral("Главный вход"));
         // The wait dialog names the selected device as the operator knows it.
         QCOMPARE(s.w()->waitTarget(), QStringLiteral("Устройство \"Главный вход\" (0012AB34)"));
-        s.app->waitDialog()->StartWait(3, true);
+        s.app->waitDialog()->startWait(3, true);
         QCOMPARE(s.app->waitDialog()->findChild<QLabel *>(QStringLiteral("targetLabel"))->text(), s.w()->waitTarget());
-        s.app->waitDialog()->StopWait();
+        s.app->waitDialog()->stopWait();
 
         const QString fortyTwo(42, QLatin1Char('Q'));
         QVERIFY(s.w()->deviceTree().select(5));
@@ -535,9 +535,9 @@ private slots:
             QVERIFY(!w->closing());
         }
         // The wait dialog disables the main window: no closing either.
-        s.app->waitDialog()->StartWait(10, true);
+        s.app->waitDialog()->startWait(10, true);
         QVERIFY(!w->close());
-        s.app->waitDialog()->StopWait();
+        s.app->waitDialog()->stopWait();
         QVERIFY(w->isEnabled());
         QVERIFY(s.prompt.calls.isEmpty());
 

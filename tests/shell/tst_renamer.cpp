@@ -19,7 +19,7 @@ namespace {
 struct RecordingLog : SysLogSink
 {
     QStringList lines;
-    void AddSysEvent(const QString &text, SysColor) override { lines << text; }
+    void addLine(const QString &text, SysColor) override { lines << text; }
 };
 
 // A hub with two door controllers, a converter adapter.
@@ -110,7 +110,7 @@ private slots:
         DeviceRegistry devices(&ex);
         DeviceTreeModel reg(&devices, nullptr);
         reg.setNamesLoader([&] { return DvsNamesFile(path).load(); });
-        reg.FillDeviceLists();
+        reg.rebuild();
         if (situation == QLatin1String("none"))
             QVERIFY(reg.select(-1));
         else if (situation == QLatin1String("converter"))
@@ -120,7 +120,7 @@ private slots:
             ex.ports().at(0)->devcount = 1;
             QVERIFY(reg.select(2));
             ex.ports().at(0)->devcount = 0;
-            reg.FillDeviceLists();
+            reg.rebuild();
             QCOMPARE(reg.selectedIndex(), 0);
         } else
             QVERIFY(reg.select(1));
@@ -157,7 +157,7 @@ private slots:
         DeviceRegistry devices(&ex);
         DeviceTreeModel reg(&devices, nullptr);
         reg.setNamesLoader([&] { return DvsNamesFile(path).load(); });
-        reg.FillDeviceLists();
+        reg.rebuild();
         QCOMPARE(reg.selectedEntry()->text, QStringLiteral("Дверь"));
 
         ScriptedPrompt prompt;

@@ -54,7 +54,7 @@ private slots:
         SysLogModel m;
         m.setClock([when] { return when; });
         QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
-        m.AddSysEvent(QStringLiteral("Программа запущена"), SysColor::White);
+        m.addLine(QStringLiteral("Программа запущена"), SysColor::White);
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(m.rowCount(), 1);
         QCOMPARE(m.data(m.index(0), Qt::DisplayRole).toString(), line);
@@ -63,8 +63,8 @@ private slots:
     void colours()
     {
         SysLogModel m;
-        m.AddSysEvent(QStringLiteral("a"), SysColor::White);
-        m.AddSysEvent(QStringLiteral("b"), SysColor::Warning);
+        m.addLine(QStringLiteral("a"), SysColor::White);
+        m.addLine(QStringLiteral("b"), SysColor::Warning);
         QCOMPARE(m.data(m.index(0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
         QCOMPARE(m.data(m.index(1), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xB9, 0xB9));
         QCOMPARE(m.data(m.index(1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
@@ -79,8 +79,8 @@ private slots:
         SysEventView v;
         v.setLog(&m);
         v.resize(400, 103);
-        m.AddSysEvent(QStringLiteral("warn"), SysColor::Warning);
-        m.AddSysEvent(QStringLiteral("plain"), SysColor::White);
+        m.addLine(QStringLiteral("warn"), SysColor::Warning);
+        m.addLine(QStringLiteral("plain"), SysColor::White);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         QCOMPARE(v.sizeHintForRow(0), SysEventView::kLineHeight);
@@ -102,7 +102,7 @@ private slots:
         SysLogModel &m = log.m;
         SysEventView &v = log.v;
         for (int i = 0; i < 200; ++i)
-            m.AddSysEvent(QStringLiteral("line %1").arg(i), SysColor::White);
+            m.addLine(QStringLiteral("line %1").arg(i), SysColor::White);
         QCoreApplication::processEvents();
         const QRect last = v.visualRect(m.index(199));
         QVERIFY(v.viewport()->rect().contains(last));
@@ -118,11 +118,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&log.v));
         SysLogModel &m = log.m;
         SysEventView &v = log.v;
-        m.AddSysEvent(QStringLiteral("short"), SysColor::White);
+        m.addLine(QStringLiteral("short"), SysColor::White);
         const QString text = QStringLiteral("Добавлено новых ключей в таблицу: 1250, изменено ключей: 17, "
                                             "пропущено строк файла: 3");
-        m.AddSysEvent(text, SysColor::White);
-        m.AddSysEvent(QStringLiteral("short again"), SysColor::White);
+        m.addLine(text, SysColor::White);
+        m.addLine(QStringLiteral("short again"), SysColor::White);
         const QString whole = m.lineText(1);
         QCOMPARE(v.model()->index(1, 0).data(Qt::ToolTipRole).toString(), whole);
         const int needed = v.fontMetrics().horizontalAdvance(whole);
@@ -133,7 +133,7 @@ private slots:
                                     .arg(needed)));
         // The short lines that follow keep the width.
         for (int i = 0; i < 20; ++i)
-            m.AddSysEvent(QStringLiteral("line %1").arg(i), SysColor::White);
+            m.addLine(QStringLiteral("line %1").arg(i), SysColor::White);
         QCoreApplication::processEvents();
         QTest::qWait(50);
         QVERIFY(v.horizontalScrollBar()->maximum() + v.viewport()->width() >= needed);
@@ -146,9 +146,9 @@ private slots:
         ShownLog log;
         log.v.resize(600, 103);
         QVERIFY(QTest::qWaitForWindowExposed(&log.v));
-        log.m.AddSysEvent(QStringLiteral("a"), SysColor::White);
-        log.m.AddSysEvent(QStringLiteral("Устройство s/n:0012AB34 (fw: 1.02) подключено"), SysColor::Warning);
-        log.m.AddSysEvent(QStringLiteral("b"), SysColor::White);
+        log.m.addLine(QStringLiteral("a"), SysColor::White);
+        log.m.addLine(QStringLiteral("Устройство s/n:0012AB34 (fw: 1.02) подключено"), SysColor::Warning);
+        log.m.addLine(QStringLiteral("b"), SysColor::White);
         QTest::qWait(50);
         const QString whole = log.m.lineText(1);
         const int end = log.v.fontMetrics().horizontalAdvance(whole);
@@ -173,8 +173,8 @@ private slots:
         m.setClock([] { return QDateTime(QDate(2025, 12, 13), QTime(9, 5, 41)); });
         SysEventView v;
         v.setLog(&m);
-        m.AddSysEvent(QStringLiteral("first"), SysColor::White);
-        m.AddSysEvent(QStringLiteral("second"), SysColor::Warning);
+        m.addLine(QStringLiteral("first"), SysColor::White);
+        m.addLine(QStringLiteral("second"), SysColor::Warning);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
 

@@ -1,5 +1,5 @@
 // The wait dialog: elapsed and remaining times by the rate so far (driven by
-// an injected clock), "Прервать", and closing only through StopWait.
+// an injected clock), "Прервать", and closing only through stopWait.
 
 #include "waitdialog.h"
 
@@ -54,7 +54,7 @@ private slots:
         dlg.setMainWindow(&main);
         qint64 now = 1'000'000;
         dlg.setClock([&] { return now; });
-        dlg.StartWait(max, true);
+        dlg.startWait(max, true);
         QCOMPARE(part<QLabel>(dlg, "Label3")->text(), QStringLiteral("00:00"));
         QCOMPARE(part<QLabel>(dlg, "Label5")->text(), QStringLiteral("???"));
         QVERIFY(part<QTimer>(dlg, "Timer1")->isActive());
@@ -64,7 +64,7 @@ private slots:
         dlg.onClockTick();
         QCOMPARE(part<QLabel>(dlg, "Label3")->text(), elapsed);
         QCOMPARE(part<QLabel>(dlg, "Label5")->text(), remaining);
-        dlg.StopWait();
+        dlg.stopWait();
     }
 
     // Once shown, the remaining time keeps its last text while no estimate is possible.
@@ -73,7 +73,7 @@ private slots:
         WaitDialog dlg;
         qint64 now = 0;
         dlg.setClock([&] { return now; });
-        dlg.StartWait(100, false);
+        dlg.startWait(100, false);
         now = 10'000;
         part<QProgressBar>(dlg, "ProgressBar1")->setValue(40);
         dlg.onClockTick();
@@ -82,7 +82,7 @@ private slots:
         dlg.onClockTick();
         QCOMPARE(part<QLabel>(dlg, "Label3")->text(), QStringLiteral("01:40"));
         QCOMPARE(part<QLabel>(dlg, "Label5")->text(), QStringLiteral("00:15"));
-        dlg.StopWait();
+        dlg.stopWait();
     }
 
     void breakAndClose()
@@ -91,7 +91,7 @@ private slots:
         main.show();
         WaitDialog dlg;
         dlg.setMainWindow(&main);
-        dlg.StartWait(10, true);
+        dlg.startWait(10, true);
         QVERIFY(dlg.isVisible());
         QVERIFY(!main.isEnabled());
         QVERIFY(!dlg.canClose());
@@ -107,19 +107,19 @@ private slots:
         QVERIFY(dlg.breakRequested());
         QVERIFY(!part<QPushButton>(dlg, "Button1")->isEnabled());
 
-        dlg.StopWait();
+        dlg.stopWait();
         QVERIFY(!dlg.isVisible());
         QVERIFY(main.isEnabled());
         QVERIFY(!part<QTimer>(dlg, "Timer1")->isActive());
 
         // "Прервать" disabled when the operation can't be broken; a new start clears the request.
-        dlg.StartWait(5, false);
+        dlg.startWait(5, false);
         QVERIFY(!part<QPushButton>(dlg, "Button1")->isEnabled());
         QVERIFY(!dlg.breakRequested());
         QCOMPARE(part<QProgressBar>(dlg, "ProgressBar1")->maximum(), 5);
         QCOMPARE(part<QProgressBar>(dlg, "ProgressBar1")->value(), 0);
-        dlg.StopWait();
-        dlg.StopWait(); // not showing: nothing happens
+        dlg.stopWait();
+        dlg.stopWait(); // not showing: nothing happens
         QVERIFY(main.isEnabled());
     }
 
@@ -130,7 +130,7 @@ private slots:
         WaitDialog dlg;
         QString target = QStringLiteral("Устройство \"Ворота\" (0012AB38)");
         dlg.setTargetSource([&] { return target; });
-        dlg.StartWait(10, true);
+        dlg.startWait(10, true);
         QCOMPARE(part<QLabel>(dlg, "targetLabel")->text(), target);
         QVERIFY(part<QLabel>(dlg, "targetLabel")->isVisible());
         const QLabel *title = nullptr;
@@ -141,11 +141,11 @@ private slots:
         QVERIFY(title->geometry().bottom() < part<QLabel>(dlg, "targetLabel")->geometry().top());
         // The whole name fits.
         QVERIFY(part<QLabel>(dlg, "targetLabel")->width() >= part<QLabel>(dlg, "targetLabel")->fontMetrics().horizontalAdvance(target));
-        dlg.StopWait();
+        dlg.stopWait();
         target.clear();
-        dlg.StartWait(10, true);
+        dlg.startWait(10, true);
         QVERIFY(!part<QLabel>(dlg, "targetLabel")->isVisible());
-        dlg.StopWait();
+        dlg.stopWait();
     }
 };
 

@@ -192,7 +192,7 @@ ConfigPage::~ConfigPage() = default;
 
 bool ConfigPage::twoAp() const
 {
-    return door::isTwoAp(m_ctx.tree ? m_ctx.tree->getcurmode() : 0);
+    return door::isTwoAp(m_ctx.tree ? m_ctx.tree->selectedMode() : 0);
 }
 
 DoorPageView *ConfigPage::doorPage(AccessPoint ap) const
@@ -245,7 +245,7 @@ void ConfigPage::showMessages(const QStringList &messages)
 void ConfigPage::logWhite(const QString &text)
 {
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(text, SysColor::White);
+        m_ctx.log->addLine(text, SysColor::White);
 }
 
 void ConfigPage::report(const ops::OpError &e)
@@ -359,7 +359,7 @@ void ConfigPage::onSelectionChanged()
         m_shown.reset();
         return;
     }
-    const Shown now{*sn, m_ctx.tree->getcurtype(), m_ctx.tree->getcurmode()};
+    const Shown now{*sn, m_ctx.tree->selectedType(), m_ctx.tree->selectedMode()};
     if (m_shown && *m_shown == now)
         return;
     selectPage();
@@ -370,12 +370,12 @@ void ConfigPage::selectPage()
     if (!m_ctx.tree || !m_ctx.tree->selectedEntry())
         return;
     if (const std::optional<quint32> sn = m_ctx.tree->selectedSerial())
-        m_shown = Shown{*sn, m_ctx.tree->getcurtype(), m_ctx.tree->getcurmode()};
-    const quint16 type = m_ctx.tree->getcurtype();
+        m_shown = Shown{*sn, m_ctx.tree->selectedType(), m_ctx.tree->selectedMode()};
+    const quint16 type = m_ctx.tree->selectedType();
     if (m_keyTypes)
         m_keyTypes(type);
     syncFromWidgets();
-    const PageChoice pc = door::selectPage(type, m_ctx.tree->getcurmode(), m_firstDoor, m_secondDoor);
+    const PageChoice pc = door::selectPage(type, m_ctx.tree->selectedMode(), m_firstDoor, m_secondDoor);
     switch (pc.page) {
     case PageChoice::Page::Converter:
         m_apSelector->setVisible(false);

@@ -128,7 +128,7 @@ ConverterPageView::ConverterPageView(const AppContext &ctx, QWidget *parent)
     v->addStretch(1);
     v->addWidget(m_defaultsLink);
 
-    setTypingAllowed(ctx.settings && ctx.settings->editprefixenable());
+    setTypingAllowed(ctx.settings && ctx.settings->sequenceTypingAllowed());
     repaintAll();
 }
 

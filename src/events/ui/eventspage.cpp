@@ -158,7 +158,7 @@ void EventsPage::saveTable()
         return;
     }
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(QStringLiteral("События успешно сохранены в файл \"") + path + QStringLiteral("\""),
+        m_ctx.log->addLine(QStringLiteral("События успешно сохранены в файл \"") + path + QStringLiteral("\""),
                                SysColor::White);
 }
 

@@ -84,7 +84,7 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     bar->addWidget(m_renameButton);
     bar->addWidget(m_signalButton);
     m_keyTable = new KeyTablePanel(ctx, this);
-    m_keyTable->setDeviceTypeSource([&ctx] { return ctx.tree ? ctx.tree->getcurtype() : quint16(0); });
+    m_keyTable->setDeviceTypeSource([&ctx] { return ctx.tree ? ctx.tree->selectedType() : quint16(0); });
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(bar);
@@ -227,7 +227,7 @@ void KeysPage::showProgress(int position, int maximum)
 void KeysPage::logWhite(const QString &text)
 {
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(text, SysColor::White);
+        m_ctx.log->addLine(text, SysColor::White);
 }
 
 } // namespace kesta

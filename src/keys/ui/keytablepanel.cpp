@@ -590,7 +590,7 @@ void KeyTablePanel::loadKeysFromFile()
     }
     refreshCount();
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(QStringLiteral("Ключи в кол-ве ") + QString::number(m_model->total())
+        m_ctx.log->addLine(QStringLiteral("Ключи в кол-ве ") + QString::number(m_model->total())
                                    + QStringLiteral(" считаны из файла") + keys::keyFileLoadNotes(load),
                                SysColor::White);
 }
@@ -633,7 +633,7 @@ void KeyTablePanel::saveKeysToFile()
         return;
     }
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(QStringLiteral("Ключи успешно сохранены в файл \"") + path + QLatin1Char('"'),
+        m_ctx.log->addLine(QStringLiteral("Ключи успешно сохранены в файл \"") + path + QLatin1Char('"'),
                                SysColor::White);
 }
 

@@ -71,12 +71,12 @@ public:
         : m_wait(wait)
     {
         if (m_wait)
-            m_wait->StartWait(max, true);
+            m_wait->startWait(max, true);
     }
     ~WaitScope()
     {
         if (m_wait)
-            m_wait->StopWait();
+            m_wait->stopWait();
     }
     WaitScope(const WaitScope &) = delete;
     WaitScope &operator=(const WaitScope &) = delete;
@@ -243,7 +243,7 @@ void ServicePage::sortKeyList()
     const QStringList sorted = keys::sortKeyLines(lines);
     const qint64 ms = clock.elapsed();
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(QStringLiteral("{SORT} ") + QString::number(ms), SysColor::White);
+        m_ctx.log->addLine(QStringLiteral("{SORT} ") + QString::number(ms), SysColor::White);
     m_keyList->setPlainText(sorted.join(QLatin1Char('\n')));
 }
 
@@ -258,7 +258,7 @@ std::optional<quint32> ServicePage::startOperation()
 void ServicePage::logDone()
 {
     if (m_ctx.log)
-        m_ctx.log->AddSysEvent(kDone, SysColor::White);
+        m_ctx.log->addLine(kDone, SysColor::White);
 }
 
 void ServicePage::reportResult(const std::optional<Reply> &reply)

@@ -28,7 +28,7 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &name
             prompt->information(ops::noDeviceText());
         return Result::NoSelection;
     }
-    if (tree->getcurtype() == proto::type::Converter || !entry->data) {
+    if (tree->selectedType() == proto::type::Converter || !entry->data) {
         if (prompt)
             prompt->information(ops::notApplicableText());
         return Result::NotApplicable;
@@ -48,7 +48,7 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &name
     if (!renamed) {
         const ops::OpError &e = renamed.error();
         if (ctx.log && !e.detail.isEmpty())
-            ctx.log->AddSysEvent(e.detail, SysColor::Warning);
+            ctx.log->addLine(e.detail, SysColor::Warning);
         prompt->information(ops::errorText(e));
         switch (e.refusal) {
         case ops::Refusal::InvalidName:
@@ -59,7 +59,7 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &name
             return Result::WriteFailed;
         }
     }
-    tree->FillDeviceLists();
+    tree->rebuild();
     return Result::Renamed;
 }
 

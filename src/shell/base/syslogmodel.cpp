@@ -23,7 +23,7 @@ QColor SysLogModel::toColor(SysColor colour)
     return QColor::fromRgb(QRgb(quint32(colour)));
 }
 
-void SysLogModel::AddSysEvent(const QString &text, SysColor colour)
+void SysLogModel::addLine(const QString &text, SysColor colour)
 {
     const int row = int(m_lines.size());
     beginInsertRows(QModelIndex(), row, row);

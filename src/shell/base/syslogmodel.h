@@ -1,6 +1,6 @@
 #pragma once
 // The system message log: time-stamped lines with a background colour,
-// appended by every part of the program through AddSysEvent. Lives only in
+// appended by every part of the program through addLine. Lives only in
 // memory for the length of the run.
 
 #include "syslog.h"
@@ -23,7 +23,7 @@ public:
     // Source of "now"; the local clock unless a test hands in its own.
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
-    void AddSysEvent(const QString &text, SysColor colour) override;
+    void addLine(const QString &text, SysColor colour) override;
 
     // "13.12.2025 9:05:41"; at exactly midnight only the date.
     static QString formatStamp(const QDateTime &when);

@@ -11,12 +11,12 @@ class WaitProgress
 public:
     virtual ~WaitProgress() = default;
     // Shows the dialog without blocking; the rest of the program is disabled.
-    virtual void StartWait(int max, bool canbreak) = 0;
+    virtual void startWait(int max, bool canbreak) = 0;
     // Closes the dialog and enables the program again.
-    virtual void StopWait() = 0;
+    virtual void stopWait() = 0;
     // Moves the progress bar (0 … max).
     virtual void setPosition(int position) = 0;
-    // The operator pressed the break button since StartWait.
+    // The operator pressed the break button since startWait.
     virtual bool breakRequested() const = 0;
 };
 

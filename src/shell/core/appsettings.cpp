@@ -143,7 +143,7 @@ void AppSettings::read()
         return std::nullopt;
     };
 
-    m_editprefixenable = lookup(QStringLiteral("main"), QStringLiteral("editprefixenable")).value_or(QStringLiteral("0"))
+    m_sequenceTypingAllowed = lookup(QStringLiteral("main"), QStringLiteral("editprefixenable")).value_or(QStringLiteral("0"))
                          == QLatin1String("1");
     m_passphrase = lookup(QStringLiteral("names"), QStringLiteral("passphrase")).value_or(kDefaultPassphrase);
     m_serverUnit = lookup(QStringLiteral("server"), QStringLiteral("unit")).value_or(kDefaultServerUnit);

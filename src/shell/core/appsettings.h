@@ -38,7 +38,7 @@ public:
     // True when the files live in one folder (next to the program or KESTACAN_HOME).
     bool portable() const { return m_portable; }
 
-    bool editprefixenable() const { return m_editprefixenable; }
+    bool sequenceTypingAllowed() const { return m_sequenceTypingAllowed; }
     QString passphrase() const { return m_passphrase; }
     QString serverUnit() const { return m_serverUnit; }
 
@@ -75,7 +75,7 @@ private:
     QString m_dataDir;
     bool m_portable = false;
     QStringList m_problems;
-    bool m_editprefixenable = false;
+    bool m_sequenceTypingAllowed = false;
     QString m_passphrase = kDefaultPassphrase;
     QString m_serverUnit = kDefaultServerUnit;
 };

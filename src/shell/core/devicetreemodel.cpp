@@ -13,7 +13,7 @@ DeviceTreeModel::DeviceTreeModel(DeviceRegistry *devices, Discovery *discovery, 
 {
     connect(m_devices, &DeviceRegistry::deviceModeChanged, this, &DeviceTreeModel::onDeviceModeChanged);
     if (m_disc) {
-        connect(m_disc, &Discovery::devicesChanged, this, &DeviceTreeModel::FillDeviceLists);
+        connect(m_disc, &Discovery::devicesChanged, this, &DeviceTreeModel::rebuild);
         connect(m_disc, &Discovery::adapterRegistered, this, [this] {
             if (count() == 1)
                 emit singleEntryConnected();
@@ -64,7 +64,7 @@ std::vector<DeviceEntry> DeviceTreeModel::buildEntries(const std::vector<DeviceN
     return out;
 }
 
-void DeviceTreeModel::FillDeviceLists()
+void DeviceTreeModel::rebuild()
 {
     m_names = DeviceNames(m_loadNames ? m_loadNames() : std::vector<dvsname>{});
     const std::optional<quint32> remembered = selectedSerial();
@@ -128,13 +128,13 @@ std::optional<DeviceInfo> DeviceTreeModel::selectedInfo() const
     return sn ? m_devices->find(*sn) : std::nullopt;
 }
 
-quint16 DeviceTreeModel::getcurtype() const
+quint16 DeviceTreeModel::selectedType() const
 {
     const std::optional<DeviceInfo> d = selectedInfo();
     return d ? d->type : 0;
 }
 
-quint8 DeviceTreeModel::getcurmode() const
+quint8 DeviceTreeModel::selectedMode() const
 {
     const std::optional<DeviceInfo> d = selectedInfo();
     return d ? d->mode : 0;

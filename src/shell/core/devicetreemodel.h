@@ -49,7 +49,7 @@ public:
     DeviceRegistry *devices() const { return m_devices; }
 
     // Rebuilds the name table and the entries; keeps the selection where possible.
-    void FillDeviceLists();
+    void rebuild();
 
     const std::vector<DeviceEntry> &entries() const { return m_entries; }
     const DeviceNames &names() const { return m_names; }
@@ -60,8 +60,8 @@ public:
     const DeviceEntry *selectedEntry() const;
     std::optional<quint32> selectedSerial() const;
 
-    quint16 getcurtype() const;
-    quint8 getcurmode() const;
+    quint16 selectedType() const;
+    quint8 selectedMode() const;
     QString getdvsname(const QString &serialHex) const { return m_names.getdvsname(serialHex); }
     QString nameFor(quint32 serial) const { return m_names.nameFor(serial); }
 

@@ -4,8 +4,6 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace kesta {
@@ -18,24 +16,9 @@ const QString kManagerIface = QStringLiteral("org.freedesktop.systemd1.Manager")
 const QString kUnitIface = QStringLiteral("org.freedesktop.systemd1.Unit");
 const QString kPropsIface = QStringLiteral("org.freedesktop.DBus.Properties");
 
-// The reply to msg, waited for with the event loop running.
-QDBusMessage callWithLoop(const QDBusConnection &bus, const QDBusMessage &msg, int timeoutMs)
-{
-    QDBusPendingCallWatcher watcher(bus.asyncCall(msg, timeoutMs));
-    if (!watcher.isFinished()) {
-        QEventLoop loop;
-        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return watcher.reply();
-}
-
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+// How long the stop request may wait for its answer (the operator may be
+// asked for a password first).
+constexpr int kStopCallTimeoutMs = 120000;
 
 QString describe(const QDBusMessage &reply)
 {
@@ -115,37 +98,51 @@ bool SystemdServiceManager::isRunning()
     return state && *state == QLatin1String("active");
 }
 
-ServiceManager::StopResult SystemdServiceManager::stop()
+void SystemdServiceManager::stop()
 {
     m_error.clear();
     const auto path = unitPath();
-    if (!path)
-        return StopResult::NotStopped;
+    if (!path) {
+        emit stopFinished(StopResult::NotStopped);
+        return;
+    }
 
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, *path, kUnitIface, QStringLiteral("Stop"));
     msg << QStringLiteral("replace");
-    // Lets a desktop authentication agent ask for the password; the call then
-    // waits for the operator, so the event loop keeps running meanwhile.
+    // Lets a desktop authentication agent ask for the password; the answer
+    // comes when the operator is done.
     msg.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = callWithLoop(m_bus, msg, 120000);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        m_error = describe(reply);
-        return StopResult::Refused;
-    }
-
-    const QDeadlineTimer deadline(m_stopTimeout);
-    for (;;) {
-        const auto state = activeState(*path);
-        if (!state)
-            return StopResult::NotStopped;
-        if (*state == QLatin1String("inactive") || *state == QLatin1String("failed"))
-            return StopResult::Stopped;
-        if (deadline.hasExpired()) {
-            m_error = QStringLiteral("still %1 after %2 ms").arg(*state).arg(m_stopTimeout);
-            return StopResult::NotStopped;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(msg, kStopCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, unit = *path] {
+        watcher->deleteLater();
+        const QDBusMessage reply = watcher->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            m_error = describe(reply);
+            emit stopFinished(StopResult::Refused);
+            return;
         }
-        pause(m_pollInterval);
+        m_stopDeadline = QDeadlineTimer(m_stopTimeout);
+        checkStopped(unit);
+    });
+}
+
+void SystemdServiceManager::checkStopped(const QString &path)
+{
+    const auto state = activeState(path);
+    if (!state) {
+        emit stopFinished(StopResult::NotStopped);
+        return;
     }
+    if (*state == QLatin1String("inactive") || *state == QLatin1String("failed")) {
+        emit stopFinished(StopResult::Stopped);
+        return;
+    }
+    if (m_stopDeadline.hasExpired()) {
+        m_error = QStringLiteral("still %1 after %2 ms").arg(*state).arg(m_stopTimeout);
+        emit stopFinished(StopResult::NotStopped);
+        return;
+    }
+    QTimer::singleShot(m_pollInterval, this, [this, path] { checkStopped(path); });
 }
 
 } // namespace kesta
