@@ -101,7 +101,8 @@ int main(int argc, char **argv)
 
     const int rate = 10000;
     const int seconds = 5;
-    const qint64 before = console.traceView->linesAdded();
+    TraceView *const traceView = console.findChild<TraceView *>();
+    const qint64 before = traceView->linesAdded();
     site.sim.command(QStringLiteral("stream 0012AB00 %1 0201").arg(rate));
     stalls.start();
     sender.start();
@@ -114,10 +115,10 @@ int main(int argc, char **argv)
     stalls.stop();
     const double elapsed = run.nsecsElapsed() / 1e9;
     site.sim.command(QStringLiteral("stream 0012AB00 off"));
-    console.traceView->flush();
-    const qint64 shown = console.traceView->linesAdded() - before;
+    traceView->flush();
+    const qint64 shown = traceView->linesAdded() - before;
     std::printf("streamed for %.1f s: %lld lines shown, %d of %d commands answered, %d lines in the view\n", elapsed,
-                static_cast<long long>(shown), answered, commands, console.traceView->lineCount());
+                static_cast<long long>(shown), answered, commands, traceView->lineCount());
     metric("console_lines_per_s", shown / elapsed);
     metric("console_max_ui_stall_ms", stalls.maxMs());
     return 0;
