@@ -71,7 +71,7 @@ int runEvents(CliCore &core, const QStringList &args)
     });
     // Events that arrive while the adapters are being connected count too.
     core.connectAdapters();
-    if (core.exchange().ports().count() == 0 && !done) {
+    if (core.registry().adapterCount() == 0 && !done) {
         core.setInterruptHandler({});
         core.exchange().setEventHook({});
         core.err() << "Адаптеры не найдены\n";
@@ -89,7 +89,7 @@ int runEvents(CliCore &core, const QStringList &args)
                          if (!core.options().verbose)
                              core.warn(QStringLiteral("Устройство s/n:") + serialhex(serial)
                                        + QStringLiteral(" отключено от ") + portname);
-                         if (core.exchange().ports().count() == 0 && !done) {
+                         if (core.registry().adapterCount() == 0 && !done) {
                              core.warn(QStringLiteral("Все адаптеры отключены: ") + lost.join(QStringLiteral(", ")));
                              rc = ExitNoAnswer;
                              done = true;

@@ -24,16 +24,17 @@ struct State
         static char name[] = "fuzz";
         static char *argv[] = {name, nullptr};
         app = new QCoreApplication(argc, argv);
-        ex = new kesta::ComExchange(&log);
+        ex = new kesta::ComExchange(&site, &log);
         port = new QSerialPort;
         ex->attachPort(port, 0x00A1B2C3);
         ex->setEventHook([](const QString &tags, const QDateTime &) { (void)kesta::gettagvalue(0x05, tags, false); });
-        auto rec = std::make_unique<kesta::TComConnect>();
-        rec->hubmode = 1;
-        rec->serial = 0x00A1B2C3;
-        ex->ports().append(std::move(rec));
+        auto hub = std::make_unique<kesta::Adapter>();
+        hub->kind = kesta::Adapter::Kind::Hub;
+        hub->serial = 0x00A1B2C3;
+        site.addAdapter(std::move(hub));
     }
     NullLog log;
+    kesta::DeviceRegistry site;
     QCoreApplication *app;
     kesta::ComExchange *ex;
     QSerialPort *port;

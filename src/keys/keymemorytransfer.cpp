@@ -172,9 +172,9 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
 
     // The adapter that reaches the device: when its port fails, the write
     // says so rather than blaming the answer.
-    const TComConnect *adapter = m_ex.ports().findReaching(serial);
-    const QPointer<QSerialPort> port = adapter ? adapter->com : nullptr;
-    const QString portName = adapter ? adapter->portname : QString();
+    const Adapter *adapter = m_ex.registry().adapterReaching(serial);
+    const QPointer<QSerialPort> port = adapter ? adapter->port : nullptr;
+    const QString portName = adapter ? adapter->portName : QString();
     const quint32 adapterSerial = adapter ? adapter->serial : 0;
     bool lost = false;
     const QMetaObject::Connection watch = connect(&m_ex, &ComExchange::portLost, this, [&](QSerialPort *p) {

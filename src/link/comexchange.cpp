@@ -13,17 +13,15 @@
 
 namespace kesta {
 
-ComExchange::ComExchange(SysLogSink *log, QObject *parent)
+ComExchange::ComExchange(DeviceRegistry *registry, SysLogSink *log, QObject *parent)
     : QObject(parent)
+    , m_registry(registry)
     , m_log(log)
 {
     m_waitTimer.setSingleShot(true);
 }
 
-ComExchange::~ComExchange()
-{
-    m_ports.clear();
-}
+ComExchange::~ComExchange() = default;
 
 void ComExchange::attachPort(QSerialPort *port, quint32 adapterSerial)
 {
@@ -178,31 +176,31 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
     QString expectedSender = sn;
     bool hubItself = false;
     QPointer<QSerialPort> target;
-    for (int i = 0; i < m_ports.count(); ++i) {
-        TComConnect *rec = m_ports.at(i);
+    for (int i = 0; i < m_registry->adapterCount(); ++i) {
+        const Adapter *rec = &m_registry->adapterAt(i);
         QString frame;
-        if (rec->hubmode == 1 && serial == rec->serial) {
+        if (rec->isHub() && serial == rec->serial) {
             frame = directFrame;
             tracepacket(text, QStringLiteral("00000000"), TraceDir::Tx);
             expectedSender = QStringLiteral("00000000");
             hubItself = true;
-        } else if (rec->hubmode == 1 && rec->hasDevice(serial)) {
+        } else if (rec->isHub() && rec->hasDevice(serial)) {
             frame = routedFrame;
             tracepacket(routedPayload, sn, TraceDir::Tx);
-        } else if (rec->hubmode == 0 && rec->hasDevice(serial)) {
+        } else if (!rec->isHub() && rec->hasDevice(serial)) {
             frame = directFrame;
             tracepacket(text, sn, TraceDir::Tx);
         } else {
             continue;
         }
-        if (!rec->com || !rec->com->isOpen())
+        if (!rec->port || !rec->port->isOpen())
             return {};
-        if (!writeFrame(rec->com, hextobytes(frame))) {
-            qCDebug(logLink).noquote() << "TX" << rec->portname << frame << "refused by the port";
+        if (!writeFrame(rec->port, hextobytes(frame))) {
+            qCDebug(logLink).noquote() << "TX" << rec->portName << frame << "refused by the port";
             return {};
         }
-        qCDebug(logLink).noquote() << "TX" << rec->portname << frame;
-        target = rec->com;
+        qCDebug(logLink).noquote() << "TX" << rec->portName << frame;
+        target = rec->port;
         break;
     }
     if (!target) {
@@ -363,9 +361,7 @@ void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
             if (m_log)
                 m_log->AddSysEvent(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialhex(ctx.serial),
                                    SysColor::White);
-            for (const auto &rec : m_ports)
-                if (rec->serial == ctx.serial)
-                    rec->updatetable = 1;
+            m_registry->setTableStale(ctx.serial, true);
             emit deviceTableNotice(ctx.serial);
         }
         return;

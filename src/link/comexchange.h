@@ -9,7 +9,7 @@
 #include "answerqueue.h"
 #include "frameassembler.h"
 #include "syslog.h"
-#include "tcomconnectlist.h"
+#include "deviceregistry.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -35,11 +35,11 @@ public:
     // Takes the tag list of one event and its time of arrival.
     using EventHook = std::function<void(const QString &tagList, const QDateTime &arrival)>;
 
-    explicit ComExchange(SysLogSink *log, QObject *parent = nullptr);
+    // Commands are routed to the adapters the registry holds.
+    ComExchange(DeviceRegistry *registry, SysLogSink *log, QObject *parent = nullptr);
     ~ComExchange() override;
 
-    TComConnectList &ports() { return m_ports; }
-    const TComConnectList &ports() const { return m_ports; }
+    DeviceRegistry &registry() const { return *m_registry; }
     AnswerQueue &queue() { return m_queue; }
 
     void setKeyBlockHook(KeyBlockHook h) { m_keyBlock = std::move(h); }
@@ -98,7 +98,7 @@ public:
 
 signals:
     void traced(const QString &text, const QString &label, kesta::TraceDir dir);
-    // A hub reported that its device table changed; updatetable is already 1.
+    // A hub reported that its device table changed; its table is marked stale already.
     void deviceTableNotice(quint32 hubSerial);
     // An open port failed (adapter unplugged); the port is closed already.
     void portLost(QSerialPort *port);
@@ -124,8 +124,8 @@ private:
     // whether the (last) answer came.
     QString transact(const QString &text, int timeout, quint32 serial, const AnswerSink *each, bool *complete);
 
+    DeviceRegistry *m_registry;
     SysLogSink *m_log;
-    TComConnectList m_ports;
     AnswerQueue m_queue;
     QHash<QSerialPort *, PortCtx> m_ctx;
     KeyBlockHook m_keyBlock;

@@ -6,6 +6,7 @@
 // device trees, read a lone device's configuration) is the shell's business.
 
 #include "comexchange.h"
+#include "deviceregistry.h"
 #include "portenumerator.h"
 
 #include <QObject>
@@ -27,30 +28,32 @@ public:
     static constexpr int kModeQuestionMs = 200;
     static constexpr int kTableMs = 2000;
 
-    Discovery(ComExchange *exchange, PortEnumerator *ports, SysLogSink *log, QObject *parent = nullptr);
+    Discovery(ComExchange *exchange, DeviceRegistry *registry, PortEnumerator *ports, SysLogSink *log,
+              QObject *parent = nullptr);
 
     // Connection mode (not saved between runs) and the port it names in modes 1 and 2.
     void setConnectMode(ConnectMode mode, const QString &portname = {});
-    ConnectMode connectmode() const { return m_mode; }
+    ConnectMode connectMode() const { return m_mode; }
     QString chosenPort() const { return m_port; }
 
-    QTimer &ScanCOMTimer() { return m_scanTimer; }
-    QTimer &updatedvslist() { return m_refreshTimer; }
     PortEnumerator *enumerator() const { return m_enum; }
 
-    bool iscomconnect(const QString &portname) const;
-    // One scan (ScanCOMTimer). Deferred while an exchange waits.
+    // True when an adapter is registered on this port.
+    bool isConnected(const QString &portName) const;
+    // One scan of the ports the connection mode names. Deferred while an
+    // exchange waits.
     void scan();
     // Probes the given ports now (no timer handling); returns the number registered.
     int probePorts(const QStringList &names);
-    void onAfterOpen(QSerialPort *port);
-    void readdevicetable(TComConnect *rec);
-    // Reads the table of every hub whose table is stale (updatetable 1).
+    // Opens one port, asks what is behind it and registers the adapter that
+    // answers; false when the port was passed over (the log says why).
+    bool probe(const QString &portName);
+    // Reads a hub's device table and asks each door controller in it for its
+    // access-point mode. The adapter may go while the reads wait; it is
+    // looked up again by its serial after each.
+    void readDeviceTable(const Adapter &hub);
+    // Reads the table of every hub whose table is stale.
     void readStaleTables();
-    // The device-list refresh after a hub's notice (updatedvslist timer).
-    void refreshDeviceLists();
-    // After an adapter has gone: the new adapter count and a rebuild (not while closing).
-    void afterRemoval();
     // Removal path for a vanished port.
     void removePort(const QString &portname);
     // Rebuild of the device lists: stale hub tables are read, then
@@ -70,8 +73,6 @@ public:
         m_scanTimer.stop();
         m_refreshTimer.stop();
     }
-
-    void setClosing(bool closing) { m_closing = closing; }
     bool closing() const { return m_closing; }
 
 
@@ -92,6 +93,24 @@ signals:
     void adapterRemoved(quint32 serial, const QString &portname);
 
 private:
+    // The steps of a probe.
+    QSerialPort *openPort(const QString &portName);
+    // Sends the information request and waits for the answer; "" when none
+    // came (the log says why).
+    QString askInformation(QSerialPort *port, const QString &portName);
+    // The adapter the information answer describes, or null when it is none.
+    std::unique_ptr<Adapter> adapterFromAnswer(const QString &portName, const QString &info);
+    void registerAdapter(std::unique_ptr<Adapter> adapter, QSerialPort *port, const QString &info);
+    // Drops a port that was passed over.
+    void dropPort(QSerialPort *port);
+    void sendInformationRequest(QSerialPort *port);
+    // Asks a door controller behind a hub for its access-point mode.
+    void askAccessPointMode(quint32 hubSerial, quint32 deviceSerial);
+
+    // The device-list refresh after a hub's notice.
+    void refreshDeviceLists();
+    // After an adapter has gone: the new adapter count and a rebuild (not while closing).
+    void afterRemoval();
     // Logs, in the warning colour, why a port was passed over; once per port
     // and reason (a port that then registers is forgotten).
     void passOver(const QString &portname, const QString &why);
@@ -101,6 +120,7 @@ private:
     void runDeferred();
 
     ComExchange *m_ex;
+    DeviceRegistry *m_registry;
     PortEnumerator *m_enum;
     SysLogSink *m_log;
     ConnectMode m_mode = ConnectMode::Auto;

@@ -56,7 +56,7 @@ void ConnectionDialog::showEvent(QShowEvent *e)
 
 void ConnectionDialog::showCurrent()
 {
-    const int mode = m_disc ? int(m_disc->connectmode()) : 0;
+    const int mode = m_disc ? int(m_disc->connectMode()) : 0;
     if (ComboBox1->currentIndex() != mode)
         ComboBox1->setCurrentIndex(mode); // runs showMode
     else

@@ -74,19 +74,19 @@ void TestExchange::discoveryOfSite()
 {
     Link l(QString::fromLatin1(kSite));
     QVERIFY2(l.start(), qPrintable(l.sim.errorString()));
-    QCOMPARE(l.ex.ports().count(), 3);
+    QCOMPARE(l.devices.adapterCount(), 3);
 
-    const TComConnect *hub = l.ex.ports().findBySerial(kHub);
+    const Adapter *hub = l.devices.adapter(kHub);
     QVERIFY(hub);
-    QCOMPARE(hub->hubmode, quint8(1));
-    QCOMPARE(hub->devcount, quint8(3));
-    QCOMPARE(hub->updatetable, quint8(0));
-    QCOMPARE(hub->devsn[0], kDoor2);
-    QCOMPARE(hub->devti[0], quint16(260));
-    QCOMPARE(hub->devmd[0], quint8(2)); // asked through the watch
-    QCOMPARE(hub->devmd[1], quint8(1));
-    QCOMPARE(hub->devmd[2], quint8(0)); // 261 is not asked
-    QCOMPARE(hub->devpn[1], quint8(2));
+    QVERIFY(hub->isHub());
+    QCOMPARE(int(hub->devices.size()), 3);
+    QVERIFY(!hub->tableStale);
+    QCOMPARE(hub->devices[0].serial, kDoor2);
+    QCOMPARE(hub->devices[0].type, quint16(260));
+    QCOMPARE(hub->devices[0].accessPointMode, quint8(2)); // asked through the watch
+    QCOMPARE(hub->devices[1].accessPointMode, quint8(1));
+    QCOMPARE(hub->devices[2].accessPointMode, quint8(0)); // 261 is not asked
+    QCOMPARE(hub->devices[1].hubTableByte, quint8(2));
 
     const QString hubPort = l.sim.portOf(kHub);
     QVERIFY(l.log.contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: 1.02 - HUB) подключено на ") + hubPort));
@@ -235,7 +235,7 @@ void TestExchange::unplugDuringWait()
     QCOMPARE(l.ex.SendToComPort("0101", 5000, kDoor2), QString());
     QVERIFY2(t.elapsed() < 2000, "the wait did not end with the port");
     QTRY_VERIFY(l.log.contains(QStringLiteral("Устройство s/n:00A1B2C3 отключено от ") + port));
-    QCOMPARE(l.ex.ports().count(), 2);
+    QCOMPARE(l.devices.adapterCount(), 2);
     QCOMPARE(l.reg.entries().front().text, QString("00C0FFEE"));
     QCOMPARE(l.reg.selectedSerial(), std::optional<quint32>(kDirect)); // selection moved to the first entry
     // The others still answer.
@@ -269,10 +269,10 @@ void TestExchange::deviceTableNotice()
     QVERIFY(l.sim.command(QStringLiteral("add 00A1B2C3 0012AB40 263 2")).startsWith("ok"));
     QVERIFY(l.sim.command(QStringLiteral("notice 00A1B2C3")).startsWith("ok"));
     QTRY_VERIFY(l.log.contains(QStringLiteral("Обновлён список устройств RAV2IDI_00A1B2C3")));
-    QTRY_COMPARE(int(l.ex.ports().findBySerial(kHub)->devcount), 4);
-    const TComConnect *hub = l.ex.ports().findBySerial(kHub);
-    QCOMPARE(hub->devsn[3], quint32(0x0012AB40));
-    QCOMPARE(hub->devmd[3], quint8(2));
+    QTRY_COMPARE(int(l.devices.adapter(kHub)->devices.size()), 4);
+    const Adapter *hub = l.devices.adapter(kHub);
+    QCOMPARE(hub->devices[3].serial, quint32(0x0012AB40));
+    QCOMPARE(hub->devices[3].accessPointMode, quint8(2));
     QCOMPARE(int(l.reg.entries().size()), 7);
 }
 
@@ -287,7 +287,7 @@ void TestExchange::refreshDeferredWhileWaiting()
     const QString answer = l.ex.SendToComPort("0E01", 2000, kDoor2);
     QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(kDoor2));
     QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 0")).startsWith("ok"));
-    QTRY_COMPARE(int(l.ex.ports().findBySerial(kHub)->updatetable), 0);
+    QTRY_VERIFY(!l.devices.adapter(kHub)->tableStale);
 }
 
 void TestExchange::eventsReachTheHook()
@@ -380,7 +380,7 @@ void TestExchange::rawCommandGetsEveryAnswer()
     QVERIFY(l.sim.command(QStringLiteral("silence 0012AB34 off")).startsWith("ok"));
     // Afterwards information answers are discovery's again: a new adapter registers.
     QVERIFY(l.sim.command(QStringLiteral("unplug 00C0FFEE")).startsWith("ok"));
-    QTRY_COMPARE(l.ex.ports().count(), 2);
+    QTRY_COMPARE(l.devices.adapterCount(), 2);
     const QString replugged = l.sim.command(QStringLiteral("replug 00C0FFEE"));
     const QString port = replugged.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 2, 2);
     QVERIFY2(port.startsWith(QLatin1String("/dev/")), qPrintable(replugged));

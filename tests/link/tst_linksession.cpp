@@ -59,8 +59,8 @@ void TestLinkSession::scanRegistersAndStops()
     QSignalSpy count(&l.disc, &Discovery::adapterCountChanged);
     l.session.startScanning();
     QVERIFY(l.disc.scanning());
-    QTRY_COMPARE_WITH_TIMEOUT(l.ex.ports().count(), 2, 10000);
-    QVERIFY(l.ex.ports().findReaching(kDoor));
+    QTRY_COMPARE_WITH_TIMEOUT(l.devices.adapterCount(), 2, 10000);
+    QVERIFY(l.devices.adapterReaching(kDoor));
     QVERIFY(!count.isEmpty());
     l.session.stopScanning();
     QVERIFY(!l.disc.scanning());
@@ -93,12 +93,12 @@ void TestLinkSession::closeLetsGoOfEveryPort()
         // The hub keeps quiet: the wait is still under way when close() comes.
         QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
         QTimer::singleShot(50, &l.session, [&] {
-            for (const auto &rec : l.ex.ports())
-                open << rec->com;
+            for (int i = 0; i < l.devices.adapterCount(); ++i)
+                open << l.devices.adapterAt(i).port;
             l.session.close();
             QVERIFY(l.ex.isBusy());
             // The records stay while the wait uses them, their ports closed.
-            QCOMPARE(l.ex.ports().count(), 2);
+            QCOMPARE(l.devices.adapterCount(), 2);
             for (QSerialPort *port : std::as_const(open))
                 QVERIFY(!port->isOpen());
         });
@@ -106,7 +106,7 @@ void TestLinkSession::closeLetsGoOfEveryPort()
         QCOMPARE(open.size(), 2);
     } else {
         l.session.close();
-        QCOMPARE(l.ex.ports().count(), 0);
+        QCOMPARE(l.devices.adapterCount(), 0);
     }
     QCOMPARE(closed.count(), 1);
     QVERIFY(l.session.isClosed());
@@ -133,14 +133,14 @@ void TestLinkSession::shutDownKeepsRecordsAWaitUses()
     t.start();
     QCOMPARE(l.ex.SendToComPort("0101", 300, kDoor), QString());
     QVERIFY(t.elapsed() >= 250);
-    QCOMPARE(l.ex.ports().count(), 2);
+    QCOMPARE(l.devices.adapterCount(), 2);
     QVERIFY(l.disc.closing());
     QVERIFY(closed.isEmpty());
     QVERIFY(!l.session.isClosed());
     // The records go with close(), which closes their ports.
     l.session.close();
-    for (const auto &rec : l.ex.ports())
-        QVERIFY(!rec->com || !rec->com->isOpen());
+    for (int i = 0; i < l.devices.adapterCount(); ++i)
+        QVERIFY(!l.devices.adapterAt(i).port || !l.devices.adapterAt(i).port->isOpen());
     QCOMPARE(closed.count(), 1);
 }
 
