@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSerialPort>
+#include "seriallinkport.h"
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTextStream>
@@ -161,9 +161,9 @@ int main(int argc, char **argv)
     BarePty echoPeer;
     DeviceRegistry echoSite;
     ComExchange exEcho(&echoSite, &log);
-    auto *echoPort = new QSerialPort(echoPeer.slaveName());
+    auto *echoPort = new SerialLinkPort(echoPeer.slaveName());
     exEcho.attachPort(echoPort, 0x00C0FFEE);
-    if (!echoPort->open(QIODevice::ReadWrite)) {
+    if (!echoPort->open()) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(echoPeer.slaveName()));
         return 1;
     }

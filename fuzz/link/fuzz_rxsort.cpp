@@ -5,7 +5,7 @@
 #include "hexcodec.h"
 
 #include <QCoreApplication>
-#include <QSerialPort>
+#include "memorylinkport.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -25,7 +25,7 @@ struct State
         static char *argv[] = {name, nullptr};
         app = new QCoreApplication(argc, argv);
         ex = new kesta::ComExchange(&site, &log);
-        port = new QSerialPort;
+        port = new kesta::MemoryLinkPort;
         ex->attachPort(port, 0x00A1B2C3);
         ex->setEventHook([](const QString &tags, const QDateTime &) { (void)kesta::gettagvalue(0x05, tags, false); });
         auto hub = std::make_unique<kesta::Adapter>();
@@ -37,7 +37,7 @@ struct State
     kesta::DeviceRegistry site;
     QCoreApplication *app;
     kesta::ComExchange *ex;
-    QSerialPort *port;
+    kesta::LinkPort *port;
 };
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSerialPort>
 #include <limits>
 
 namespace kesta::keys {
@@ -173,11 +172,11 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
     // The adapter that reaches the device: when its port fails, the write
     // says so rather than blaming the answer.
     const Adapter *adapter = m_ex.registry().adapterReaching(serial);
-    const QPointer<QSerialPort> port = adapter ? adapter->port : nullptr;
+    const QPointer<LinkPort> port = adapter ? adapter->port : nullptr;
     const QString portName = adapter ? adapter->portName : QString();
     const quint32 adapterSerial = adapter ? adapter->serial : 0;
     bool lost = false;
-    const QMetaObject::Connection watch = connect(&m_ex, &ComExchange::portLost, this, [&](QSerialPort *p) {
+    const QMetaObject::Connection watch = connect(&m_ex, &ComExchange::portLost, this, [&](LinkPort *p) {
         if (port && p == port)
             lost = true;
     });

@@ -1,6 +1,6 @@
 #include "adapter.h"
 
-#include <QSerialPort>
+#include "linkport.h"
 
 namespace kesta {
 

@@ -8,9 +8,9 @@
 #include <QString>
 #include <vector>
 
-class QSerialPort;
-
 namespace kesta {
+
+class LinkPort;
 
 inline constexpr int kMaxHubDevices = 64;
 
@@ -33,7 +33,7 @@ public:
     quint8 mode = 0;            // access-point mode of the adapter's own device
     std::vector<Device> devices;
     bool tableStale = false;    // a hub's table must be read again
-    QSerialPort *port = nullptr;
+    LinkPort *port = nullptr;
 
     bool isHub() const { return kind == Kind::Hub; }
     const Device *device(quint32 deviceSerial) const;

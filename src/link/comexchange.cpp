@@ -5,11 +5,7 @@
 #include "protocol.h"
 
 #include <QEventLoop>
-#include <QSerialPort>
 #include <QTimer>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace kesta {
 
@@ -23,7 +19,7 @@ ComExchange::ComExchange(DeviceRegistry *registry, SysLogSink *log, QObject *par
 
 ComExchange::~ComExchange() = default;
 
-void ComExchange::attachPort(QSerialPort *port, quint32 adapterSerial)
+void ComExchange::attachPort(LinkPort *port, quint32 adapterSerial)
 {
     PortCtx &ctx = m_ctx[port];
     ctx.serial = adapterSerial;
@@ -31,18 +27,17 @@ void ComExchange::attachPort(QSerialPort *port, quint32 adapterSerial)
     ctx.staleTimer->setSingleShot(true);
     ctx.staleTimer->setInterval(int(FrameAssembler::kStaleMs));
     connect(ctx.staleTimer, &QTimer::timeout, this, [this, port] { expireStale(port); });
-    connect(port, &QSerialPort::readyRead, this, [this, port] { onRxChar(port); });
-    connect(port, &QSerialPort::errorOccurred, this,
-            [this, port](QSerialPort::SerialPortError e) { onPortError(port, int(e)); });
+    connect(port, &LinkPort::readyRead, this, [this, port] { onRxChar(port); });
+    connect(port, &LinkPort::errorOccurred, this, [this, port] { onPortError(port); });
     connect(port, &QObject::destroyed, this, [this, port] { m_ctx.remove(port); });
 }
 
-void ComExchange::setAdapterSerial(QSerialPort *port, quint32 adapterSerial)
+void ComExchange::setAdapterSerial(LinkPort *port, quint32 adapterSerial)
 {
     m_ctx[port].serial = adapterSerial;
 }
 
-void ComExchange::detachPort(QSerialPort *port)
+void ComExchange::detachPort(LinkPort *port)
 {
     if (!port)
         return;
@@ -57,7 +52,7 @@ void ComExchange::detachPort(QSerialPort *port)
     }
 }
 
-void ComExchange::expireStale(QSerialPort *port)
+void ComExchange::expireStale(LinkPort *port)
 {
     auto it = m_ctx.find(port);
     if (it == m_ctx.end() || !it->assembler.hasPending())
@@ -65,7 +60,7 @@ void ComExchange::expireStale(QSerialPort *port)
     // The timer may fire late when this thread was busy; bytes that came
     // meanwhile are still waiting in the port and complete the frame.
     if (port->isOpen()) {
-        port->waitForReadyRead(0);
+        port->pollNow();
         onRxChar(port);
         it = m_ctx.find(port);
         if (it == m_ctx.end())
@@ -175,7 +170,7 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
 
     QString expectedSender = sn;
     bool hubItself = false;
-    QPointer<QSerialPort> target;
+    QPointer<LinkPort> target;
     for (int i = 0; i < m_registry->adapterCount(); ++i) {
         const Adapter *rec = &m_registry->adapterAt(i);
         QString frame;
@@ -195,7 +190,7 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
         }
         if (!rec->port || !rec->port->isOpen())
             return {};
-        if (!writeFrame(rec->port, hextobytes(frame))) {
+        if (!rec->port->write(hextobytes(frame))) {
             qCDebug(logLink).noquote() << "TX" << rec->portName << frame << "refused by the port";
             return {};
         }
@@ -284,26 +279,7 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
     return answer;
 }
 
-bool ComExchange::writeFrame(QSerialPort *port, const QByteArray &bytes)
-{
-    // Straight to the device when nothing is queued in the port: the frame
-    // leaves now, and no write notification has to come round the event loop.
-    if (port->bytesToWrite() == 0 && port->handle() >= 0) {
-        const ssize_t n = ::write(port->handle(), bytes.constData(), size_t(bytes.size()));
-        if (n == bytes.size())
-            return true;
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        if (n > 0)
-            return port->write(bytes.constData() + n, bytes.size() - n) >= 0;
-    }
-    if (port->write(bytes) < 0)
-        return false;
-    port->flush();
-    return true;
-}
-
-void ComExchange::onRxChar(QSerialPort *port)
+void ComExchange::onRxChar(LinkPort *port)
 {
     auto it = m_ctx.find(port);
     if (it == m_ctx.end())
@@ -315,7 +291,7 @@ void ComExchange::onRxChar(QSerialPort *port)
         sortBytes(port, bytes);
 }
 
-void ComExchange::sortBytes(QSerialPort *port, const QByteArray &bytes)
+void ComExchange::sortBytes(LinkPort *port, const QByteArray &bytes)
 {
     auto it = m_ctx.find(port);
     if (it == m_ctx.end())
@@ -370,11 +346,8 @@ void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
         m_event(tags, arrival);
 }
 
-void ComExchange::onPortError(QSerialPort *port, int error)
+void ComExchange::onPortError(LinkPort *port)
 {
-    const auto e = QSerialPort::SerialPortError(error);
-    if (e != QSerialPort::ReadError && e != QSerialPort::ResourceError && e != QSerialPort::WriteError)
-        return;
     if (!port->isOpen())
         return;
     port->close();

@@ -8,6 +8,7 @@
 
 #include "answerqueue.h"
 #include "frameassembler.h"
+#include "linkport.h"
 #include "syslog.h"
 #include "deviceregistry.h"
 
@@ -19,8 +20,6 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
-
-class QSerialPort;
 
 namespace kesta {
 
@@ -66,9 +65,9 @@ public:
 
     // Start/stop sorting the bytes of a port. adapterSerial is 0 until the
     // adapter is registered.
-    void attachPort(QSerialPort *port, quint32 adapterSerial = 0);
-    void setAdapterSerial(QSerialPort *port, quint32 adapterSerial);
-    void detachPort(QSerialPort *port);
+    void attachPort(LinkPort *port, quint32 adapterSerial = 0);
+    void setAdapterSerial(LinkPort *port, quint32 adapterSerial);
+    void detachPort(LinkPort *port);
 
     // Runs the event loop until done() holds or timeoutMs has passed; woken by
     // every received frame and every lost port. Returns done().
@@ -90,9 +89,9 @@ public:
     }
 
     // Receive path for one port; connected to the port's readyRead.
-    void onRxChar(QSerialPort *port);
+    void onRxChar(LinkPort *port);
     // Sorting of already cut bytes, as if read from port (used by tests and fuzzers).
-    void sortBytes(QSerialPort *port, const QByteArray &bytes);
+    void sortBytes(LinkPort *port, const QByteArray &bytes);
 
     SysLogSink *log() const { return m_log; }
 
@@ -101,7 +100,7 @@ signals:
     // A hub reported that its device table changed; its table is marked stale already.
     void deviceTableNotice(quint32 hubSerial);
     // An open port failed (adapter unplugged); the port is closed already.
-    void portLost(QSerialPort *port);
+    void portLost(LinkPort *port);
     // The outermost wait has ended.
     void idle();
     void woken();
@@ -113,12 +112,10 @@ private:
         FrameAssembler assembler;
         QTimer *staleTimer = nullptr; // owned by the port
     };
-    void expireStale(QSerialPort *port);
-    // Writes one frame to a port in one call; false when the port refused it.
-    bool writeFrame(QSerialPort *port, const QByteArray &bytes);
+    void expireStale(LinkPort *port);
     // Runs the event loop until something is received or maxMs has passed.
     void pumpUntilWoken(qint64 maxMs);
-    void onPortError(QSerialPort *port, int error);
+    void onPortError(LinkPort *port);
     void sortFrame(PortCtx &ctx, const RxFrame &frame);
     // SendToComPort, or sendEachAnswer when each is set; *complete tells
     // whether the (last) answer came.
@@ -127,7 +124,7 @@ private:
     DeviceRegistry *m_registry;
     SysLogSink *m_log;
     AnswerQueue m_queue;
-    QHash<QSerialPort *, PortCtx> m_ctx;
+    QHash<LinkPort *, PortCtx> m_ctx;
     KeyBlockHook m_keyBlock;
     EventHook m_event;
     int m_waitDepth = 0;

@@ -29,7 +29,7 @@ Adapter *DeviceRegistry::adapterOnPort(const QString &portName) const
     return nullptr;
 }
 
-Adapter *DeviceRegistry::adapterOnPort(const QSerialPort *port) const
+Adapter *DeviceRegistry::adapterOnPort(const LinkPort *port) const
 {
     for (const auto &a : m_adapters)
         if (a->port == port)

@@ -12,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-class QSerialPort;
-
 namespace kesta {
 
 // One adapter or device, in the order of the device trees.
@@ -51,7 +49,7 @@ public:
     // The adapter whose own serial this is (a hub's, or a direct device's).
     Adapter *adapter(quint32 serial) const;
     Adapter *adapterOnPort(const QString &portName) const;
-    Adapter *adapterOnPort(const QSerialPort *port) const;
+    Adapter *adapterOnPort(const LinkPort *port) const;
     // The adapter through which a device is reached (the hub listing it, or
     // its own adapter), or the hub itself for a hub's serial.
     Adapter *adapterReaching(quint32 serial) const;

@@ -104,10 +104,10 @@ int Discovery::probePorts(const QStringList &names)
 
 bool Discovery::probe(const QString &portName)
 {
-    QSerialPort *port = openPort(portName);
+    LinkPort *port = openPort(portName);
     if (!port)
         return false;
-    QPointer<QSerialPort> guard(port);
+    QPointer<LinkPort> guard(port);
     const QString info = askInformation(port, portName);
     if (info.isEmpty()) {
         if (guard)
@@ -125,17 +125,12 @@ bool Discovery::probe(const QString &portName)
     return true;
 }
 
-QSerialPort *Discovery::openPort(const QString &portName)
+SerialLinkPort *Discovery::openPort(const QString &portName)
 {
-    auto *port = new QSerialPort(portName);
-    port->setBaudRate(115200);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
+    auto *port = new SerialLinkPort(portName);
     m_ex->attachPort(port, 0);
     m_ex->infoanswer.clear();
-    if (!port->open(QIODevice::ReadWrite)) {
+    if (!port->open()) {
         passOver(portName, openFailureText(portName, port->error(), port->errorString()));
         m_ex->detachPort(port);
         delete port;
@@ -145,10 +140,10 @@ QSerialPort *Discovery::openPort(const QString &portName)
     return port;
 }
 
-QString Discovery::askInformation(QSerialPort *port, const QString &portName)
+QString Discovery::askInformation(LinkPort *port, const QString &portName)
 {
     sendInformationRequest(port);
-    QPointer<QSerialPort> guard(port);
+    QPointer<LinkPort> guard(port);
     m_ex->waitUntil([&] { return !m_ex->infoanswer.isEmpty() || !guard || !guard->isOpen(); }, kProbeMs);
     const QString info = m_ex->infoanswer;
     m_ex->infoanswer.clear();
@@ -162,7 +157,7 @@ QString Discovery::askInformation(QSerialPort *port, const QString &portName)
     return info;
 }
 
-void Discovery::dropPort(QSerialPort *port)
+void Discovery::dropPort(LinkPort *port)
 {
     m_ex->detachPort(port);
     port->close();
@@ -205,7 +200,7 @@ std::unique_ptr<Adapter> Discovery::adapterFromAnswer(const QString &portName, c
     return adapter;
 }
 
-void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, QSerialPort *port, const QString &info)
+void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const QString &info)
 {
     const QString name = adapter->portName;
     m_passedOver.remove(name);
@@ -273,12 +268,11 @@ void Discovery::passOver(const QString &portname, const QString &why)
         m_log->AddSysEvent(text, SysColor::Warning);
 }
 
-void Discovery::sendInformationRequest(QSerialPort *port)
+void Discovery::sendInformationRequest(LinkPort *port)
 {
     port->clear();
     const QString frame = makeframe(proto::cmd::DeviceInfo);
-    const bool ok = port->write(hextobytes(frame)) >= 0;
-    port->flush();
+    const bool ok = port->write(hextobytes(frame));
     m_ex->tracepacket(frame, QString(), TraceDir::Tx);
     if (!ok)
         m_ex->infoanswer = QStringLiteral("error");
@@ -324,12 +318,11 @@ void Discovery::readDeviceTable(const Adapter &hub)
 void Discovery::askAccessPointMode(quint32 hubSerial, quint32 deviceSerial)
 {
     const Adapter *hub = m_registry->adapter(hubSerial);
-    QPointer<QSerialPort> port = hub ? hub->port : nullptr;
+    QPointer<LinkPort> port = hub ? hub->port : nullptr;
     m_ex->setWatch(hubSerial, proto::InfoByte);
     const QString payload = QString(proto::cmd::DeviceInfo) + proto::RouteHeader + serialhex(deviceSerial);
-    const bool ok = port && port->isOpen() && port->write(hextobytes(makeframe(payload))) >= 0;
+    const bool ok = port && port->isOpen() && port->write(hextobytes(makeframe(payload)));
     if (ok) {
-        port->flush();
         m_ex->tracepacket(payload, serialhex(deviceSerial), TraceDir::Tx);
         m_ex->waitUntil([&] { return !m_ex->watchanswer.isEmpty() || !port || !port->isOpen(); }, kModeQuestionMs);
     }
@@ -382,7 +375,7 @@ void Discovery::removePort(const QString &portname)
     processRemovals();
 }
 
-void Discovery::onPortLost(QSerialPort *port)
+void Discovery::onPortLost(LinkPort *port)
 {
     const Adapter *a = m_registry->adapterOnPort(port);
     if (!a)

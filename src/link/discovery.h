@@ -8,6 +8,7 @@
 #include "comexchange.h"
 #include "deviceregistry.h"
 #include "portenumerator.h"
+#include "seriallinkport.h"
 
 #include <QObject>
 #include <QHash>
@@ -94,16 +95,16 @@ signals:
 
 private:
     // The steps of a probe.
-    QSerialPort *openPort(const QString &portName);
+    SerialLinkPort *openPort(const QString &portName);
     // Sends the information request and waits for the answer; "" when none
     // came (the log says why).
-    QString askInformation(QSerialPort *port, const QString &portName);
+    QString askInformation(LinkPort *port, const QString &portName);
     // The adapter the information answer describes, or null when it is none.
     std::unique_ptr<Adapter> adapterFromAnswer(const QString &portName, const QString &info);
-    void registerAdapter(std::unique_ptr<Adapter> adapter, QSerialPort *port, const QString &info);
+    void registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const QString &info);
     // Drops a port that was passed over.
-    void dropPort(QSerialPort *port);
-    void sendInformationRequest(QSerialPort *port);
+    void dropPort(LinkPort *port);
+    void sendInformationRequest(LinkPort *port);
     // Asks a door controller behind a hub for its access-point mode.
     void askAccessPointMode(quint32 hubSerial, quint32 deviceSerial);
 
@@ -114,7 +115,7 @@ private:
     // Logs, in the warning colour, why a port was passed over; once per port
     // and reason (a port that then registers is forgotten).
     void passOver(const QString &portname, const QString &why);
-    void onPortLost(QSerialPort *port);
+    void onPortLost(LinkPort *port);
     void processRemovals();
     void removeRecordAt(int index);
     void runDeferred();

@@ -2,7 +2,7 @@
 
 #include "systemportenumerator.h"
 
-#include <QSerialPort>
+#include "linkport.h"
 
 namespace kesta {
 
@@ -54,7 +54,7 @@ void LinkSession::close()
 {
     shutDown();
     for (int i = 0; i < m_registry.adapterCount(); ++i)
-        if (QSerialPort *port = m_registry.adapterAt(i).port; port && port->isOpen())
+        if (LinkPort *port = m_registry.adapterAt(i).port; port && port->isOpen())
             port->close();
     if (m_closed)
         return;

@@ -88,7 +88,7 @@ void TestLinkSession::closeLetsGoOfEveryPort()
     QSignalSpy closed(&l.session, &LinkSession::closed);
     l.session.startScanning();
 
-    QList<QSerialPort *> open;
+    QList<LinkPort *> open;
     if (waiting) {
         // The hub keeps quiet: the wait is still under way when close() comes.
         QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
@@ -99,7 +99,7 @@ void TestLinkSession::closeLetsGoOfEveryPort()
             QVERIFY(l.ex.isBusy());
             // The records stay while the wait uses them, their ports closed.
             QCOMPARE(l.devices.adapterCount(), 2);
-            for (QSerialPort *port : std::as_const(open))
+            for (LinkPort *port : std::as_const(open))
                 QVERIFY(!port->isOpen());
         });
         QCOMPARE(l.ex.SendToComPort("0101", 500, kDoor), QString());
