@@ -27,7 +27,8 @@ struct State
         ex = new kesta::ComExchange(&site, &log);
         port = new kesta::MemoryLinkPort;
         ex->attachPort(port, 0x00A1B2C3);
-        ex->setEventHook([](const QString &tags, const QDateTime &) { (void)kesta::gettagvalue(0x05, tags, false); });
+        QObject::connect(ex, &kesta::ComExchange::eventReceived,
+                         [](const QString &tags, const QDateTime &) { (void)kesta::gettagvalue(0x05, tags, false); });
         auto hub = std::make_unique<kesta::Adapter>();
         hub->kind = kesta::Adapter::Kind::Hub;
         hub->serial = 0x00A1B2C3;
@@ -50,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray all(reinterpret_cast<const char *>(data), qsizetype(size));
     s.ex->sortBytes(s.port, all.left(qsizetype(cut)));
     s.ex->sortBytes(s.port, all.mid(qsizetype(cut)));
-    while (s.ex->queue().takeFirst()) {
-    }
-    s.ex->infoanswer.clear();
+    s.ex->matcher().dropAnswers();
     return 0;
 }

@@ -122,13 +122,13 @@ KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const Q
             + accessPointSuffix(ap));
 
     TAkeyList keys;
-    m_ex.setKeyBlockHook([&](const QString &content) {
+    const QMetaObject::Connection blocks = connect(&m_ex, &ComExchange::keyBlockReceived, this, [&](const QString &content) {
         decodeKeyBlock(content, keys);
         emit progress(int(std::min<size_t>(keys.size(), std::numeric_limits<int>::max())), maximum);
     });
-    const QString answer = m_ex.SendToComPort(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
+    const QString answer = m_ex.sendCommand(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
                                               kReadTimeoutMs, serial);
-    m_ex.setKeyBlockHook({});
+    disconnect(blocks);
 
     if (answer.isEmpty()) {
         res.status = KeyTransferStatus::NoAnswer;
@@ -205,7 +205,7 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
         logLine(c.logBefore);
         if (c.kind == KeyCommandKind::Erase)
             m_progress.eraseSent = true;
-        const QString answer = m_ex.SendToComPort(c.text, c.timeoutMs, serial);
+        const QString answer = m_ex.sendCommand(c.text, c.timeoutMs, serial);
         ++res.commandsSent;
         const std::optional<int> code = answerResult(answer);
         const KeyTransferStatus noCode = answer.isEmpty() ? KeyTransferStatus::NoAnswer

@@ -129,7 +129,6 @@ SerialLinkPort *Discovery::openPort(const QString &portName)
 {
     auto *port = new SerialLinkPort(portName);
     m_ex->attachPort(port, 0);
-    m_ex->infoanswer.clear();
     if (!port->open()) {
         passOver(portName, openFailureText(portName, port->error(), port->errorString()));
         m_ex->detachPort(port);
@@ -142,19 +141,24 @@ SerialLinkPort *Discovery::openPort(const QString &portName)
 
 QString Discovery::askInformation(LinkPort *port, const QString &portName)
 {
-    sendInformationRequest(port);
-    QPointer<LinkPort> guard(port);
-    m_ex->waitUntil([&] { return !m_ex->infoanswer.isEmpty() || !guard || !guard->isOpen(); }, kProbeMs);
-    const QString info = m_ex->infoanswer;
-    m_ex->infoanswer.clear();
-    if (!guard || !guard->isOpen() || info.isEmpty() || info == QLatin1String("error")) {
-        passOver(portName, !guard || !guard->isOpen()        ? QStringLiteral("порт закрылся во время опроса")
-                           : info == QLatin1String("error") ? QStringLiteral("не удалось передать запрос")
+    Request r;
+    r.payload = proto::cmd::DeviceInfo;
+    r.timeoutMs = kProbeMs;
+    r.match = AnswerMatch::Information;
+    r.port = port;
+    const QPointer<LinkPort> guard(port);
+    RequestResult result = m_ex->send(r);
+    if (!guard || !guard->isOpen())
+        result = RequestFailure::PortLost;
+    if (!result.ok()) {
+        const RequestFailure why = *result.failure();
+        passOver(portName, why == RequestFailure::PortLost  ? QStringLiteral("порт закрылся во время опроса")
+                           : why == RequestFailure::NotSent ? QStringLiteral("не удалось передать запрос")
                                                             : QStringLiteral("нет ответа"));
         return {};
     }
-    m_ex->tracepacket(info, QString(), TraceDir::Rx);
-    return info;
+    m_ex->trace(result.answer(), QString(), TraceDir::Rx);
+    return result.answer();
 }
 
 void Discovery::dropPort(LinkPort *port)
@@ -268,16 +272,6 @@ void Discovery::passOver(const QString &portname, const QString &why)
         m_log->AddSysEvent(text, SysColor::Warning);
 }
 
-void Discovery::sendInformationRequest(LinkPort *port)
-{
-    port->clear();
-    const QString frame = makeframe(proto::cmd::DeviceInfo);
-    const bool ok = port->write(hextobytes(frame));
-    m_ex->tracepacket(frame, QString(), TraceDir::Tx);
-    if (!ok)
-        m_ex->infoanswer = QStringLiteral("error");
-}
-
 void Discovery::readDeviceTable(const Adapter &hub)
 {
     if (!hub.isHub())
@@ -285,7 +279,7 @@ void Discovery::readDeviceTable(const Adapter &hub)
     const quint32 hubSerial = hub.serial;
     // Nothing is reached through the hub while its table is read.
     m_registry->setDeviceTable(hubSerial, {});
-    const QString answer = m_ex->SendToComPort(proto::cmd::DeviceTable, kTableMs, hubSerial);
+    const QString answer = m_ex->sendCommand(proto::cmd::DeviceTable, kTableMs, hubSerial);
     // The hub may have gone while the exchange waited; without an answer its
     // table stays stale.
     if (!m_registry->adapter(hubSerial) || answer.isEmpty())
@@ -317,22 +311,18 @@ void Discovery::readDeviceTable(const Adapter &hub)
 
 void Discovery::askAccessPointMode(quint32 hubSerial, quint32 deviceSerial)
 {
+    Request r;
+    r.target = deviceSerial;
+    r.payload = proto::cmd::DeviceInfo;
+    r.timeoutMs = kModeQuestionMs;
+    r.match = AnswerMatch::Information;
+    const RequestResult result = m_ex->send(r);
     const Adapter *hub = m_registry->adapter(hubSerial);
-    QPointer<LinkPort> port = hub ? hub->port : nullptr;
-    m_ex->setWatch(hubSerial, proto::InfoByte);
-    const QString payload = QString(proto::cmd::DeviceInfo) + proto::RouteHeader + serialhex(deviceSerial);
-    const bool ok = port && port->isOpen() && port->write(hextobytes(makeframe(payload)));
-    if (ok) {
-        m_ex->tracepacket(payload, serialhex(deviceSerial), TraceDir::Tx);
-        m_ex->waitUntil([&] { return !m_ex->watchanswer.isEmpty() || !port || !port->isOpen(); }, kModeQuestionMs);
-    }
-    const QString got = m_ex->watchanswer;
-    m_ex->clearWatch();
-    const Adapter *still = m_registry->adapter(hubSerial);
-    if (!still || !still->hasDevice(deviceSerial))
+    if (!hub || !hub->hasDevice(deviceSerial))
         return;
-    m_registry->setModeAnswer(deviceSerial, quint8(hextoint(gettagvalue(proto::tag::ApMode, got, true)) & 0xFF),
-                              !got.isEmpty());
+    m_registry->setModeAnswer(deviceSerial,
+                              quint8(hextoint(gettagvalue(proto::tag::ApMode, result.answer(), true)) & 0xFF),
+                              result.ok());
 }
 
 void Discovery::readStaleTables()

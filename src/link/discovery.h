@@ -104,7 +104,6 @@ private:
     void registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const QString &info);
     // Drops a port that was passed over.
     void dropPort(LinkPort *port);
-    void sendInformationRequest(LinkPort *port);
     // Asks a door controller behind a hub for its access-point mode.
     void askAccessPointMode(quint32 hubSerial, quint32 deviceSerial);
 

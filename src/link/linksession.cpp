@@ -41,7 +41,7 @@ void LinkSession::shutDown()
     m_shutDown = true;
     if (m_exchange.isBusy())
         return; // a wait is still using the records; they go with the session
-    m_exchange.queue().clear();
+    m_exchange.matcher().dropAnswers();
     // The adapters close their ports; nothing is rebuilt any more.
     for (int i = m_registry.adapterCount() - 1; i >= 0; --i) {
         std::unique_ptr<Adapter> a = m_registry.takeAdapter(i);

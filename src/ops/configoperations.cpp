@@ -29,7 +29,7 @@ DeviceInfo ConfigOperations::device(quint32 serial) const
 QString ConfigOperations::send(const QString &payload, quint32 serial, int timeout) const
 {
     qCDebug(logOps).noquote() << "config command" << payload << "to" << serialhex(serial);
-    const QString answer = m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
+    const QString answer = m_ex ? m_ex->sendCommand(payload, timeout, serial) : QString();
     qCDebug(logOps).noquote() << "config answer from" << serialhex(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
     return answer;
 }

@@ -37,6 +37,7 @@ private slots:
     void closeLetsGoOfEveryPort_data();
     void closeLetsGoOfEveryPort();
     void shutDownKeepsRecordsAWaitUses();
+    void closeEndsAWaitAtOnce();
 };
 
 void TestLinkSession::portsComeFromTheGivenListOrTheSystem()
@@ -102,7 +103,7 @@ void TestLinkSession::closeLetsGoOfEveryPort()
             for (LinkPort *port : std::as_const(open))
                 QVERIFY(!port->isOpen());
         });
-        QCOMPARE(l.ex.SendToComPort("0101", 500, kDoor), QString());
+        QCOMPARE(l.ex.sendCommand("0101", 500, kDoor), QString());
         QCOMPARE(open.size(), 2);
     } else {
         l.session.close();
@@ -116,7 +117,7 @@ void TestLinkSession::closeLetsGoOfEveryPort()
         QCOMPARE(portLockFile(port), QString());
 
     // Once closed, nothing reaches a device and close() says so only once.
-    QCOMPARE(l.ex.SendToComPort("0101", 500, kDirect), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 500, kDirect), QString());
     l.session.close();
     QCOMPARE(closed.count(), 1);
 }
@@ -131,7 +132,7 @@ void TestLinkSession::shutDownKeepsRecordsAWaitUses()
     // shutDown() closes no port under a wait: the wait runs to its time-out.
     QElapsedTimer t;
     t.start();
-    QCOMPARE(l.ex.SendToComPort("0101", 300, kDoor), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 300, kDoor), QString());
     QVERIFY(t.elapsed() >= 250);
     QCOMPARE(l.devices.adapterCount(), 2);
     QVERIFY(l.disc.closing());
@@ -142,6 +143,20 @@ void TestLinkSession::shutDownKeepsRecordsAWaitUses()
     for (int i = 0; i < l.devices.adapterCount(); ++i)
         QVERIFY(!l.devices.adapterAt(i).port || !l.devices.adapterAt(i).port->isOpen());
     QCOMPARE(closed.count(), 1);
+}
+
+void TestLinkSession::closeEndsAWaitAtOnce()
+{
+    test::SimLink l(QString::fromLatin1(kSite));
+    QVERIFY2(l.start(), qPrintable(l.sim.errorString()));
+    QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
+    QTimer::singleShot(50, &l.session, [&] { l.session.close(); });
+    // The port the wait uses is closed: the wait ends then, not at its time-out.
+    QElapsedTimer t;
+    t.start();
+    const RequestResult r = l.ex.send(Request::forCommand(QStringLiteral("0101"), 10000, kDoor));
+    QCOMPARE(r.failure(), std::optional(RequestFailure::PortLost));
+    QVERIFY(t.elapsed() < 5000);
 }
 
 QTEST_MAIN(TestLinkSession)

@@ -59,6 +59,8 @@ private slots:
     void splitFrameCompleted();
     void errorEndsTheWaitAtOnce();
     void stalledWriteTimesOut();
+    void closeEndsTheWaitAtOnce();
+    void noAdapterSendsNothing();
 };
 
 void TestMemoryPort::answerMatched()
@@ -68,7 +70,7 @@ void TestMemoryPort::answerMatched()
     // come first: neither is the answer.
     s.answerWith(frameOf(QStringLiteral("0101FD0400C0FFEE040000")) + frameOf(QStringLiteral("0E01FD0401020304070102"))
                  + frameOf(QStringLiteral("0E01FD0400C0FFEE070102")));
-    QCOMPARE(s.ex.SendToComPort(QStringLiteral("0E01"), 2000, kDirect), QStringLiteral("FD0400C0FFEE070102"));
+    QCOMPARE(s.ex.sendCommand(QStringLiteral("0E01"), 2000, kDirect), QStringLiteral("FD0400C0FFEE070102"));
     QCOMPARE(s.port->written(), QByteArrayList{frameOf(QStringLiteral("0E01"))});
 }
 
@@ -80,7 +82,7 @@ void TestMemoryPort::splitFrameCompleted()
         s.port->feed(answer.left(6));
         QTimer::singleShot(20, s.port, [&] { s.port->feed(answer.mid(6)); });
     });
-    QCOMPARE(s.ex.SendToComPort(QStringLiteral("0E01"), 2000, kDirect), QStringLiteral("FD0400C0FFEE070102"));
+    QCOMPARE(s.ex.sendCommand(QStringLiteral("0E01"), 2000, kDirect), QStringLiteral("FD0400C0FFEE070102"));
 }
 
 void TestMemoryPort::errorEndsTheWaitAtOnce()
@@ -90,7 +92,8 @@ void TestMemoryPort::errorEndsTheWaitAtOnce()
                      [&] { QTimer::singleShot(20, s.port, [&] { s.port->injectError(); }); });
     QElapsedTimer t;
     t.start();
-    QCOMPARE(s.ex.SendToComPort(QStringLiteral("0E01"), 10000, kDirect), QString());
+    const RequestResult r = s.ex.send(Request::forCommand(QStringLiteral("0E01"), 10000, kDirect));
+    QCOMPARE(r.failure(), std::optional(RequestFailure::PortLost));
     QVERIFY(t.elapsed() < 5000);
     QVERIFY(!s.port->isOpen());
 }
@@ -102,10 +105,33 @@ void TestMemoryPort::stalledWriteTimesOut()
     s.port->setWritesStalled(true);
     QElapsedTimer t;
     t.start();
-    QCOMPARE(s.ex.SendToComPort(QStringLiteral("0E01"), 200, kDirect), QString());
+    const RequestResult r = s.ex.send(Request::forCommand(QStringLiteral("0E01"), 200, kDirect));
+    QCOMPARE(r.failure(), std::optional(RequestFailure::TimedOut));
     QVERIFY(t.elapsed() >= 150);
     QVERIFY(s.port->written().isEmpty());
     QVERIFY(s.port->isOpen());
+}
+
+void TestMemoryPort::closeEndsTheWaitAtOnce()
+{
+    MemorySite s;
+    QObject::connect(s.port, &MemoryLinkPort::delivered, s.port,
+                     [&] { QTimer::singleShot(20, s.port, [&] { s.port->close(); }); });
+    QElapsedTimer t;
+    t.start();
+    const RequestResult r = s.ex.send(Request::forCommand(QStringLiteral("0E01"), 10000, kDirect));
+    QCOMPARE(r.failure(), std::optional(RequestFailure::PortLost));
+    QVERIFY(t.elapsed() < 5000);
+}
+
+void TestMemoryPort::noAdapterSendsNothing()
+{
+    MemorySite s;
+    QCOMPARE(s.ex.send(Request::forCommand(QStringLiteral("0E01"), 200, 0x01020304)).failure(),
+             std::optional(RequestFailure::NotSent));
+    QCOMPARE(s.ex.send(Request::forCommand(QStringLiteral("0E01"), 200, 0)).failure(),
+             std::optional(RequestFailure::NotSent));
+    QVERIFY(s.port->written().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMemoryPort)
