@@ -49,7 +49,7 @@ int runEvents(CliCore &core, const QStringList &args)
     // The names are read again whenever the adapters change, as in the app.
     DeviceNames names = core.loadNames();
     QObject::connect(&core.discovery(), &Discovery::devicesChanged, &run, [&] { names = core.loadNames(); });
-    const EventDecoder decoder([&names](const QString &serialHex) { return names.getdvsname(serialHex); });
+    const EventDecoder decoder([&names](const QString &serialHex) { return names.nameOrSerialText(serialHex); });
     QTextStream &out = core.out();
     QObject::connect(&core.exchange(), &ComExchange::eventReceived, &run, [&](const QString &tagList, const QDateTime &arrival) {
         if (done)

@@ -55,7 +55,7 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     if (ctx.tree) {
         QPointer<DeviceTreeModel> tree(ctx.tree);
         m_feed->setNameLookup([tree](const QString &serialHex) {
-            return tree ? tree->getdvsname(serialHex) : serialHex;
+            return tree ? tree->nameOrSerialText(serialHex) : serialHex;
         });
     }
 

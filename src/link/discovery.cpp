@@ -50,10 +50,10 @@ Discovery::Discovery(ComExchange *exchange, DeviceRegistry *registry, PortEnumer
     }
 }
 
-void Discovery::setConnectMode(ConnectMode mode, const QString &portname)
+void Discovery::setConnectMode(ConnectMode mode, const QString &portName)
 {
     m_mode = mode;
-    m_port = portname;
+    m_port = portName;
 }
 
 bool Discovery::isConnected(const QString &portName) const
@@ -76,7 +76,7 @@ void Discovery::scan()
     switch (m_mode) {
     case ConnectMode::Auto:
         if (m_enum)
-            names = m_enum->EnumPorts2();
+            names = m_enum->adapterPorts();
         break;
     case ConnectMode::FromList:
     case ConnectMode::Manual:
@@ -112,8 +112,6 @@ bool Discovery::probe(const QString &portName)
     if (info.isEmpty()) {
         if (guard)
             dropPort(port);
-        else
-            m_ex->detachPort(port);
         return false;
     }
     std::unique_ptr<Adapter> adapter = adapterFromAnswer(portName, info);
@@ -231,10 +229,10 @@ void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port
     emit adapterRegistered(serial);
 }
 
-QString Discovery::openFailureText(const QString &portname, int error, const QString &errorString)
+QString Discovery::openFailureText(const QString &portName, int error, const QString &errorString)
 {
     // A bare name is a device in /dev, as for the serial port itself.
-    const QString path = portname.startsWith(QLatin1Char('/')) ? portname : QStringLiteral("/dev/") + portname;
+    const QString path = portName.startsWith(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName;
     if (QFileInfo(path).isDir())
         return QStringLiteral("это папка, а не последовательный порт");
     switch (QSerialPort::SerialPortError(error)) {
@@ -260,14 +258,14 @@ QString Discovery::openFailureText(const QString &portname, int error, const QSt
     }
 }
 
-void Discovery::passOver(const QString &portname, const QString &why)
+void Discovery::passOver(const QString &portName, const QString &why)
 {
-    const QString text = QStringLiteral("Порт %1 пропущен: %2").arg(portname, why);
-    qCDebug(logDiscovery).noquote() << portname << "passed over:" << why;
+    const QString text = QStringLiteral("Порт %1 пропущен: %2").arg(portName, why);
+    qCDebug(logDiscovery).noquote() << portName << "passed over:" << why;
     // Once per port and reason: a scan every few seconds must not flood the log.
-    if (m_passedOver.value(portname) == text)
+    if (m_passedOver.value(portName) == text)
         return;
-    m_passedOver.insert(portname, text);
+    m_passedOver.insert(portName, text);
     if (m_log)
         m_log->AddSysEvent(text, SysColor::Warning);
 }
@@ -359,9 +357,9 @@ void Discovery::afterRemoval()
     rebuild();
 }
 
-void Discovery::removePort(const QString &portname)
+void Discovery::removePort(const QString &portName)
 {
-    m_pendingRemovals.append(portname);
+    m_pendingRemovals.append(portName);
     processRemovals();
 }
 

@@ -33,7 +33,7 @@ public:
               QObject *parent = nullptr);
 
     // Connection mode (not saved between runs) and the port it names in modes 1 and 2.
-    void setConnectMode(ConnectMode mode, const QString &portname = {});
+    void setConnectMode(ConnectMode mode, const QString &portName = {});
     ConnectMode connectMode() const { return m_mode; }
     QString chosenPort() const { return m_port; }
 
@@ -56,7 +56,7 @@ public:
     // Reads the table of every hub whose table is stale.
     void readStaleTables();
     // Removal path for a vanished port.
-    void removePort(const QString &portname);
+    void removePort(const QString &portName);
     // Rebuild of the device lists: stale hub tables are read, then
     // devicesChanged is emitted.
     void rebuild();
@@ -80,7 +80,7 @@ public:
     // Why a port could not be opened, in the operator's words: another
     // program holds it, no permission (with the dialout hint), not there,
     // not a serial port.
-    static QString openFailureText(const QString &portname, int serialPortError, const QString &errorString);
+    static QString openFailureText(const QString &portName, int serialPortError, const QString &errorString);
 
 signals:
     void adapterCountChanged(int count);
@@ -89,9 +89,9 @@ signals:
     void devicesChanged();
     // An adapter has been registered and the device lists rebuilt.
     void adapterRegistered(quint32 serial);
-    // An adapter has gone from portname and the device lists have been
+    // An adapter has gone from portName and the device lists have been
     // rebuilt (not while closing).
-    void adapterRemoved(quint32 serial, const QString &portname);
+    void adapterRemoved(quint32 serial, const QString &portName);
 
 private:
     // The steps of a probe.
@@ -113,7 +113,7 @@ private:
     void afterRemoval();
     // Logs, in the warning colour, why a port was passed over; once per port
     // and reason (a port that then registers is forgotten).
-    void passOver(const QString &portname, const QString &why);
+    void passOver(const QString &portName, const QString &why);
     void onPortLost(LinkPort *port);
     void processRemovals();
     void removeRecordAt(int index);

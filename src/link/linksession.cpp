@@ -30,7 +30,7 @@ LinkSession::~LinkSession() = default;
 
 int LinkSession::connectAdapters()
 {
-    return m_discovery.probePorts(m_ports->EnumPorts2());
+    return m_discovery.probePorts(m_ports->adapterPorts());
 }
 
 void LinkSession::shutDown()

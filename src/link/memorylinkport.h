@@ -37,11 +37,11 @@ signals:
     void delivered(const QByteArray &bytes);
 
 private:
-    QString m_name;
-    QByteArray m_input;
-    QByteArrayList m_written;
     bool m_open = true;
     bool m_stalled = false;
+    QString m_name;
+    QByteArray m_input;     // not read yet
+    QByteArrayList m_written;
 };
 
 } // namespace kesta

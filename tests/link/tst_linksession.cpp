@@ -45,7 +45,7 @@ void TestLinkSession::portsComeFromTheGivenListOrTheSystem()
     test::RecordingLog log;
     LinkSession given(&log, QStringList{QStringLiteral("/dev/ttyX1")});
     QVERIFY(given.givenPorts());
-    QCOMPARE(given.ports().EnumPorts2(), QStringList{QStringLiteral("/dev/ttyX1")});
+    QCOMPARE(given.ports().adapterPorts(), QStringList{QStringLiteral("/dev/ttyX1")});
     QCOMPARE(given.discovery().enumerator(), &given.ports());
     LinkSession system(&log);
     QVERIFY(!system.givenPorts());

@@ -62,7 +62,7 @@ private slots:
         devices.addAdapter(single(0x00B20000, 262, 0));
         devices.addAdapter(single(0x00C30000, 257, 1));
         DeviceTreeModel reg(&devices, nullptr);
-        reg.setNamesLoader([] { return std::vector<dvsname>{{0x00000102, QStringLiteral("Вход")}}; });
+        reg.setNamesLoader([] { return std::vector<DeviceName>{{0x00000102, QStringLiteral("Вход")}}; });
         DeviceTreeBox box1(&reg), box2(&reg);
         box1.setObjectName(QStringLiteral("dvstree1"));
         box2.setObjectName(QStringLiteral("dvstree2"));

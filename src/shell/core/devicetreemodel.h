@@ -39,7 +39,7 @@ class DeviceTreeModel : public QObject
     Q_OBJECT
 public:
     // Loads the name table (called at every rebuild).
-    using NamesLoader = std::function<std::vector<dvsname>()>;
+    using NamesLoader = std::function<std::vector<DeviceName>()>;
     // Asks the operator for the access point: 1, 2, or 0 when the chooser was closed.
     using ApChooser = std::function<int()>;
 
@@ -69,7 +69,7 @@ public:
     // "" (nothing to add), "00" (access point 1), "200102" (access point 2)
     // or "exit" (the operator closed the chooser).
     QString getmode() const;
-    QString getdvsname(const QString &serialHex) const { return m_names.getdvsname(serialHex); }
+    QString nameOrSerialText(const QString &serialHex) const { return m_names.nameOrSerialText(serialHex); }
     QString nameFor(quint32 serial) const { return m_names.nameFor(serial); }
 
     // Entries in tree order, built from the device nodes and a name table.
