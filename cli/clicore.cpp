@@ -71,7 +71,7 @@ std::optional<quint32> CliCore::parseSerial(const QString &text)
 
 bool CliCore::knowsDevice(quint32 serial)
 {
-    if (m_link->exchange().ports().findReaching(serial))
+    if (m_link->registry().adapterReaching(serial))
         return true;
     m_err << "Устройство s/n:" << serialhex(serial) << " не найдено\n";
     m_err.flush();

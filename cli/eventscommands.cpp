@@ -5,7 +5,6 @@
 #include "hexcodec.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace kesta::cli {
@@ -42,15 +41,17 @@ int runEvents(CliCore &core, const QStringList &args)
         }
     }
 
-    QEventLoop loop;
+    // Lives as long as the run; the connections below go with it.
+    QObject run;
+    RequestMatcher &waits = core.exchange().matcher();
     qint64 printed = 0;
     bool done = false;
     // The names are read again whenever the adapters change, as in the app.
     DeviceNames names = core.loadNames();
-    QObject::connect(&core.discovery(), &Discovery::devicesChanged, &loop, [&] { names = core.loadNames(); });
-    const EventDecoder decoder([&names](const QString &serialHex) { return names.getdvsname(serialHex); });
+    QObject::connect(&core.discovery(), &Discovery::devicesChanged, &run, [&] { names = core.loadNames(); });
+    const EventDecoder decoder([&names](const QString &serialHex) { return names.nameOrSerialText(serialHex); });
     QTextStream &out = core.out();
-    core.exchange().setEventHook([&](const QString &tagList, const QDateTime &arrival) {
+    QObject::connect(&core.exchange(), &ComExchange::eventReceived, &run, [&](const QString &tagList, const QDateTime &arrival) {
         if (done)
             return;
         const DecodedEvent ev = decoder.decode(tagList, arrival);
@@ -59,7 +60,7 @@ int runEvents(CliCore &core, const QStringList &args)
         out.flush();
         if (count && ++printed >= *count) {
             done = true;
-            loop.quit();
+            waits.wake();
         }
     });
     // SIGTERM or SIGINT is how a run without --count or --seconds ends, even
@@ -67,13 +68,12 @@ int runEvents(CliCore &core, const QStringList &args)
     // already, the events printed stay a success.
     core.setInterruptHandler([&](int) {
         done = true;
-        loop.quit();
+        waits.wake();
     });
     // Events that arrive while the adapters are being connected count too.
     core.connectAdapters();
-    if (core.exchange().ports().count() == 0 && !done) {
+    if (core.registry().adapterCount() == 0 && !done) {
         core.setInterruptHandler({});
-        core.exchange().setEventHook({});
         core.err() << "Адаптеры не найдены\n";
         core.err().flush();
         return ExitNoAnswer;
@@ -82,30 +82,22 @@ int runEvents(CliCore &core, const QStringList &args)
     // nothing more can come.
     QStringList lost;
     int rc = ExitOk;
-    QObject::connect(&core.discovery(), &Discovery::adapterRemoved, &loop,
+    QObject::connect(&core.discovery(), &Discovery::adapterRemoved, &run,
                      [&](quint32 serial, const QString &portname) {
                          lost << portname;
                          // --verbose has printed the log's own line already.
                          if (!core.options().verbose)
                              core.warn(QStringLiteral("Устройство s/n:") + serialhex(serial)
                                        + QStringLiteral(" отключено от ") + portname);
-                         if (core.exchange().ports().count() == 0 && !done) {
+                         if (core.registry().adapterCount() == 0 && !done) {
                              core.warn(QStringLiteral("Все адаптеры отключены: ") + lost.join(QStringLiteral(", ")));
                              rc = ExitNoAnswer;
                              done = true;
-                             loop.quit();
+                             waits.wake();
                          }
                      });
-    QTimer stop;
-    stop.setSingleShot(true);
-    stop.setTimerType(Qt::PreciseTimer); // a coarse timer may end the run up to 5% early
-    QObject::connect(&stop, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (seconds)
-        stop.start(int(std::min(*seconds * 1000.0, 2147483647.0)));
-    if (!done)
-        loop.exec();
+    waits.runUntil([&] { return done; }, seconds ? int(std::min(*seconds * 1000.0, 2147483647.0)) : -1);
     core.setInterruptHandler({});
-    core.exchange().setEventHook({});
     return rc;
 }
 

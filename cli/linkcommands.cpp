@@ -12,11 +12,12 @@ int runScan(CliCore &core, const QStringList &args)
         return core.unexpectedArgument(args.first());
     // Ports passed over are reported on stderr as they are probed.
     core.connectAdapters();
-    if (core.exchange().ports().count() == 0)
+    const DeviceRegistry &site = core.registry();
+    if (site.adapterCount() == 0)
         return core.fail(QStringLiteral("Адаптеры не найдены"), ExitNoAnswer);
-    for (const auto &rec : core.exchange().ports())
-        if (rec->hubmode == 1 && rec->updatetable == 1)
-            core.warn(QStringLiteral("Концентратор s/n:") + serialhex(rec->serial)
+    for (int i = 0; i < site.adapterCount(); ++i)
+        if (const Adapter &a = site.adapterAt(i); a.isHub() && a.tableStale)
+            core.warn(QStringLiteral("Концентратор s/n:") + serialhex(a.serial)
                       + QStringLiteral(": нет ответа на запрос списка устройств"));
     const DeviceNames names = core.loadNames();
     for (const DeviceNode &d : core.registry().nodes()) {

@@ -16,7 +16,7 @@ int runNames(CliCore &core, const QStringList &args)
         return core.unexpectedArgument(args.at(1));
     if (args.at(0) == QLatin1String("list")) {
         const DvsNamesFile::LoadResult r = names.list();
-        for (const dvsname &n : r.names)
+        for (const DeviceName &n : r.names)
             core.out() << serialhex(n.sn) << '\t' << n.name << '\n';
         core.out().flush();
         if (r.problem)

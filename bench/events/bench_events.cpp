@@ -60,9 +60,9 @@ QStringList sampleTagLists()
     return out;
 }
 
-std::vector<dvsname> sampleNames()
+std::vector<DeviceName> sampleNames()
 {
-    std::vector<dvsname> names;
+    std::vector<DeviceName> names;
     for (int i = 0; i < 64; i += 2)
         names.push_back({0x0012AB00 + quint32(i), QStringLiteral("Дверь №%1").arg(i)});
     return names;
@@ -90,10 +90,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList tagLists = sampleTagLists();
-    const std::vector<dvsname> names = sampleNames();
+    const std::vector<DeviceName> names = sampleNames();
     const auto lookup = [&names](const QString &serialHex) {
         const auto sn = quint32(hextoint(serialHex));
-        for (const dvsname &n : names)
+        for (const DeviceName &n : names)
             if (n.sn == sn)
                 return n.name;
         return serialHex;

@@ -106,10 +106,10 @@ int main(int argc, char **argv)
     int commands = 0;
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < singlesPerRound; ++i) {
-            if (i % 100 == 0 && ex.SendToComPort(erase, 5000, kSerial).isEmpty())
+            if (i % 100 == 0 && ex.sendCommand(erase, 5000, kSerial).isEmpty())
                 return std::fprintf(stderr, "no answer to the erase\n"), 1;
             const auto t0 = Clock::now();
-            const QString a = ex.SendToComPort(batch, 2000, kSerial);
+            const QString a = ex.sendCommand(batch, 2000, kSerial);
             if (gettagvalue(proto::tag::Result, a, false) != QLatin1String("0000"))
                 return std::fprintf(stderr, "batch refused: %s\n", qPrintable(a)), 1;
             singleUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
             planMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - p0).count());
             const auto r0 = Clock::now();
             for (const KeyCommand &c : plan.commands)
-                if (ex.SendToComPort(c.text, c.timeoutMs, kSerial).isEmpty())
+                if (ex.sendCommand(c.text, c.timeoutMs, kSerial).isEmpty())
                     return std::fprintf(stderr, "no answer to %s\n", qPrintable(c.text)), 1;
             replayMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - r0).count());
         }

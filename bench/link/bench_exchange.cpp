@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSerialPort>
+#include "seriallinkport.h"
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTextStream>
@@ -159,20 +159,20 @@ int main(int argc, char **argv)
     // The same exchange against the bare echo as its peer: the app's own
     // share of the round trip, without the simulator's.
     BarePty echoPeer;
-    ComExchange exEcho(&log);
-    auto *echoPort = new QSerialPort(echoPeer.slaveName());
+    DeviceRegistry echoSite;
+    ComExchange exEcho(&echoSite, &log);
+    auto *echoPort = new SerialLinkPort(echoPeer.slaveName());
     exEcho.attachPort(echoPort, 0x00C0FFEE);
-    if (!echoPort->open(QIODevice::ReadWrite)) {
+    if (!echoPort->open()) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(echoPeer.slaveName()));
         return 1;
     }
-    auto rec = std::make_unique<TComConnect>();
-    rec->com = echoPort;
-    rec->serial = 0x00C0FFEE;
-    rec->devcount = 1;
-    rec->devsn[0] = 0x00C0FFEE;
-    rec->portname = echoPeer.slaveName();
-    exEcho.ports().append(std::move(rec));
+    auto echoAdapter = std::make_unique<Adapter>();
+    echoAdapter->port = echoPort;
+    echoAdapter->serial = 0x00C0FFEE;
+    echoAdapter->devices.push_back({0x00C0FFEE, 0, 0, true, std::nullopt, 0, 0x00C0FFEE});
+    echoAdapter->portName = echoPeer.slaveName();
+    echoSite.addAdapter(std::move(echoAdapter));
 
     // The floor of any Qt program: a plain socket notifier and an event loop
     // against the same bare echo, with none of the exchange's work.
@@ -209,7 +209,7 @@ int main(int argc, char **argv)
 
     auto timed = [](ComExchange &e) {
         const auto t0 = Clock::now();
-        const QString a = e.SendToComPort(QStringLiteral("0E01"), 2000, 0x00C0FFEE);
+        const QString a = e.sendCommand(QStringLiteral("0E01"), 2000, 0x00C0FFEE);
         return a.isEmpty() ? -1.0 : std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     };
 

@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         if (ex.isBusy())
             return;
         ++commands;
-        if (!ex.SendToComPort(QStringLiteral("0E01"), 2000, 0x0012AB03).isEmpty())
+        if (!ex.sendCommand(QStringLiteral("0E01"), 2000, 0x0012AB03).isEmpty())
             ++answered;
     });
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (!r.problem && bytes.size() % kesta::DvsNamesFile::kRecordSize != 0)
         __builtin_trap();
-    for (const kesta::dvsname &n : r.names)
+    for (const kesta::DeviceName &n : r.names)
         if (n.name.size() > kesta::DvsNamesFile::kMaxNameChars || !kesta::DvsNamesFile::isReadableName(n.name))
             __builtin_trap();
     return 0;

@@ -5,7 +5,7 @@
 #include "hexcodec.h"
 
 #include <QCoreApplication>
-#include <QSerialPort>
+#include "memorylinkport.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -24,19 +24,21 @@ struct State
         static char name[] = "fuzz";
         static char *argv[] = {name, nullptr};
         app = new QCoreApplication(argc, argv);
-        ex = new kesta::ComExchange(&log);
-        port = new QSerialPort;
+        ex = new kesta::ComExchange(&site, &log);
+        port = new kesta::MemoryLinkPort;
         ex->attachPort(port, 0x00A1B2C3);
-        ex->setEventHook([](const QString &tags, const QDateTime &) { (void)kesta::gettagvalue(0x05, tags, false); });
-        auto rec = std::make_unique<kesta::TComConnect>();
-        rec->hubmode = 1;
-        rec->serial = 0x00A1B2C3;
-        ex->ports().append(std::move(rec));
+        QObject::connect(ex, &kesta::ComExchange::eventReceived,
+                         [](const QString &tags, const QDateTime &) { (void)kesta::gettagvalue(0x05, tags, false); });
+        auto hub = std::make_unique<kesta::Adapter>();
+        hub->kind = kesta::Adapter::Kind::Hub;
+        hub->serial = 0x00A1B2C3;
+        site.addAdapter(std::move(hub));
     }
     NullLog log;
+    kesta::DeviceRegistry site;
     QCoreApplication *app;
     kesta::ComExchange *ex;
-    QSerialPort *port;
+    kesta::LinkPort *port;
 };
 
 } // namespace
@@ -49,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray all(reinterpret_cast<const char *>(data), qsizetype(size));
     s.ex->sortBytes(s.port, all.left(qsizetype(cut)));
     s.ex->sortBytes(s.port, all.mid(qsizetype(cut)));
-    while (s.ex->queue().takeFirst()) {
-    }
-    s.ex->infoanswer.clear();
+    s.ex->matcher().dropAnswers();
     return 0;
 }

@@ -15,7 +15,7 @@ class EventDecoder
 {
 public:
     // The operator's name for a serial given as HexText (the serial text
-    // itself when it has none), e.g. DeviceTreeModel::getdvsname.
+    // itself when it has none), e.g. DeviceTreeModel::nameOrSerialText.
     using NameLookup = std::function<QString(const QString &serialHex)>;
 
     // The elements of an event that decoding reads; each is the value

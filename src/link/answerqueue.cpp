@@ -4,28 +4,28 @@ namespace kesta {
 
 void AnswerQueue::append(const QString &payload)
 {
-    QMutexLocker lock(&answerlock);
-    answerqueue.enqueue(payload);
+    QMutexLocker lock(&m_lock);
+    m_items.enqueue(payload);
 }
 
 void AnswerQueue::clear()
 {
-    QMutexLocker lock(&answerlock);
-    answerqueue.clear();
+    QMutexLocker lock(&m_lock);
+    m_items.clear();
 }
 
 std::optional<QString> AnswerQueue::takeFirst()
 {
-    QMutexLocker lock(&answerlock);
-    if (answerqueue.isEmpty())
+    QMutexLocker lock(&m_lock);
+    if (m_items.isEmpty())
         return std::nullopt;
-    return answerqueue.dequeue();
+    return m_items.dequeue();
 }
 
 bool AnswerQueue::isEmpty() const
 {
-    QMutexLocker lock(&answerlock);
-    return answerqueue.isEmpty();
+    QMutexLocker lock(&m_lock);
+    return m_items.isEmpty();
 }
 
 } // namespace kesta

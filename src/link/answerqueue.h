@@ -1,6 +1,6 @@
 #pragma once
 // First-in first-out list of received answer payloads (HexText), shared by the
-// receive path and a waiting exchange. Each operation holds the lock only for
+// receive path and a waiting request. Each operation holds the lock only for
 // itself.
 
 #include <QMutex>
@@ -19,8 +19,8 @@ public:
     bool isEmpty() const;
 
 private:
-    mutable QMutex answerlock;
-    QQueue<QString> answerqueue;
+    mutable QMutex m_lock;
+    QQueue<QString> m_items;
 };
 
 } // namespace kesta

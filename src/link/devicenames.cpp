@@ -4,9 +4,9 @@
 
 namespace kesta {
 
-const dvsname *DeviceNames::find(quint32 serial) const
+const DeviceName *DeviceNames::find(quint32 serial) const
 {
-    for (const dvsname &n : m_table)
+    for (const DeviceName &n : m_table)
         if (n.sn == serial)
             return &n;
     return nullptr;
@@ -14,7 +14,7 @@ const dvsname *DeviceNames::find(quint32 serial) const
 
 QString DeviceNames::nameFor(quint32 serial) const
 {
-    const dvsname *n = find(serial);
+    const DeviceName *n = find(serial);
     return n ? n->name : QString();
 }
 
@@ -24,9 +24,9 @@ QString DeviceNames::displayName(quint32 serial) const
     return n.isEmpty() ? serialhex(serial) : n;
 }
 
-QString DeviceNames::getdvsname(const QString &serialHex) const
+QString DeviceNames::nameOrSerialText(const QString &serialHex) const
 {
-    const dvsname *n = find(quint32(hextoint(serialHex) & 0xFFFFFFFF));
+    const DeviceName *n = find(quint32(hextoint(serialHex) & 0xFFFFFFFF));
     return n ? n->name : serialHex;
 }
 

@@ -7,7 +7,7 @@
 
 namespace kesta {
 
-struct dvsname
+struct DeviceName
 {
     quint32 sn = 0;
     QString name;
@@ -17,24 +17,24 @@ class DeviceNames
 {
 public:
     DeviceNames() = default;
-    explicit DeviceNames(std::vector<dvsname> table)
+    explicit DeviceNames(std::vector<DeviceName> table)
         : m_table(std::move(table))
     {
     }
 
-    const std::vector<dvsname> &table() const { return m_table; }
+    const std::vector<DeviceName> &table() const { return m_table; }
 
     // The name of the first entry for this serial, "" when there is none.
     QString nameFor(quint32 serial) const;
     // What a device is shown as: its name, or its serial as eight hex digits.
     QString displayName(quint32 serial) const;
-    // getdvsname: the name for a serial given as HexText, or the text itself.
-    QString getdvsname(const QString &serialHex) const;
+    // The name for a serial given as HexText, or the text itself.
+    QString nameOrSerialText(const QString &serialHex) const;
 
 private:
-    const dvsname *find(quint32 serial) const;
+    const DeviceName *find(quint32 serial) const;
 
-    std::vector<dvsname> m_table;
+    std::vector<DeviceName> m_table;
 };
 
 } // namespace kesta

@@ -1,13 +1,14 @@
 #pragma once
-// The devices behind the registered adapters, as the adapter records hold
-// them: what each one is (type code, access-point mode) and where it stands
-// in the site (adapter, hub, device behind a hub). Every device operation
-// asks it first. No display texts and no selection here: the shell's device
-// tree builds on it.
+// The site: the registered adapters and the devices behind them, what each
+// one is (type code, access-point mode) and where it stands (adapter, hub,
+// device behind a hub). Discovery fills it, the exchange routes by it, and
+// every device operation asks it first. No display texts and no selection
+// here: the shell's device tree builds on it.
 
-#include "comexchange.h"
+#include "adapter.h"
 
 #include <QObject>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct DeviceNode
     bool isDevice() const { return kind != Kind::Hub; }
 };
 
-// What the records know of one device.
+// What the site knows of one device.
 struct DeviceInfo
 {
     quint16 type = 0;
@@ -39,12 +40,36 @@ class DeviceRegistry : public QObject
 {
     Q_OBJECT
 public:
-    explicit DeviceRegistry(ComExchange *exchange, QObject *parent = nullptr);
+    explicit DeviceRegistry(QObject *parent = nullptr);
+    ~DeviceRegistry() override;
+
+    // The adapters in the order they registered.
+    int adapterCount() const { return int(m_adapters.size()); }
+    Adapter &adapterAt(int index) const { return *m_adapters.at(size_t(index)); }
+    // The adapter whose own serial this is (a hub's, or a direct device's).
+    Adapter *adapter(quint32 serial) const;
+    Adapter *adapterOnPort(const QString &portName) const;
+    Adapter *adapterOnPort(const LinkPort *port) const;
+    // The adapter through which a device is reached (the hub listing it, or
+    // its own adapter), or the hub itself for a hub's serial.
+    Adapter *adapterReaching(quint32 serial) const;
+
+    // Takes a newly registered adapter and its devices.
+    void addAdapter(std::unique_ptr<Adapter> adapter);
+    // Gives up the adapter at index, with its devices.
+    std::unique_ptr<Adapter> takeAdapter(int index);
+    // A hub's table as just read: devices gone, new and changed are reported.
+    // False when no hub has this serial.
+    bool setDeviceTable(quint32 hubSerial, std::vector<Device> devices);
+    // Whether the hub's table must be read again (it reported a change, or
+    // its read failed).
+    void setTableStale(quint32 hubSerial, bool stale);
+    // The answer (or silence) to the access-point mode question of a device behind a hub.
+    void setModeAnswer(quint32 deviceSerial, quint8 mode, bool answered);
 
     // Adapters and devices in tree order: a hub, then the devices behind it;
     // a converter adapter; the device of any other adapter.
     std::vector<DeviceNode> nodes() const;
-    static std::vector<DeviceNode> nodesOf(const TComConnectList &ports);
 
     // Type and access-point mode of a device (behind a hub or on its own
     // adapter); nullopt for an unknown serial or a hub's own.
@@ -54,15 +79,27 @@ public:
     // True for a hub adapter's own serial: an adapter, not a device.
     bool isHub(quint32 serial) const;
 
-    // A device switched between one and two access points: its record takes
-    // the new mode. False when no record holds it.
+    // A device switched between one and two access points: it takes the new
+    // mode. False when the site has no such device.
     bool setDeviceMode(quint32 serial, quint8 mode);
+    // The working mode an operation has read or written. False when the site
+    // has no such device.
+    bool setWorkingMode(quint32 serial, quint8 mode);
+    // The device as the site knows it; nullopt for an unknown serial or a hub's own.
+    std::optional<Device> device(quint32 serial) const;
 
 signals:
+    void adapterAdded(quint32 serial);
+    void adapterRemoved(quint32 serial, const QString &portName);
+    void deviceAdded(quint32 serial);
+    void deviceRemoved(quint32 serial);
+    void deviceChanged(quint32 serial);
     void deviceModeChanged(quint32 serial, quint8 mode);
 
 private:
-    ComExchange *m_ex;
+    Device *findDevice(quint32 serial) const;
+
+    std::vector<std::unique_ptr<Adapter>> m_adapters;
 };
 
 } // namespace kesta

@@ -13,9 +13,11 @@
 
 namespace kesta {
 
-Discovery::Discovery(ComExchange *exchange, PortEnumerator *ports, SysLogSink *log, QObject *parent)
+Discovery::Discovery(ComExchange *exchange, DeviceRegistry *registry, PortEnumerator *ports, SysLogSink *log,
+                     QObject *parent)
     : QObject(parent)
     , m_ex(exchange)
+    , m_registry(registry)
     , m_enum(ports)
     , m_log(log)
 {
@@ -48,15 +50,15 @@ Discovery::Discovery(ComExchange *exchange, PortEnumerator *ports, SysLogSink *l
     }
 }
 
-void Discovery::setConnectMode(ConnectMode mode, const QString &portname)
+void Discovery::setConnectMode(ConnectMode mode, const QString &portName)
 {
     m_mode = mode;
-    m_port = portname;
+    m_port = portName;
 }
 
-bool Discovery::iscomconnect(const QString &portname) const
+bool Discovery::isConnected(const QString &portName) const
 {
-    return m_ex->ports().indexOfPort(portname) >= 0;
+    return m_registry->adapterOnPort(portName) != nullptr;
 }
 
 void Discovery::scan()
@@ -74,7 +76,7 @@ void Discovery::scan()
     switch (m_mode) {
     case ConnectMode::Auto:
         if (m_enum)
-            names = m_enum->EnumPorts2();
+            names = m_enum->adapterPorts();
         break;
     case ConnectMode::FromList:
     case ConnectMode::Manual:
@@ -94,109 +96,143 @@ int Discovery::probePorts(const QStringList &names)
     for (const QString &name : names) {
         if (m_closing)
             break;
-        if (iscomconnect(name))
-            continue;
-
-        auto *port = new QSerialPort(name);
-        port->setBaudRate(115200);
-        port->setDataBits(QSerialPort::Data8);
-        port->setParity(QSerialPort::NoParity);
-        port->setStopBits(QSerialPort::OneStop);
-        port->setFlowControl(QSerialPort::NoFlowControl);
-        m_ex->attachPort(port, 0);
-        m_ex->infoanswer.clear();
-        if (!port->open(QIODevice::ReadWrite)) {
-            passOver(name, openFailureText(name, port->error(), port->errorString()));
-            m_ex->detachPort(port);
-            delete port;
-            continue;
-        }
-        qCDebug(logDiscovery).noquote() << "probing" << name;
-        onAfterOpen(port);
-        QPointer<QSerialPort> guard(port);
-        m_ex->waitUntil([&] { return !m_ex->infoanswer.isEmpty() || !guard || !guard->isOpen(); }, kProbeMs);
-        const QString info = m_ex->infoanswer;
-        m_ex->infoanswer.clear();
-        if (!guard || !guard->isOpen() || info.isEmpty() || info == QLatin1String("error")) {
-            passOver(name, !guard || !guard->isOpen()        ? QStringLiteral("порт закрылся во время опроса")
-                           : info == QLatin1String("error") ? QStringLiteral("не удалось передать запрос")
-                                                            : QStringLiteral("нет ответа"));
-            m_ex->detachPort(port);
-            if (guard) {
-                port->close();
-                delete port;
-            }
-            continue;
-        }
-        m_ex->tracepacket(info, QString(), TraceDir::Rx);
-
-        QString modeText = gettagvalue(proto::tag::ApMode, info, true);
-        if (modeText.isEmpty())
-            modeText = QStringLiteral("00");
-        const QString typeText = reversehex(gettagvalue(proto::tag::TypeOrData, info, true));
-        const int type = typeText.size() == 4 && ishextext(typeText) ? int(hextoint(typeText)) : -1;
-
-        auto rec = std::make_unique<TComConnect>();
-        rec->portname = name;
-        if (type == proto::type::Hub) {
-            rec->hubmode = 1;
-            rec->updatetable = 1;
-            rec->devcount = 0;
-        } else if (proto::isDeviceAdapter(type)) {
-            rec->hubmode = 0;
-            rec->updatetable = 0;
-            rec->devcount = 1;
-        } else {
-            passOver(name, type < 0 ? QStringLiteral("ответ не от адаптера")
-                                    : QStringLiteral("устройство типа %1 не является адаптером").arg(type));
-            m_ex->detachPort(port);
-            port->close();
-            delete port;
-            continue;
-        }
-        m_passedOver.remove(name);
-        rec->mode = quint8(hextoint(modeText));
-        rec->tip = quint16(type);
-
-        QString nameText = gettagvalue(proto::tag::AdapterName, info, true);
-        if (nameText.size() == 32) {
-            nameText = hextoansi(nameText);
-            if (!nameText.isEmpty())
-                nameText = QStringLiteral(" - ") + nameText;
-        }
-        QString fw = gettagvalue(proto::tag::Firmware, info, true);
-        if (fw.size() == 8) {
-            QString chars;
-            for (int i = 0; i < 8; i += 2)
-                chars += QChar(ushort(hextoint(fw.mid(i, 2)) & 0xFF));
-            fw = chars;
-        }
-        rec->serial = quint32(hextoint(gettagvalue(proto::tag::Route, info, true)));
-        if (rec->hubmode == 0)
-            rec->devsn[0] = rec->serial;
-        rec->com = port;
-        m_ex->setAdapterSerial(port, rec->serial);
-        const quint32 serial = rec->serial;
-        qCDebug(logDiscovery).noquote() << name << "is adapter" << serialhex(serial) << "type" << type
-                                        << (type == proto::type::Hub ? "(hub)" : "(direct)");
-        m_ex->ports().append(std::move(rec));
-        ++registered;
-
-        emit adapterCountChanged(m_ex->ports().count());
-        if (m_log)
-            m_log->addLine(QStringLiteral("Устройство s/n:") + serialhex(serial) + QStringLiteral(" (fw: ")
-                                   + fw.trimmed() + nameText + QStringLiteral(") подключено на ") + name,
-                               SysColor::White);
-        rebuild();
-        emit adapterRegistered(serial);
+        if (!isConnected(name) && probe(name))
+            ++registered;
     }
     return registered;
 }
 
-QString Discovery::openFailureText(const QString &portname, int error, const QString &errorString)
+bool Discovery::probe(const QString &portName)
+{
+    LinkPort *port = openPort(portName);
+    if (!port)
+        return false;
+    QPointer<LinkPort> guard(port);
+    const QString info = askInformation(port, portName);
+    if (info.isEmpty()) {
+        if (guard)
+            dropPort(port);
+        return false;
+    }
+    std::unique_ptr<Adapter> adapter = adapterFromAnswer(portName, info);
+    if (!adapter) {
+        dropPort(port);
+        return false;
+    }
+    registerAdapter(std::move(adapter), port, info);
+    return true;
+}
+
+SerialLinkPort *Discovery::openPort(const QString &portName)
+{
+    auto *port = new SerialLinkPort(portName);
+    m_ex->attachPort(port, 0);
+    if (!port->open()) {
+        passOver(portName, openFailureText(portName, port->error(), port->errorString()));
+        m_ex->detachPort(port);
+        delete port;
+        return nullptr;
+    }
+    qCDebug(logDiscovery).noquote() << "probing" << portName;
+    return port;
+}
+
+QString Discovery::askInformation(LinkPort *port, const QString &portName)
+{
+    Request r;
+    r.payload = proto::cmd::DeviceInfo;
+    r.timeoutMs = kProbeMs;
+    r.match = AnswerMatch::Information;
+    r.port = port;
+    const QPointer<LinkPort> guard(port);
+    RequestResult result = m_ex->send(r);
+    if (!guard || !guard->isOpen())
+        result = RequestFailure::PortLost;
+    if (!result.ok()) {
+        const RequestFailure why = *result.failure();
+        passOver(portName, why == RequestFailure::PortLost  ? QStringLiteral("порт закрылся во время опроса")
+                           : why == RequestFailure::NotSent ? QStringLiteral("не удалось передать запрос")
+                                                            : QStringLiteral("нет ответа"));
+        return {};
+    }
+    m_ex->trace(result.answer(), QString(), TraceDir::Rx);
+    return result.answer();
+}
+
+void Discovery::dropPort(LinkPort *port)
+{
+    m_ex->detachPort(port);
+    port->close();
+    delete port;
+}
+
+std::unique_ptr<Adapter> Discovery::adapterFromAnswer(const QString &portName, const QString &info)
+{
+    QString modeText = gettagvalue(proto::tag::ApMode, info, true);
+    if (modeText.isEmpty())
+        modeText = QStringLiteral("00");
+    const QString typeText = reversehex(gettagvalue(proto::tag::TypeOrData, info, true));
+    const int type = typeText.size() == 4 && ishextext(typeText) ? int(hextoint(typeText)) : -1;
+
+    auto adapter = std::make_unique<Adapter>();
+    adapter->portName = portName;
+    if (type == proto::type::Hub) {
+        adapter->kind = Adapter::Kind::Hub;
+        adapter->tableStale = true;
+    } else if (proto::isDeviceAdapter(type)) {
+        adapter->kind = Adapter::Kind::Direct;
+    } else {
+        passOver(portName, type < 0 ? QStringLiteral("ответ не от адаптера")
+                                    : QStringLiteral("устройство типа %1 не является адаптером").arg(type));
+        return nullptr;
+    }
+    adapter->mode = quint8(hextoint(modeText));
+    adapter->type = quint16(type);
+    QString fw = gettagvalue(proto::tag::Firmware, info, true);
+    if (fw.size() == 8) {
+        QString chars;
+        for (int i = 0; i < 8; i += 2)
+            chars += QChar(ushort(hextoint(fw.mid(i, 2)) & 0xFF));
+        fw = chars;
+    }
+    adapter->firmware = fw.trimmed();
+    adapter->serial = quint32(hextoint(gettagvalue(proto::tag::Route, info, true)));
+    if (!adapter->isHub())
+        adapter->devices.push_back({adapter->serial, adapter->type, adapter->mode, true, std::nullopt, 0, adapter->serial});
+    return adapter;
+}
+
+void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const QString &info)
+{
+    const QString name = adapter->portName;
+    m_passedOver.remove(name);
+    QString nameText = gettagvalue(proto::tag::AdapterName, info, true);
+    if (nameText.size() == 32) {
+        nameText = hextoansi(nameText);
+        if (!nameText.isEmpty())
+            nameText = QStringLiteral(" - ") + nameText;
+    }
+    adapter->port = port;
+    m_ex->setAdapterSerial(port, adapter->serial);
+    const quint32 serial = adapter->serial;
+    const QString fw = adapter->firmware;
+    qCDebug(logDiscovery).noquote() << name << "is adapter" << serialhex(serial) << "type" << adapter->type
+                                    << (adapter->isHub() ? "(hub)" : "(direct)");
+    m_registry->addAdapter(std::move(adapter));
+
+    emit adapterCountChanged(m_registry->adapterCount());
+    if (m_log)
+        m_log->addLine(QStringLiteral("Устройство s/n:") + serialhex(serial) + QStringLiteral(" (fw: ") + fw
+                               + nameText + QStringLiteral(") подключено на ") + name,
+                           SysColor::White);
+    rebuild();
+    emit adapterRegistered(serial);
+}
+
+QString Discovery::openFailureText(const QString &portName, int error, const QString &errorString)
 {
     // A bare name is a device in /dev, as for the serial port itself.
-    const QString path = portname.startsWith(QLatin1Char('/')) ? portname : QStringLiteral("/dev/") + portname;
+    const QString path = portName.startsWith(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName;
     if (QFileInfo(path).isDir())
         return QStringLiteral("это папка, а не последовательный порт");
     switch (QSerialPort::SerialPortError(error)) {
@@ -222,87 +258,78 @@ QString Discovery::openFailureText(const QString &portname, int error, const QSt
     }
 }
 
-void Discovery::passOver(const QString &portname, const QString &why)
+void Discovery::passOver(const QString &portName, const QString &why)
 {
-    const QString text = QStringLiteral("Порт %1 пропущен: %2").arg(portname, why);
-    qCDebug(logDiscovery).noquote() << portname << "passed over:" << why;
+    const QString text = QStringLiteral("Порт %1 пропущен: %2").arg(portName, why);
+    qCDebug(logDiscovery).noquote() << portName << "passed over:" << why;
     // Once per port and reason: a scan every few seconds must not flood the log.
-    if (m_passedOver.value(portname) == text)
+    if (m_passedOver.value(portName) == text)
         return;
-    m_passedOver.insert(portname, text);
+    m_passedOver.insert(portName, text);
     if (m_log)
         m_log->addLine(text, SysColor::Warning);
 }
 
-void Discovery::onAfterOpen(QSerialPort *port)
+void Discovery::readDeviceTable(const Adapter &hub)
 {
-    port->clear();
-    const QString frame = makeframe(proto::cmd::DeviceInfo);
-    const bool ok = port->write(hextobytes(frame)) >= 0;
-    port->flush();
-    m_ex->tracepacket(frame, QString(), TraceDir::Tx);
-    if (!ok)
-        m_ex->infoanswer = QStringLiteral("error");
-}
-
-void Discovery::readdevicetable(TComConnect *rec)
-{
-    if (!rec || rec->hubmode != 1)
+    if (!hub.isHub())
         return;
-    rec->devcount = 0;
-    const quint32 hubSerial = rec->serial;
-    const QString answer = m_ex->SendToComPort(proto::cmd::DeviceTable, kTableMs, hubSerial);
-    // The record may have gone while the exchange waited.
-    rec = m_ex->ports().findBySerial(hubSerial);
-    if (!rec || answer.isEmpty())
+    const quint32 hubSerial = hub.serial;
+    // Nothing is reached through the hub while its table is read.
+    m_registry->setDeviceTable(hubSerial, {});
+    const QString answer = m_ex->sendCommand(proto::cmd::DeviceTable, kTableMs, hubSerial);
+    // The hub may have gone while the exchange waited; without an answer its
+    // table stays stale.
+    if (!m_registry->adapter(hubSerial) || answer.isEmpty())
         return;
-    rec->updatetable = 0;
+    m_registry->setTableStale(hubSerial, false);
     const QStringList entries = gettagvaluearray(proto::tag::DeviceEntry, answer, false);
     const int n = std::min<int>(int(entries.size()), kMaxHubDevices);
     qCDebug(logDiscovery).noquote() << "hub" << serialhex(hubSerial) << "lists" << n << "devices";
-    rec->devcount = quint8(n);
+    std::vector<Device> devices;
     for (int i = 0; i < n; ++i) {
         const QString &e = entries.at(i);
-        rec->devpn[i] = quint8(hextoint(e.mid(0, 2)) & 0xFF);
-        rec->devti[i] = quint16(hextoint(reversehex(e.mid(4, 4))) & 0xFFFF);
-        rec->devsn[i] = quint32(hextoint(e.mid(10, 8)) & 0xFFFFFFFF);
-        rec->devmd[i] = 0;
-        rec->devmdAnswered[i] = !proto::reportsAccessPointMode(rec->devti[i]);
+        Device d;
+        d.hubTableByte = quint8(hextoint(e.mid(0, 2)) & 0xFF);
+        d.type = quint16(hextoint(reversehex(e.mid(4, 4))) & 0xFFFF);
+        d.serial = quint32(hextoint(e.mid(10, 8)) & 0xFFFFFFFF);
+        d.accessPointMode = 0;
+        d.modeAnswered = !proto::reportsAccessPointMode(d.type);
+        d.adapterSerial = hubSerial;
+        devices.push_back(d);
     }
-    for (int i = 0; i < n; ++i) {
-        rec = m_ex->ports().findBySerial(hubSerial);
-        if (!rec || i >= rec->devcount)
+    m_registry->setDeviceTable(hubSerial, devices);
+    for (const Device &d : devices) {
+        if (!m_registry->adapter(hubSerial))
             return;
-        if (!proto::reportsAccessPointMode(rec->devti[i]))
-            continue;
-        const quint32 dev = rec->devsn[i];
-        QPointer<QSerialPort> port = rec->com;
-        m_ex->setWatch(hubSerial, proto::InfoByte);
-        const QString payload = QString(proto::cmd::DeviceInfo) + proto::RouteHeader + serialhex(dev);
-        bool ok = port && port->isOpen() && port->write(hextobytes(makeframe(payload))) >= 0;
-        if (ok) {
-            port->flush();
-            m_ex->tracepacket(payload, serialhex(dev), TraceDir::Tx);
-            m_ex->waitUntil([&] { return !m_ex->watchanswer.isEmpty() || !port || !port->isOpen(); },
-                            kModeQuestionMs);
-        }
-        const QString got = m_ex->watchanswer;
-        m_ex->clearWatch();
-        rec = m_ex->ports().findBySerial(hubSerial);
-        if (!rec || i >= rec->devcount)
-            return;
-        rec->devmd[i] = quint8(hextoint(gettagvalue(proto::tag::ApMode, got, true)) & 0xFF);
-        rec->devmdAnswered[i] = !got.isEmpty();
+        if (proto::reportsAccessPointMode(d.type))
+            askAccessPointMode(hubSerial, d.serial);
     }
+}
+
+void Discovery::askAccessPointMode(quint32 hubSerial, quint32 deviceSerial)
+{
+    Request r;
+    r.target = deviceSerial;
+    r.payload = proto::cmd::DeviceInfo;
+    r.timeoutMs = kModeQuestionMs;
+    r.match = AnswerMatch::Information;
+    const RequestResult result = m_ex->send(r);
+    const Adapter *hub = m_registry->adapter(hubSerial);
+    if (!hub || !hub->hasDevice(deviceSerial))
+        return;
+    m_registry->setModeAnswer(deviceSerial,
+                              quint8(hextoint(gettagvalue(proto::tag::ApMode, result.answer(), true)) & 0xFF),
+                              result.ok());
 }
 
 void Discovery::readStaleTables()
 {
-    // A read lets other events run, which may remove records: walk by index.
-    for (int i = 0; i < m_ex->ports().count(); ++i) {
-        TComConnect *rec = m_ex->ports().at(i);
-        if (rec->hubmode == 1 && rec->updatetable == 1)
-            readdevicetable(rec);
+    // A read lets other events run, which may remove adapters: walk by index.
+    for (int i = 0; i < m_registry->adapterCount(); ++i) {
+        const Adapter &a = m_registry->adapterAt(i);
+        if (a.isHub() && a.tableStale)
+            readDeviceTable(a);
     }
 }
 
@@ -326,33 +353,33 @@ void Discovery::afterRemoval()
 {
     if (m_closing)
         return;
-    emit adapterCountChanged(m_ex->ports().count());
+    emit adapterCountChanged(m_registry->adapterCount());
     rebuild();
 }
 
-void Discovery::removePort(const QString &portname)
+void Discovery::removePort(const QString &portName)
 {
-    m_pendingRemovals.append(portname);
+    m_pendingRemovals.append(portName);
     processRemovals();
 }
 
-void Discovery::onPortLost(QSerialPort *port)
+void Discovery::onPortLost(LinkPort *port)
 {
-    const int i = m_ex->ports().indexOfPort(port);
-    if (i < 0)
+    const Adapter *a = m_registry->adapterOnPort(port);
+    if (!a)
         return; // a probe in progress notices by itself
-    m_pendingRemovals.append(m_ex->ports().at(i)->portname);
+    m_pendingRemovals.append(a->portName);
     QMetaObject::invokeMethod(this, &Discovery::processRemovals, Qt::QueuedConnection);
 }
 
 void Discovery::removeRecordAt(int index)
 {
-    std::unique_ptr<TComConnect> rec = m_ex->ports().takeAt(index);
-    if (rec->com)
-        m_ex->detachPort(rec->com);
+    std::unique_ptr<Adapter> a = m_registry->takeAdapter(index);
+    if (a->port)
+        m_ex->detachPort(a->port);
     if (m_log)
-        m_log->addLine(QStringLiteral("Устройство s/n:") + serialhex(rec->serial) + QStringLiteral(" отключено от ")
-                               + rec->portname,
+        m_log->addLine(QStringLiteral("Устройство s/n:") + serialhex(a->serial) + QStringLiteral(" отключено от ")
+                               + a->portName,
                            SysColor::White);
 }
 
@@ -363,9 +390,9 @@ void Discovery::processRemovals()
     while (!m_pendingRemovals.isEmpty()) {
         const QString name = m_pendingRemovals.takeFirst();
         std::optional<quint32> removed;
-        for (int i = m_ex->ports().count() - 1; i >= 0; --i) {
-            if (m_ex->ports().at(i)->portname == name) {
-                removed = m_ex->ports().at(i)->serial;
+        for (int i = m_registry->adapterCount() - 1; i >= 0; --i) {
+            if (m_registry->adapterAt(i).portName == name) {
+                removed = m_registry->adapterAt(i).serial;
                 removeRecordAt(i);
                 break;
             }

@@ -6,7 +6,9 @@
 // device trees, read a lone device's configuration) is the shell's business.
 
 #include "comexchange.h"
+#include "deviceregistry.h"
 #include "portenumerator.h"
+#include "seriallinkport.h"
 
 #include <QObject>
 #include <QHash>
@@ -27,32 +29,34 @@ public:
     static constexpr int kModeQuestionMs = 200;
     static constexpr int kTableMs = 2000;
 
-    Discovery(ComExchange *exchange, PortEnumerator *ports, SysLogSink *log, QObject *parent = nullptr);
+    Discovery(ComExchange *exchange, DeviceRegistry *registry, PortEnumerator *ports, SysLogSink *log,
+              QObject *parent = nullptr);
 
     // Connection mode (not saved between runs) and the port it names in modes 1 and 2.
-    void setConnectMode(ConnectMode mode, const QString &portname = {});
-    ConnectMode connectmode() const { return m_mode; }
+    void setConnectMode(ConnectMode mode, const QString &portName = {});
+    ConnectMode connectMode() const { return m_mode; }
     QString chosenPort() const { return m_port; }
 
-    QTimer &ScanCOMTimer() { return m_scanTimer; }
-    QTimer &updatedvslist() { return m_refreshTimer; }
     PortEnumerator *enumerator() const { return m_enum; }
 
-    bool iscomconnect(const QString &portname) const;
-    // One scan (ScanCOMTimer). Deferred while an exchange waits.
+    // True when an adapter is registered on this port.
+    bool isConnected(const QString &portName) const;
+    // One scan of the ports the connection mode names. Deferred while an
+    // exchange waits.
     void scan();
     // Probes the given ports now (no timer handling); returns the number registered.
     int probePorts(const QStringList &names);
-    void onAfterOpen(QSerialPort *port);
-    void readdevicetable(TComConnect *rec);
-    // Reads the table of every hub whose table is stale (updatetable 1).
+    // Opens one port, asks what is behind it and registers the adapter that
+    // answers; false when the port was passed over (the log says why).
+    bool probe(const QString &portName);
+    // Reads a hub's device table and asks each door controller in it for its
+    // access-point mode. The adapter may go while the reads wait; it is
+    // looked up again by its serial after each.
+    void readDeviceTable(const Adapter &hub);
+    // Reads the table of every hub whose table is stale.
     void readStaleTables();
-    // The device-list refresh after a hub's notice (updatedvslist timer).
-    void refreshDeviceLists();
-    // After an adapter has gone: the new adapter count and a rebuild (not while closing).
-    void afterRemoval();
     // Removal path for a vanished port.
-    void removePort(const QString &portname);
+    void removePort(const QString &portName);
     // Rebuild of the device lists: stale hub tables are read, then
     // devicesChanged is emitted.
     void rebuild();
@@ -70,15 +74,13 @@ public:
         m_scanTimer.stop();
         m_refreshTimer.stop();
     }
-
-    void setClosing(bool closing) { m_closing = closing; }
     bool closing() const { return m_closing; }
 
 
     // Why a port could not be opened, in the operator's words: another
     // program holds it, no permission (with the dialout hint), not there,
     // not a serial port.
-    static QString openFailureText(const QString &portname, int serialPortError, const QString &errorString);
+    static QString openFailureText(const QString &portName, int serialPortError, const QString &errorString);
 
 signals:
     void adapterCountChanged(int count);
@@ -87,20 +89,38 @@ signals:
     void devicesChanged();
     // An adapter has been registered and the device lists rebuilt.
     void adapterRegistered(quint32 serial);
-    // An adapter has gone from portname and the device lists have been
+    // An adapter has gone from portName and the device lists have been
     // rebuilt (not while closing).
-    void adapterRemoved(quint32 serial, const QString &portname);
+    void adapterRemoved(quint32 serial, const QString &portName);
 
 private:
+    // The steps of a probe.
+    SerialLinkPort *openPort(const QString &portName);
+    // Sends the information request and waits for the answer; "" when none
+    // came (the log says why).
+    QString askInformation(LinkPort *port, const QString &portName);
+    // The adapter the information answer describes, or null when it is none.
+    std::unique_ptr<Adapter> adapterFromAnswer(const QString &portName, const QString &info);
+    void registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const QString &info);
+    // Drops a port that was passed over.
+    void dropPort(LinkPort *port);
+    // Asks a door controller behind a hub for its access-point mode.
+    void askAccessPointMode(quint32 hubSerial, quint32 deviceSerial);
+
+    // The device-list refresh after a hub's notice.
+    void refreshDeviceLists();
+    // After an adapter has gone: the new adapter count and a rebuild (not while closing).
+    void afterRemoval();
     // Logs, in the warning colour, why a port was passed over; once per port
     // and reason (a port that then registers is forgotten).
-    void passOver(const QString &portname, const QString &why);
-    void onPortLost(QSerialPort *port);
+    void passOver(const QString &portName, const QString &why);
+    void onPortLost(LinkPort *port);
     void processRemovals();
     void removeRecordAt(int index);
     void runDeferred();
 
     ComExchange *m_ex;
+    DeviceRegistry *m_registry;
     PortEnumerator *m_enum;
     SysLogSink *m_log;
     ConnectMode m_mode = ConnectMode::Auto;

@@ -15,7 +15,7 @@ DvsNamesFile::DvsNamesFile(QString path, QString passphrase)
 {
 }
 
-std::optional<dvsname> DvsNamesFile::decodeRecord(const QByteArray &record) const
+std::optional<DeviceName> DvsNamesFile::decodeRecord(const QByteArray &record) const
 {
     if (record.size() != kRecordSize)
         return std::nullopt;
@@ -27,13 +27,13 @@ std::optional<dvsname> DvsNamesFile::decodeRecord(const QByteArray &record) cons
     const auto name = m_cipher.decode(QString::fromLatin1(text));
     if (!name)
         return std::nullopt;
-    dvsname out;
+    DeviceName out;
     out.sn = qFromLittleEndian<quint32>(p);
     out.name = name->left(kMaxNameChars);
     return out;
 }
 
-QByteArray DvsNamesFile::encodeRecord(const dvsname &entry) const
+QByteArray DvsNamesFile::encodeRecord(const DeviceName &entry) const
 {
     QByteArray rec(kRecordSize, '\0');
     qToLittleEndian<quint32>(entry.sn, rec.data());
@@ -74,7 +74,7 @@ DvsNamesFile::LoadResult DvsNamesFile::parse(const QByteArray &bytes) const
     const qsizetype size = bytes.size();
     for (qsizetype at = 0; at < size; at += kRecordSize) {
         // A record cut short is as damaged as one that does not decode.
-        const std::optional<dvsname> entry =
+        const std::optional<DeviceName> entry =
             size - at >= kRecordSize ? decodeRecord(bytes.mid(at, kRecordSize)) : std::nullopt;
         if (!entry) {
             r.problem = QStringLiteral("Файл имён %1 повреждён (запись с позиции %2), загрузка остановлена")
@@ -94,11 +94,11 @@ DvsNamesFile::LoadResult DvsNamesFile::parse(const QByteArray &bytes) const
     return r;
 }
 
-bool DvsNamesFile::save(const std::vector<dvsname> &table, QString *error) const
+bool DvsNamesFile::save(const std::vector<DeviceName> &table, QString *error) const
 {
     QByteArray data;
     data.reserve(qsizetype(table.size()) * kRecordSize);
-    for (const dvsname &e : table)
+    for (const DeviceName &e : table)
         data += encodeRecord(e);
 
     const std::optional<QString> why = AtomicFileWriter::replaceFile(m_path, data);
@@ -139,16 +139,16 @@ std::optional<QString> DvsNamesFile::validateName(const QString &name)
     return std::nullopt;
 }
 
-void DvsNamesFile::setName(std::vector<dvsname> &table, quint32 serial, const QString &name)
+void DvsNamesFile::setName(std::vector<DeviceName> &table, quint32 serial, const QString &name)
 {
     const QString kept = name.left(kMaxNameChars);
-    for (dvsname &e : table) {
+    for (DeviceName &e : table) {
         if (e.sn == serial) {
             e.name = kept;
             return;
         }
     }
-    table.push_back(dvsname{serial, kept});
+    table.push_back(DeviceName{serial, kept});
 }
 
 } // namespace kesta

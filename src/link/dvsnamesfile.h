@@ -24,7 +24,7 @@ public:
 
     struct LoadResult
     {
-        std::vector<dvsname> names;
+        std::vector<DeviceName> names;
         // Why loading stopped early (damaged record, unreadable file);
         // the names before that point are in names.
         std::optional<QString> problem;
@@ -39,14 +39,14 @@ public:
     // a record that does not decode, and a name that deciphers to control
     // characters (the file was written with another passphrase). Anything
     // at the path that is not a regular file is refused, never blocked on.
-    std::vector<dvsname> load() const { return loadChecked().names; }
+    std::vector<DeviceName> load() const { return loadChecked().names; }
     LoadResult loadChecked() const;
     // The same, on the file's bytes.
     LoadResult parse(const QByteArray &bytes) const;
 
     // Writes the whole table in table order through a temporary file that
     // replaces the old one; on any failure the old file is left as it was.
-    bool save(const std::vector<dvsname> &table, QString *error = nullptr) const;
+    bool save(const std::vector<DeviceName> &table, QString *error = nullptr) const;
 
     // Why a name can't be stored, or nullopt when it can: empty or blank,
     // control characters (they would break every line-based output), not in
@@ -58,11 +58,11 @@ public:
 
     // The entry for serial gets the name (cut to 60 characters) in place,
     // or a new entry is appended.
-    static void setName(std::vector<dvsname> &table, quint32 serial, const QString &name);
+    static void setName(std::vector<DeviceName> &table, quint32 serial, const QString &name);
 
     // One record's bytes (exposed for tests and tools).
-    QByteArray encodeRecord(const dvsname &entry) const;
-    std::optional<dvsname> decodeRecord(const QByteArray &record) const;
+    QByteArray encodeRecord(const DeviceName &entry) const;
+    std::optional<DeviceName> decodeRecord(const QByteArray &record) const;
 
 private:
     QString m_path;

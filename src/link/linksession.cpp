@@ -1,9 +1,8 @@
 #include "linksession.h"
 
 #include "systemportenumerator.h"
-#include "tcomconnect.h"
 
-#include <QSerialPort>
+#include "linkport.h"
 
 namespace kesta {
 
@@ -22,9 +21,8 @@ LinkSession::LinkSession(SysLogSink *log, std::optional<QStringList> ports, QObj
     : QObject(parent)
     , m_ports(enumeratorFor(ports))
     , m_given(ports ? static_cast<FixedPortEnumerator *>(m_ports.get()) : nullptr)
-    , m_exchange(log)
-    , m_discovery(&m_exchange, m_ports.get(), log)
-    , m_registry(&m_exchange)
+    , m_exchange(&m_registry, log)
+    , m_discovery(&m_exchange, &m_registry, m_ports.get(), log)
 {
 }
 
@@ -32,7 +30,7 @@ LinkSession::~LinkSession() = default;
 
 int LinkSession::connectAdapters()
 {
-    return m_discovery.probePorts(m_ports->EnumPorts2());
+    return m_discovery.probePorts(m_ports->adapterPorts());
 }
 
 void LinkSession::shutDown()
@@ -43,21 +41,21 @@ void LinkSession::shutDown()
     m_shutDown = true;
     if (m_exchange.isBusy())
         return; // a wait is still using the records; they go with the session
-    m_exchange.queue().clear();
-    // The records close their ports; nothing is rebuilt any more.
-    for (int i = m_exchange.ports().count() - 1; i >= 0; --i) {
-        std::unique_ptr<TComConnect> rec = m_exchange.ports().takeAt(i);
-        if (rec->com)
-            m_exchange.detachPort(rec->com);
+    m_exchange.matcher().dropAnswers();
+    // The adapters close their ports; nothing is rebuilt any more.
+    for (int i = m_registry.adapterCount() - 1; i >= 0; --i) {
+        std::unique_ptr<Adapter> a = m_registry.takeAdapter(i);
+        if (a->port)
+            m_exchange.detachPort(a->port);
     }
 }
 
 void LinkSession::close()
 {
     shutDown();
-    for (const auto &rec : m_exchange.ports())
-        if (rec->com && rec->com->isOpen())
-            rec->com->close();
+    for (int i = 0; i < m_registry.adapterCount(); ++i)
+        if (LinkPort *port = m_registry.adapterAt(i).port; port && port->isOpen())
+            port->close();
     if (m_closed)
         return;
     m_closed = true;

@@ -62,9 +62,9 @@ signals:
 private:
     std::unique_ptr<PortEnumerator> m_ports;
     FixedPortEnumerator *m_given = nullptr;
+    DeviceRegistry m_registry;
     ComExchange m_exchange;
     Discovery m_discovery;
-    DeviceRegistry m_registry;
     bool m_shutDown = false;
     bool m_closed = false;
 };

@@ -14,13 +14,13 @@ class PortEnumerator : public QObject
 public:
     using QObject::QObject;
     // Ports whose USB ids are those of an adapter (vendor 0483, product 5740 or 5744).
-    virtual QStringList EnumPorts2() = 0;
+    virtual QStringList adapterPorts() = 0;
     // Every present serial port, for the operator to choose from.
     virtual QStringList allPorts() = 0;
 
 signals:
-    void portAdded(const QString &portname);
-    void portRemoved(const QString &portname);
+    void portAdded(const QString &portName);
+    void portRemoved(const QString &portName);
 };
 
 // A fixed list of ports, for tests, the simulator's demo site and the CLI.
@@ -30,7 +30,7 @@ class FixedPortEnumerator : public PortEnumerator
 public:
     explicit FixedPortEnumerator(QStringList ports = {}, QObject *parent = nullptr)
         : PortEnumerator(parent), m_ports(std::move(ports)) {}
-    QStringList EnumPorts2() override { return m_ports; }
+    QStringList adapterPorts() override { return m_ports; }
     QStringList allPorts() override { return m_ports; }
     void setPorts(const QStringList &ports) { m_ports = ports; }
     void add(const QString &p) { m_ports.append(p); emit portAdded(p); }

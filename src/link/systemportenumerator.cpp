@@ -67,7 +67,7 @@ SystemPortEnumerator::SystemPortEnumerator(QObject *parent)
 
 SystemPortEnumerator::~SystemPortEnumerator() = default;
 
-QStringList SystemPortEnumerator::EnumPorts2()
+QStringList SystemPortEnumerator::adapterPorts()
 {
     QStringList out;
     const auto ports = QSerialPortInfo::availablePorts();

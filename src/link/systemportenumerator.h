@@ -16,7 +16,7 @@ class SystemPortEnumerator : public PortEnumerator
 public:
     explicit SystemPortEnumerator(QObject *parent = nullptr);
     ~SystemPortEnumerator() override;
-    QStringList EnumPorts2() override;
+    QStringList adapterPorts() override;
     QStringList allPorts() override;
 
 private:

@@ -29,7 +29,7 @@ DeviceInfo ConfigOperations::device(quint32 serial) const
 QString ConfigOperations::send(const QString &payload, quint32 serial, int timeout) const
 {
     qCDebug(logOps).noquote() << "config command" << payload << "to" << serialhex(serial);
-    const QString answer = m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
+    const QString answer = m_ex ? m_ex->sendCommand(payload, timeout, serial) : QString();
     qCDebug(logOps).noquote() << "config answer from" << serialhex(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
     return answer;
 }
@@ -83,6 +83,8 @@ OpResult<int> ConfigOperations::readMode(quint32 serial, AccessPoint ap) const
     if (mode == 0)
         if (const Outcome o = parseResultAnswer(answer); o.status == Outcome::Status::DeviceError)
             return failureOf(o);
+    if (mode != 0 && ap == AccessPoint::Whole && m_devices)
+        m_devices->setWorkingMode(serial, quint8(mode));
     return mode;
 }
 
@@ -90,7 +92,10 @@ OpStatus ConfigOperations::setMode(quint32 serial, AccessPoint ap, int mode) con
 {
     if (std::optional<OpError> refusal = checkTarget(serial, device(serial), ap))
         return *refusal;
-    return statusOf(parseResultAnswer(send(modeSetCommand(ap == AccessPoint::Second, mode), serial, m_timeout)));
+    const OpStatus s = statusOf(parseResultAnswer(send(modeSetCommand(ap == AccessPoint::Second, mode), serial, m_timeout)));
+    if (s.ok() && ap == AccessPoint::Whole && m_devices)
+        m_devices->setWorkingMode(serial, quint8(mode));
+    return s;
 }
 
 std::optional<OpError> ConfigOperations::checkAccessPointSwitch(quint32 serial) const

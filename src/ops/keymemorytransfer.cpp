@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSerialPort>
 #include <limits>
 
 namespace kesta::ops {
@@ -137,13 +136,13 @@ OpResult<keys::TAkeyList> KeyMemoryTransfer::read(quint32 serial, AccessPoint ap
             + accessPointSuffix(ap));
 
     keys::TAkeyList keys;
-    m_ex.setKeyBlockHook([&](const QString &content) {
+    const QMetaObject::Connection blocks = connect(&m_ex, &ComExchange::keyBlockReceived, this, [&](const QString &content) {
         keys::decodeKeyBlock(content, keys);
         emit progress(int(std::min<size_t>(keys.size(), std::numeric_limits<int>::max())), maximum);
     });
-    const QString answer = m_ex.SendToComPort(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
+    const QString answer = m_ex.sendCommand(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
                                               kReadTimeoutMs, serial);
-    m_ex.setKeyBlockHook({});
+    disconnect(blocks);
 
     if (answer.isEmpty())
         return OpError::noAnswer();
@@ -173,12 +172,12 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
 
     // The adapter that reaches the device: when its port fails, the write
     // says so rather than blaming the answer.
-    const TComConnect *adapter = m_ex.ports().findReaching(serial);
-    const QPointer<QSerialPort> port = adapter ? adapter->com : nullptr;
-    const QString portName = adapter ? adapter->portname : QString();
+    const Adapter *adapter = m_ex.registry().adapterReaching(serial);
+    const QPointer<LinkPort> port = adapter ? adapter->port : nullptr;
+    const QString portName = adapter ? adapter->portName : QString();
     const quint32 adapterSerial = adapter ? adapter->serial : 0;
     bool lost = false;
-    const QMetaObject::Connection watch = connect(&m_ex, &ComExchange::portLost, this, [&](QSerialPort *p) {
+    const QMetaObject::Connection watch = connect(&m_ex, &ComExchange::portLost, this, [&](LinkPort *p) {
         if (port && p == port)
             lost = true;
     });
@@ -205,7 +204,7 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
         logLine(c.logBefore);
         if (c.kind == KeyCommandKind::Erase)
             m_progress.eraseSent = true;
-        const QString answer = m_ex.SendToComPort(c.text, c.timeoutMs, serial);
+        const QString answer = m_ex.sendCommand(c.text, c.timeoutMs, serial);
         ++res.commandsSent;
         const std::optional<int> code = answerResult(answer);
         const OpError noCode = answer.isEmpty() ? OpError::noAnswer() : OpError::badAnswer();

@@ -31,7 +31,7 @@ OpStatus NamesService::rename(quint32 serial, const QString &name) const
     DvsNamesFile::LoadResult loaded = m_file.loadChecked();
     if (loaded.problem)
         return OpError::refused(Refusal::NamesFileDamaged, renameFailedText(), *loaded.problem);
-    std::vector<dvsname> table = std::move(loaded.names);
+    std::vector<DeviceName> table = std::move(loaded.names);
     DvsNamesFile::setName(table, serial, name);
     QString error;
     if (!m_file.save(table, &error))

@@ -34,7 +34,7 @@ OpResult<QString> RawOperations::commandPayload(const QString &hex, AccessPoint 
 OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int timeoutMs) const
 {
     qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialhex(serial);
-    const QString answer = m_ex ? m_ex->SendToComPort(hex, timeoutMs, serial) : QString();
+    const QString answer = m_ex ? m_ex->sendCommand(hex, timeoutMs, serial) : QString();
     qCDebug(logOps).noquote() << "raw answer from" << serialhex(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
     if (answer.isEmpty())
         return OpError::noAnswer();

@@ -21,7 +21,7 @@ OpStatus ServiceKeyOperations::resultOf(const QString &answer)
 ServiceKeyOperations::Reply ServiceKeyOperations::command(quint32 serial, const QString &payload, int timeout) const
 {
     Reply r;
-    r.answer = m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
+    r.answer = m_ex ? m_ex->sendCommand(payload, timeout, serial) : QString();
     r.status = resultOf(r.answer);
     return r;
 }
@@ -30,7 +30,7 @@ BulkWriteOutcome ServiceKeyOperations::writeList(quint32 serial, const QStringLi
                                                  SysLogSink *notes, const ServiceBulkWrite::Hooks &hooks) const
 {
     const auto send = [this, serial](const QString &payload, int timeout) {
-        return m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
+        return m_ex ? m_ex->sendCommand(payload, timeout, serial) : QString();
     };
     return ServiceBulkWrite::run(lines, form, send, notes, hooks);
 }

@@ -56,7 +56,7 @@ void ConnectionDialog::showEvent(QShowEvent *e)
 
 void ConnectionDialog::showCurrent()
 {
-    const int mode = m_disc ? int(m_disc->connectmode()) : 0;
+    const int mode = m_disc ? int(m_disc->connectMode()) : 0;
     if (m_modeBox->currentIndex() != mode)
         m_modeBox->setCurrentIndex(mode); // runs showMode
     else

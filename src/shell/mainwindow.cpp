@@ -200,7 +200,6 @@ void MainWindow::showServicePage()
 void MainWindow::initialize()
 {
     m_closing = false;
-    m_link.exchange().clearWatch();
     m_link.discovery().setConnectMode(Discovery::ConnectMode::Auto);
     m_pages->setCurrentIndex(0);
     m_statusBar->setPanelText(0, QStringLiteral("Устройств подключено: 0"));

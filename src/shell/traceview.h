@@ -30,7 +30,7 @@ public:
 
     explicit TraceView(QWidget *parent = nullptr);
 
-    // One trace line (`tracepacket`'s arguments), shown with the next update.
+    // One trace line (`trace`'s arguments), shown with the next update.
     void addTrace(const QString &packet, const QString &label, kesta::TraceDir dir);
     // Shows what has arrived now.
     void flush();

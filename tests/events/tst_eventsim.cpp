@@ -45,7 +45,7 @@ struct Site : test::SimLink
 
     bool start()
     {
-        reg.setNamesLoader([] { return std::vector<dvsname>{{0x0012AB34, QStringLiteral("Проходная")}}; });
+        reg.setNamesLoader([] { return std::vector<DeviceName>{{0x0012AB34, QStringLiteral("Проходная")}}; });
         if (!SimLink::start() || registered != 2)
             return false;
         ctx = test::linkContext(*this);

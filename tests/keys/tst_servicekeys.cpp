@@ -302,7 +302,7 @@ private slots:
         for (int i = 0; i < 1000; ++i)
             lines << QString::number(quint64(1000000000000ull) + quint64(i) * 7919);
         link.log.lines.clear(); // discovery's lines
-        const auto send = [&](const QString &cmd, int timeout) { return link.ex.SendToComPort(cmd, timeout, 0x0012AB34); };
+        const auto send = [&](const QString &cmd, int timeout) { return link.ex.sendCommand(cmd, timeout, 0x0012AB34); };
         const BulkWriteOutcome o = ServiceBulkWrite::run(lines, BulkForm(form), send, &link.log);
         QCOMPARE(o.written, 1000);
         QCOMPARE(o.lines, 1000);
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(link.log.lines.isEmpty());
         // Every key was stored: writing one again with the check is refused.
         const QString again = servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 1, 1000000000000ull, true);
-        QCOMPARE(gettagvalue(0x04, link.ex.SendToComPort(again, 2000, 0x0012AB34), false), QStringLiteral("0600"));
+        QCOMPARE(gettagvalue(0x04, link.ex.sendCommand(again, 2000, 0x0012AB34), false), QStringLiteral("0600"));
     }
 
     // The simulator's key memory through single writes and erases.
@@ -344,7 +344,7 @@ private slots:
             {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 2, n, true), "0000"},
         };
         for (const Step &s : steps) {
-            const QString answer = link.ex.SendToComPort(s.command, 2000, s.serial);
+            const QString answer = link.ex.sendCommand(s.command, 2000, s.serial);
             QVERIFY2(answer.startsWith(QStringLiteral("FD04") + serialhex(s.serial)), qPrintable(s.command + " -> " + answer));
             QCOMPARE(gettagvalue(0x04, answer, false), s.result);
         }

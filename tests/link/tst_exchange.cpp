@@ -74,19 +74,19 @@ void TestExchange::discoveryOfSite()
 {
     Link l(QString::fromLatin1(kSite));
     QVERIFY2(l.start(), qPrintable(l.sim.errorString()));
-    QCOMPARE(l.ex.ports().count(), 3);
+    QCOMPARE(l.devices.adapterCount(), 3);
 
-    const TComConnect *hub = l.ex.ports().findBySerial(kHub);
+    const Adapter *hub = l.devices.adapter(kHub);
     QVERIFY(hub);
-    QCOMPARE(hub->hubmode, quint8(1));
-    QCOMPARE(hub->devcount, quint8(3));
-    QCOMPARE(hub->updatetable, quint8(0));
-    QCOMPARE(hub->devsn[0], kDoor2);
-    QCOMPARE(hub->devti[0], quint16(260));
-    QCOMPARE(hub->devmd[0], quint8(2)); // asked through the watch
-    QCOMPARE(hub->devmd[1], quint8(1));
-    QCOMPARE(hub->devmd[2], quint8(0)); // 261 is not asked
-    QCOMPARE(hub->devpn[1], quint8(2));
+    QVERIFY(hub->isHub());
+    QCOMPARE(int(hub->devices.size()), 3);
+    QVERIFY(!hub->tableStale);
+    QCOMPARE(hub->devices[0].serial, kDoor2);
+    QCOMPARE(hub->devices[0].type, quint16(260));
+    QCOMPARE(hub->devices[0].accessPointMode, quint8(2)); // asked for its mode
+    QCOMPARE(hub->devices[1].accessPointMode, quint8(1));
+    QCOMPARE(hub->devices[2].accessPointMode, quint8(0)); // 261 is not asked
+    QCOMPARE(hub->devices[1].hubTableByte, quint8(2));
 
     const QString hubPort = l.sim.portOf(kHub);
     QVERIFY(l.log.contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: 1.02 - HUB) подключено на ") + hubPort));
@@ -138,7 +138,7 @@ void TestExchange::routing()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     l.sim.clearReceived();
-    const QString answer = l.ex.SendToComPort(command, 2000, target);
+    const QString answer = l.ex.sendCommand(command, 2000, target);
     QVERIFY2(!answer.isEmpty(), "no answer");
     QCOMPARE(l.sim.received(adapter), QStringList{written});
     if (target != kHub) // answers of devices carry their serial
@@ -153,9 +153,9 @@ void TestExchange::directAnswerNeedsOwnSerial()
     // Without routing element, and with another serial: both dropped.
     injectLater(l.sim, kDirect, frameOf("0E01070101"), 20);
     injectLater(l.sim, kDirect, frameOf("0E01FD0400000001070101"), 30);
-    QCOMPARE(l.ex.SendToComPort("0E01", 300, kDirect), QString());
+    QCOMPARE(l.ex.sendCommand("0E01", 300, kDirect), QString());
     injectLater(l.sim, kDirect, frameOf("0E01FD0400C0FFEE070102"), 20);
-    QCOMPARE(l.ex.SendToComPort("0E01", 2000, kDirect), QString("FD0400C0FFEE070102"));
+    QCOMPARE(l.ex.sendCommand("0E01", 2000, kDirect), QString("FD0400C0FFEE070102"));
 }
 
 void TestExchange::otherDeviceAnswerDropped()
@@ -168,7 +168,7 @@ void TestExchange::otherDeviceAnswerDropped()
     injectLater(l.sim, kHub, frameOf("0101FD040012AB34070103"), 40);
     QElapsedTimer t;
     t.start();
-    const QString answer = l.ex.SendToComPort("0E01", 2000, kDoor2);
+    const QString answer = l.ex.sendCommand("0E01", 2000, kDoor2);
     QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(kDoor2));
     QVERIFY(!gettagvalue(0x07, answer, false).isEmpty());
     QVERIFY(t.elapsed() >= 140);
@@ -188,7 +188,7 @@ void TestExchange::accumulating()
     QFETCH(int, entries);
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
-    const QString answer = l.ex.SendToComPort("0D01", 2000, hub);
+    const QString answer = l.ex.sendCommand("0D01", 2000, hub);
     if (entries == 0) {
         QCOMPARE(answer, QString("00"));
     } else {
@@ -204,10 +204,10 @@ void TestExchange::splitFrameReceivedWhole()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("split 00A1B2C3 on")).startsWith("ok"));
-    const QString answer = l.ex.SendToComPort("0101", 2000, kDoor1);
+    const QString answer = l.ex.sendCommand("0101", 2000, kDoor1);
     QCOMPARE(gettagvalue(0x03, answer, false).size(), 44);
     // The device table comes in pieces, each split in two: still whole.
-    const QStringList e = gettagvaluearray(0x0C, l.ex.SendToComPort("0D01", 2000, kHub), false);
+    const QStringList e = gettagvaluearray(0x0C, l.ex.sendCommand("0D01", 2000, kHub), false);
     QCOMPARE(e.size(), 3);
 }
 
@@ -218,9 +218,9 @@ void TestExchange::garbageIgnored()
     QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
     // A chunk that does not start a frame is dropped whole, even if a frame follows in it.
     injectLater(l.sim, kHub, "AA55" + frameOf("0E01FD040012AB34070101"), 20);
-    QCOMPARE(l.ex.SendToComPort("0E01", 300, kDoor2), QString());
+    QCOMPARE(l.ex.sendCommand("0E01", 300, kDoor2), QString());
     QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 off")).startsWith("ok"));
-    QVERIFY(!l.ex.SendToComPort("0E01", 2000, kDoor2).isEmpty());
+    QVERIFY(!l.ex.sendCommand("0E01", 2000, kDoor2).isEmpty());
 }
 
 void TestExchange::unplugDuringWait()
@@ -232,14 +232,14 @@ void TestExchange::unplugDuringWait()
     QTimer::singleShot(50, [&] { l.sim.command(QStringLiteral("unplug 00A1B2C3")); });
     QElapsedTimer t;
     t.start();
-    QCOMPARE(l.ex.SendToComPort("0101", 5000, kDoor2), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 5000, kDoor2), QString());
     QVERIFY2(t.elapsed() < 2000, "the wait did not end with the port");
     QTRY_VERIFY(l.log.contains(QStringLiteral("Устройство s/n:00A1B2C3 отключено от ") + port));
-    QCOMPARE(l.ex.ports().count(), 2);
+    QCOMPARE(l.devices.adapterCount(), 2);
     QCOMPARE(l.reg.entries().front().text, QString("00C0FFEE"));
     QCOMPARE(l.reg.selectedSerial(), std::optional<quint32>(kDirect)); // selection moved to the first entry
     // The others still answer.
-    QVERIFY(!l.ex.SendToComPort("0101", 2000, kDirect).isEmpty());
+    QVERIFY(!l.ex.sendCommand("0101", 2000, kDirect).isEmpty());
 }
 
 void TestExchange::unknownDeviceSendsNothing()
@@ -249,16 +249,16 @@ void TestExchange::unknownDeviceSendsNothing()
     l.sim.clearReceived();
     QElapsedTimer t;
     t.start();
-    QCOMPARE(l.ex.SendToComPort("0101", 2000, 0x01020304), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 2000, 0x01020304), QString());
     QVERIFY(t.elapsed() < 500);
     QVERIFY(l.sim.received(kHub).isEmpty());
     // Serial 0 with nothing selected: nothing is sent either.
     l.reg.select(-1);
-    QCOMPARE(l.ex.SendToComPort("0101", 2000, 0), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 2000, 0), QString());
     QVERIFY(l.sim.received(kHub).isEmpty());
     // Nor with a device selected: the exchange goes only where its caller says.
     QVERIFY(l.reg.select(1));
-    QCOMPARE(l.ex.SendToComPort("0101", 2000, 0), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 2000, 0), QString());
     QVERIFY(l.sim.received(kHub).isEmpty());
 }
 
@@ -269,10 +269,10 @@ void TestExchange::deviceTableNotice()
     QVERIFY(l.sim.command(QStringLiteral("add 00A1B2C3 0012AB40 263 2")).startsWith("ok"));
     QVERIFY(l.sim.command(QStringLiteral("notice 00A1B2C3")).startsWith("ok"));
     QTRY_VERIFY(l.log.contains(QStringLiteral("Обновлён список устройств RAV2IDI_00A1B2C3")));
-    QTRY_COMPARE(int(l.ex.ports().findBySerial(kHub)->devcount), 4);
-    const TComConnect *hub = l.ex.ports().findBySerial(kHub);
-    QCOMPARE(hub->devsn[3], quint32(0x0012AB40));
-    QCOMPARE(hub->devmd[3], quint8(2));
+    QTRY_COMPARE(int(l.devices.adapter(kHub)->devices.size()), 4);
+    const Adapter *hub = l.devices.adapter(kHub);
+    QCOMPARE(hub->devices[3].serial, quint32(0x0012AB40));
+    QCOMPARE(hub->devices[3].accessPointMode, quint8(2));
     QCOMPARE(int(l.reg.entries().size()), 7);
 }
 
@@ -284,10 +284,10 @@ void TestExchange::refreshDeferredWhileWaiting()
     // The notice's refresh timer fires while the exchange waits; it must not
     // run its own exchange (which would clear the queue) until this one ends.
     QTimer::singleShot(20, [&] { l.sim.command(QStringLiteral("notice 00A1B2C3")); });
-    const QString answer = l.ex.SendToComPort("0E01", 2000, kDoor2);
+    const QString answer = l.ex.sendCommand("0E01", 2000, kDoor2);
     QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(kDoor2));
     QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 0")).startsWith("ok"));
-    QTRY_COMPARE(int(l.ex.ports().findBySerial(kHub)->updatetable), 0);
+    QTRY_VERIFY(!l.devices.adapter(kHub)->tableStale);
 }
 
 void TestExchange::eventsReachTheHook()
@@ -295,7 +295,7 @@ void TestExchange::eventsReachTheHook()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QStringList events;
-    l.ex.setEventHook([&](const QString &tags, const QDateTime &arrival) {
+    QObject::connect(&l.ex, &ComExchange::eventReceived, [&](const QString &tags, const QDateTime &arrival) {
         QVERIFY(arrival.isValid());
         events << tags;
     });
@@ -323,7 +323,7 @@ void TestExchange::cutFrame()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     int count = 0;
-    l.ex.setEventHook([&](const QString &, const QDateTime &) { ++count; });
+    QObject::connect(&l.ex, &ComExchange::eventReceived, [&](const QString &, const QDateTime &) { ++count; });
     const QString event = frameOf("000105020200FD040012AB34");
     l.sim.command(QStringLiteral("garbage 00A1B2C3 ") + event.left(10));
     if (quiet)
@@ -367,20 +367,19 @@ void TestExchange::rawCommandGetsEveryAnswer()
     // The information answer, which the receive path otherwise keeps for discovery.
     QVERIFY(l.ex.sendEachAnswer(QStringLiteral("FF01"), 2000, kDoor2, collect));
     QCOMPARE(got, QStringList{QStringLiteral("FD040012AB34210102FF020401FC04312E3030")});
-    QVERIFY(l.ex.infoanswer.isEmpty());
     // The device table: its pieces and the closing answer, as they come.
     got.clear();
     QVERIFY(l.ex.sendEachAnswer(QStringLiteral("0D01"), 2000, kHub, collect));
     QCOMPARE(got.size(), 3);
     QCOMPARE(got.last(), QString());
-    QCOMPARE(got.first() + got.at(1), l.ex.SendToComPort(QStringLiteral("0D01"), 2000, kHub));
+    QCOMPARE(got.first() + got.at(1), l.ex.sendCommand(QStringLiteral("0D01"), 2000, kHub));
     // Nothing answers: false.
     QVERIFY(l.sim.command(QStringLiteral("silence 0012AB34 on")).startsWith("ok"));
     QVERIFY(!l.ex.sendEachAnswer(QStringLiteral("FF01"), 200, kDoor2, collect));
     QVERIFY(l.sim.command(QStringLiteral("silence 0012AB34 off")).startsWith("ok"));
     // Afterwards information answers are discovery's again: a new adapter registers.
     QVERIFY(l.sim.command(QStringLiteral("unplug 00C0FFEE")).startsWith("ok"));
-    QTRY_COMPARE(l.ex.ports().count(), 2);
+    QTRY_COMPARE(l.devices.adapterCount(), 2);
     const QString replugged = l.sim.command(QStringLiteral("replug 00C0FFEE"));
     const QString port = replugged.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 2, 2);
     QVERIFY2(port.startsWith(QLatin1String("/dev/")), qPrintable(replugged));

@@ -37,6 +37,7 @@ private slots:
     void closeLetsGoOfEveryPort_data();
     void closeLetsGoOfEveryPort();
     void shutDownKeepsRecordsAWaitUses();
+    void closeEndsAWaitAtOnce();
 };
 
 void TestLinkSession::portsComeFromTheGivenListOrTheSystem()
@@ -44,7 +45,7 @@ void TestLinkSession::portsComeFromTheGivenListOrTheSystem()
     test::RecordingLog log;
     LinkSession given(&log, QStringList{QStringLiteral("/dev/ttyX1")});
     QVERIFY(given.givenPorts());
-    QCOMPARE(given.ports().EnumPorts2(), QStringList{QStringLiteral("/dev/ttyX1")});
+    QCOMPARE(given.ports().adapterPorts(), QStringList{QStringLiteral("/dev/ttyX1")});
     QCOMPARE(given.discovery().enumerator(), &given.ports());
     LinkSession system(&log);
     QVERIFY(!system.givenPorts());
@@ -59,8 +60,8 @@ void TestLinkSession::scanRegistersAndStops()
     QSignalSpy count(&l.disc, &Discovery::adapterCountChanged);
     l.session.startScanning();
     QVERIFY(l.disc.scanning());
-    QTRY_COMPARE_WITH_TIMEOUT(l.ex.ports().count(), 2, 10000);
-    QVERIFY(l.ex.ports().findReaching(kDoor));
+    QTRY_COMPARE_WITH_TIMEOUT(l.devices.adapterCount(), 2, 10000);
+    QVERIFY(l.devices.adapterReaching(kDoor));
     QVERIFY(!count.isEmpty());
     l.session.stopScanning();
     QVERIFY(!l.disc.scanning());
@@ -88,25 +89,25 @@ void TestLinkSession::closeLetsGoOfEveryPort()
     QSignalSpy closed(&l.session, &LinkSession::closed);
     l.session.startScanning();
 
-    QList<QSerialPort *> open;
+    QList<LinkPort *> open;
     if (waiting) {
         // The hub keeps quiet: the wait is still under way when close() comes.
         QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
         QTimer::singleShot(50, &l.session, [&] {
-            for (const auto &rec : l.ex.ports())
-                open << rec->com;
+            for (int i = 0; i < l.devices.adapterCount(); ++i)
+                open << l.devices.adapterAt(i).port;
             l.session.close();
             QVERIFY(l.ex.isBusy());
             // The records stay while the wait uses them, their ports closed.
-            QCOMPARE(l.ex.ports().count(), 2);
-            for (QSerialPort *port : std::as_const(open))
+            QCOMPARE(l.devices.adapterCount(), 2);
+            for (LinkPort *port : std::as_const(open))
                 QVERIFY(!port->isOpen());
         });
-        QCOMPARE(l.ex.SendToComPort("0101", 500, kDoor), QString());
+        QCOMPARE(l.ex.sendCommand("0101", 500, kDoor), QString());
         QCOMPARE(open.size(), 2);
     } else {
         l.session.close();
-        QCOMPARE(l.ex.ports().count(), 0);
+        QCOMPARE(l.devices.adapterCount(), 0);
     }
     QCOMPARE(closed.count(), 1);
     QVERIFY(l.session.isClosed());
@@ -116,7 +117,7 @@ void TestLinkSession::closeLetsGoOfEveryPort()
         QCOMPARE(portLockFile(port), QString());
 
     // Once closed, nothing reaches a device and close() says so only once.
-    QCOMPARE(l.ex.SendToComPort("0101", 500, kDirect), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 500, kDirect), QString());
     l.session.close();
     QCOMPARE(closed.count(), 1);
 }
@@ -131,17 +132,31 @@ void TestLinkSession::shutDownKeepsRecordsAWaitUses()
     // shutDown() closes no port under a wait: the wait runs to its time-out.
     QElapsedTimer t;
     t.start();
-    QCOMPARE(l.ex.SendToComPort("0101", 300, kDoor), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 300, kDoor), QString());
     QVERIFY(t.elapsed() >= 250);
-    QCOMPARE(l.ex.ports().count(), 2);
+    QCOMPARE(l.devices.adapterCount(), 2);
     QVERIFY(l.disc.closing());
     QVERIFY(closed.isEmpty());
     QVERIFY(!l.session.isClosed());
     // The records go with close(), which closes their ports.
     l.session.close();
-    for (const auto &rec : l.ex.ports())
-        QVERIFY(!rec->com || !rec->com->isOpen());
+    for (int i = 0; i < l.devices.adapterCount(); ++i)
+        QVERIFY(!l.devices.adapterAt(i).port || !l.devices.adapterAt(i).port->isOpen());
     QCOMPARE(closed.count(), 1);
+}
+
+void TestLinkSession::closeEndsAWaitAtOnce()
+{
+    test::SimLink l(QString::fromLatin1(kSite));
+    QVERIFY2(l.start(), qPrintable(l.sim.errorString()));
+    QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
+    QTimer::singleShot(50, &l.session, [&] { l.session.close(); });
+    // The port the wait uses is closed: the wait ends then, not at its time-out.
+    QElapsedTimer t;
+    t.start();
+    const RequestResult r = l.ex.send(Request::forCommand(QStringLiteral("0101"), 10000, kDoor));
+    QCOMPARE(r.failure(), std::optional(RequestFailure::PortLost));
+    QVERIFY(t.elapsed() < 5000);
 }
 
 QTEST_MAIN(TestLinkSession)

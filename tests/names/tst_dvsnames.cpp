@@ -16,7 +16,7 @@
 
 using namespace kesta;
 
-Q_DECLARE_METATYPE(std::vector<dvsname>)
+Q_DECLARE_METATYPE(std::vector<DeviceName>)
 
 namespace {
 
@@ -170,7 +170,7 @@ void TestDvsNames::validateName()
 
 void TestDvsNames::setNameKeepsOrder()
 {
-    std::vector<dvsname> t{{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}};
+    std::vector<DeviceName> t{{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}};
     DvsNamesFile::setName(t, 2, QStringLiteral("второй"));
     DvsNamesFile::setName(t, 9, QString(70, QLatin1Char('x')));
     QCOMPARE(t.size(), size_t(4));
@@ -186,7 +186,7 @@ void TestDvsNames::fileRoundTrip()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dvsnames.db"));
     const DvsNamesFile file(path);
-    const std::vector<dvsname> table{{0x0012AB34, QStringLiteral("Door 1")}, {0xFFFFFFFF, k42}, {7, QStringLiteral("Склад")}};
+    const std::vector<DeviceName> table{{0x0012AB34, QStringLiteral("Door 1")}, {0xFFFFFFFF, k42}, {7, QStringLiteral("Склад")}};
     QVERIFY(file.save(table));
     QCOMPARE(QFileInfo(path).size(), qint64(3 * 64));
     const auto r = file.loadChecked();
@@ -213,7 +213,7 @@ void TestDvsNames::wrongPassphrase()
     QVERIFY(r.problem);
     QVERIFY2(r.problem->contains(QStringLiteral("имя не расшифровано: проверьте параметр passphrase")),
              qPrintable(*r.problem));
-    for (const dvsname &n : r.names)
+    for (const DeviceName &n : r.names)
         QVERIFY(DvsNamesFile::isReadableName(n.name));
     QCOMPARE(DvsNamesFile(path).loadChecked().names.size(), size_t(2));
 }
@@ -251,7 +251,7 @@ void TestDvsNames::loadRecords()
     writeAll(path, data);
     const auto r = DvsNamesFile(path).loadChecked();
     QStringList got;
-    for (const dvsname &n : r.names)
+    for (const DeviceName &n : r.names)
         got << n.name;
     QCOMPARE(got, names);
     QCOMPARE(r.problem.has_value(), damaged);
@@ -262,7 +262,7 @@ void TestDvsNames::loadRecords()
 
 void TestDvsNames::independentFile()
 {
-    const std::vector<dvsname> expected{
+    const std::vector<DeviceName> expected{
         {0x0012AB34, QStringLiteral("Door 1")},
         {0x00C0FFEE, QStringLiteral("Проходная 2 этаж")},
         {0x7F000001, QStringLiteral("Шлагбаум №3 «въезд»")},
@@ -310,7 +310,7 @@ void TestDvsNames::failedWriteKeepsOldFile()
     QVERIFY(file.save({{1, QStringLiteral("Door 1")}, {2, QStringLiteral("Склад")}}));
     const QByteArray before = readAll(path);
 
-    std::vector<dvsname> big;
+    std::vector<DeviceName> big;
     for (quint32 i = 0; i < 200; ++i)
         big.push_back({i, QStringLiteral("Контроллер %1").arg(i)});
 

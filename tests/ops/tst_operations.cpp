@@ -142,7 +142,7 @@ void TestOperations::accessPointRule()
     if (Refusal(refusal) == Refusal::None) {
         QVERIFY(r.ok());
         QCOMPARE(s.framesSent(), 1);
-        const quint32 adapter = s.ex.ports().findReaching(serial)->serial;
+        const quint32 adapter = s.devices.adapterReaching(serial)->serial;
         QCOMPARE(s.payloads(adapter), QStringList{sent});
     } else {
         QVERIFY(!r.ok());

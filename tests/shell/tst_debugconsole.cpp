@@ -349,7 +349,7 @@ private slots:
 
         // Closed: nothing is traced, and nothing shows up later for that time.
         o.c->close();
-        QVERIFY(!o.s.w()->exchange().SendToComPort(QStringLiteral("FE01"), 2000, 0x00C0FFEE).isEmpty());
+        QVERIFY(!o.s.w()->exchange().sendCommand(QStringLiteral("FE01"), 2000, 0x00C0FFEE).isEmpty());
         eventArrives(o);
         o.c->show();
         QVERIFY(QTest::qWaitForWindowExposed(o.c));

@@ -43,7 +43,7 @@ private slots:
 
         Shell s(site.ports());
         s.w()->discovery().scan();
-        QTRY_COMPARE(s.w()->exchange().ports().count(), site.ports().size());
+        QTRY_COMPARE(s.w()->devices().adapterCount(), site.ports().size());
         QTRY_VERIFY(s.w()->deviceTree().count() >= 6);
         // A hub, the converter adapter, and a device selected.
         bool hub = false, converter = false;

@@ -18,30 +18,31 @@ struct NullLog : SysLogSink
     void addLine(const QString &, SysColor) override {}
 };
 
-std::unique_ptr<TComConnect> hub(quint32 serial, std::initializer_list<std::tuple<quint32, quint16, quint8, quint8>> devs)
+std::unique_ptr<Adapter> hub(quint32 serial, std::initializer_list<std::tuple<quint32, quint16, quint8, quint8>> devs)
 {
-    auto r = std::make_unique<TComConnect>();
-    r->hubmode = 1;
+    auto r = std::make_unique<Adapter>();
+    r->kind = Adapter::Kind::Hub;
     r->serial = serial;
-    r->tip = 259;
+    r->type = 259;
     for (const auto &[sn, type, pn, md] : devs) {
-        const int i = r->devcount++;
-        r->devsn[i] = sn;
-        r->devti[i] = type;
-        r->devpn[i] = pn;
-        r->devmd[i] = md;
+        Device d;
+        d.serial = sn;
+        d.type = type;
+        d.hubTableByte = pn;
+        d.accessPointMode = md;
+        d.adapterSerial = serial;
+        r->devices.push_back(d);
     }
     return r;
 }
 
-std::unique_ptr<TComConnect> single(quint32 serial, quint16 type, quint8 mode)
+std::unique_ptr<Adapter> single(quint32 serial, quint16 type, quint8 mode)
 {
-    auto r = std::make_unique<TComConnect>();
+    auto r = std::make_unique<Adapter>();
     r->serial = serial;
-    r->tip = type;
+    r->type = type;
     r->mode = mode;
-    r->devcount = 1;
-    r->devsn[0] = serial;
+    r->devices.push_back({serial, type, mode, true, std::nullopt, 0, serial});
     return r;
 }
 
@@ -56,13 +57,12 @@ class TestDeviceTreeBox : public QObject
 private slots:
     void entriesAndSelection()
     {
-        ComExchange ex(&log);
-        ex.ports().append(hub(0x00A10000, {{0x00000101, 260, 1, 2}, {0x00000102, 263, 0, 0}}));
-        ex.ports().append(single(0x00B20000, 262, 0));
-        ex.ports().append(single(0x00C30000, 257, 1));
-        DeviceRegistry devices(&ex);
+        DeviceRegistry devices;
+        devices.addAdapter(hub(0x00A10000, {{0x00000101, 260, 1, 2}, {0x00000102, 263, 0, 0}}));
+        devices.addAdapter(single(0x00B20000, 262, 0));
+        devices.addAdapter(single(0x00C30000, 257, 1));
         DeviceTreeModel reg(&devices, nullptr);
-        reg.setNamesLoader([] { return std::vector<dvsname>{{0x00000102, QStringLiteral("Вход")}}; });
+        reg.setNamesLoader([] { return std::vector<DeviceName>{{0x00000102, QStringLiteral("Вход")}}; });
         DeviceTreeBox box1(&reg), box2(&reg);
         box1.setObjectName(QStringLiteral("dvstree1"));
         box2.setObjectName(QStringLiteral("dvstree2"));
@@ -112,9 +112,8 @@ private slots:
     // Choosing through the popup as the operator does: clicking a child item.
     void popupClick()
     {
-        ComExchange ex(&log);
-        ex.ports().append(hub(0x00A10000, {{0x00000101, 260, 1, 2}, {0x00000102, 263, 0, 0}}));
-        DeviceRegistry devices(&ex);
+        DeviceRegistry devices;
+        devices.addAdapter(hub(0x00A10000, {{0x00000101, 260, 1, 2}, {0x00000102, 263, 0, 0}}));
         DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
         reg.rebuild();
@@ -141,8 +140,7 @@ private slots:
 
     void dropDownOnlyWithEntries()
     {
-        ComExchange ex(&log);
-        DeviceRegistry devices(&ex);
+        DeviceRegistry devices;
         DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
         reg.rebuild();
@@ -164,13 +162,12 @@ private slots:
     void icons()
     {
         QFETCH(QString, name);
-        ComExchange ex(&log);
-        // Icons follow the entry: "2"/"1" by devpn, "_" when an access-point mode is reported.
-        ex.ports().append(hub(0x1, {{0x11, 260, 1, 0}, {0x12, 260, 1, 2}, {0x13, 260, 0, 0}, {0x14, 260, 0, 1}}));
-        ex.ports().append(single(0x2, 262, 0));
-        ex.ports().append(single(0x3, 257, 0));
-        ex.ports().append(single(0x4, 260, 1));
-        DeviceRegistry devices(&ex);
+        DeviceRegistry devices;
+        // Icons follow the entry: "2"/"1" by the hub-table byte, "_" when an access-point mode is reported.
+        devices.addAdapter(hub(0x1, {{0x11, 260, 1, 0}, {0x12, 260, 1, 2}, {0x13, 260, 0, 0}, {0x14, 260, 0, 1}}));
+        devices.addAdapter(single(0x2, 262, 0));
+        devices.addAdapter(single(0x3, 257, 0));
+        devices.addAdapter(single(0x4, 260, 1));
         DeviceTreeModel reg(&devices, nullptr);
         DeviceTreeBox box(&reg);
         reg.rebuild();

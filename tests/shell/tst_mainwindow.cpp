@@ -464,7 +464,7 @@ private slots:
         MainWindow *w = s.w();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->discovery().ScanCOMTimer().start();
+        w->discovery().startScanning();
         StatusBar *bar = statusBarOf(w);
         ConnectionDialog *f3 = s.app->connectionDialog();
 
@@ -473,7 +473,7 @@ private slots:
         QVERIFY(!f3->isVisible());
         bool scanWhileOpen = true;
         whenShown(f3, [&] {
-            scanWhileOpen = w->discovery().ScanCOMTimer().isActive();
+            scanWhileOpen = w->discovery().scanning();
             f3->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(2);
             QVERIFY(f3->findChild<QLineEdit *>(QStringLiteral("SpinEdit1"))->isVisibleTo(f3));
             QVERIFY(!f3->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->isVisibleTo(f3));
@@ -482,13 +482,13 @@ private slots:
         });
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(450, 5));
         QVERIFY(!scanWhileOpen);
-        QVERIFY(w->discovery().ScanCOMTimer().isActive());
-        QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
+        QVERIFY(w->discovery().scanning());
+        QCOMPARE(w->discovery().connectMode(), Discovery::ConnectMode::Manual);
         QCOMPARE(w->discovery().chosenPort(), sim->ports().last());
         // Only the named port is scanned now.
         w->discovery().scan();
-        QTRY_COMPARE(w->exchange().ports().count(), 1);
-        QCOMPARE(w->exchange().ports().at(0)->serial, 0x00D00D01u);
+        QTRY_COMPARE(w->exchange().registry().adapterCount(), 1);
+        QCOMPARE(w->exchange().registry().adapterAt(0).serial, 0x00D00D01u);
         QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 1"));
 
         // Mode 1 lists the present ports; closing without "Применить" changes nothing.
@@ -499,7 +499,7 @@ private slots:
             f3->reject();
         });
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(560, 5));
-        QCOMPARE(w->discovery().connectmode(), Discovery::ConnectMode::Manual);
+        QCOMPARE(w->discovery().connectMode(), Discovery::ConnectMode::Manual);
 
         // Eight double-clicks on panel 2 open the console; a ninth does nothing.
         DebugConsole *console = s.app->debugConsole();
@@ -544,8 +544,8 @@ private slots:
         QVERIFY(w->close());
         QVERIFY(w->closing());
         QVERIFY(w->discovery().closing());
-        QVERIFY(!w->discovery().ScanCOMTimer().isActive());
-        QCOMPARE(w->exchange().ports().count(), 0);
+        QVERIFY(!w->discovery().scanning());
+        QCOMPARE(w->exchange().registry().adapterCount(), 0);
     }
 
     void serverCheck_data()

@@ -23,23 +23,19 @@ struct RecordingLog : SysLogSink
 };
 
 // A hub with two door controllers, a converter adapter.
-void addSite(ComExchange &ex)
+void addSite(DeviceRegistry &devices)
 {
-    auto hub = std::make_unique<TComConnect>();
-    hub->hubmode = 1;
+    auto hub = std::make_unique<Adapter>();
+    hub->kind = Adapter::Kind::Hub;
     hub->serial = 0x00A1B2C3;
-    hub->devcount = 2;
-    hub->devsn[0] = 0x0012AB34;
-    hub->devti[0] = 260;
-    hub->devsn[1] = 0x0012AB35;
-    hub->devti[1] = 263;
-    ex.ports().append(std::move(hub));
-    auto conv = std::make_unique<TComConnect>();
+    hub->devices.push_back({0x0012AB34, 260, 0, true, std::nullopt, 0, hub->serial});
+    hub->devices.push_back({0x0012AB35, 263, 0, true, std::nullopt, 0, hub->serial});
+    devices.addAdapter(std::move(hub));
+    auto conv = std::make_unique<Adapter>();
     conv->serial = 0x00C0FFEE;
-    conv->tip = 262;
-    conv->devcount = 1;
-    conv->devsn[0] = 0x00C0FFEE;
-    ex.ports().append(std::move(conv));
+    conv->type = 262;
+    conv->devices.push_back({0x00C0FFEE, 262, 0, true, std::nullopt, 0, conv->serial});
+    devices.addAdapter(std::move(conv));
 }
 
 QByteArray readAll(const QString &path)
@@ -105,9 +101,8 @@ private slots:
         const QByteArray before = readAll(path);
 
         RecordingLog log;
-        ComExchange ex(&log);
-        addSite(ex);
-        DeviceRegistry devices(&ex);
+        DeviceRegistry devices;
+        addSite(devices);
         DeviceTreeModel reg(&devices, nullptr);
         reg.setNamesLoader([&] { return DvsNamesFile(path).load(); });
         reg.rebuild();
@@ -117,9 +112,9 @@ private slots:
             QVERIFY(reg.select(3));
         else if (situation == QLatin1String("hub")) {
             // The selected device has gone: the hub entry ends up selected.
-            ex.ports().at(0)->devcount = 1;
+            devices.adapterAt(0).devices.resize(1);
             QVERIFY(reg.select(2));
-            ex.ports().at(0)->devcount = 0;
+            devices.adapterAt(0).devices.clear();
             reg.rebuild();
             QCOMPARE(reg.selectedIndex(), 0);
         } else
@@ -152,9 +147,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("dvsnames.db"));
         QVERIFY(DvsNamesFile(path).save({{0x0012AB35, QStringLiteral("Склад")}, {0x0012AB34, QStringLiteral("Дверь")}}));
         RecordingLog log;
-        ComExchange ex(&log);
-        addSite(ex);
-        DeviceRegistry devices(&ex);
+        DeviceRegistry devices;
+        addSite(devices);
         DeviceTreeModel reg(&devices, nullptr);
         reg.setNamesLoader([&] { return DvsNamesFile(path).load(); });
         reg.rebuild();

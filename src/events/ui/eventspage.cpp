@@ -55,7 +55,7 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     if (ctx.tree) {
         QPointer<DeviceTreeModel> tree(ctx.tree);
         m_feed->setNameLookup([tree](const QString &serialHex) {
-            return tree ? tree->getdvsname(serialHex) : serialHex;
+            return tree ? tree->nameOrSerialText(serialHex) : serialHex;
         });
     }
 
@@ -117,19 +117,14 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
             m_logButton->setChecked(on);
     });
 
-    if (m_exchange) {
-        QPointer<EventFeed> feed(m_feed);
-        m_exchange->setEventHook([feed](const QString &tagList, const QDateTime &arrival) {
-            if (feed)
-                feed->onEvent(tagList, arrival);
-        });
-    }
+    if (m_exchange)
+        connect(m_exchange, &ComExchange::eventReceived, m_feed, &EventFeed::onEvent);
 }
 
 EventsPage::~EventsPage()
 {
     if (m_exchange)
-        m_exchange->setEventHook({});
+        disconnect(m_exchange, &ComExchange::eventReceived, m_feed, &EventFeed::onEvent);
     m_feed->flush();
 }
 

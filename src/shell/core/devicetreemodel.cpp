@@ -66,7 +66,7 @@ std::vector<DeviceEntry> DeviceTreeModel::buildEntries(const std::vector<DeviceN
 
 void DeviceTreeModel::rebuild()
 {
-    m_names = DeviceNames(m_loadNames ? m_loadNames() : std::vector<dvsname>{});
+    m_names = DeviceNames(m_loadNames ? m_loadNames() : std::vector<DeviceName>{});
     const std::optional<quint32> remembered = selectedSerial();
 
     m_entries.clear();

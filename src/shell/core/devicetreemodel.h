@@ -39,7 +39,7 @@ class DeviceTreeModel : public QObject
     Q_OBJECT
 public:
     // Loads the name table (called at every rebuild).
-    using NamesLoader = std::function<std::vector<dvsname>()>;
+    using NamesLoader = std::function<std::vector<DeviceName>()>;
 
     // discovery may be null (no stale hub tables are read then).
     DeviceTreeModel(DeviceRegistry *devices, Discovery *discovery, QObject *parent = nullptr);
@@ -62,7 +62,7 @@ public:
 
     quint16 selectedType() const;
     quint8 selectedMode() const;
-    QString getdvsname(const QString &serialHex) const { return m_names.getdvsname(serialHex); }
+    QString nameOrSerialText(const QString &serialHex) const { return m_names.nameOrSerialText(serialHex); }
     QString nameFor(quint32 serial) const { return m_names.nameFor(serial); }
 
     // Entries in tree order, built from the device nodes and a name table.
