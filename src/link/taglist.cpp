@@ -24,16 +24,16 @@ std::optional<Number> numberOf(std::optional<QByteArrayView> v, bool littleEndia
 
 TagList TagList::fromHex(QStringView hex)
 {
-    if (hex.size() % 2)
-        return {};
     QByteArray bytes(hex.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const int hi = hexdigit(hex[2 * i]);
-        const int lo = hexdigit(hex[2 * i + 1]);
+    qsizetype n = 0;
+    for (; n < bytes.size(); ++n) {
+        const int hi = hexdigit(hex[2 * n]);
+        const int lo = hexdigit(hex[2 * n + 1]);
         if (hi < 0 || lo < 0)
-            return {};
-        bytes[i] = char(hi * 16 + lo);
+            break;
+        bytes[n] = char(hi * 16 + lo);
     }
+    bytes.truncate(n);
     return TagList(std::move(bytes));
 }
 

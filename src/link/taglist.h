@@ -24,8 +24,8 @@ public:
     {
     }
 
-    // A tag list given as HexText (either case); text that is not whole bytes
-    // of hex digits gives the empty list.
+    // A tag list given as HexText (either case): the bytes up to the first
+    // character that is not a hex digit; an odd last digit is dropped.
     static TagList fromHex(QStringView hex);
 
     const QByteArray &bytes() const { return m_bytes; }

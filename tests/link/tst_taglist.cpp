@@ -35,6 +35,8 @@ private slots:
     void elements();
     void numbers_data();
     void numbers();
+    void result_data();
+    void result();
     void fromHex_data();
     void fromHex();
     void building();
@@ -119,21 +121,40 @@ void TestTagList::numbers()
     QCOMPARE(got(tags.u16le(quint8(tag))), u16le);
     QCOMPARE(got(tags.u32le(quint8(tag))), u32le);
     QCOMPARE(got(tags.u32be(quint8(tag))), u32be);
-    // The result code is tag 0x04 read as u16le, as the HexText codec reads it.
-    const QString text = QString::fromLatin1(list.toHex());
-    QCOMPARE(tags.result(), answerResult(text));
+}
+
+void TestTagList::result_data()
+{
+    QTest::addColumn<QString>("tags");
+    QTest::addColumn<int>("code"); // -1: none
+    QTest::newRow("success") << "04020000" << 0;
+    QTest::newRow("low byte first") << "04020100" << 1;
+    QTest::newRow("high byte") << "04020001" << 256;
+    QTest::newRow("behind the routing element") << "FD040012AB3404020700" << 7;
+    QTest::newRow("one byte") << "040100" << -1;
+    QTest::newRow("three bytes") << "0403000000" << -1;
+    QTest::newRow("no result element") << "0701" "01" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestTagList::result()
+{
+    QFETCH(QString, tags);
+    QFETCH(int, code);
+    QCOMPARE(TagList::fromHex(tags).result(), code < 0 ? std::nullopt : std::optional<int>(code));
 }
 
 void TestTagList::fromHex_data()
 {
     QTest::addColumn<QString>("hex");
-    QTest::addColumn<QByteArray>("list"); // empty: refused
+    QTest::addColumn<QByteArray>("list");
     QTest::newRow("uppercase") << "FD0412345678" << bytes("FD0412345678");
     QTest::newRow("lowercase") << "fd04abcdef01" << bytes("FD04ABCDEF01");
     QTest::newRow("empty") << "" << QByteArray();
-    QTest::newRow("odd length") << "04020" << QByteArray();
-    QTest::newRow("not hex") << "0402ZZ00" << QByteArray();
-    QTest::newRow("blank inside") << "0402 000" << QByteArray();
+    QTest::newRow("odd length") << "04020" << bytes("0402");
+    QTest::newRow("not hex") << "0402ZZ00" << bytes("0402");
+    QTest::newRow("blank inside") << "0402 000" << bytes("0402");
+    QTest::newRow("not hex at once") << "Z40200" << QByteArray();
 }
 
 void TestTagList::fromHex()
@@ -142,8 +163,7 @@ void TestTagList::fromHex()
     QFETCH(QByteArray, list);
     const TagList tags = TagList::fromHex(hex);
     QCOMPARE(tags.bytes(), list);
-    if (!list.isEmpty())
-        QCOMPARE(tags.toHex(), hex.toUpper());
+    QCOMPARE(tags.toHex(), hex.left(2 * list.size()).toUpper());
 }
 
 void TestTagList::building()
