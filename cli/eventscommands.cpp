@@ -53,7 +53,7 @@ int runEvents(CliCore &core, const QStringList &args)
     core.exchange().setEventHook([&](const QString &tagList, const QDateTime &arrival) {
         if (done)
             return;
-        const DecodedEvent ev = decoder.decode(tagList, arrival);
+        const DecodedEvent ev = decoder.decode(TagList::fromHex(tagList), arrival);
         out << EventDecoder::timeText(ev.stamp) << '\t' << ev.controller << '\t' << ev.text << '\t'
             << EventDecoder::keyText(ev.key) << '\n';
         out.flush();

@@ -76,7 +76,7 @@ double fill(EventFeed &feed, const QStringList &tagLists)
     for (int done = 0; done < kEvents; done += kBurst) {
         const QDateTime arrival = QDateTime::currentDateTime();
         for (int i = 0; i < kBurst; ++i)
-            feed.onEvent(tagLists[(done + i) % tagLists.size()], arrival);
+            feed.onEvent(TagList::fromHex(tagLists[(done + i) % tagLists.size()]), arrival);
         feed.flush();
     }
     return kEvents / (double(clock.nsecsElapsed()) / 1e9);

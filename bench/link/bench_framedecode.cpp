@@ -50,7 +50,9 @@ Decoded decodeThroughHex(const QByteArray &frame)
     Decoded d;
     d.serial = quint32(hextoint(gettagvalue(proto::tag::Route, tags, false)));
     d.recordSize = gettagvalue(proto::tag::DoorRecord, tags, false).size() / 2;
-    d.result = answerResult(tags).value_or(-1);
+    // The result code as the codec read it: four hex digits, low byte first.
+    const QString result = gettagvalue(proto::tag::Result, tags, false);
+    d.result = result.size() == 4 && ishextext(result) ? int(hextoint(reversehex(result))) : -1;
     return d;
 }
 

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
     if (tags.value(tag) != values.value(0) || tags.contains(tag) != !values.isEmpty())
         __builtin_trap();
-    if (tags.result() != kesta::answerResult(text))
+    if (tags.result().has_value() != (tags.value(0x04).size() == 2))
         __builtin_trap();
     if (tags.u32be(tag).has_value() != (values.value(0).size() == 4))
         __builtin_trap();

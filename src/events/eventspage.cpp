@@ -121,7 +121,7 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
         QPointer<EventFeed> feed(m_feed);
         m_exchange->setEventHook([feed](const QString &tagList, const QDateTime &arrival) {
             if (feed)
-                feed->onEvent(tagList, arrival);
+                feed->onEvent(TagList::fromHex(tagList), arrival);
         });
     }
 }

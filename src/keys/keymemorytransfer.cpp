@@ -3,6 +3,7 @@
 #include "hexcodec.h"
 #include "keyblockdecoder.h"
 #include "protocol.h"
+#include "taglist.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -124,7 +125,7 @@ KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const Q
 
     TAkeyList keys;
     m_ex.setKeyBlockHook([&](const QString &content) {
-        decodeKeyBlock(content, keys);
+        decodeKeyBlock(TagList::fromHex(content).bytes(), keys);
         emit progress(int(std::min<size_t>(keys.size(), std::numeric_limits<int>::max())), maximum);
     });
     const QString answer = m_ex.SendToComPort(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
@@ -136,10 +137,11 @@ KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const Q
         res.error = error(QStringLiteral("Команда не выполнена"));
         return res;
     }
-    const std::optional<int> code = answerResult(answer);
+    const TagList tags = TagList::fromHex(answer);
+    const std::optional<int> code = tags.result();
     if (!code) {
         res.status = KeyTransferStatus::BadAnswer;
-        res.error = error(QStringLiteral("Некорректный ответ: \r\n") + gettagvalue(proto::tag::Result, answer, false));
+        res.error = error(QStringLiteral("Некорректный ответ: \r\n") + bytestohex(tags.value(proto::tag::Result)));
         return res;
     }
     if (const int n = *code; n != 0) {
@@ -208,7 +210,7 @@ KeyWriteResult KeyMemoryTransfer::write(const KeyWritePlan &plan, quint32 serial
             m_progress.eraseSent = true;
         const QString answer = m_ex.SendToComPort(c.text, c.timeoutMs, serial);
         ++res.commandsSent;
-        const std::optional<int> code = answerResult(answer);
+        const std::optional<int> code = TagList::fromHex(answer).result();
         const KeyTransferStatus noCode = answer.isEmpty() ? KeyTransferStatus::NoAnswer
                                                           : KeyTransferStatus::BadAnswer;
         if (c.kind == KeyCommandKind::Erase) {

@@ -2,6 +2,7 @@
 
 #include "hexcodec.h"
 #include "protocol.h"
+#include "taglist.h"
 
 namespace kesta::keys::servicecmd {
 
@@ -100,7 +101,7 @@ QString eraseAllCommand()
 
 bool writeSucceeded(const QString &answer)
 {
-    return answerResult(answer) == 0;
+    return TagList::fromHex(answer).result() == 0;
 }
 
 } // namespace kesta::keys::servicecmd

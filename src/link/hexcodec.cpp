@@ -1,7 +1,6 @@
 #include "hexcodec.h"
 
 #include "cp1251.h"
-#include "protocol.h"
 
 #include <algorithm>
 
@@ -113,14 +112,6 @@ qint64 hextoint(const QString &text)
     for (qsizetype i = 0; i < n; ++i)
         result = result * 16 + quint64(qint64(hexdigit(text.at(i))));
     return qint64(result);
-}
-
-std::optional<int> answerResult(const QString &tagList)
-{
-    const QString v = gettagvalue(proto::tag::Result, tagList, false);
-    if (v.size() != 4 || !ishextext(v))
-        return std::nullopt;
-    return int(hextoint(reversehex(v)));
 }
 
 QString reversehex(const QString &hex)

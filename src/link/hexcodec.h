@@ -37,10 +37,6 @@ inline int hexdigit(QChar c)
 QString gettagvalue(quint8 tag, const QString &packet, bool with_header);
 // Values of all elements with this tag, in packet order.
 QStringList gettagvaluearray(quint8 tag, const QString &packet, bool with_header);
-// The result code of an answer's tag list: tag 0x04, two bytes least
-// significant first (0: success). nullopt when the element is missing or is
-// not exactly four hex digits.
-std::optional<int> answerResult(const QString &tagList);
 
 // "23" + length + payload + "24".
 QString makeframe(const QString &payload);

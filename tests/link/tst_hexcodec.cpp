@@ -13,8 +13,6 @@ private slots:
     void tagValue_data();
     void tagValue();
     void tagArray();
-    void answerResult_data();
-    void answerResult();
     void makeframe_data();
     void makeframe();
     void hextoint_data();
@@ -48,27 +46,6 @@ void TestHexCodec::tagValue_data()
     QTest::newRow("zero length skipped") << "03000102" << false << 0x03 << "02";
     QTest::newRow("empty packet") << "" << false << 0x03 << "";
     QTest::newRow("header only") << "2305FF01" << true << 0xFF << "";
-}
-
-void TestHexCodec::answerResult_data()
-{
-    QTest::addColumn<QString>("tags");
-    QTest::addColumn<int>("code"); // -1: none
-    QTest::newRow("success") << "04020000" << 0;
-    QTest::newRow("low byte first") << "04020100" << 1;
-    QTest::newRow("high byte") << "04020001" << 256;
-    QTest::newRow("behind the routing element") << "FD040012AB3404020700" << 7;
-    QTest::newRow("one byte") << "040100" << -1;
-    QTest::newRow("three bytes") << "0403000000" << -1;
-    QTest::newRow("no result element") << "0701" "01" << -1;
-    QTest::newRow("empty") << "" << -1;
-}
-
-void TestHexCodec::answerResult()
-{
-    QFETCH(QString, tags);
-    QFETCH(int, code);
-    QCOMPARE(kesta::answerResult(tags), code < 0 ? std::nullopt : std::optional<int>(code));
 }
 
 void TestHexCodec::tagValue()
