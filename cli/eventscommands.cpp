@@ -87,7 +87,7 @@ int runEvents(CliCore &core, const QStringList &args)
                          lost << portname;
                          // --verbose has printed the log's own line already.
                          if (!core.options().verbose)
-                             core.warn(QStringLiteral("Устройство s/n:") + serialhex(serial)
+                             core.warn(QStringLiteral("Устройство s/n:") + serialText(serial)
                                        + QStringLiteral(" отключено от ") + portname);
                          if (core.exchange().ports().count() == 0 && !done) {
                              core.warn(QStringLiteral("Все адаптеры отключены: ") + lost.join(QStringLiteral(", ")));

@@ -16,7 +16,7 @@ int runScan(CliCore &core, const QStringList &args)
         return core.fail(QStringLiteral("Адаптеры не найдены"), ExitNoAnswer);
     for (const auto &rec : core.exchange().ports())
         if (rec->hubmode == 1 && rec->updatetable == 1)
-            core.warn(QStringLiteral("Концентратор s/n:") + serialhex(rec->serial)
+            core.warn(QStringLiteral("Концентратор s/n:") + serialText(rec->serial)
                       + QStringLiteral(": нет ответа на запрос списка устройств"));
     const DeviceNames names = core.loadNames();
     for (const DeviceNode &d : core.registry().nodes()) {
@@ -24,9 +24,9 @@ int runScan(CliCore &core, const QStringList &args)
             continue;
         // The line stays (mode 0), but the operator is told the mode is unknown.
         if (!d.modeAnswered)
-            core.warn(QStringLiteral("Устройство s/n:") + serialhex(d.serial)
+            core.warn(QStringLiteral("Устройство s/n:") + serialText(d.serial)
                       + QStringLiteral(": нет ответа на запрос режима"));
-        core.out() << serialhex(d.serial) << '\t' << d.type << '\t' << d.mode << '\t' << names.displayName(d.serial)
+        core.out() << serialText(d.serial) << '\t' << d.type << '\t' << d.mode << '\t' << names.displayName(d.serial)
                    << '\n';
     }
     core.out().flush();

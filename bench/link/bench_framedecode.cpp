@@ -45,14 +45,14 @@ Decoded decodeThroughHex(const QByteArray &frame)
 {
     // The payload between length byte and end byte, as text; the tag list
     // after command code and sub-code.
-    const QString payload = bytestohex(frame.mid(2, frame.size() - 3));
+    const QString payload = hexFromBytes(frame.mid(2, frame.size() - 3));
     const QString tags = payload.mid(4);
     Decoded d;
-    d.serial = quint32(hextoint(gettagvalue(proto::tag::Route, tags, false)));
-    d.recordSize = gettagvalue(proto::tag::DoorRecord, tags, false).size() / 2;
+    d.serial = quint32(numberFromHex(tagValueText(proto::tag::Route, tags, false)));
+    d.recordSize = tagValueText(proto::tag::DoorRecord, tags, false).size() / 2;
     // The result code as the codec read it: four hex digits, low byte first.
-    const QString result = gettagvalue(proto::tag::Result, tags, false);
-    d.result = result.size() == 4 && ishextext(result) ? int(hextoint(reversehex(result))) : -1;
+    const QString result = tagValueText(proto::tag::Result, tags, false);
+    d.result = result.size() == 4 && isHexText(result) ? int(numberFromHex(reverseHexBytes(result))) : -1;
     return d;
 }
 

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(isKeyBlock(bytes));
         return 0;
     }
-    const QString hex = bytestohex(QByteArray::fromRawData(reinterpret_cast<const char *>(body), qsizetype(n)));
+    const QString hex = hexFromBytes(QByteArray::fromRawData(reinterpret_cast<const char *>(body), qsizetype(n)));
     const QByteArray bytes = TagList::fromHex(data[0] & 2 ? hex.toLower() : hex).bytes();
     const int got = decodeKeyBlock(bytes, keys);
     reference(body, n, expected);

@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
 
     const kesta::TagList tags(raw);
-    const QString text = kesta::bytestohex(raw);
+    const QString text = kesta::hexFromBytes(raw);
     if (kesta::TagList::fromHex(text) != tags || tags.toHex() != text)
         __builtin_trap();
     const QList<QByteArray> values = tags.values(tag);
-    const QStringList expected = kesta::gettagvaluearray(tag, text, false);
+    const QStringList expected = kesta::tagValueTexts(tag, text, false);
     if (values.size() != expected.size())
         __builtin_trap();
     for (qsizetype i = 0; i < values.size(); ++i)
-        if (kesta::bytestohex(values[i]) != expected[i])
+        if (kesta::hexFromBytes(values[i]) != expected[i])
             __builtin_trap();
     if (tags.value(tag) != values.value(0) || tags.contains(tag) != !values.isEmpty())
         __builtin_trap();

@@ -27,7 +27,7 @@ struct State
         ex = new kesta::ComExchange(&log);
         port = new QSerialPort;
         ex->attachPort(port, 0x00A1B2C3);
-        ex->setEventHook([](const QString &tags, const QDateTime &) { (void)kesta::gettagvalue(0x05, tags, false); });
+        ex->setEventHook([](const QString &tags, const QDateTime &) { (void)kesta::tagValueText(0x05, tags, false); });
         auto rec = std::make_unique<kesta::TComConnect>();
         rec->hubmode = 1;
         rec->serial = 0x00A1B2C3;

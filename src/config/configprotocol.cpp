@@ -14,14 +14,14 @@ namespace {
 // A one-byte element: tag, length 1, value.
 QString byteElement(quint8 tag, int value)
 {
-    return bytehex(tag) + QStringLiteral("01") + bytehex(quint8(value & 0xFF));
+    return byteText(tag) + QStringLiteral("01") + byteText(quint8(value & 0xFF));
 }
 
 } // namespace
 
 QString writeHeaderFor(quint16 type, int recordHexChars)
 {
-    return bytehex(recordFormat(type).tag) + bytehex(quint8(recordHexChars / 2));
+    return byteText(recordFormat(type).tag) + byteText(quint8(recordHexChars / 2));
 }
 
 std::optional<QString> recordOfElement(const QString &element)
@@ -99,7 +99,7 @@ Outcome parseReadAnswer(const TagList &answer, quint16 type)
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
-    o.value = bytestohex(rec);
+    o.value = hexFromBytes(rec);
     qCDebug(logConfig).noquote() << "record of type" << type << "read:" << o.value;
     return o;
 }

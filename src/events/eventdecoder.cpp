@@ -98,7 +98,7 @@ DecodedEvent EventDecoder::decode(const TagList &tags, const QDateTime &arrival)
     const Fields f = readFields(tags);
     DecodedEvent ev;
     ev.stamp = stampOf(arrival);
-    const QString serial = bytestohex(f.serial);
+    const QString serial = hexFromBytes(f.serial);
     ev.controller = m_names ? m_names(serial) : serial;
     if (f.point == QByteArrayView("\x02", 1))
         ev.controller += kPoint2Suffix;

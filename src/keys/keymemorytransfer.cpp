@@ -141,7 +141,7 @@ KeyReadResult KeyMemoryTransfer::read(quint32 serial, KeyAccessPoint ap, const Q
     const std::optional<int> code = tags.result();
     if (!code) {
         res.status = KeyTransferStatus::BadAnswer;
-        res.error = error(QStringLiteral("Некорректный ответ: \r\n") + bytestohex(tags.value(proto::tag::Result)));
+        res.error = error(QStringLiteral("Некорректный ответ: \r\n") + hexFromBytes(tags.value(proto::tag::Result)));
         return res;
     }
     if (const int n = *code; n != 0) {

@@ -163,11 +163,11 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
     if (serial == 0)
         return {};
 
-    const QString sn = serialhex(serial);
-    const QString directFrame = makeframe(text);
+    const QString sn = serialText(serial);
+    const QString directFrame = frameFromPayload(text);
     const QString routedPayload = text.size() == 4 ? text + proto::RouteHeader + sn
                                                    : text.left(4) + proto::RouteHeader + sn + text.mid(4);
-    const QString routedFrame = makeframe(routedPayload);
+    const QString routedFrame = frameFromPayload(routedPayload);
     const QString cmd = text.left(2).toUpper();
     // The device table comes in pieces; a key read sends key blocks before its answer.
     const bool accumulating = cmd == proto::cmd::DeviceTable.left(2);
@@ -197,7 +197,7 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
         }
         if (!rec->com || !rec->com->isOpen())
             return {};
-        if (!writeFrame(rec->com, hextobytes(frame))) {
+        if (!writeFrame(rec->com, bytesFromHex(frame))) {
             qCDebug(logLink).noquote() << "TX" << rec->portname << frame << "refused by the port";
             return {};
         }
@@ -218,14 +218,14 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
     // Nothing is sorted before the wait below runs the event loop.
     const std::optional<quint8> outerRaw = m_rawCommand;
     if (each)
-        m_rawCommand = quint8(hextoint(cmd) & 0xFF);
+        m_rawCommand = quint8(numberFromHex(cmd) & 0xFF);
     ++m_waitDepth;
     for (;;) {
         while (!done) {
             std::optional<QString> entry = m_queue.takeFirst();
             if (!entry)
                 break;
-            QString sender = gettagvalue(proto::tag::Route, entry->mid(4), false);
+            QString sender = tagValueText(proto::tag::Route, entry->mid(4), false);
             while (sender.size() < 8)
                 sender += QLatin1Char('0');
             tracepacket(*entry, sender, TraceDir::Rx);
@@ -236,7 +236,7 @@ QString ComExchange::transact(const QString &text, int timeout, quint32 serial, 
                 continue;
             QString content = entry->mid(4);
             if (keyMode) {
-                if (content.startsWith(bytehex(proto::tag::Route), Qt::CaseInsensitive))
+                if (content.startsWith(byteText(proto::tag::Route), Qt::CaseInsensitive))
                     content = content.mid(12);
                 const QChar second = content.size() > 1 ? content.at(1).toUpper() : QChar();
                 if (second == QLatin1Char('6') || second == QLatin1Char('8') || second == QLatin1Char('D')) {
@@ -341,27 +341,27 @@ void ComExchange::sortBytes(QSerialPort *port, const QByteArray &bytes)
 void ComExchange::sortFrame(PortCtx &ctx, const RxFrame &frame)
 {
     const quint8 first = quint8(frame.payload.at(0));
-    qCDebug(logLink).noquote() << "RX" << serialhex(ctx.serial) << makeframe(bytestohex(frame.payload));
+    qCDebug(logLink).noquote() << "RX" << serialText(ctx.serial) << frameFromPayload(hexFromBytes(frame.payload));
     if (m_watchSet && ctx.serial == m_watchSerial && first == m_watchFirst) {
-        watchanswer = bytestohex(frame.chunk);
+        watchanswer = hexFromBytes(frame.chunk);
         return;
     }
     if (first == proto::InfoByte && m_rawCommand != first) {
-        infoanswer = bytestohex(frame.chunk);
+        infoanswer = hexFromBytes(frame.chunk);
         return;
     }
     if (first != proto::EventByte) {
-        m_queue.append(bytestohex(frame.payload));
+        m_queue.append(hexFromBytes(frame.payload));
         return;
     }
     const QDateTime arrival = QDateTime::currentDateTime();
     if (m_traceRx)
-        tracepacket(bytestohex(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
-    const QString tags = bytestohex(frame.payload.mid(2));
-    if (gettagvalue(proto::tag::EventCode, tags, false) == proto::DeviceTableNotice) {
+        tracepacket(hexFromBytes(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
+    const QString tags = hexFromBytes(frame.payload.mid(2));
+    if (tagValueText(proto::tag::EventCode, tags, false) == proto::DeviceTableNotice) {
         if (ctx.serial != 0) {
             if (m_log)
-                m_log->AddSysEvent(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialhex(ctx.serial),
+                m_log->AddSysEvent(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialText(ctx.serial),
                                    SysColor::White);
             for (const auto &rec : m_ports)
                 if (rec->serial == ctx.serial)

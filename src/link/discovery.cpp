@@ -130,11 +130,11 @@ int Discovery::probePorts(const QStringList &names)
         }
         m_ex->tracepacket(info, QString(), TraceDir::Rx);
 
-        QString modeText = gettagvalue(proto::tag::ApMode, info, true);
+        QString modeText = tagValueText(proto::tag::ApMode, info, true);
         if (modeText.isEmpty())
             modeText = QStringLiteral("00");
-        const QString typeText = reversehex(gettagvalue(proto::tag::TypeOrData, info, true));
-        const int type = typeText.size() == 4 && ishextext(typeText) ? int(hextoint(typeText)) : -1;
+        const QString typeText = reverseHexBytes(tagValueText(proto::tag::TypeOrData, info, true));
+        const int type = typeText.size() == 4 && isHexText(typeText) ? int(numberFromHex(typeText)) : -1;
 
         auto rec = std::make_unique<TComConnect>();
         rec->portname = name;
@@ -155,36 +155,36 @@ int Discovery::probePorts(const QStringList &names)
             continue;
         }
         m_passedOver.remove(name);
-        rec->mode = quint8(hextoint(modeText));
+        rec->mode = quint8(numberFromHex(modeText));
         rec->tip = quint16(type);
 
-        QString nameText = gettagvalue(proto::tag::AdapterName, info, true);
+        QString nameText = tagValueText(proto::tag::AdapterName, info, true);
         if (nameText.size() == 32) {
-            nameText = hextoansi(nameText);
+            nameText = cp1251TextFromHex(nameText);
             if (!nameText.isEmpty())
                 nameText = QStringLiteral(" - ") + nameText;
         }
-        QString fw = gettagvalue(proto::tag::Firmware, info, true);
+        QString fw = tagValueText(proto::tag::Firmware, info, true);
         if (fw.size() == 8) {
             QString chars;
             for (int i = 0; i < 8; i += 2)
-                chars += QChar(ushort(hextoint(fw.mid(i, 2)) & 0xFF));
+                chars += QChar(ushort(numberFromHex(fw.mid(i, 2)) & 0xFF));
             fw = chars;
         }
-        rec->serial = quint32(hextoint(gettagvalue(proto::tag::Route, info, true)));
+        rec->serial = quint32(numberFromHex(tagValueText(proto::tag::Route, info, true)));
         if (rec->hubmode == 0)
             rec->devsn[0] = rec->serial;
         rec->com = port;
         m_ex->setAdapterSerial(port, rec->serial);
         const quint32 serial = rec->serial;
-        qCDebug(logDiscovery).noquote() << name << "is adapter" << serialhex(serial) << "type" << type
+        qCDebug(logDiscovery).noquote() << name << "is adapter" << serialText(serial) << "type" << type
                                         << (type == proto::type::Hub ? "(hub)" : "(direct)");
         m_ex->ports().append(std::move(rec));
         ++registered;
 
         emit adapterCountChanged(m_ex->ports().count());
         if (m_log)
-            m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialhex(serial) + QStringLiteral(" (fw: ")
+            m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialText(serial) + QStringLiteral(" (fw: ")
                                    + fw.trimmed() + nameText + QStringLiteral(") подключено на ") + name,
                                SysColor::White);
         rebuild();
@@ -237,8 +237,8 @@ void Discovery::passOver(const QString &portname, const QString &why)
 void Discovery::onAfterOpen(QSerialPort *port)
 {
     port->clear();
-    const QString frame = makeframe(proto::cmd::DeviceInfo);
-    const bool ok = port->write(hextobytes(frame)) >= 0;
+    const QString frame = frameFromPayload(proto::cmd::DeviceInfo);
+    const bool ok = port->write(bytesFromHex(frame)) >= 0;
     port->flush();
     m_ex->tracepacket(frame, QString(), TraceDir::Tx);
     if (!ok)
@@ -257,15 +257,15 @@ void Discovery::readdevicetable(TComConnect *rec)
     if (!rec || answer.isEmpty())
         return;
     rec->updatetable = 0;
-    const QStringList entries = gettagvaluearray(proto::tag::DeviceEntry, answer, false);
+    const QStringList entries = tagValueTexts(proto::tag::DeviceEntry, answer, false);
     const int n = std::min<int>(int(entries.size()), kMaxHubDevices);
-    qCDebug(logDiscovery).noquote() << "hub" << serialhex(hubSerial) << "lists" << n << "devices";
+    qCDebug(logDiscovery).noquote() << "hub" << serialText(hubSerial) << "lists" << n << "devices";
     rec->devcount = quint8(n);
     for (int i = 0; i < n; ++i) {
         const QString &e = entries.at(i);
-        rec->devpn[i] = quint8(hextoint(e.mid(0, 2)) & 0xFF);
-        rec->devti[i] = quint16(hextoint(reversehex(e.mid(4, 4))) & 0xFFFF);
-        rec->devsn[i] = quint32(hextoint(e.mid(10, 8)) & 0xFFFFFFFF);
+        rec->devpn[i] = quint8(numberFromHex(e.mid(0, 2)) & 0xFF);
+        rec->devti[i] = quint16(numberFromHex(reverseHexBytes(e.mid(4, 4))) & 0xFFFF);
+        rec->devsn[i] = quint32(numberFromHex(e.mid(10, 8)) & 0xFFFFFFFF);
         rec->devmd[i] = 0;
         rec->devmdAnswered[i] = !proto::reportsAccessPointMode(rec->devti[i]);
     }
@@ -278,11 +278,11 @@ void Discovery::readdevicetable(TComConnect *rec)
         const quint32 dev = rec->devsn[i];
         QPointer<QSerialPort> port = rec->com;
         m_ex->setWatch(hubSerial, proto::InfoByte);
-        const QString payload = QString(proto::cmd::DeviceInfo) + proto::RouteHeader + serialhex(dev);
-        bool ok = port && port->isOpen() && port->write(hextobytes(makeframe(payload))) >= 0;
+        const QString payload = QString(proto::cmd::DeviceInfo) + proto::RouteHeader + serialText(dev);
+        bool ok = port && port->isOpen() && port->write(bytesFromHex(frameFromPayload(payload))) >= 0;
         if (ok) {
             port->flush();
-            m_ex->tracepacket(payload, serialhex(dev), TraceDir::Tx);
+            m_ex->tracepacket(payload, serialText(dev), TraceDir::Tx);
             m_ex->waitUntil([&] { return !m_ex->watchanswer.isEmpty() || !port || !port->isOpen(); },
                             kModeQuestionMs);
         }
@@ -291,7 +291,7 @@ void Discovery::readdevicetable(TComConnect *rec)
         rec = m_ex->ports().findBySerial(hubSerial);
         if (!rec || i >= rec->devcount)
             return;
-        rec->devmd[i] = quint8(hextoint(gettagvalue(proto::tag::ApMode, got, true)) & 0xFF);
+        rec->devmd[i] = quint8(numberFromHex(tagValueText(proto::tag::ApMode, got, true)) & 0xFF);
         rec->devmdAnswered[i] = !got.isEmpty();
     }
 }
@@ -351,7 +351,7 @@ void Discovery::removeRecordAt(int index)
     if (rec->com)
         m_ex->detachPort(rec->com);
     if (m_log)
-        m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialhex(rec->serial) + QStringLiteral(" отключено от ")
+        m_log->AddSysEvent(QStringLiteral("Устройство s/n:") + serialText(rec->serial) + QStringLiteral(" отключено от ")
                                + rec->portname,
                            SysColor::White);
 }

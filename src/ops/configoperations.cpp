@@ -28,9 +28,9 @@ DeviceInfo ConfigOperations::device(quint32 serial) const
 
 TagList ConfigOperations::send(const QString &payload, quint32 serial, int timeout) const
 {
-    qCDebug(logOps).noquote() << "config command" << payload << "to" << serialhex(serial);
+    qCDebug(logOps).noquote() << "config command" << payload << "to" << serialText(serial);
     const QString answer = m_ex ? m_ex->SendToComPort(payload, timeout, serial) : QString();
-    qCDebug(logOps).noquote() << "config answer from" << serialhex(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
+    qCDebug(logOps).noquote() << "config answer from" << serialText(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
     return TagList::fromHex(answer);
 }
 
@@ -50,7 +50,7 @@ OpResult<ConfigOperations::Record> ConfigOperations::read(quint32 serial, Access
     const Outcome o = parseReadAnswer(answer, d.type);
     if (!o.ok())
         return failureOf(o);
-    return Record{d.type, o.value, bytestohex(answer.value(proto::tag::ObjectCode))};
+    return Record{d.type, o.value, hexFromBytes(answer.value(proto::tag::ObjectCode))};
 }
 
 OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &record) const
@@ -148,7 +148,7 @@ QString ConfigOperations::lengthRefusalText(qsizetype chars, quint16 deviceType,
 
 QString ConfigOperations::accessPointsSwitchedText(quint32 serial, int points)
 {
-    return QStringLiteral("Контроллер ") + serialhex(serial)
+    return QStringLiteral("Контроллер ") + serialText(serial)
         + (points == 2 ? QStringLiteral(" переведён в режим двух точек доступа")
                        : QStringLiteral(" переведён в режим одной точки доступа"));
 }

@@ -105,12 +105,12 @@ void TestEventDecoder::fieldsMatchTagReader()
                 list += char(rng.bounded(2) ? interesting[rng.bounded(8)] : rng.bounded(256));
         }
         const EventDecoder::Fields f = EventDecoder::readFields(TagList(list));
-        const QString tags = bytestohex(list);
-        QCOMPARE(bytestohex(f.code), gettagvalue(0x05, tags, false));
-        QCOMPARE(bytestohex(f.key), gettagvalue(0x02, tags, false));
-        QCOMPARE(bytestohex(f.serial), gettagvalue(0xFD, tags, false));
-        QCOMPARE(bytestohex(f.point), gettagvalue(0x20, tags, false));
-        QCOMPARE(bytestohex(f.type), gettagvalue(0xFF, tags, false));
+        const QString tags = hexFromBytes(list);
+        QCOMPARE(hexFromBytes(f.code), tagValueText(0x05, tags, false));
+        QCOMPARE(hexFromBytes(f.key), tagValueText(0x02, tags, false));
+        QCOMPARE(hexFromBytes(f.serial), tagValueText(0xFD, tags, false));
+        QCOMPARE(hexFromBytes(f.point), tagValueText(0x20, tags, false));
+        QCOMPARE(hexFromBytes(f.type), tagValueText(0xFF, tags, false));
     }
 }
 

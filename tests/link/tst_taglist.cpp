@@ -82,8 +82,8 @@ void TestTagList::elements()
     QCOMPARE(QString::fromLatin1(tags.value(quint8(tag)).toHex().toUpper()), values.value(0));
     // The HexText tag reader agrees on every row.
     const QString text = QString::fromLatin1(list.toHex());
-    QCOMPARE(gettagvaluearray(quint8(tag), text, false), values);
-    QCOMPARE(gettagvalue(quint8(tag), text, false), values.value(0));
+    QCOMPARE(tagValueTexts(quint8(tag), text, false), values);
+    QCOMPARE(tagValueText(quint8(tag), text, false), values.value(0));
 }
 
 void TestTagList::numbers_data()
@@ -220,7 +220,7 @@ void TestTagList::frames()
     QCOMPARE(f->payload(), wire.mid(2, wire.size() - 3));
     QVERIFY(Frame::fromPayload(f->payload()) == f);
     // The frame is the one the HexText codec makes of the same payload.
-    QCOMPARE(QString::fromLatin1(wire.toHex().toUpper()), makeframe(bytestohex(f->payload())));
+    QCOMPARE(QString::fromLatin1(wire.toHex().toUpper()), frameFromPayload(hexFromBytes(f->payload())));
 }
 
 void TestTagList::frameOnTheWire()
