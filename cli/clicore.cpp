@@ -61,19 +61,19 @@ void CliCore::connectAdapters()
 
 std::optional<quint32> CliCore::parseSerial(const QString &text)
 {
-    if (text.isEmpty() || text.size() > 8 || !ishextext(text)) {
+    if (text.isEmpty() || text.size() > 8 || !isHexText(text)) {
         m_err << "Некорректный серийный номер: " << text << '\n';
         m_err.flush();
         return std::nullopt;
     }
-    return quint32(hextoint(text) & 0xFFFFFFFF);
+    return quint32(numberFromHex(text) & 0xFFFFFFFF);
 }
 
 bool CliCore::knowsDevice(quint32 serial)
 {
     if (m_link->registry().adapterReaching(serial))
         return true;
-    m_err << "Устройство s/n:" << serialhex(serial) << " не найдено\n";
+    m_err << "Устройство s/n:" << serialText(serial) << " не найдено\n";
     m_err.flush();
     return false;
 }

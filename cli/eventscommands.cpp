@@ -54,7 +54,7 @@ int runEvents(CliCore &core, const QStringList &args)
     QObject::connect(&core.exchange(), &ComExchange::eventReceived, &run, [&](const QString &tagList, const QDateTime &arrival) {
         if (done)
             return;
-        const DecodedEvent ev = decoder.decode(tagList, arrival);
+        const DecodedEvent ev = decoder.decode(TagList::fromHex(tagList), arrival);
         out << EventDecoder::timeText(ev.stamp) << '\t' << ev.controller << '\t' << ev.text << '\t'
             << EventDecoder::keyText(ev.key) << '\n';
         out.flush();
@@ -87,7 +87,7 @@ int runEvents(CliCore &core, const QStringList &args)
                          lost << portname;
                          // --verbose has printed the log's own line already.
                          if (!core.options().verbose)
-                             core.warn(QStringLiteral("Устройство s/n:") + serialhex(serial)
+                             core.warn(QStringLiteral("Устройство s/n:") + serialText(serial)
                                        + QStringLiteral(" отключено от ") + portname);
                          if (core.registry().adapterCount() == 0 && !done) {
                              core.warn(QStringLiteral("Все адаптеры отключены: ") + lost.join(QStringLiteral(", ")));

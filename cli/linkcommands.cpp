@@ -17,7 +17,7 @@ int runScan(CliCore &core, const QStringList &args)
         return core.fail(QStringLiteral("Адаптеры не найдены"), ExitNoAnswer);
     for (int i = 0; i < site.adapterCount(); ++i)
         if (const Adapter &a = site.adapterAt(i); a.isHub() && a.tableStale)
-            core.warn(QStringLiteral("Концентратор s/n:") + serialhex(a.serial)
+            core.warn(QStringLiteral("Концентратор s/n:") + serialText(a.serial)
                       + QStringLiteral(": нет ответа на запрос списка устройств"));
     const DeviceNames names = core.loadNames();
     for (const DeviceNode &d : core.registry().nodes()) {
@@ -25,9 +25,9 @@ int runScan(CliCore &core, const QStringList &args)
             continue;
         // The line stays (mode 0), but the operator is told the mode is unknown.
         if (!d.modeAnswered)
-            core.warn(QStringLiteral("Устройство s/n:") + serialhex(d.serial)
+            core.warn(QStringLiteral("Устройство s/n:") + serialText(d.serial)
                       + QStringLiteral(": нет ответа на запрос режима"));
-        core.out() << serialhex(d.serial) << '\t' << d.type << '\t' << d.mode << '\t' << names.displayName(d.serial)
+        core.out() << serialText(d.serial) << '\t' << d.type << '\t' << d.mode << '\t' << names.displayName(d.serial)
                    << '\n';
     }
     core.out().flush();

@@ -17,7 +17,7 @@ int runNames(CliCore &core, const QStringList &args)
     if (args.at(0) == QLatin1String("list")) {
         const DvsNamesFile::LoadResult r = names.list();
         for (const DeviceName &n : r.names)
-            core.out() << serialhex(n.sn) << '\t' << n.name << '\n';
+            core.out() << serialText(n.sn) << '\t' << n.name << '\n';
         core.out().flush();
         if (r.problem)
             return core.fail(*r.problem, ExitDeviceError);

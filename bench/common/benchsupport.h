@@ -51,7 +51,7 @@ struct StreamSite
     {
         QString site = QStringLiteral("hub 00A1B2C3 name=HUB fw=1.02\n");
         for (int i = 0; i < 8; ++i)
-            site += QStringLiteral("device %1 type=260 mode=1 pn=1\n").arg(serialhex(0x0012AB00 + quint32(i)));
+            site += QStringLiteral("device %1 type=260 mode=1 pn=1\n").arg(serialText(0x0012AB00 + quint32(i)));
         return site;
     }
 

@@ -48,13 +48,13 @@ QStringList sampleTagLists()
     QStringList out;
     for (int i = 0; i < 1024; ++i) {
         const quint32 serial = 0x0012AB00 + quint32(i % 64);
-        QString t = QStringLiteral("FD04") + serialhex(serial);
+        QString t = QStringLiteral("FD04") + serialText(serial);
         t += QStringLiteral("0502") + QStringLiteral("%1").arg(codes[i % 16], 4, 16, QLatin1Char('0')).toUpper();
         if (i % 3)
-            t += QStringLiteral("0204") + lehex(quint64(0x00A10000 + i * 7919), 8);
+            t += QStringLiteral("0204") + littleEndianText(quint64(0x00A10000 + i * 7919), 8);
         if (i % 5 == 0)
             t += QStringLiteral("200102");
-        t += QStringLiteral("FF02") + lehex(i % 4 == 0 ? 261 : 260, 4);
+        t += QStringLiteral("FF02") + littleEndianText(i % 4 == 0 ? 261 : 260, 4);
         out << t;
     }
     return out;
@@ -76,7 +76,7 @@ double fill(EventFeed &feed, const QStringList &tagLists)
     for (int done = 0; done < kEvents; done += kBurst) {
         const QDateTime arrival = QDateTime::currentDateTime();
         for (int i = 0; i < kBurst; ++i)
-            feed.onEvent(tagLists[(done + i) % tagLists.size()], arrival);
+            feed.onEvent(TagList::fromHex(tagLists[(done + i) % tagLists.size()]), arrival);
         feed.flush();
     }
     return kEvents / (double(clock.nsecsElapsed()) / 1e9);
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     const QStringList tagLists = sampleTagLists();
     const std::vector<DeviceName> names = sampleNames();
     const auto lookup = [&names](const QString &serialHex) {
-        const auto sn = quint32(hextoint(serialHex));
+        const auto sn = quint32(numberFromHex(serialHex));
         for (const DeviceName &n : names)
             if (n.sn == sn)
                 return n.name;

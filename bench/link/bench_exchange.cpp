@@ -123,13 +123,13 @@ void tagReaderThroughput()
     // A hub's device table with 64 entries, the largest answer the link reads.
     QString table;
     for (int i = 0; i < 64; ++i)
-        table += QStringLiteral("0C09010004010000") + serialhex(quint32(0x12AB00 + i));
+        table += QStringLiteral("0C09010004010000") + serialText(quint32(0x12AB00 + i));
     const int rounds = 20000;
     QElapsedTimer t;
     t.start();
     qsizetype found = 0;
     for (int i = 0; i < rounds; ++i)
-        found += gettagvaluearray(0x0C, table, false).size() + gettagvalue(0xFD, table, false).size();
+        found += tagValueTexts(0x0C, table, false).size() + tagValueText(0xFD, table, false).size();
     const double secs = double(t.nsecsElapsed()) / 1e9;
     const double mb = double(table.size()) / 2 * 2 * rounds / 1e6; // two passes per round
     metric("tagreader_mb_per_s", mb / secs);

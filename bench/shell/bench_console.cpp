@@ -26,9 +26,9 @@ namespace {
 // An event chunk as the receive path traces it.
 QString eventChunk(int i)
 {
-    const QString payload = QStringLiteral("0001FD04") + serialhex(0x0012AB00 + quint32(i % 8)) + QStringLiteral("05020201")
-        + QStringLiteral("0204") + lehex(quint64(i), 8) + QStringLiteral("FF020401");
-    return makeframe(payload);
+    const QString payload = QStringLiteral("0001FD04") + serialText(0x0012AB00 + quint32(i % 8)) + QStringLiteral("05020201")
+        + QStringLiteral("0204") + littleEndianText(quint64(i), 8) + QStringLiteral("FF020401");
+    return frameFromPayload(payload);
 }
 
 } // namespace

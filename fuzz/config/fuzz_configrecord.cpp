@@ -18,14 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const quint8 flags = data[0];
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const TagList answer = TagList::fromHex(text);
 
     for (quint16 type : {quint16(260), quint16(261), quint16(262)})
-        (void)configproto::parseReadAnswer(text, type);
-    (void)configproto::parseResultAnswer(text);
-    (void)configproto::parseModeAnswer(text);
+        (void)configproto::parseReadAnswer(answer, type);
+    (void)configproto::parseResultAnswer(answer);
+    (void)configproto::parseModeAnswer(answer);
     (void)parseTenths(text);
 
-    const configproto::Outcome o = configproto::parseReadAnswer(text, 260);
+    const configproto::Outcome o = configproto::parseReadAnswer(answer, 260);
     const std::optional<DoorRecord> rec = DoorRecord::fromHex(o.ok() ? o.value : text);
     if (!rec)
         return 0;

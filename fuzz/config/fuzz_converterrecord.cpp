@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const size_t n = std::min<size_t>(size - 1, ConverterRecord::kBytes);
         QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(n));
         bytes.append(QByteArray(ConverterRecord::kBytes - qsizetype(n), '\0'));
-        text = bytestohex(bytes);
+        text = hexFromBytes(bytes);
         used += n;
     } else {
         // A little more than a record is enough to reach every length check.

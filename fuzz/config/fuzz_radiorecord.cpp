@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The raw input as a record text: anything that is not 80 hex digits is refused.
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (radio::config_hex_to_guid4(text))
+    if (radio::settingsFromRecord(text))
         (void)radio::describeRadioRecord(text);
 
     if (size < size_t(radio::kRecordBytes))

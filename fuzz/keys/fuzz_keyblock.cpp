@@ -5,6 +5,7 @@
 
 #include "hexcodec.h"
 #include "keyblockdecoder.h"
+#include "taglist.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,19 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t n = size - 1;
     if (data[0] & 1) {
         const QString text = QString::fromLatin1(reinterpret_cast<const char *>(body), qsizetype(n));
-        const int got = decodeKeyBlock(text, keys);
+        const QByteArray bytes = TagList::fromHex(text).bytes();
+        const int got = decodeKeyBlock(bytes, keys);
         check(got >= 0 && size_t(got) == keys.size() - 1);
         check(size_t(got) <= size_t(text.size()) / 8); // a key needs 4 bytes of hex at least
         check(keys.front() == (Akey{3, 42}));
         if (got > 0)
-            check(isKeyBlock(text));
+            check(isKeyBlock(bytes));
         return 0;
     }
-    const QString hex = bytestohex(QByteArray::fromRawData(reinterpret_cast<const char *>(body), qsizetype(n)));
-    const int got = decodeKeyBlock(data[0] & 2 ? hex.toLower() : hex, keys);
+    const QString hex = hexFromBytes(QByteArray::fromRawData(reinterpret_cast<const char *>(body), qsizetype(n)));
+    const QByteArray bytes = TagList::fromHex(data[0] & 2 ? hex.toLower() : hex).bytes();
+    const int got = decodeKeyBlock(bytes, keys);
     reference(body, n, expected);
     check(size_t(got) == expected.size());
     check(std::equal(expected.begin(), expected.end(), keys.begin() + 1));
-    check(isKeyBlock(hex) == (n >= 1 && ((body[0] & 0x0F) == 0x6 || (body[0] & 0x0F) == 0x8 || (body[0] & 0x0F) == 0xD)));
+    check(isKeyBlock(bytes) == (n >= 1 && ((body[0] & 0x0F) == 0x6 || (body[0] & 0x0F) == 0x8 || (body[0] & 0x0F) == 0xD)));
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "protocol.h"
 #include "recordformat.h"
 
+#include <algorithm>
+
 namespace kesta::configproto {
 
 namespace {
@@ -12,25 +14,24 @@ namespace {
 // A one-byte element: tag, length 1, value.
 QString byteElement(quint8 tag, int value)
 {
-    return bytehex(tag) + QStringLiteral("01") + bytehex(quint8(value & 0xFF));
+    return byteText(tag) + QStringLiteral("01") + byteText(quint8(value & 0xFF));
 }
 
 } // namespace
 
 QString writeHeaderFor(quint16 type, int recordHexChars)
 {
-    return bytehex(recordFormat(type).tag) + bytehex(quint8(recordHexChars / 2));
+    return byteText(recordFormat(type).tag) + byteText(quint8(recordHexChars / 2));
 }
 
 std::optional<QString> recordOfElement(const QString &element)
 {
-    constexpr int kHeaderChars = 4; // tag and length byte
-    if (element.size() < kHeaderChars || !ishextext(element))
+    constexpr int kHeaderBytes = 2; // tag and length byte
+    const QByteArray bytes = TagList::fromHex(element).bytes();
+    if (element.size() != 2 * bytes.size() || bytes.size() < kHeaderBytes
+        || bytes.size() != kHeaderBytes + quint8(bytes[1]))
         return std::nullopt;
-    const qint64 bytes = hextoint(element.mid(2, 2));
-    if (element.size() != kHeaderChars + 2 * bytes)
-        return std::nullopt;
-    return element.mid(kHeaderChars);
+    return element.mid(2 * kHeaderBytes);
 }
 
 QString prefixFor(bool ap2)
@@ -84,7 +85,7 @@ QString Outcome::message() const
     return {};
 }
 
-Outcome parseReadAnswer(const QString &answer, quint16 type)
+Outcome parseReadAnswer(const TagList &answer, quint16 type)
 {
     Outcome o;
     if (answer.isEmpty()) {
@@ -92,27 +93,27 @@ Outcome parseReadAnswer(const QString &answer, quint16 type)
         return o;
     }
     const RecordFormat &f = recordFormat(type);
-    const QString rec = gettagvalue(f.tag, answer, false);
-    if (rec.size() != f.hexChars() || !ishextext(rec)) {
-        qCDebug(logConfig).noquote() << "read answer without a record of" << f.hexChars() / 2 << "bytes:" << answer;
+    const QByteArray rec = answer.value(f.tag);
+    if (rec.size() != f.bytes) {
+        qCDebug(logConfig).noquote() << "read answer without a record of" << f.bytes << "bytes:" << answer.toHex();
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
-    o.value = rec.toUpper();
+    o.value = hexFromBytes(rec);
     qCDebug(logConfig).noquote() << "record of type" << type << "read:" << o.value;
     return o;
 }
 
-Outcome parseResultAnswer(const QString &answer)
+Outcome parseResultAnswer(const TagList &answer)
 {
     Outcome o;
     if (answer.isEmpty()) {
         o.status = Outcome::Status::NoAnswer;
         return o;
     }
-    const std::optional<int> code = answerResult(answer);
+    const std::optional<int> code = answer.result();
     if (!code) {
-        qCDebug(logConfig).noquote() << "write answer without a result code:" << answer;
+        qCDebug(logConfig).noquote() << "write answer without a result code:" << answer.toHex();
         o.status = Outcome::Status::BadAnswer;
         return o;
     }
@@ -123,15 +124,15 @@ Outcome parseResultAnswer(const QString &answer)
     return o;
 }
 
-int parseModeAnswer(const QString &answer)
+int parseModeAnswer(const TagList &answer)
 {
-    if (answer.isEmpty())
-        return 0;
-    const QString v = gettagvalue(proto::tag::WorkMode, answer, false);
-    if (v.isEmpty() || !ishextext(v))
-        return 0;
-    const qint64 m = hextoint(v);
-    return (m >= proto::workmode::Control && m <= proto::workmode::Closed) ? int(m) : 0;
+    // The value read most significant byte first, as far as 64 bits reach.
+    const QByteArray v = answer.value(proto::tag::WorkMode);
+    quint64 m = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(v.size(), 8); ++i)
+        m = m << 8 | quint8(v[i]);
+    const qint64 mode = qint64(m);
+    return (mode >= proto::workmode::Control && mode <= proto::workmode::Closed) ? int(mode) : 0;
 }
 
 QString modeName(int mode)

@@ -1,7 +1,9 @@
 #pragma once
 // Commands and answers of the configuration exchange, the working mode, the
-// access-point count and the signal, as pure functions on HexText. The
-// operations library builds its operations from these.
+// access-point count and the signal, as pure functions: commands as HexText,
+// answers as tag lists. The operations library builds its operations from these.
+
+#include "taglist.h"
 
 #include <QString>
 #include <optional>
@@ -45,13 +47,14 @@ struct Outcome
     QString message() const;
 };
 
+// An empty answer is no answer.
 // A read answer for a device of this type: the record of exactly the right
-// length (letters upper-cased), or the failure.
-Outcome parseReadAnswer(const QString &answer, quint16 type);
+// length (as uppercase HexText), or the failure.
+Outcome parseReadAnswer(const TagList &answer, quint16 type);
 // A write-type answer: the tag-0x04 result code.
-Outcome parseResultAnswer(const QString &answer);
+Outcome parseResultAnswer(const TagList &answer);
 // The working mode of a mode-read answer: 1-3, or 0 for anything else.
-int parseModeAnswer(const QString &answer);
+int parseModeAnswer(const TagList &answer);
 
 // Names of the working modes: 1 "Контроль", 2 "Открыто", 3 "Закрыто".
 QString modeName(int mode);

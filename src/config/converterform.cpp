@@ -207,7 +207,7 @@ QString sequenceFieldName(int tip)
 
 std::optional<QString> sequenceRefusal(int tip, const QString &text)
 {
-    if (text.size() == ConverterRecord::kSequenceHexChars && ishextext(text))
+    if (text.size() == ConverterRecord::kSequenceHexChars && isHexText(text))
         return std::nullopt;
     return QStringLiteral("Поле \"%1\" должно содержать ровно 16 шестнадцатеричных цифр (0-9, A-F). "
                           "Конфигурация не записана.")

@@ -30,7 +30,7 @@ ConverterRecord ConverterRecord::numbersOf(QStringView hex)
 
 std::optional<ConverterRecord> ConverterRecord::fromHex(const QString &hex)
 {
-    if (hex.size() != kHexChars || !ishextext(hex))
+    if (hex.size() != kHexChars || !isHexText(hex))
         return std::nullopt;
     ConverterRecord r = numbersOf(hex);
     r.prefix = hex.mid(18, kSequenceHexChars);

@@ -95,7 +95,7 @@ EncodeResult encode(const DoorForm &f, bool twoAp, bool shared, bool second)
     const DoorRecord r = recordOf(f, shared, second);
     if (std::optional<QString> refusal = checkTurnstileRule(r, twoAp))
         return {std::nullopt, *refusal, QStringLiteral("ComboBox1")};
-    return {bytehex(proto::tag::DoorRecord) + bytehex(quint8(DoorRecord::kBytes)) + r.toHex(), {}, {}};
+    return {byteText(proto::tag::DoorRecord) + byteText(quint8(DoorRecord::kBytes)) + r.toHex(), {}, {}};
 }
 
 } // namespace

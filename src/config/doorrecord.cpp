@@ -10,19 +10,19 @@ namespace {
 
 quint8 byteAt(const QString &hex, int n) // n counts from 1
 {
-    return quint8(hextoint(hex.mid(2 * (n - 1), 2)));
+    return quint8(numberFromHex(hex.mid(2 * (n - 1), 2)));
 }
 
 quint32 timeAt(const QString &hex, int first)
 {
-    return quint32(hextoint(reversehex(hex.mid(2 * (first - 1), 8))) & 0xFFFFFFFF);
+    return quint32(numberFromHex(reverseHexBytes(hex.mid(2 * (first - 1), 8))) & 0xFFFFFFFF);
 }
 
 } // namespace
 
 std::optional<DoorRecord> DoorRecord::fromHex(const QString &hex)
 {
-    if ((hex.size() != kHexChars && hex.size() != kHexChars - 2) || !ishextext(hex))
+    if ((hex.size() != kHexChars && hex.size() != kHexChars - 2) || !isHexText(hex))
         return std::nullopt;
     DoorRecord r;
     r.lock = byteAt(hex, 1);
@@ -53,11 +53,11 @@ QString DoorRecord::toHex() const
     s.reserve(kHexChars);
     for (quint8 b : {lock, sound, extSound, reader, wiegandLen, crc, reed, exitButton, extLight, fireInput, autoAdd,
                      orientation})
-        s += bytehex(b);
-    s += lehex(pulse, 8);
-    s += lehex(closeWait, 8);
-    s += bytehex(keySize);
-    s += bytehex(fireGroup.value_or(0));
+        s += byteText(b);
+    s += littleEndianText(pulse, 8);
+    s += littleEndianText(closeWait, 8);
+    s += byteText(keySize);
+    s += byteText(fireGroup.value_or(0));
     return s;
 }
 

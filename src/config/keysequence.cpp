@@ -69,7 +69,7 @@ QString KeySequence::keyName(quint8 code, bool shift)
 {
     const int i = keyIndex()[code];
     if (i < 0)
-        return QStringLiteral("0x") + bytehex(code);
+        return QStringLiteral("0x") + byteText(code);
     const KeyCap &k = keyboard()[i];
     return shift ? k.shifted : k.plain;
 }
@@ -86,7 +86,7 @@ QString KeySequence::keyName(QStringView pair, bool shift)
 KeySequence KeySequence::fromField(const QString &text)
 {
     KeySequence s;
-    if (text.size() != kHexChars || !ishextext(text))
+    if (text.size() != kHexChars || !isHexText(text))
         return s;
     const QStringView t(text);
     s.m_shift = t.first(2) == u"02";
@@ -102,7 +102,7 @@ bool KeySequence::add(quint8 code)
 {
     if (full())
         return false;
-    m_codes += bytehex(code);
+    m_codes += byteText(code);
     return true;
 }
 

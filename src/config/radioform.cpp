@@ -133,7 +133,7 @@ void refresh(RadioForm &f)
 
 bool decode(RadioForm &f, const QString &hex)
 {
-    std::optional<RadioSettings> s = config_hex_to_guid4(hex);
+    std::optional<RadioSettings> s = settingsFromRecord(hex);
     if (!s)
         return false;
     f.s = *s;

@@ -432,7 +432,7 @@ quint32 secondsToTenths(double s)
     return quint32(std::llround(s * 1e6) / 100000);
 }
 
-std::optional<RadioSettings> config_hex_to_guid4(const QString &hex)
+std::optional<RadioSettings> settingsFromRecord(const QString &hex)
 {
     if (hex.size() != kRecordHexChars)
         return std::nullopt;

@@ -133,7 +133,7 @@ quint32 secondsToTenths(double seconds);
 
 // The record (80 hex characters) as settings: every panel is filled from it,
 // whatever its format byte says. nullopt when the text is not 80 hex digits.
-std::optional<RadioSettings> config_hex_to_guid4(const QString &hex);
+std::optional<RadioSettings> settingsFromRecord(const QString &hex);
 // The element that follows "0201": "23", the record length in bytes as two
 // hex digits and the record of the chosen format; or the refusal.
 EncodeResult config_guid_to_hex4(const RadioSettings &s);

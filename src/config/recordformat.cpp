@@ -11,7 +11,7 @@ namespace kesta {
 
 QString RecordFormat::header(qsizetype chars) const
 {
-    return bytehex(tag) + bytehex(quint8(chars / 2));
+    return byteText(tag) + byteText(quint8(chars / 2));
 }
 
 QString RecordFormat::writableChars() const

@@ -52,9 +52,9 @@ FieldLimit tenths(int first, const QString &label)
 
 QByteArray recordBytes(const QString &hex)
 {
-    if (hex.size() % 2 != 0 || !ishextext(hex))
+    if (hex.size() % 2 != 0 || !isHexText(hex))
         return {};
-    return hextobytes(hex);
+    return bytesFromHex(hex);
 }
 
 } // namespace
@@ -68,7 +68,7 @@ std::optional<QString> checkFieldLimits(const QByteArray &bytes, const QList<Fie
         if (f.kind == Kind::Codes) {
             if (radio::isLineCode(quint8(v)))
                 continue;
-            return fieldName(f) % u": значение " % bytehex(quint8(v))
+            return fieldName(f) % u": значение " % byteText(quint8(v))
                 % u" не является кодом линии (допустимы 01-05, 21-25, 81-88, FF).";
         }
         if (v >= f.min && v <= f.max)

@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace kesta {
 
 namespace {
@@ -19,43 +21,24 @@ EventDecoder::EventDecoder(NameLookup names)
 {
 }
 
-EventDecoder::Fields EventDecoder::readFields(const QString &tagList)
+EventDecoder::Fields EventDecoder::readFields(const TagList &tags)
 {
-    // Mirrors the tag reader: a tag byte 0 is filler, a length byte 0 is
-    // skipped, an element cut off by the end of the text does not count, and
-    // only the first complete element of each tag is taken.
     Fields f;
     bool have05 = false, have02 = false, haveFD = false, have20 = false, haveFF = false;
-    const char16_t *s = reinterpret_cast<const char16_t *>(tagList.constData());
-    const qsizetype size = tagList.size();
-    int tag = 0, len = 0, counter = 0;
-    qsizetype valueStart = 0;
-    for (qsizetype pos = 0; pos < size; pos += 2) {
-        const int hi = hexdigit(s[pos]);
-        const int lo = pos + 1 < size ? hexdigit(s[pos + 1]) : 0;
-        const int b = (hi * 16 + lo) & 0xFF;
-        if (tag == 0) {
-            tag = b;
-            len = 0;
-        } else if (len == 0) {
-            len = b;
-            counter = 0;
-            valueStart = pos + 2;
-        } else if (++counter == len) {
-            QString *slot = nullptr;
-            switch (tag) {
-            case proto::tag::EventCode: if (!have05) { have05 = true; slot = &f.code; } break;
-            case proto::tag::Number: if (!have02) { have02 = true; slot = &f.key; } break;
-            case proto::tag::Route: if (!haveFD) { haveFD = true; slot = &f.serial; } break;
-            case proto::tag::AccessPoint: if (!have20) { have20 = true; slot = &f.point; } break;
-            case proto::tag::TypeOrData: if (!haveFF) { haveFF = true; slot = &f.type; } break;
-            default: break;
-            }
-            if (slot)
-                *slot = tagList.mid(valueStart, qsizetype(len) * 2).toUpper();
-            tag = 0;
+    tags.forEach([&](quint8 tag, QByteArrayView value) {
+        QByteArray *slot = nullptr;
+        switch (tag) {
+        case proto::tag::EventCode: if (!have05) { have05 = true; slot = &f.code; } break;
+        case proto::tag::Number: if (!have02) { have02 = true; slot = &f.key; } break;
+        case proto::tag::Route: if (!haveFD) { haveFD = true; slot = &f.serial; } break;
+        case proto::tag::AccessPoint: if (!have20) { have20 = true; slot = &f.point; } break;
+        case proto::tag::TypeOrData: if (!haveFF) { haveFF = true; slot = &f.type; } break;
+        default: break;
         }
-    }
+        if (slot)
+            *slot = value.toByteArray();
+        return true;
+    });
     return f;
 }
 
@@ -102,26 +85,25 @@ QString EventDecoder::timeText(qint64 stamp)
     return s;
 }
 
-quint64 EventDecoder::keyNumber(const QString &keyHex)
+quint64 EventDecoder::keyNumber(QByteArrayView key)
 {
-    return quint64(hextoint(reversehex(keyHex)));
+    quint64 n = 0;
+    for (qsizetype i = key.size() - 1; i >= std::max<qsizetype>(0, key.size() - 8); --i)
+        n = n << 8 | quint8(key[i]);
+    return n;
 }
 
-qint64 EventDecoder::typeCode(const QString &typeHex)
+DecodedEvent EventDecoder::decode(const TagList &tags, const QDateTime &arrival) const
 {
-    return hextoint(reversehex(typeHex));
-}
-
-DecodedEvent EventDecoder::decode(const QString &tagList, const QDateTime &arrival) const
-{
-    const Fields f = readFields(tagList);
+    const Fields f = readFields(tags);
     DecodedEvent ev;
     ev.stamp = stampOf(arrival);
-    ev.controller = m_names ? m_names(f.serial) : f.serial;
-    if (f.point == QLatin1String("02"))
+    const QString serial = hexFromBytes(f.serial);
+    ev.controller = m_names ? m_names(serial) : serial;
+    if (f.point == QByteArrayView("\x02", 1))
         ev.controller += kPoint2Suffix;
-    const int number = int(hextoint(f.code.mid(0, 2)));
-    const int cls = int(hextoint(f.code.mid(2, 2)));
+    const int number = f.code.size() > 0 ? quint8(f.code[0]) : 0;
+    const int cls = f.code.size() > 1 ? quint8(f.code[1]) : 0;
     ev.text = eventtext(number, cls, typeCode(f.type) == kVehicleType);
     ev.key = keyNumber(f.key);
     return ev;

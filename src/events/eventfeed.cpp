@@ -30,10 +30,10 @@ EventFeed::~EventFeed()
         m_file.append(m_pendingLines);
 }
 
-void EventFeed::onEvent(const QString &tagList, const QDateTime &arrival)
+void EventFeed::onEvent(const TagList &tags, const QDateTime &arrival)
 {
-    m_pending.push_back(m_decoder.decode(tagList, arrival));
-    qCDebug(logEvents).noquote() << "event" << tagList << "->" << m_pending.back().controller << m_pending.back().text;
+    m_pending.push_back(m_decoder.decode(tags, arrival));
+    qCDebug(logEvents).noquote() << "event" << tags.toHex() << "->" << m_pending.back().controller << m_pending.back().text;
     if (m_logging) {
         const DecodedEvent &ev = m_pending.back();
         const QChar tab(u'\t');

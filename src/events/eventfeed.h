@@ -28,7 +28,7 @@ public:
     void setNameLookup(EventDecoder::NameLookup names) { m_decoder.setNameLookup(std::move(names)); }
 
     // Event handling: one event frame's tag list and its time of arrival.
-    void onEvent(const QString &tagList, const QDateTime &arrival);
+    void onEvent(const TagList &tags, const QDateTime &arrival);
     // Shows and logs what has been gathered now.
     void flush();
     qsizetype pending() const { return qsizetype(m_pending.size()); }

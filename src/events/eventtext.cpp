@@ -137,8 +137,8 @@ const QString &eventtext(int number, int cls, bool vehicle)
 
 QString eventtext(const QString &code, qint64 type)
 {
-    const int number = int(hextoint(code.mid(0, 2)));
-    const int cls = int(hextoint(code.mid(2, 2)));
+    const int number = int(numberFromHex(code.mid(0, 2)));
+    const int cls = int(numberFromHex(code.mid(2, 2)));
     return eventtext(number, cls, type == kVehicleType);
 }
 

@@ -63,7 +63,7 @@ void addBatches(KeyWritePlan &plan, const std::vector<Akey> &keys, bool radio, c
     const int limit = radio ? (prefix.isEmpty() ? kRadioBatch : kRadioBatchWithPrefix)
                             : (prefix.isEmpty() ? kKeyBatch : kKeyBatchWithPrefix);
     const QString head = QString(proto::cmd::WriteKeyBatch) + prefix;
-    const QString tag = bytehex(radio ? proto::tag::KeyBlockD : proto::tag::KeyBlock8);
+    const QString tag = byteText(radio ? proto::tag::KeyBlockD : proto::tag::KeyBlock8);
     auto send = [&](size_t from, size_t to) {
         KeyCommand c;
         c.kind = radio ? KeyCommandKind::RadioBatch : KeyCommandKind::KeyBatch;
@@ -73,7 +73,7 @@ void addBatches(KeyWritePlan &plan, const std::vector<Akey> &keys, bool radio, c
         c.text.reserve(head.size() + 4 + c.keyCount * width * 2);
         c.text += head;
         c.text += tag;
-        c.text += bytehex(quint8(c.keyCount * width));
+        c.text += byteText(quint8(c.keyCount * width));
         for (size_t i = from; i < to; ++i)
             appendLe(c.text, keys[i].id, width);
         if (from == 0)
@@ -99,12 +99,12 @@ void addBatches(KeyWritePlan &plan, const std::vector<Akey> &keys, bool radio, c
 void addSingles(KeyWritePlan &plan, const std::vector<KeyEntry> &keys, bool radio, const QString &prefix,
                 const QString &logBefore, const QString &logAfter)
 {
-    const QString head = QString(proto::cmd::WriteSystemKey) + prefix + bytehex(proto::tag::KeyBlock6)
-                         + bytehex(radio ? 5 : 9);
+    const QString head = QString(proto::cmd::WriteSystemKey) + prefix + byteText(proto::tag::KeyBlock6)
+                         + byteText(radio ? 5 : 9);
     for (size_t i = 0; i < keys.size(); ++i) {
         KeyCommand c;
         c.kind = radio ? KeyCommandKind::SystemRadioFob : KeyCommandKind::SystemKey;
-        c.text = head + bytehex(keys[i].type);
+        c.text = head + byteText(keys[i].type);
         appendLe(c.text, keys[i].number, radio ? 4 : 8);
         c.timeoutMs = kWriteTimeoutMs;
         c.keyCount = 1;

@@ -31,7 +31,7 @@ QString adapterLostText(const QString &portName, quint32 adapterSerial)
 {
     QString text = QStringLiteral("Адаптер отключён: порт ") + portName;
     if (adapterSerial != 0)
-        text += QStringLiteral(" (адаптер s/n:") + serialhex(adapterSerial) + QLatin1Char(')');
+        text += QStringLiteral(" (адаптер s/n:") + serialText(adapterSerial) + QLatin1Char(')');
     return text;
 }
 

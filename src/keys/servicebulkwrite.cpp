@@ -17,7 +17,7 @@ QString BulkWriteOutcome::message() const
     QString m = QStringLiteral("Операция успешно завершена.\r\n") + counts + QStringLiteral(" за время ")
         + QString::number(elapsedMs) + QStringLiteral(" мс\r\n");
     for (int g = 0; g < int(perGroup.size()); ++g)
-        m += bytehex(quint8(g)) + QLatin1Char('=') + QString::number(perGroup[size_t(g)]) + QStringLiteral("\r\n");
+        m += byteText(quint8(g)) + QLatin1Char('=') + QString::number(perGroup[size_t(g)]) + QStringLiteral("\r\n");
     return m;
 }
 

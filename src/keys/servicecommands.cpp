@@ -2,6 +2,7 @@
 
 #include "hexcodec.h"
 #include "protocol.h"
+#include "taglist.h"
 
 namespace kesta::keys::servicecmd {
 
@@ -11,15 +12,15 @@ constexpr quint8 kOrdinaryType = 1;
 
 QString number8(quint64 n)
 {
-    return lehex(n, kNumberDigits);
+    return littleEndianText(n, kNumberDigits);
 }
 QString element(quint8 tag, const QString &value)
 {
-    return bytehex(tag) + bytehex(quint8(value.size() / 2)) + value;
+    return byteText(tag) + byteText(quint8(value.size() / 2)) + value;
 }
 QString typeElement(quint8 type)
 {
-    return element(proto::tag::KeyType, bytehex(type));
+    return element(proto::tag::KeyType, byteText(type));
 }
 QString numberElement(quint64 number)
 {
@@ -27,7 +28,7 @@ QString numberElement(quint64 number)
 }
 QString typeNumberElement(quint8 type, quint64 number)
 {
-    return element(proto::tag::KeyBlock6, bytehex(type) + number8(number));
+    return element(proto::tag::KeyBlock6, byteText(type) + number8(number));
 }
 } // namespace
 
@@ -45,7 +46,7 @@ QStringList typeNames(bool withAnyType)
 {
     QStringList out;
     for (int t = 1; t <= 7; ++t)
-        out << QStringLiteral("0x") + bytehex(quint8(t));
+        out << QStringLiteral("0x") + byteText(quint8(t));
     if (withAnyType)
         out << QStringLiteral("0xFF");
     return out;
@@ -100,7 +101,7 @@ QString eraseAllCommand()
 
 bool writeSucceeded(const QString &answer)
 {
-    return answerResult(answer) == 0;
+    return TagList::fromHex(answer).result() == 0;
 }
 
 } // namespace kesta::keys::servicecmd

@@ -95,8 +95,8 @@ RequestResult ComExchange::sendOnPort(const Request &request)
 {
     LinkPort *port = request.port;
     port->clear();
-    const QString frame = makeframe(request.payload);
-    const bool ok = port->write(hextobytes(frame));
+    const QString frame = frameFromPayload(request.payload);
+    const bool ok = port->write(bytesFromHex(frame));
     trace(frame, QString(), TraceDir::Tx);
     if (!ok)
         return RequestFailure::NotSent;
@@ -112,11 +112,11 @@ RequestResult ComExchange::send(const Request &request, const AnswerSink *every)
         return RequestFailure::NotSent;
 
     const QString &text = request.payload;
-    const QString sn = serialhex(serial);
-    const QString directFrame = makeframe(text);
+    const QString sn = serialText(serial);
+    const QString directFrame = frameFromPayload(text);
     const QString routedPayload = text.size() == 4 ? text + proto::RouteHeader + sn
                                                    : text.left(4) + proto::RouteHeader + sn + text.mid(4);
-    const QString routedFrame = makeframe(routedPayload);
+    const QString routedFrame = frameFromPayload(routedPayload);
 
     m_matcher.dropAnswers();
 
@@ -140,7 +140,7 @@ RequestResult ComExchange::send(const Request &request, const AnswerSink *every)
         }
         if (!a.port || !a.port->isOpen())
             return RequestFailure::NotSent;
-        if (!a.port->write(hextobytes(frame))) {
+        if (!a.port->write(bytesFromHex(frame))) {
             qCDebug(logLink).noquote() << "TX" << a.portName << frame << "refused by the port";
             return RequestFailure::NotSent;
         }
@@ -193,24 +193,24 @@ void ComExchange::sortBytes(LinkPort *port, const QByteArray &bytes)
 void ComExchange::sortFrame(LinkPort *port, PortCtx &ctx, const RxFrame &frame)
 {
     const quint8 first = quint8(frame.payload.at(0));
-    qCDebug(logLink).noquote() << "RX" << serialhex(ctx.serial) << makeframe(bytestohex(frame.payload));
+    qCDebug(logLink).noquote() << "RX" << serialText(ctx.serial) << frameFromPayload(hexFromBytes(frame.payload));
     if (first == proto::InfoByte && !m_matcher.wantsEveryAnswer(first)) {
         // Only a probe waiting on this port wants it.
-        m_matcher.offerInformation(port, bytestohex(frame.chunk));
+        m_matcher.offerInformation(port, hexFromBytes(frame.chunk));
         return;
     }
     if (first != proto::EventByte) {
-        m_matcher.offerAnswer(bytestohex(frame.payload));
+        m_matcher.offerAnswer(hexFromBytes(frame.payload));
         return;
     }
     const QDateTime arrival = QDateTime::currentDateTime();
     if (m_traceRx)
-        trace(bytestohex(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
-    const QString tags = bytestohex(frame.payload.mid(2));
-    if (gettagvalue(proto::tag::EventCode, tags, false) == proto::DeviceTableNotice) {
+        trace(hexFromBytes(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
+    const QString tags = hexFromBytes(frame.payload.mid(2));
+    if (tagValueText(proto::tag::EventCode, tags, false) == proto::DeviceTableNotice) {
         if (ctx.serial != 0) {
             if (m_log)
-                m_log->addLine(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialhex(ctx.serial),
+                m_log->addLine(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialText(ctx.serial),
                                    SysColor::White);
             m_registry->setTableStale(ctx.serial, true);
             emit deviceTableNotice(ctx.serial);

@@ -21,12 +21,12 @@ QString DeviceNames::nameFor(quint32 serial) const
 QString DeviceNames::displayName(quint32 serial) const
 {
     const QString n = nameFor(serial);
-    return n.isEmpty() ? serialhex(serial) : n;
+    return n.isEmpty() ? serialText(serial) : n;
 }
 
 QString DeviceNames::nameOrSerialText(const QString &serialHex) const
 {
-    const DeviceName *n = find(quint32(hextoint(serialHex) & 0xFFFFFFFF));
+    const DeviceName *n = find(quint32(numberFromHex(serialHex) & 0xFFFFFFFF));
     return n ? n->name : serialHex;
 }
 

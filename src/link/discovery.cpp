@@ -168,11 +168,11 @@ void Discovery::dropPort(LinkPort *port)
 
 std::unique_ptr<Adapter> Discovery::adapterFromAnswer(const QString &portName, const QString &info)
 {
-    QString modeText = gettagvalue(proto::tag::ApMode, info, true);
+    QString modeText = tagValueText(proto::tag::ApMode, info, true);
     if (modeText.isEmpty())
         modeText = QStringLiteral("00");
-    const QString typeText = reversehex(gettagvalue(proto::tag::TypeOrData, info, true));
-    const int type = typeText.size() == 4 && ishextext(typeText) ? int(hextoint(typeText)) : -1;
+    const QString typeText = reverseHexBytes(tagValueText(proto::tag::TypeOrData, info, true));
+    const int type = typeText.size() == 4 && isHexText(typeText) ? int(numberFromHex(typeText)) : -1;
 
     auto adapter = std::make_unique<Adapter>();
     adapter->portName = portName;
@@ -186,17 +186,17 @@ std::unique_ptr<Adapter> Discovery::adapterFromAnswer(const QString &portName, c
                                     : QStringLiteral("устройство типа %1 не является адаптером").arg(type));
         return nullptr;
     }
-    adapter->mode = quint8(hextoint(modeText));
+    adapter->mode = quint8(numberFromHex(modeText));
     adapter->type = quint16(type);
-    QString fw = gettagvalue(proto::tag::Firmware, info, true);
+    QString fw = tagValueText(proto::tag::Firmware, info, true);
     if (fw.size() == 8) {
         QString chars;
         for (int i = 0; i < 8; i += 2)
-            chars += QChar(ushort(hextoint(fw.mid(i, 2)) & 0xFF));
+            chars += QChar(ushort(numberFromHex(fw.mid(i, 2)) & 0xFF));
         fw = chars;
     }
     adapter->firmware = fw.trimmed();
-    adapter->serial = quint32(hextoint(gettagvalue(proto::tag::Route, info, true)));
+    adapter->serial = quint32(numberFromHex(tagValueText(proto::tag::Route, info, true)));
     if (!adapter->isHub())
         adapter->devices.push_back({adapter->serial, adapter->type, adapter->mode, true, std::nullopt, 0, adapter->serial});
     return adapter;
@@ -206,9 +206,9 @@ void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port
 {
     const QString name = adapter->portName;
     m_passedOver.remove(name);
-    QString nameText = gettagvalue(proto::tag::AdapterName, info, true);
+    QString nameText = tagValueText(proto::tag::AdapterName, info, true);
     if (nameText.size() == 32) {
-        nameText = hextoansi(nameText);
+        nameText = cp1251TextFromHex(nameText);
         if (!nameText.isEmpty())
             nameText = QStringLiteral(" - ") + nameText;
     }
@@ -216,13 +216,13 @@ void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port
     m_ex->setAdapterSerial(port, adapter->serial);
     const quint32 serial = adapter->serial;
     const QString fw = adapter->firmware;
-    qCDebug(logDiscovery).noquote() << name << "is adapter" << serialhex(serial) << "type" << adapter->type
+    qCDebug(logDiscovery).noquote() << name << "is adapter" << serialText(serial) << "type" << adapter->type
                                     << (adapter->isHub() ? "(hub)" : "(direct)");
     m_registry->addAdapter(std::move(adapter));
 
     emit adapterCountChanged(m_registry->adapterCount());
     if (m_log)
-        m_log->addLine(QStringLiteral("Устройство s/n:") + serialhex(serial) + QStringLiteral(" (fw: ") + fw
+        m_log->addLine(QStringLiteral("Устройство s/n:") + serialText(serial) + QStringLiteral(" (fw: ") + fw
                                + nameText + QStringLiteral(") подключено на ") + name,
                            SysColor::White);
     rebuild();
@@ -283,16 +283,16 @@ void Discovery::readDeviceTable(const Adapter &hub)
     if (!m_registry->adapter(hubSerial) || answer.isEmpty())
         return;
     m_registry->setTableStale(hubSerial, false);
-    const QStringList entries = gettagvaluearray(proto::tag::DeviceEntry, answer, false);
+    const QStringList entries = tagValueTexts(proto::tag::DeviceEntry, answer, false);
     const int n = std::min<int>(int(entries.size()), kMaxHubDevices);
-    qCDebug(logDiscovery).noquote() << "hub" << serialhex(hubSerial) << "lists" << n << "devices";
+    qCDebug(logDiscovery).noquote() << "hub" << serialText(hubSerial) << "lists" << n << "devices";
     std::vector<Device> devices;
     for (int i = 0; i < n; ++i) {
         const QString &e = entries.at(i);
         Device d;
-        d.hubTableByte = quint8(hextoint(e.mid(0, 2)) & 0xFF);
-        d.type = quint16(hextoint(reversehex(e.mid(4, 4))) & 0xFFFF);
-        d.serial = quint32(hextoint(e.mid(10, 8)) & 0xFFFFFFFF);
+        d.hubTableByte = quint8(numberFromHex(e.mid(0, 2)) & 0xFF);
+        d.type = quint16(numberFromHex(reverseHexBytes(e.mid(4, 4))) & 0xFFFF);
+        d.serial = quint32(numberFromHex(e.mid(10, 8)) & 0xFFFFFFFF);
         d.accessPointMode = 0;
         d.modeAnswered = !proto::reportsAccessPointMode(d.type);
         d.adapterSerial = hubSerial;
@@ -319,7 +319,7 @@ void Discovery::askAccessPointMode(quint32 hubSerial, quint32 deviceSerial)
     if (!hub || !hub->hasDevice(deviceSerial))
         return;
     m_registry->setModeAnswer(deviceSerial,
-                              quint8(hextoint(gettagvalue(proto::tag::ApMode, result.answer(), true)) & 0xFF),
+                              quint8(numberFromHex(tagValueText(proto::tag::ApMode, result.answer(), true)) & 0xFF),
                               result.ok());
 }
 
@@ -378,7 +378,7 @@ void Discovery::removeRecordAt(int index)
     if (a->port)
         m_ex->detachPort(a->port);
     if (m_log)
-        m_log->addLine(QStringLiteral("Устройство s/n:") + serialhex(a->serial) + QStringLiteral(" отключено от ")
+        m_log->addLine(QStringLiteral("Устройство s/n:") + serialText(a->serial) + QStringLiteral(" отключено от ")
                                + a->portName,
                            SysColor::White);
 }

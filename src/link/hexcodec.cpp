@@ -1,7 +1,6 @@
 #include "hexcodec.h"
 
 #include "cp1251.h"
-#include "protocol.h"
 
 #include <algorithm>
 
@@ -11,7 +10,7 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-// Byte at character position pos (two characters), read like hextoint does.
+// Byte at character position pos (two characters), read like numberFromHex does.
 inline int byteAt(const QChar *text, qsizetype size, qsizetype pos)
 {
     const int hi = hexdigit(text[pos]);
@@ -22,7 +21,7 @@ inline int byteAt(const QChar *text, qsizetype size, qsizetype pos)
 // One pass over the packet; sink gets the value of each complete element
 // with the wanted tag and says whether to go on.
 template <typename Sink>
-void walkTags(quint8 wanted, const QString &packet, bool with_header, Sink &&sink)
+void walkTags(quint8 wanted, const QString &packet, bool withHeader, Sink &&sink)
 {
     int tag = 0;
     int len = 0;
@@ -30,7 +29,7 @@ void walkTags(quint8 wanted, const QString &packet, bool with_header, Sink &&sin
     qsizetype valueStart = 0;
     const QChar *text = packet.constData();
     const qsizetype size = packet.size();
-    for (qsizetype pos = with_header ? 8 : 0; pos < size; pos += 2) {
+    for (qsizetype pos = withHeader ? 8 : 0; pos < size; pos += 2) {
         const int b = byteAt(text, size, pos);
         if (tag == 0) {
             tag = b;
@@ -51,27 +50,27 @@ void walkTags(quint8 wanted, const QString &packet, bool with_header, Sink &&sin
 
 } // namespace
 
-QString gettagvalue(quint8 tag, const QString &packet, bool with_header)
+QString tagValueText(quint8 tag, const QString &packet, bool withHeader)
 {
     QString result;
-    walkTags(tag, packet, with_header, [&](QString v) {
+    walkTags(tag, packet, withHeader, [&](QString v) {
         result = std::move(v);
         return false;
     });
     return result;
 }
 
-QStringList gettagvaluearray(quint8 tag, const QString &packet, bool with_header)
+QStringList tagValueTexts(quint8 tag, const QString &packet, bool withHeader)
 {
     QStringList result;
-    walkTags(tag, packet, with_header, [&](QString v) {
+    walkTags(tag, packet, withHeader, [&](QString v) {
         result.append(std::move(v));
         return true;
     });
     return result;
 }
 
-QString makeframe(const QString &payload)
+QString frameFromPayload(const QString &payload)
 {
     const int len = int(payload.size() / 2 + 3) & 0xFF;
     QString out;
@@ -84,9 +83,9 @@ QString makeframe(const QString &payload)
     return out;
 }
 
-QByteArray hextobytes(const QString &hex)
+QByteArray bytesFromHex(const QString &hex)
 {
-    // Each pair read as hextoint reads it (a non-hex character counts as -1).
+    // Each pair read as numberFromHex reads it (a non-hex character counts as -1).
     QByteArray out(hex.size() / 2, Qt::Uninitialized);
     const QChar *s = hex.constData();
     for (qsizetype i = 0; i < out.size(); ++i)
@@ -94,7 +93,7 @@ QByteArray hextobytes(const QString &hex)
     return out;
 }
 
-QString bytestohex(const QByteArray &bytes)
+QString hexFromBytes(const QByteArray &bytes)
 {
     QString out(bytes.size() * 2, Qt::Uninitialized);
     QChar *d = out.data();
@@ -106,7 +105,7 @@ QString bytestohex(const QByteArray &bytes)
     return out;
 }
 
-qint64 hextoint(const QString &text)
+qint64 numberFromHex(const QString &text)
 {
     quint64 result = 0; // unsigned arithmetic; wraps exactly like signed 64-bit
     const qsizetype n = std::min<qsizetype>(text.size(), 16);
@@ -115,15 +114,7 @@ qint64 hextoint(const QString &text)
     return qint64(result);
 }
 
-std::optional<int> answerResult(const QString &tagList)
-{
-    const QString v = gettagvalue(proto::tag::Result, tagList, false);
-    if (v.size() != 4 || !ishextext(v))
-        return std::nullopt;
-    return int(hextoint(reversehex(v)));
-}
-
-QString reversehex(const QString &hex)
+QString reverseHexBytes(const QString &hex)
 {
     const QString src = (hex.size() % 2) ? QLatin1Char('0') + hex : hex;
     QString out;
@@ -133,32 +124,15 @@ QString reversehex(const QString &hex)
     return out;
 }
 
-quint8 bitstobyte(const QString &bits)
+QString cp1251TextFromHex(const QString &hex)
 {
-    unsigned r = 0;
-    for (QChar c : bits)
-        r = ((r * 2) % 256) + (c == QLatin1Char('1') ? 1 : 0);
-    return quint8(r);
-}
-
-QString bytetobits(quint8 value)
-{
-    QString out(8, QLatin1Char('0'));
-    for (int i = 0; i < 8; ++i)
-        if (value & (0x80 >> i))
-            out[i] = QLatin1Char('1');
-    return out;
-}
-
-QString hextoansi(const QString &hex)
-{
-    QString s = cp1251::decode(hextobytes(hex));
+    QString s = cp1251::decode(bytesFromHex(hex));
     while (!s.isEmpty() && s.back() == QChar(0))
         s.chop(1);
     return s;
 }
 
-bool ishextext(const QString &text)
+bool isHexText(const QString &text)
 {
     for (QChar c : text)
         if (hexdigit(c) < 0)
@@ -166,13 +140,13 @@ bool ishextext(const QString &text)
     return true;
 }
 
-QString bytehex(quint8 value)
+QString byteText(quint8 value)
 {
     const QChar out[2] = {QLatin1Char(kDigits[value >> 4]), QLatin1Char(kDigits[value & 15])};
     return QString(out, 2);
 }
 
-QString serialhex(quint32 serial)
+QString serialText(quint32 serial)
 {
     QString out(8, Qt::Uninitialized);
     for (int i = 7; i >= 0; --i, serial >>= 4)
@@ -180,10 +154,10 @@ QString serialhex(quint32 serial)
     return out;
 }
 
-QString lehex(quint64 value, int digits)
+QString littleEndianText(quint64 value, int digits)
 {
     QString be = QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper().right(digits);
-    return reversehex(be);
+    return reverseHexBytes(be);
 }
 
 } // namespace kesta

@@ -33,35 +33,36 @@ inline int hexdigit(QChar c)
 }
 
 // Value (HexText) of the first element with this tag, or "" when there is none.
-// with_header: the packet is a whole frame ("23", length, command, sub-code, tags).
-QString gettagvalue(quint8 tag, const QString &packet, bool with_header);
+// withHeader: the packet is a whole frame ("23", length, command, sub-code, tags).
+QString tagValueText(quint8 tag, const QString &packet, bool withHeader);
 // Values of all elements with this tag, in packet order.
-QStringList gettagvaluearray(quint8 tag, const QString &packet, bool with_header);
-// The result code of an answer's tag list: tag 0x04, two bytes least
-// significant first (0: success). nullopt when the element is missing or is
-// not exactly four hex digits.
-std::optional<int> answerResult(const QString &tagList);
+QStringList tagValueTexts(quint8 tag, const QString &packet, bool withHeader);
 
-// "23" + length + payload + "24".
-QString makeframe(const QString &payload);
-QByteArray hextobytes(const QString &hex);
-QString bytestohex(const QByteArray &bytes);
-qint64 hextoint(const QString &text);
-QString reversehex(const QString &hex);
-quint8 bitstobyte(const QString &bits);
-QString bytetobits(quint8 value);
+// The frame of a payload as HexText: "23" + length + payload + "24".
+QString frameFromPayload(const QString &payload);
+// Each pair of characters as one byte, read as numberFromHex reads digits; an
+// odd last character is dropped.
+QByteArray bytesFromHex(const QString &hex);
+// Bytes as uppercase HexText.
+QString hexFromBytes(const QByteArray &bytes);
+// The first 16 characters as a signed 64-bit number, most significant digit
+// first (sixteen F give -1); a character that is not a hex digit counts as -1.
+qint64 numberFromHex(const QString &text);
+// The byte pairs in reverse order (an odd text gets a leading "0" first): a
+// little-endian value in the order numberFromHex reads.
+QString reverseHexBytes(const QString &hex);
 // Bytes taken as windows-1251 characters, trailing zero characters removed.
-QString hextoansi(const QString &hex);
+QString cp1251TextFromHex(const QString &hex);
 
 // True when every character is a hex digit (either case).
-bool ishextext(const QString &text);
+bool isHexText(const QString &text);
 
 // One byte as two uppercase hex digits.
-QString bytehex(quint8 value);
+QString byteText(quint8 value);
 
 // Serial number as exactly eight uppercase hex digits.
-QString serialhex(quint32 serial);
+QString serialText(quint32 serial);
 // Fixed-width little-endian number as HexText (digits = 4, 8 or 16).
-QString lehex(quint64 value, int digits);
+QString littleEndianText(quint64 value, int digits);
 
 } // namespace kesta

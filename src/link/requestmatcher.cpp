@@ -68,10 +68,10 @@ bool RequestMatcher::takeAnswers(const Request &request, const QString &expected
                                  const AnswerSink *every, QString &answer, QString &pieces, QElapsedTimer &clock,
                                  qint64 &start)
 {
-    const QString sn = serialhex(request.target);
+    const QString sn = serialText(request.target);
     const QString cmd = request.payload.left(2).toUpper();
     while (std::optional<QString> entry = m_answers.takeFirst()) {
-        QString sender = gettagvalue(proto::tag::Route, entry->mid(4), false);
+        QString sender = tagValueText(proto::tag::Route, entry->mid(4), false);
         while (sender.size() < 8)
             sender += QLatin1Char('0');
         emit answerTaken(*entry, sender);
@@ -82,7 +82,7 @@ bool RequestMatcher::takeAnswers(const Request &request, const QString &expected
             continue;
         QString content = entry->mid(4);
         if (request.match == AnswerMatch::KeyBlocks) {
-            if (content.startsWith(bytehex(proto::tag::Route), Qt::CaseInsensitive))
+            if (content.startsWith(byteText(proto::tag::Route), Qt::CaseInsensitive))
                 content = content.mid(12);
             const QChar second = content.size() > 1 ? content.at(1).toUpper() : QChar();
             if (second == QLatin1Char('6') || second == QLatin1Char('8') || second == QLatin1Char('D')) {
@@ -121,7 +121,7 @@ bool RequestMatcher::takeAnswers(const Request &request, const QString &expected
 RequestResult RequestMatcher::await(const Request &request, LinkPort *port, bool hubItself, const AnswerSink *every)
 {
     const QPointer<LinkPort> target(port);
-    const QString expectedSender = hubItself ? QStringLiteral("00000000") : serialhex(request.target);
+    const QString expectedSender = hubItself ? QStringLiteral("00000000") : serialText(request.target);
     const bool information = request.match == AnswerMatch::Information;
     QString answer;
     QString pieces;
@@ -133,7 +133,7 @@ RequestResult RequestMatcher::await(const Request &request, LinkPort *port, bool
     const std::optional<quint8> outerEvery = m_everyAnswerCommand;
     const QPointer<LinkPort> outerInformationPort = m_informationPort;
     if (every)
-        m_everyAnswerCommand = quint8(hextoint(request.payload.left(2)) & 0xFF);
+        m_everyAnswerCommand = quint8(numberFromHex(request.payload.left(2)) & 0xFF);
     if (information) {
         m_informationPort = port;
         m_information.clear();
@@ -166,7 +166,7 @@ RequestResult RequestMatcher::await(const Request &request, LinkPort *port, bool
         m_information.clear();
     }
     if (failure && !information)
-        qCDebug(logLink).noquote() << "no answer from" << serialhex(request.target) << "to"
+        qCDebug(logLink).noquote() << "no answer from" << serialText(request.target) << "to"
                                    << request.payload.left(2).toUpper() << "within" << request.timeoutMs << "ms"
                                    << (*failure == RequestFailure::PortLost ? "(port lost)" : "");
     if (--m_waitDepth == 0)

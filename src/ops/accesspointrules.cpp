@@ -11,11 +11,11 @@ std::optional<OpError> checkAgainst(quint32 serial, bool two, AccessPoint ap)
 {
     if (two && ap == AccessPoint::Whole)
         return OpError::refused(Refusal::AccessPointRequired,
-                                QStringLiteral("Контроллер %1 работает в режиме двух точек доступа").arg(serialhex(serial)));
+                                QStringLiteral("Контроллер %1 работает в режиме двух точек доступа").arg(serialText(serial)));
     if (!two && ap == AccessPoint::Second)
         return OpError::refused(
             Refusal::NoSecondAccessPoint,
-            QStringLiteral("Контроллер %1 не работает в режиме двух точек доступа").arg(serialhex(serial)));
+            QStringLiteral("Контроллер %1 не работает в режиме двух точек доступа").arg(serialText(serial)));
     return std::nullopt;
 }
 

@@ -26,12 +26,12 @@ DeviceInfo ConfigOperations::device(quint32 serial) const
     return d.value_or(DeviceInfo{});
 }
 
-QString ConfigOperations::send(const QString &payload, quint32 serial, int timeout) const
+TagList ConfigOperations::send(const QString &payload, quint32 serial, int timeout) const
 {
-    qCDebug(logOps).noquote() << "config command" << payload << "to" << serialhex(serial);
+    qCDebug(logOps).noquote() << "config command" << payload << "to" << serialText(serial);
     const QString answer = m_ex ? m_ex->sendCommand(payload, timeout, serial) : QString();
-    qCDebug(logOps).noquote() << "config answer from" << serialhex(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
-    return answer;
+    qCDebug(logOps).noquote() << "config answer from" << serialText(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
+    return TagList::fromHex(answer);
 }
 
 std::optional<OpError> ConfigOperations::checkTarget(quint32 serial, const DeviceInfo &device, AccessPoint ap) const
@@ -46,11 +46,11 @@ OpResult<ConfigOperations::Record> ConfigOperations::read(quint32 serial, Access
     const DeviceInfo d = device(serial);
     if (std::optional<OpError> refusal = checkTarget(serial, d, ap))
         return *refusal;
-    const QString answer = send(readCommand(ap == AccessPoint::Second), serial, m_timeout);
+    const TagList answer = send(readCommand(ap == AccessPoint::Second), serial, m_timeout);
     const Outcome o = parseReadAnswer(answer, d.type);
     if (!o.ok())
         return failureOf(o);
-    return Record{d.type, o.value, gettagvalue(proto::tag::ObjectCode, answer, false)};
+    return Record{d.type, o.value, hexFromBytes(answer.value(proto::tag::ObjectCode))};
 }
 
 OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &record) const
@@ -67,7 +67,7 @@ OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &
     if (format.refusal)
         if (std::optional<QString> why = format.refusal(value, d.mode))
             return OpError::refused(Refusal::RecordRule, *why);
-    const QString answer = send(writeCommand(ap == AccessPoint::Second, format.header(value.size()) + value), serial, m_timeout);
+    const TagList answer = send(writeCommand(ap == AccessPoint::Second, format.header(value.size()) + value), serial, m_timeout);
     return statusOf(parseResultAnswer(answer));
 }
 
@@ -75,7 +75,7 @@ OpResult<int> ConfigOperations::readMode(quint32 serial, AccessPoint ap) const
 {
     if (std::optional<OpError> refusal = checkTarget(serial, device(serial), ap))
         return *refusal;
-    const QString answer = send(modeReadCommand(ap == AccessPoint::Second), serial, m_timeout);
+    const TagList answer = send(modeReadCommand(ap == AccessPoint::Second), serial, m_timeout);
     if (answer.isEmpty())
         return OpError::noAnswer();
     const int mode = parseModeAnswer(answer);
@@ -153,7 +153,7 @@ QString ConfigOperations::lengthRefusalText(qsizetype chars, quint16 deviceType,
 
 QString ConfigOperations::accessPointsSwitchedText(quint32 serial, int points)
 {
-    return QStringLiteral("Контроллер ") + serialhex(serial)
+    return QStringLiteral("Контроллер ") + serialText(serial)
         + (points == 2 ? QStringLiteral(" переведён в режим двух точек доступа")
                        : QStringLiteral(" переведён в режим одной точки доступа"));
 }

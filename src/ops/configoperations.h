@@ -7,6 +7,7 @@
 
 #include "accesspointrules.h"
 #include "opresult.h"
+#include "taglist.h"
 
 #include <QString>
 #include <optional>
@@ -68,7 +69,8 @@ public:
     static QString accessPointsSwitchedText(quint32 serial, int points);
 
 private:
-    QString send(const QString &payload, quint32 serial, int timeout) const;
+    // The answer's tag list; empty when none came.
+    TagList send(const QString &payload, quint32 serial, int timeout) const;
     // The refusal of a hub's own serial (an adapter, no device with a record
     // or a mode) or of an access point the device does not have.
     std::optional<OpError> checkTarget(quint32 serial, const DeviceInfo &device, AccessPoint ap) const;

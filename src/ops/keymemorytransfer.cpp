@@ -3,6 +3,7 @@
 #include "hexcodec.h"
 #include "keyblockdecoder.h"
 #include "protocol.h"
+#include "taglist.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -137,7 +138,7 @@ OpResult<keys::TAkeyList> KeyMemoryTransfer::read(quint32 serial, AccessPoint ap
 
     keys::TAkeyList keys;
     const QMetaObject::Connection blocks = connect(&m_ex, &ComExchange::keyBlockReceived, this, [&](const QString &content) {
-        keys::decodeKeyBlock(content, keys);
+        keys::decodeKeyBlock(TagList::fromHex(content).bytes(), keys);
         emit progress(int(std::min<size_t>(keys.size(), std::numeric_limits<int>::max())), maximum);
     });
     const QString answer = m_ex.sendCommand(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
@@ -146,10 +147,11 @@ OpResult<keys::TAkeyList> KeyMemoryTransfer::read(quint32 serial, AccessPoint ap
 
     if (answer.isEmpty())
         return OpError::noAnswer();
-    const std::optional<int> code = answerResult(answer);
+    const TagList tags = TagList::fromHex(answer);
+    const std::optional<int> code = tags.result();
     if (!code)
         return withText(OpError::badAnswer(),
-                        QStringLiteral("Некорректный ответ: \r\n") + gettagvalue(proto::tag::Result, answer, false));
+                        QStringLiteral("Некорректный ответ: \r\n") + hexFromBytes(tags.value(proto::tag::Result)));
     if (*code != 0)
         return OpError::deviceError(*code);
     emit progress(maximum, maximum);
@@ -206,7 +208,7 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
             m_progress.eraseSent = true;
         const QString answer = m_ex.sendCommand(c.text, c.timeoutMs, serial);
         ++res.commandsSent;
-        const std::optional<int> code = answerResult(answer);
+        const std::optional<int> code = TagList::fromHex(answer).result();
         const OpError noCode = answer.isEmpty() ? OpError::noAnswer() : OpError::badAnswer();
         if (c.kind == KeyCommandKind::Erase) {
             if (answer.isEmpty())

@@ -15,7 +15,7 @@ std::optional<OpError> RawOperations::checkCommand(const QString &hex)
 {
     if (hex.isEmpty())
         return OpError::refused(Refusal::BadCommand, QStringLiteral("error: empty string"));
-    if (hex.size() % 2 != 0 || !ishextext(hex))
+    if (hex.size() % 2 != 0 || !isHexText(hex))
         return OpError::refused(Refusal::BadCommand, QStringLiteral("error: incorrect string"));
     return std::nullopt;
 }
@@ -33,9 +33,9 @@ OpResult<QString> RawOperations::commandPayload(const QString &hex, AccessPoint 
 
 OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int timeoutMs) const
 {
-    qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialhex(serial);
+    qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialText(serial);
     const QString answer = m_ex ? m_ex->sendCommand(hex, timeoutMs, serial) : QString();
-    qCDebug(logOps).noquote() << "raw answer from" << serialhex(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
+    qCDebug(logOps).noquote() << "raw answer from" << serialText(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
     if (answer.isEmpty())
         return OpError::noAnswer();
     return answer;
@@ -44,12 +44,12 @@ OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int ti
 OpStatus RawOperations::sendEach(quint32 serial, const QString &hex, int timeoutMs,
                                  const ComExchange::AnswerSink &each) const
 {
-    qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialhex(serial) << "(every answer)";
+    qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialText(serial) << "(every answer)";
     if (!m_ex || !m_ex->sendEachAnswer(hex, timeoutMs, serial, each)) {
-        qCDebug(logOps).noquote() << "raw command to" << serialhex(serial) << "not answered in full";
+        qCDebug(logOps).noquote() << "raw command to" << serialText(serial) << "not answered in full";
         return OpError::noAnswer();
     }
-    qCDebug(logOps).noquote() << "raw command to" << serialhex(serial) << "answered";
+    qCDebug(logOps).noquote() << "raw command to" << serialText(serial) << "answered";
     return {};
 }
 

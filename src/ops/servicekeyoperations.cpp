@@ -15,7 +15,7 @@ ServiceKeyOperations::ServiceKeyOperations(ComExchange *exchange)
 
 OpStatus ServiceKeyOperations::resultOf(const QString &answer)
 {
-    return statusOf(configproto::parseResultAnswer(answer));
+    return statusOf(configproto::parseResultAnswer(TagList::fromHex(answer)));
 }
 
 ServiceKeyOperations::Reply ServiceKeyOperations::command(quint32 serial, const QString &payload, int timeout) const

@@ -35,7 +35,7 @@ public:
     State validate(QString &input, int &) const override
     {
         input = input.toUpper();
-        return ishextext(input) ? Acceptable : Invalid;
+        return isHexText(input) ? Acceptable : Invalid;
     }
 };
 
@@ -188,7 +188,7 @@ void DebugConsole::saveTrace()
 void DebugConsole::onCommandEdited(const QString &text)
 {
     if (text.size() % 2 == 0)
-        m_frameStartLabel->setText(QStringLiteral("0x23") + bytehex(quint8(text.size() / 2 + 3)));
+        m_frameStartLabel->setText(QStringLiteral("0x23") + byteText(quint8(text.size() / 2 + 3)));
 }
 
 void DebugConsole::sendCommand()
@@ -214,7 +214,7 @@ void DebugConsole::sendCommand()
         prompt->information(command.error().message);
         return;
     }
-    qCDebug(logShell).noquote() << "console command" << *command << "to" << serialhex(*serial);
+    qCDebug(logShell).noquote() << "console command" << *command << "to" << serialText(*serial);
     // The answer itself is not shown here: the trace shows it as its RX line.
     std::optional<ops::OpError> failure;
     {

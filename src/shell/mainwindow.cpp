@@ -180,7 +180,7 @@ QString MainWindow::waitTarget() const
     const std::optional<quint32> serial = m_tree.selectedSerial();
     if (!serial)
         return {};
-    const QString hex = serialhex(*serial);
+    const QString hex = serialText(*serial);
     const QString name = m_tree.nameFor(*serial);
     return name.isEmpty() ? QStringLiteral("Устройство ") + hex
                           : QStringLiteral("Устройство \"") + name + QStringLiteral("\" (") + hex + QLatin1Char(')');

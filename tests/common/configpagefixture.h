@@ -58,7 +58,7 @@ struct ConfigPageFixture : SimLink
         return true;
     }
     // The simulator's "state" line of a device.
-    QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialhex(sn)); }
+    QString state(quint32 sn) { return sim.command(QStringLiteral("state ") + serialText(sn)); }
     // The record a simulated device holds for access point ap (1 or 2).
     QString record(quint32 sn, int ap = 1)
     {

@@ -546,7 +546,7 @@ void TestConfigPage::workingMode()
     QFETCH(QString, log);
     Fixture fx;
     QVERIFY(fx.start());
-    QVERIFY(fx.sim.command(QStringLiteral("set %1 ap=%2 wmode=3").arg(serialhex(serial)).arg(ap)).startsWith("ok"));
+    QVERIFY(fx.sim.command(QStringLiteral("set %1 ap=%2 wmode=3").arg(serialText(serial)).arg(ap)).startsWith("ok"));
     QVERIFY(fx.select(serial));
     fx.page->showAccessPoint(accessPointOf(ap));
     QString title;
@@ -575,11 +575,11 @@ void TestConfigPage::workingMode()
     }
 
     // A failing set is reported; a silent mode read just opens the dialog with no tile pressed.
-    fx.sim.command(QStringLiteral("errcode %1 5").arg(serialhex(serial)));
+    fx.sim.command(QStringLiteral("errcode %1 5").arg(serialText(serial)));
     answer = 1;
     fx.page->changeWorkingMode();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №5"));
-    fx.sim.command(QStringLiteral("silence %1 on").arg(serialhex(serial)));
+    fx.sim.command(QStringLiteral("silence %1 on").arg(serialText(serial)));
     fx.prompt.calls.clear();
     answer = 0;
     fx.page->changeWorkingMode();

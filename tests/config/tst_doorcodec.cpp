@@ -567,7 +567,7 @@ void TestDoorCodec::resultCodes()
 {
     QFETCH(QString, answer);
     QFETCH(QString, message);
-    const configproto::Outcome o = configproto::parseResultAnswer(answer);
+    const configproto::Outcome o = configproto::parseResultAnswer(TagList::fromHex(answer));
     QCOMPARE(o.ok(), message.isEmpty());
     QCOMPARE(o.message(), message);
 }
@@ -596,7 +596,7 @@ void TestDoorCodec::readAnswers()
     QFETCH(QString, answer);
     QFETCH(QString, record);
     QFETCH(QString, message);
-    const configproto::Outcome o = configproto::parseReadAnswer(answer, quint16(type));
+    const configproto::Outcome o = configproto::parseReadAnswer(TagList::fromHex(answer), quint16(type));
     QCOMPARE(o.value, record);
     QCOMPARE(o.message(), message);
 }
@@ -617,7 +617,7 @@ void TestDoorCodec::modeAnswers()
 {
     QFETCH(QString, answer);
     QFETCH(int, mode);
-    QCOMPARE(configproto::parseModeAnswer(answer), mode);
+    QCOMPARE(configproto::parseModeAnswer(TagList::fromHex(answer)), mode);
 }
 
 void TestDoorCodec::commands()

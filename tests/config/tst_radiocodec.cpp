@@ -23,7 +23,7 @@ const QString kTimes = QStringLiteral("0A0000000A000000C80000000A0000000A000000"
 
 RadioSettings decoded(const QString &hex)
 {
-    const std::optional<RadioSettings> s = radio::config_hex_to_guid4(hex);
+    const std::optional<RadioSettings> s = radio::settingsFromRecord(hex);
     Q_ASSERT(s);
     return *s;
 }
@@ -240,7 +240,7 @@ void TestRadioCodec::decode()
     QFETCH(Edit, expect);
     RadioSettings e = expectedDefaults();
     expect(e);
-    const std::optional<RadioSettings> s = radio::config_hex_to_guid4(record);
+    const std::optional<RadioSettings> s = radio::settingsFromRecord(record);
     QVERIFY(s);
     QCOMPARE(s->format, e.format);
     QCOMPARE(s->loop1Line, e.loop1Line);
@@ -249,7 +249,7 @@ void TestRadioCodec::decode()
     QCOMPARE(s->lightsBarrier.light1, e.lightsBarrier.light1);
     QVERIFY(*s == e);
     // Lower case reads the same.
-    QVERIFY(*radio::config_hex_to_guid4(record.toLower()) == e);
+    QVERIFY(*radio::settingsFromRecord(record.toLower()) == e);
 }
 
 void TestRadioCodec::decodeRefusesBadText_data()
@@ -264,7 +264,7 @@ void TestRadioCodec::decodeRefusesBadText_data()
 void TestRadioCodec::decodeRefusesBadText()
 {
     QFETCH(QString, record);
-    QVERIFY(!radio::config_hex_to_guid4(record));
+    QVERIFY(!radio::settingsFromRecord(record));
     RadioForm f = radio::initialForm();
     f.s.format = 0;
     QVERIFY(!radio::decode(f, record));
@@ -518,7 +518,7 @@ void TestRadioCodec::tenths()
     RadioSettings s = defaults();
     s.barrier.passWait = seconds;
     const QString text = *radio::config_guid_to_hex4(s).text;
-    QCOMPARE(text.mid(4 + 2 * 12, 8), lehex(tenths, 8));
+    QCOMPARE(text.mid(4 + 2 * 12, 8), littleEndianText(tenths, 8));
 }
 
 void TestRadioCodec::roundTripOfEachFormat_data()

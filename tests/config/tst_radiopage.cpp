@@ -54,7 +54,7 @@ struct Fixture : test::ConfigPageFixture
     QString record() { return ConfigPageFixture::record(kRadio); }
     bool setRecord(const QString &hex)
     {
-        return sim.command(QStringLiteral("set %1 record=%2").arg(serialhex(kRadio), hex)).startsWith(QLatin1String("ok"));
+        return sim.command(QStringLiteral("set %1 record=%2").arg(serialText(kRadio), hex)).startsWith(QLatin1String("ok"));
     }
     // Payloads the hub got since the last clear, without framing and routing.
     QStringList payloads() const { return SimLink::payloads(kHub); }

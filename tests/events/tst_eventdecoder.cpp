@@ -73,7 +73,7 @@ void TestEventDecoder::decode()
     tags.remove(QLatin1Char('-'));
     const EventDecoder dec(names);
     const QDateTime at(QDate(2026, 3, 5), QTime(7, 8, 9));
-    const DecodedEvent ev = dec.decode(tags, at);
+    const DecodedEvent ev = dec.decode(TagList::fromHex(tags), at);
     QCOMPARE(ev.controller, controller);
     QCOMPARE(ev.text, text);
     QCOMPARE(EventDecoder::keyText(ev.key), key);
@@ -81,36 +81,36 @@ void TestEventDecoder::decode()
 }
 
 // The one-pass reader must give exactly what the tag reader gives, tag by
-// tag, for any text (fillers, zero lengths, cut-off elements, odd lengths).
+// tag, for any list (fillers, zero lengths, cut-off elements).
 void TestEventDecoder::fieldsMatchTagReader()
 {
     QRandomGenerator rng(20261214);
-    const char *alphabet = "0123456789ABCDEFabcdefG";
     const quint8 interesting[] = {0x00, 0x02, 0x05, 0x20, 0xFD, 0xFF, 0x01, 0x03};
     for (int round = 0; round < 20000; ++round) {
-        QString tags;
+        QByteArray list;
         if (round % 2) {
             // Structured: elements with the tags decoding reads, and noise.
             const int elements = rng.bounded(6);
             for (int e = 0; e < elements; ++e) {
                 const int len = rng.bounded(5);
-                tags += bytestohex(QByteArray(1, char(interesting[rng.bounded(8)])));
-                tags += bytestohex(QByteArray(1, char(len)));
+                list += char(interesting[rng.bounded(8)]);
+                list += char(len);
                 for (int i = 0; i < len; ++i)
-                    tags += bytestohex(QByteArray(1, char(rng.bounded(256))));
+                    list += char(rng.bounded(256));
             }
-            tags.chop(rng.bounded(3));
+            list.chop(rng.bounded(3));
         } else {
-            const int n = rng.bounded(40);
+            const int n = rng.bounded(20);
             for (int i = 0; i < n; ++i)
-                tags += QLatin1Char(alphabet[rng.bounded(23)]);
+                list += char(rng.bounded(2) ? interesting[rng.bounded(8)] : rng.bounded(256));
         }
-        const EventDecoder::Fields f = EventDecoder::readFields(tags);
-        QCOMPARE(f.code, gettagvalue(0x05, tags, false));
-        QCOMPARE(f.key, gettagvalue(0x02, tags, false));
-        QCOMPARE(f.serial, gettagvalue(0xFD, tags, false));
-        QCOMPARE(f.point, gettagvalue(0x20, tags, false));
-        QCOMPARE(f.type, gettagvalue(0xFF, tags, false));
+        const EventDecoder::Fields f = EventDecoder::readFields(TagList(list));
+        const QString tags = hexFromBytes(list);
+        QCOMPARE(hexFromBytes(f.code), tagValueText(0x05, tags, false));
+        QCOMPARE(hexFromBytes(f.key), tagValueText(0x02, tags, false));
+        QCOMPARE(hexFromBytes(f.serial), tagValueText(0xFD, tags, false));
+        QCOMPARE(hexFromBytes(f.point), tagValueText(0x20, tags, false));
+        QCOMPARE(hexFromBytes(f.type), tagValueText(0xFF, tags, false));
     }
 }
 

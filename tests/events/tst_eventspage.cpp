@@ -64,7 +64,7 @@ struct Fixture
     void send(const QString &t, int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            page->feed()->onEvent(t, kAt);
+            page->feed()->onEvent(TagList::fromHex(t), kAt);
     }
     // Lets the gathered burst be shown, as the event loop does.
     void settle() { QTRY_COMPARE(page->feed()->pending(), 0); }

@@ -3,6 +3,7 @@
 
 #include "keyblockdecoder.h"
 #include "keymerge.h"
+#include "taglist.h"
 
 #include <QtTest>
 
@@ -94,9 +95,10 @@ private slots:
         QFETCH(QString, content);
         QFETCH(bool, isBlock);
         QFETCH(QString, keys);
-        QCOMPARE(isKeyBlock(content), isBlock);
+        const QByteArray bytes = kesta::TagList::fromHex(content).bytes();
+        QCOMPARE(isKeyBlock(bytes), isBlock);
         TAkeyList list{{1, 999}}; // keys are appended to what is there
-        const int n = decodeKeyBlock(content, list);
+        const int n = decodeKeyBlock(bytes, list);
         QCOMPARE(n, int(list.size()) - 1);
         list.erase(list.begin());
         QCOMPARE(text(list), keys);

@@ -102,14 +102,14 @@ struct Fixture
     // The key memory of a controller holds just these keys ("keys … add" words).
     bool holdKeys(quint32 serial, const QString &words)
     {
-        const QString keys = QStringLiteral("keys ") + serialhex(serial);
+        const QString keys = QStringLiteral("keys ") + serialText(serial);
         return sim(keys + QStringLiteral(" erase")) == QLatin1String("ok")
                && sim(keys + QStringLiteral(" add ") + words) == QLatin1String("ok");
     }
     // "type:number" of what a key memory holds, sorted.
     QStringList memory(quint32 serial, int ap = 1)
     {
-        const QString reply = link.sim.command(QStringLiteral("keys %1 list ap=%2").arg(serialhex(serial)).arg(ap));
+        const QString reply = link.sim.command(QStringLiteral("keys %1 list ap=%2").arg(serialText(serial)).arg(ap));
         QStringList out;
         for (const QString &l : reply.split(u'\n')) {
             const QStringList f = l.split(u' ');
@@ -440,7 +440,7 @@ void TestKeysPage::writeRoundTrip()
     f.write();
     tick.stop();
 
-    const QString name = QLatin1Char('"') + serialhex(serial) + QLatin1Char('"') + suffix;
+    const QString name = QLatin1Char('"') + serialText(serial) + QLatin1Char('"') + suffix;
     QCOMPARE(f.prompt.calls.first().kind, QStringLiteral("question"));
     QCOMPARE(f.prompt.calls.first().title, QStringLiteral("Записать ключи в контроллер"));
     QCOMPARE(f.prompt.calls.first().text,

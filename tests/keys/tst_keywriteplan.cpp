@@ -47,7 +47,7 @@ std::vector<quint64> batchNumbers(const KeyCommand &c, const QString &prefix)
     const QString body = c.text.mid(4 + prefix.size() + 4);
     std::vector<quint64> out;
     for (qsizetype at = 0; at < body.size(); at += width * 2)
-        out.push_back(quint64(hextoint(reversehex(body.mid(at, width * 2)))));
+        out.push_back(quint64(numberFromHex(reverseHexBytes(body.mid(at, width * 2)))));
     return out;
 }
 
@@ -165,7 +165,7 @@ private slots:
                 QCOMPARE(int(numbers.size()), c.keyCount);
                 QVERIFY(c.keyCount >= 1 && c.keyCount <= most);
                 QCOMPARE(c.text.mid(4 + prefix.size(), 4),
-                         QString(radio ? "0D" : "08") + bytehex(quint8(c.keyCount * (radio ? 4 : 8))));
+                         QString(radio ? "0D" : "08") + byteText(quint8(c.keyCount * (radio ? 4 : 8))));
                 for (quint64 n : numbers) {
                     QCOMPARE(int(keyCrcGroup(n, radio ? 4 : 8)), c.crcGroup);
                     (radio ? fobs : cards).push_back({quint8(c.crcGroup), n});

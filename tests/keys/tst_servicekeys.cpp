@@ -20,7 +20,7 @@ namespace {
 
 QString le8(quint64 n)
 {
-    return lehex(n, 16);
+    return littleEndianText(n, 16);
 }
 
 // The first `count` numbers from 1 up whose CRC group is `group`.
@@ -119,7 +119,7 @@ private slots:
         int at = 0;
         for (int i = 0; i < batchSizes.size(); ++i) {
             const int n = batchSizes[i];
-            QString expected = QStringLiteral("0B0108") + bytehex(quint8(8 * n));
+            QString expected = QStringLiteral("0B0108") + byteText(quint8(8 * n));
             for (int k = 0; k < n; ++k)
                 expected += le8(numbers[at++]);
             QCOMPARE(cmds[i], expected);
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(log.lines, (QStringList{"CONTINUE 12b", "CONTINUE ", "ERROR: FD040012AB3404020500"}));
         QString expected = QStringLiteral("Операция успешно завершена.\r\nЗаписано ключей 7 из 10 за время %1 мс\r\n").arg(o.elapsedMs);
         for (int g = 0; g < 16; ++g)
-            expected += bytehex(quint8(g)) + QLatin1Char('=') + (g == 13 ? QStringLiteral("8") : QStringLiteral("0")) + QStringLiteral("\r\n");
+            expected += byteText(quint8(g)) + QLatin1Char('=') + (g == 13 ? QStringLiteral("8") : QStringLiteral("0")) + QStringLiteral("\r\n");
         QCOMPARE(o.message(), expected);
     }
 
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(link.log.lines.isEmpty());
         // Every key was stored: writing one again with the check is refused.
         const QString again = servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 1, 1000000000000ull, true);
-        QCOMPARE(gettagvalue(0x04, link.ex.sendCommand(again, 2000, 0x0012AB34), false), QStringLiteral("0600"));
+        QCOMPARE(tagValueText(0x04, link.ex.sendCommand(again, 2000, 0x0012AB34), false), QStringLiteral("0600"));
     }
 
     // The simulator's key memory through single writes and erases.
@@ -345,8 +345,8 @@ private slots:
         };
         for (const Step &s : steps) {
             const QString answer = link.ex.sendCommand(s.command, 2000, s.serial);
-            QVERIFY2(answer.startsWith(QStringLiteral("FD04") + serialhex(s.serial)), qPrintable(s.command + " -> " + answer));
-            QCOMPARE(gettagvalue(0x04, answer, false), s.result);
+            QVERIFY2(answer.startsWith(QStringLiteral("FD04") + serialText(s.serial)), qPrintable(s.command + " -> " + answer));
+            QCOMPARE(tagValueText(0x04, answer, false), s.result);
         }
     }
 };

@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(groups.size(), 16);
         int sum = 0;
         for (int g = 0; g < 16; ++g) {
-            QVERIFY2(groups[g].startsWith(bytehex(quint8(g)) + QLatin1Char('=')), qPrintable(groups[g]));
+            QVERIFY2(groups[g].startsWith(byteText(quint8(g)) + QLatin1Char('=')), qPrintable(groups[g]));
             sum += groups[g].mid(3).toInt();
         }
         QCOMPARE(sum, 1000);
@@ -405,7 +405,7 @@ private slots:
     void singleKeys()
     {
         const QString number = QStringLiteral("4242424242");
-        const QString le = lehex(4242424242ull, 16);
+        const QString le = littleEndianText(4242424242ull, 16);
         ui().singleTypeBox()->setCurrentIndex(2); // "0x03"
         ui().singleNumberEdit()->setText(number);
         ui().checkFirstBox()->setChecked(true);

@@ -34,13 +34,13 @@ hub 00B0B0B0 fw=1.00
 
 using Link = test::SimLink;
 
-QString frameOf(const QString &payload) { return makeframe(payload); }
+QString frameOf(const QString &payload) { return frameFromPayload(payload); }
 
 // Writes raw bytes from the simulated adapter after `ms`, while the caller waits.
 void injectLater(SimHarness &sim, quint32 adapter, const QString &hex, int ms)
 {
     QTimer::singleShot(ms, [&sim, adapter, hex] {
-        sim.command(QStringLiteral("garbage %1 %2").arg(serialhex(adapter), hex));
+        sim.command(QStringLiteral("garbage %1 %2").arg(serialText(adapter), hex));
     });
 }
 
@@ -142,7 +142,7 @@ void TestExchange::routing()
     QVERIFY2(!answer.isEmpty(), "no answer");
     QCOMPARE(l.sim.received(adapter), QStringList{written});
     if (target != kHub) // answers of devices carry their serial
-        QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(target));
+        QCOMPARE(tagValueText(0xFD, answer, false), serialText(target));
 }
 
 void TestExchange::directAnswerNeedsOwnSerial()
@@ -169,8 +169,8 @@ void TestExchange::otherDeviceAnswerDropped()
     QElapsedTimer t;
     t.start();
     const QString answer = l.ex.sendCommand("0E01", 2000, kDoor2);
-    QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(kDoor2));
-    QVERIFY(!gettagvalue(0x07, answer, false).isEmpty());
+    QCOMPARE(tagValueText(0xFD, answer, false), serialText(kDoor2));
+    QVERIFY(!tagValueText(0x07, answer, false).isEmpty());
     QVERIFY(t.elapsed() >= 140);
 }
 
@@ -192,10 +192,10 @@ void TestExchange::accumulating()
     if (entries == 0) {
         QCOMPARE(answer, QString("00"));
     } else {
-        const QStringList e = gettagvaluearray(0x0C, answer, false);
+        const QStringList e = tagValueTexts(0x0C, answer, false);
         QCOMPARE(int(e.size()), entries);
-        QCOMPARE(e.at(0).mid(10, 8), serialhex(kDoor2));
-        QCOMPARE(e.at(2).mid(10, 8), serialhex(kRadio));
+        QCOMPARE(e.at(0).mid(10, 8), serialText(kDoor2));
+        QCOMPARE(e.at(2).mid(10, 8), serialText(kRadio));
     }
 }
 
@@ -205,9 +205,9 @@ void TestExchange::splitFrameReceivedWhole()
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("split 00A1B2C3 on")).startsWith("ok"));
     const QString answer = l.ex.sendCommand("0101", 2000, kDoor1);
-    QCOMPARE(gettagvalue(0x03, answer, false).size(), 44);
+    QCOMPARE(tagValueText(0x03, answer, false).size(), 44);
     // The device table comes in pieces, each split in two: still whole.
-    const QStringList e = gettagvaluearray(0x0C, l.ex.sendCommand("0D01", 2000, kHub), false);
+    const QStringList e = tagValueTexts(0x0C, l.ex.sendCommand("0D01", 2000, kHub), false);
     QCOMPARE(e.size(), 3);
 }
 
@@ -285,7 +285,7 @@ void TestExchange::refreshDeferredWhileWaiting()
     // run its own exchange (which would clear the queue) until this one ends.
     QTimer::singleShot(20, [&] { l.sim.command(QStringLiteral("notice 00A1B2C3")); });
     const QString answer = l.ex.sendCommand("0E01", 2000, kDoor2);
-    QCOMPARE(gettagvalue(0xFD, answer, false), serialhex(kDoor2));
+    QCOMPARE(tagValueText(0xFD, answer, false), serialText(kDoor2));
     QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 0")).startsWith("ok"));
     QTRY_VERIFY(!l.devices.adapter(kHub)->tableStale);
 }
@@ -301,8 +301,8 @@ void TestExchange::eventsReachTheHook()
     });
     QVERIFY(l.sim.command(QStringLiteral("event 0012AB34 0003 key=0000000000ABCDEF ap=2")).startsWith("ok"));
     QTRY_COMPARE(events.size(), 1);
-    QCOMPARE(gettagvalue(0xFD, events.at(0), false), serialhex(kDoor2));
-    QCOMPARE(gettagvalue(0x05, events.at(0), false), QString("0003"));
+    QCOMPARE(tagValueText(0xFD, events.at(0), false), serialText(kDoor2));
+    QCOMPARE(tagValueText(0x05, events.at(0), false), QString("0003"));
 }
 
 void TestExchange::cutFrame_data()

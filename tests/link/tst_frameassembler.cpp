@@ -23,7 +23,7 @@ static QString payloads(const std::vector<RxFrame> &frames)
 {
     QStringList out;
     for (const RxFrame &f : frames)
-        out << bytestohex(f.payload);
+        out << hexFromBytes(f.payload);
     return out.join('|');
 }
 
@@ -45,30 +45,30 @@ void TestFrameAssembler::chunks()
     QFETCH(QString, chunk);
     QFETCH(QString, expected);
     FrameAssembler a;
-    QCOMPARE(payloads(a.feed(hextobytes(chunk))), expected);
+    QCOMPARE(payloads(a.feed(bytesFromHex(chunk))), expected);
 }
 
 void TestFrameAssembler::splitFrameCompleted()
 {
     FrameAssembler a;
-    QVERIFY(a.feed(hextobytes("230B0D01FD04")).empty());
+    QVERIFY(a.feed(bytesFromHex("230B0D01FD04")).empty());
     QVERIFY(a.hasPending());
-    const auto frames = a.feed(hextobytes("1234567824230501"));
+    const auto frames = a.feed(bytesFromHex("1234567824230501"));
     QCOMPARE(payloads(frames), QString("0D01FD0412345678"));
-    QCOMPARE(bytestohex(frames.front().chunk), QString("230B0D01FD041234567824230501"));
+    QCOMPARE(hexFromBytes(frames.front().chunk), QString("230B0D01FD041234567824230501"));
     // The cut second frame is kept for the next read.
-    QCOMPARE(payloads(a.feed(hextobytes("0124"))), QString("0101"));
+    QCOMPARE(payloads(a.feed(bytesFromHex("0124"))), QString("0101"));
 }
 
 void TestFrameAssembler::staleSplitDropped()
 {
     FrameAssembler a;
-    a.feed(hextobytes("230B0D01FD04"));
+    a.feed(bytesFromHex("230B0D01FD04"));
     a.expirePending();
     // The rest arrives too late: it does not start a frame and is dropped.
-    QVERIFY(a.feed(hextobytes("1234567824")).empty());
+    QVERIFY(a.feed(bytesFromHex("1234567824")).empty());
     QVERIFY(!a.hasPending());
-    QCOMPARE(payloads(a.feed(hextobytes("2305FF0124"))), QString("FF01"));
+    QCOMPARE(payloads(a.feed(bytesFromHex("2305FF0124"))), QString("FF01"));
 }
 
 void TestFrameAssembler::readThreshold()
@@ -76,7 +76,7 @@ void TestFrameAssembler::readThreshold()
     FrameAssembler a;
     QVERIFY(!a.wantsRead(4));
     QVERIFY(a.wantsRead(9));
-    a.feed(hextobytes("230B0D01FD04"));
+    a.feed(bytesFromHex("230B0D01FD04"));
     QVERIFY(a.wantsRead(1)); // the rest of a cut frame may be short
 }
 

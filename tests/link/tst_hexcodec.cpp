@@ -13,17 +13,14 @@ private slots:
     void tagValue_data();
     void tagValue();
     void tagArray();
-    void answerResult_data();
-    void answerResult();
-    void makeframe_data();
-    void makeframe();
-    void hextoint_data();
-    void hextoint();
-    void reversehex_data();
-    void reversehex();
-    void bits();
-    void hextoansi_data();
-    void hextoansi();
+    void frameFromPayload_data();
+    void frameFromPayload();
+    void numberFromHex_data();
+    void numberFromHex();
+    void reverseHexBytes_data();
+    void reverseHexBytes();
+    void cp1251TextFromHex_data();
+    void cp1251TextFromHex();
     void bytesRoundTrip();
 };
 
@@ -50,45 +47,24 @@ void TestHexCodec::tagValue_data()
     QTest::newRow("header only") << "2305FF01" << true << 0xFF << "";
 }
 
-void TestHexCodec::answerResult_data()
-{
-    QTest::addColumn<QString>("tags");
-    QTest::addColumn<int>("code"); // -1: none
-    QTest::newRow("success") << "04020000" << 0;
-    QTest::newRow("low byte first") << "04020100" << 1;
-    QTest::newRow("high byte") << "04020001" << 256;
-    QTest::newRow("behind the routing element") << "FD040012AB3404020700" << 7;
-    QTest::newRow("one byte") << "040100" << -1;
-    QTest::newRow("three bytes") << "0403000000" << -1;
-    QTest::newRow("no result element") << "0701" "01" << -1;
-    QTest::newRow("empty") << "" << -1;
-}
-
-void TestHexCodec::answerResult()
-{
-    QFETCH(QString, tags);
-    QFETCH(int, code);
-    QCOMPARE(kesta::answerResult(tags), code < 0 ? std::nullopt : std::optional<int>(code));
-}
-
 void TestHexCodec::tagValue()
 {
     QFETCH(QString, packet);
     QFETCH(bool, withHeader);
     QFETCH(int, tag);
     QFETCH(QString, expected);
-    QCOMPARE(gettagvalue(quint8(tag), packet, withHeader), expected);
+    QCOMPARE(tagValueText(quint8(tag), packet, withHeader), expected);
 }
 
 void TestHexCodec::tagArray()
 {
     const QString list = QStringLiteral("0C0301020305010A0C03040506FD0411223344000C03070809");
-    QCOMPARE(gettagvaluearray(0x0C, list, false), (QStringList{"010203", "040506", "070809"}));
-    QVERIFY(gettagvaluearray(0x0D, list, false).isEmpty());
-    QCOMPARE(gettagvaluearray(0x05, list, false), QStringList{"0A"});
+    QCOMPARE(tagValueTexts(0x0C, list, false), (QStringList{"010203", "040506", "070809"}));
+    QVERIFY(tagValueTexts(0x0D, list, false).isEmpty());
+    QCOMPARE(tagValueTexts(0x05, list, false), QStringList{"0A"});
 }
 
-void TestHexCodec::makeframe_data()
+void TestHexCodec::frameFromPayload_data()
 {
     QTest::addColumn<QString>("payload");
     QTest::addColumn<QString>("frame");
@@ -97,14 +73,14 @@ void TestHexCodec::makeframe_data()
     QTest::newRow("empty") << "" << "230324";
 }
 
-void TestHexCodec::makeframe()
+void TestHexCodec::frameFromPayload()
 {
     QFETCH(QString, payload);
     QFETCH(QString, frame);
-    QCOMPARE(kesta::makeframe(payload), frame);
+    QCOMPARE(kesta::frameFromPayload(payload), frame);
 }
 
-void TestHexCodec::hextoint_data()
+void TestHexCodec::numberFromHex_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("value");
@@ -117,14 +93,14 @@ void TestHexCodec::hextoint_data()
     QTest::newRow("serial") << "0012AB34" << qint64(0x0012AB34);
 }
 
-void TestHexCodec::hextoint()
+void TestHexCodec::numberFromHex()
 {
     QFETCH(QString, text);
     QFETCH(qint64, value);
-    QCOMPARE(kesta::hextoint(text), value);
+    QCOMPARE(kesta::numberFromHex(text), value);
 }
 
-void TestHexCodec::reversehex_data()
+void TestHexCodec::reverseHexBytes_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
@@ -134,24 +110,14 @@ void TestHexCodec::reversehex_data()
     QTest::newRow("empty") << "" << "";
 }
 
-void TestHexCodec::reversehex()
+void TestHexCodec::reverseHexBytes()
 {
     QFETCH(QString, in);
     QFETCH(QString, out);
-    QCOMPARE(kesta::reversehex(in), out);
+    QCOMPARE(kesta::reverseHexBytes(in), out);
 }
 
-void TestHexCodec::bits()
-{
-    QCOMPARE(bitstobyte("00000101"), quint8(5));
-    QCOMPARE(bytetobits(200), QString("11001000"));
-    QCOMPARE(bitstobyte("1" "00000011"), quint8(3)); // longer text keeps the last eight bits
-    QCOMPARE(bitstobyte("0000x101"), quint8(5));     // other characters count as 0
-    for (int v = 0; v < 256; ++v)
-        QCOMPARE(bitstobyte(bytetobits(quint8(v))), quint8(v));
-}
-
-void TestHexCodec::hextoansi_data()
+void TestHexCodec::cp1251TextFromHex_data()
 {
     QTest::addColumn<QString>("hex");
     QTest::addColumn<QString>("text");
@@ -161,11 +127,11 @@ void TestHexCodec::hextoansi_data()
     QTest::newRow("inner zero kept") << "41004200" << QString("A") + QChar(0) + "B";
 }
 
-void TestHexCodec::hextoansi()
+void TestHexCodec::cp1251TextFromHex()
 {
     QFETCH(QString, hex);
     QFETCH(QString, text);
-    QCOMPARE(kesta::hextoansi(hex), text);
+    QCOMPARE(kesta::cp1251TextFromHex(hex), text);
 }
 
 void TestHexCodec::bytesRoundTrip()
@@ -173,10 +139,10 @@ void TestHexCodec::bytesRoundTrip()
     QByteArray all;
     for (int i = 0; i < 256; ++i)
         all.append(char(i));
-    QCOMPARE(hextobytes(bytestohex(all)), all);
-    QCOMPARE(serialhex(0x12AB34), QString("0012AB34"));
-    QCOMPARE(lehex(275, 4), QString("1301"));
-    QCOMPARE(lehex(23, 8), QString("17000000"));
+    QCOMPARE(bytesFromHex(hexFromBytes(all)), all);
+    QCOMPARE(serialText(0x12AB34), QString("0012AB34"));
+    QCOMPARE(littleEndianText(275, 4), QString("1301"));
+    QCOMPARE(littleEndianText(23, 8), QString("17000000"));
 }
 
 QTEST_APPLESS_MAIN(TestHexCodec)

@@ -19,7 +19,7 @@ const quint32 kDirect = 0x00C0FFEE;
 
 QByteArray frameOf(const QString &payload)
 {
-    return hextobytes(makeframe(payload));
+    return bytesFromHex(frameFromPayload(payload));
 }
 
 // One direct adapter on a memory port, registered as discovery would.

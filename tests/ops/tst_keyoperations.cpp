@@ -42,7 +42,7 @@ struct Site : test::SimLink
             n += int(sim.received(a).size());
         return n;
     }
-    QString memory(quint32 serial) { return sim.command(QStringLiteral("keys ") + serialhex(serial)); }
+    QString memory(quint32 serial) { return sim.command(QStringLiteral("keys ") + serialText(serial)); }
     KeyOperations ops{&ex, &devices, &log};
 };
 

@@ -110,7 +110,7 @@ void TestKeyTransfer::roundTrip()
     QFETCH(AccessPoint, ap);
     Fixture f;
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
-    const QString sn = serialhex(serial);
+    const QString sn = serialText(serial);
     const QString otherPoint = f.sim(QStringLiteral("keys %1 ap=1").arg(sn));
 
     const std::vector<KeyEntry> table = test::keyRows(QString::fromLatin1(kMixed));
@@ -136,8 +136,8 @@ void TestKeyTransfer::roundTrip()
     if (ap == AccessPoint::Second) {
         // Both commands carried the access-point element; point 1 kept its keys.
         const QStringList frames = f.link.sim.received(kHub);
-        QVERIFY(frames.contains(makeframe(QStringLiteral("0701FD04") + sn + QStringLiteral("200102"))));
-        QVERIFY(frames.contains(makeframe(QStringLiteral("0501FD04") + sn + QStringLiteral("0101FE200102"))));
+        QVERIFY(frames.contains(frameFromPayload(QStringLiteral("0701FD04") + sn + QStringLiteral("200102"))));
+        QVERIFY(frames.contains(frameFromPayload(QStringLiteral("0501FD04") + sn + QStringLiteral("0101FE200102"))));
         QCOMPARE(f.sim(QStringLiteral("keys %1 ap=1").arg(sn)), otherPoint);
     }
 }
@@ -180,7 +180,7 @@ void TestKeyTransfer::errorAfterErase()
     QFETCH(int, stored);
     Fixture f;
     QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
-    const QString sn = serialhex(serial);
+    const QString sn = serialText(serial);
     QCOMPARE(f.sim(QStringLiteral("keyfault %1 %2").arg(sn, fault)), QStringLiteral("ok"));
     const KeyWritePlan plan = planKeyWrite(test::keyRows(table), typeOf(serial), AccessPoint::Whole, {});
     const OpResult<KeyWriteReport> w = f.transfer.write(plan, serial);

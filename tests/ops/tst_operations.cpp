@@ -148,7 +148,7 @@ void TestOperations::accessPointRule()
         QVERIFY(!r.ok());
         QCOMPARE(r.error().failure, Failure::Refused);
         QCOMPARE(int(r.error().refusal), refusal);
-        QVERIFY(errorText(r.error()).contains(serialhex(serial)));
+        QVERIFY(errorText(r.error()).contains(serialText(serial)));
         QCOMPARE(s.framesSent(), 0);
         // The same rule holds for every operation of the family.
         QCOMPARE(int(s.ops.read(serial, accessPointOf(ap)).error().refusal), refusal);
@@ -405,7 +405,7 @@ void TestOperations::loggingCategories()
     for (const QString &l : scan)
         QVERIFY2(l.startsWith(QLatin1String("kesta.discovery ")), qPrintable(l));
     QVERIFY2(quiet.isEmpty(), qPrintable(quiet.join('\n')));
-    const QString door = serialhex(kDoor1);
+    const QString door = serialText(kDoor1);
     QVERIFY2(anyLine(traced, QStringLiteral("kesta.ops raw command 0101 to ") + door, QString()), qPrintable(traced.join('\n')));
     QVERIFY2(anyLine(traced, QStringLiteral("kesta.ops raw answer from ") + door, kDefault), qPrintable(traced.join('\n')));
     QVERIFY2(anyLine(traced, QStringLiteral("kesta.link TX "), QStringLiteral("0101FD04") + door), qPrintable(traced.join('\n')));

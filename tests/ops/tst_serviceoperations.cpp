@@ -24,7 +24,7 @@ const char *kSite = "hub 00A1B2C3\n"
 
 int storedKeys(test::SimLink &s, quint32 serial)
 {
-    const QString reply = s.sim.command(QStringLiteral("keys ") + serialhex(serial));
+    const QString reply = s.sim.command(QStringLiteral("keys ") + serialText(serial));
     for (const QString &field : reply.split(QRegularExpression(QStringLiteral("\\s"))))
         if (field.startsWith(QLatin1String("total=")))
             return field.mid(6).toInt();
@@ -76,7 +76,7 @@ private slots:
         ServiceKeyOperations::Reply r = ops.writeKey(kRadio, SingleForm::TypeNumber, 2, 77, true);
         QVERIFY(r.ok());
         QCOMPARE(r.answer, QStringLiteral("FD0400C0FFEE04020000"));
-        QCOMPARE(s.payloads(kRadio), QStringList{"0601060902" + lehex(77, 16) + "090101"});
+        QCOMPARE(s.payloads(kRadio), QStringList{"0601060902" + littleEndianText(77, 16) + "090101"});
         QVERIFY(s.sim.received(kHub).isEmpty());
         QCOMPARE(storedKeys(s, kRadio), 1);
         QCOMPARE(storedKeys(s, kDoor), 0);

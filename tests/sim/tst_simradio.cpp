@@ -59,12 +59,12 @@ void TestSimRadio::writes()
     test::SimLink l(kSite);
     QVERIFY(l.start());
     const QString answer = l.ex.sendCommand(QStringLiteral("0201") + element, 2000, 0x0012AB38);
-    QCOMPARE(gettagvalue(0x04, answer, false), result);
+    QCOMPARE(tagValueText(0x04, answer, false), result);
     QCOMPARE(recordOf(l.sim, QStringLiteral("0012AB38")), stored);
     // A read gives the 40 bytes back with the object code.
     const QString read = l.ex.sendCommand(QStringLiteral("0101"), 2000, 0x0012AB38);
-    QCOMPARE(gettagvalue(0x23, read, false), stored);
-    QCOMPARE(gettagvalue(0x25, read, false), QStringLiteral("0001"));
+    QCOMPARE(tagValueText(0x23, read, false), stored);
+    QCOMPARE(tagValueText(0x25, read, false), QStringLiteral("0001"));
 }
 
 void TestSimRadio::siteRecord_data()

@@ -5,6 +5,7 @@
 #include "devicetreemodel.h"
 #include "eventcsv.h"
 #include "prompt.h"
+#include "taglist.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -118,13 +119,16 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     });
 
     if (m_exchange)
-        connect(m_exchange, &ComExchange::eventReceived, m_feed, &EventFeed::onEvent);
+        connect(m_exchange, &ComExchange::eventReceived, m_feed,
+                [feed = m_feed](const QString &tagList, const QDateTime &arrival) {
+                    feed->onEvent(TagList::fromHex(tagList), arrival);
+                });
 }
 
 EventsPage::~EventsPage()
 {
     if (m_exchange)
-        disconnect(m_exchange, &ComExchange::eventReceived, m_feed, &EventFeed::onEvent);
+        disconnect(m_exchange, &ComExchange::eventReceived, m_feed, nullptr);
     m_feed->flush();
 }
 

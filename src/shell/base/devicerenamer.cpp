@@ -37,7 +37,7 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &name
     const QString current = entry->text;
 
     const std::optional<QString> answer
-        = prompt ? prompt->input(QStringLiteral("Изменить имя контроллера (s/n: ") + serialhex(serial) + QLatin1Char(')'),
+        = prompt ? prompt->input(QStringLiteral("Изменить имя контроллера (s/n: ") + serialText(serial) + QLatin1Char(')'),
                                  QStringLiteral("Укажите новое имя контроллера"), current)
                  : std::nullopt;
     // Cancelling leaves the names as they are.

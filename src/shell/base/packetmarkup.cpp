@@ -47,7 +47,7 @@ QString packetMarkup(const QString &packet)
         const int n = lengthValue(t.mid(p + 2, 2));
         if (n < 0)
             return packet;
-        out += bytehex(quint8(n));
+        out += byteText(quint8(n));
         out += kBoldColourOff;
         out += t.mid(p + 4, 2 * n);
         p += 2 * qsizetype(n) + 4;

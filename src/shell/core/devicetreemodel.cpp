@@ -38,12 +38,12 @@ std::vector<DeviceEntry> DeviceTreeModel::buildEntries(const std::vector<DeviceN
         e.mode = n.mode;
         switch (n.kind) {
         case DeviceNode::Kind::Converter:
-            e.text = QStringLiteral("DIRUvIdoruvivo_") + serialhex(n.serial);
+            e.text = QStringLiteral("DIRUvIdoruvivo_") + serialText(n.serial);
             e.icon = QStringLiteral("pr");
             e.data = n.serial;
             break;
         case DeviceNode::Kind::Hub:
-            e.text = QStringLiteral("RAV2IDI_") + serialhex(n.serial);
+            e.text = QStringLiteral("RAV2IDI_") + serialText(n.serial);
             e.icon = QStringLiteral("hub");
             break;
         case DeviceNode::Kind::HubDevice:
