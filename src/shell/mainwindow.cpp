@@ -311,7 +311,7 @@ std::optional<QString> MainWindow::closePorts()
 
 void MainWindow::onStatusBarClick(int x)
 {
-    if (x <= StatusBar::kPanel0Width || x >= StatusBar::kPanel0Width + StatusBar::kPanel1Width || !m_connectionDialog)
+    if (x <= StatusBar::kCountPanelWidth || x >= StatusBar::kCountPanelWidth + StatusBar::kSettingsPanelWidth || !m_connectionDialog)
         return;
     m_link.stopScanning();
     m_connectionDialog->exec();
@@ -321,7 +321,7 @@ void MainWindow::onStatusBarClick(int x)
 
 void MainWindow::onStatusBarDoubleClick(int x)
 {
-    if (x <= StatusBar::kPanel0Width + StatusBar::kPanel1Width)
+    if (x <= StatusBar::kCountPanelWidth + StatusBar::kSettingsPanelWidth)
         return;
     if (m_dblClicks >= kConsoleClicks)
         return;

@@ -15,7 +15,7 @@ StatusBar::StatusBar(QWidget *parent)
 
 QSize StatusBar::sizeHint() const
 {
-    return {kPanel0Width + kPanel1Width + kPanel2Width, fontMetrics().height() + 6};
+    return {kCountPanelWidth + kSettingsPanelWidth + kLastPanelWidth, fontMetrics().height() + 6};
 }
 
 void StatusBar::setPanelText(int panel, const QString &text)
@@ -29,9 +29,9 @@ void StatusBar::setPanelText(int panel, const QString &text)
 QRect StatusBar::panelRect(int panel) const
 {
     switch (panel) {
-    case 0: return {0, 0, kPanel0Width, height()};
-    case 1: return {kPanel0Width, 0, kPanel1Width, height()};
-    case 2: return {kPanel0Width + kPanel1Width, 0, std::max(kPanel2Width, width() - kPanel0Width - kPanel1Width), height()};
+    case 0: return {0, 0, kCountPanelWidth, height()};
+    case 1: return {kCountPanelWidth, 0, kSettingsPanelWidth, height()};
+    case 2: return {kCountPanelWidth + kSettingsPanelWidth, 0, std::max(kLastPanelWidth, width() - kCountPanelWidth - kSettingsPanelWidth), height()};
     default: return {};
     }
 }

@@ -13,9 +13,10 @@ class StatusBar : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kPanel0Width = 400;
-    static constexpr int kPanel1Width = 170;
-    static constexpr int kPanel2Width = 50;
+    // Panels: the adapter count, the connection settings, and the rest.
+    static constexpr int kCountPanelWidth = 400;
+    static constexpr int kSettingsPanelWidth = 170;
+    static constexpr int kLastPanelWidth = 50;
 
     explicit StatusBar(QWidget *parent = nullptr);
 
