@@ -4,6 +4,7 @@
 #include "comexchange.h"
 #include "devicetreemodel.h"
 #include "eventcsv.h"
+#include "gridtable.h"
 #include "prompt.h"
 #include "taglist.h"
 
@@ -81,14 +82,7 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("AdvStringGrid2"));
     m_table->setModel(m_model);
-    m_table->setSortingEnabled(false);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    setUpGridTable(m_table, QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setSectionsClickable(false);
     m_table->horizontalHeader()->setStretchLastSection(false);

@@ -2,6 +2,7 @@
 
 #include "busyguard.h"
 #include "deviceicons.h"
+#include "gridtable.h"
 #include "keyfile.h"
 #include "prompt.h"
 #include "regularfile.h"
@@ -110,14 +111,7 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("AdvStringGrid1"));
     m_table->setModel(m_model);
-    m_table->setSortingEnabled(false);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    setUpGridTable(m_table, QAbstractItemView::SelectItems);
     QHeaderView *header = m_table->horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
