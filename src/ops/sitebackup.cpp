@@ -97,6 +97,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
         };
         if (!device) {
             failed(SiteOutcome::Missing, QStringLiteral("устройство не найдено на объекте"));
+            result.message.clear(); // the outcome says it
         } else {
             entry.type = device->type;
             entry.accessPointMode = device->accessPointMode;

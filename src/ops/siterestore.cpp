@@ -128,7 +128,7 @@ void SiteRestore::run(const SiteSnapshot &backup, const QString &dir, const Opti
             refuse(SiteOutcome::Refused, QStringLiteral("устройство не было считано при создании копии (")
                                              + entry.error + QLatin1Char(')'));
         else if (!found)
-            refuse(SiteOutcome::Missing, QStringLiteral("устройство не найдено на объекте"));
+            refuse(SiteOutcome::Missing, QString());
         else if (live.type != entry.type)
             refuse(SiteOutcome::Refused, QStringLiteral("тип устройства на объекте %1, в копии %2")
                                              .arg(live.type)
