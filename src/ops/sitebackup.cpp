@@ -57,7 +57,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
 
     begin();
     SiteSnapshot snapshot;
-    snapshot.created = QDateTime::currentDateTimeUtc();
+    snapshot.created = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC); // as site.json keeps it
     snapshot.program = options.program;
     snapshot.keysIncluded = options.keys;
 
