@@ -4,6 +4,8 @@
 #include "deviceregistry.h"
 #include "hexcodec.h"
 #include "keyfile.h"
+#include "protocol.h"
+#include "rawoperations.h"
 #include "sitefile.h"
 #include "sitefolderwriter.h"
 
@@ -23,6 +25,24 @@ QString stepFailure(const QString &step, AccessPoint ap, const OpError &e)
 }
 
 } // namespace
+
+QString SiteBackup::firmwareOf(quint32 serial) const
+{
+    // A device behind a hub tells it in its information answer; discovery
+    // keeps only the adapters'. A device that does not answer fails the
+    // record read right after, which says so.
+    QString info;
+    const OpStatus asked = RawOperations(link().exchange)
+                               .sendEach(serial, QString(proto::cmd::DeviceInfo), link().timeoutMs,
+                                         [&info](const QString &tags) { info = tags; });
+    if (!asked)
+        return {};
+    QString text = QString::fromLatin1(TagList::fromHex(info).value(proto::tag::Firmware));
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            c = u'?';
+    return text.trimmed();
+}
 
 SiteBackup::SiteBackup(const SiteLink &link, QObject *parent)
     : SiteOperation(link, parent)
@@ -105,6 +125,8 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
             if (const Adapter *a = link().devices->adapter(serial); a && !a->isHub()) {
                 entry.firmware = a->firmware;
                 entry.port = a->portName;
+            } else {
+                entry.firmware = firmwareOf(serial);
             }
             if (!device->modeAnswered)
                 failed(SiteOutcome::Failed, QStringLiteral("устройство не ответило на запрос режима точек доступа"));

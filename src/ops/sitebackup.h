@@ -45,6 +45,10 @@ public:
     // The devices a run reads, in the order of the device tree (hubs are
     // adapters: their devices are read).
     QList<quint32> devicesToRead(const QList<quint32> &only) const;
+
+private:
+    // The firmware a device behind a hub reports ("" when it does not answer).
+    QString firmwareOf(quint32 serial) const;
 };
 
 } // namespace kesta::ops

@@ -109,6 +109,7 @@ void TestSiteOperations::backupKeepsTheWindowAlive()
     QCOMPARE(first.records, 2);
     QCOMPARE(first.keys, 600);
     QCOMPARE(done.first().at(2).toInt(), 3);
+    QCOMPARE(r->devices.first().firmware, QStringLiteral("1.00"));
 
     // What was written reads back as what the run returned.
     const OpResult<SiteSnapshot> back = SiteFile::read(path(QStringLiteral("b")));
