@@ -273,7 +273,8 @@ OpResult<SiteSnapshot> SiteFile::fromJson(const QByteArray &bytes)
     s.created = QDateTime::fromString(created, Qt::ISODate);
     if (!r.failed() && !s.created.isValid())
         r.fail(top + QStringLiteral(".created"), QStringLiteral("ожидается дата и время ISO 8601"));
-    s.created = s.created.toUTC();
+    // Whole seconds in UTC, as site.json is written.
+    s.created = QDateTime::fromSecsSinceEpoch(s.created.toSecsSinceEpoch(), Qt::UTC);
     s.program = r.text(o, top, QStringLiteral("program"));
     s.incomplete = !r.flag(o, top, QStringLiteral("complete"));
     s.keysIncluded = r.flag(o, top, QStringLiteral("keys"));
