@@ -51,10 +51,10 @@ int runEvents(CliCore &core, const QStringList &args)
     QObject::connect(&core.discovery(), &Discovery::devicesChanged, &run, [&] { names = core.loadNames(); });
     const EventDecoder decoder([&names](const QString &serialHex) { return names.nameOrSerialText(serialHex); });
     QTextStream &out = core.out();
-    QObject::connect(&core.exchange(), &ComExchange::eventReceived, &run, [&](const QString &tagList, const QDateTime &arrival) {
+    QObject::connect(&core.exchange(), &ComExchange::eventReceived, &run, [&](const TagList &tagList, const QDateTime &arrival) {
         if (done)
             return;
-        const DecodedEvent ev = decoder.decode(TagList::fromHex(tagList), arrival);
+        const DecodedEvent ev = decoder.decode(tagList, arrival);
         out << EventDecoder::timeText(ev.stamp) << '\t' << ev.controller << '\t' << ev.text << '\t'
             << EventDecoder::keyText(ev.key) << '\n';
         out.flush();

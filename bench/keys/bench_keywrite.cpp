@@ -109,7 +109,7 @@ int main(int argc, char **argv)
             if (i % 100 == 0 && ex.sendCommand(erase, 5000, kSerial).isEmpty())
                 return std::fprintf(stderr, "no answer to the erase\n"), 1;
             const auto t0 = Clock::now();
-            const QString a = ex.sendCommand(batch, 2000, kSerial);
+            const QString a = ex.sendCommand(batch, 2000, kSerial).toHex();
             if (tagValueText(proto::tag::Result, a, false) != QLatin1String("0000"))
                 return std::fprintf(stderr, "batch refused: %s\n", qPrintable(a)), 1;
             singleUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());

@@ -209,7 +209,7 @@ int main(int argc, char **argv)
 
     auto timed = [](ComExchange &e) {
         const auto t0 = Clock::now();
-        const QString a = e.sendCommand(QStringLiteral("0E01"), 2000, 0x00C0FFEE);
+        const QString a = e.sendCommand(QStringLiteral("0E01"), 2000, 0x00C0FFEE).toHex();
         return a.isEmpty() ? -1.0 : std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     };
 

@@ -34,29 +34,24 @@ std::optional<QString> recordOfElement(const QString &element)
     return element.mid(2 * kHeaderBytes);
 }
 
-QString prefixFor(bool ap2)
+QString readCommand(AccessPoint ap)
 {
-    return ap2 ? QString(proto::Ap2Prefix) : QString();
+    return proto::cmd::ReadConfig + accessPointPrefix(ap);
 }
 
-QString readCommand(bool ap2)
+QString writeCommand(AccessPoint ap, const QString &element)
 {
-    return proto::cmd::ReadConfig + prefixFor(ap2);
+    return proto::cmd::WriteConfig + accessPointPrefix(ap) + element;
 }
 
-QString writeCommand(bool ap2, const QString &element)
+QString modeReadCommand(AccessPoint ap)
 {
-    return proto::cmd::WriteConfig + prefixFor(ap2) + element;
+    return proto::cmd::ReadMode + accessPointPrefix(ap);
 }
 
-QString modeReadCommand(bool ap2)
+QString modeSetCommand(AccessPoint ap, int mode)
 {
-    return proto::cmd::ReadMode + prefixFor(ap2);
-}
-
-QString modeSetCommand(bool ap2, int mode)
-{
-    return proto::cmd::SetMode + prefixFor(ap2) + byteElement(proto::tag::WorkMode, mode);
+    return proto::cmd::SetMode + accessPointPrefix(ap) + byteElement(proto::tag::WorkMode, mode);
 }
 
 QString apSwitchCommand(int points)

@@ -3,6 +3,7 @@
 // access-point count and the signal, as pure functions: commands as HexText,
 // answers as tag lists. The operations library builds its operations from these.
 
+#include "accesspoint.h"
 #include "taglist.h"
 
 #include <QString>
@@ -27,11 +28,11 @@ QString writeHeaderFor(quint16 type, int recordHexChars);
 // anything else.
 std::optional<QString> recordOfElement(const QString &element);
 
-QString prefixFor(bool ap2);
-QString readCommand(bool ap2);                               // "0101" [+ prefix]
-QString writeCommand(bool ap2, const QString &element);      // "0201" [+ prefix] + element
-QString modeReadCommand(bool ap2);                           // "0E01" [+ prefix]
-QString modeSetCommand(bool ap2, int mode);                  // "0A01" [+ prefix] + "0701" + mode
+// The commands for one access point: the second one's carry its prefix.
+QString readCommand(AccessPoint ap);                          // "0101" [+ prefix]
+QString writeCommand(AccessPoint ap, const QString &element); // "0201" [+ prefix] + element
+QString modeReadCommand(AccessPoint ap);                      // "0E01" [+ prefix]
+QString modeSetCommand(AccessPoint ap, int mode);             // "0A01" [+ prefix] + "0701" + mode
 QString apSwitchCommand(int points);                         // "0F01210101" / "0F01210102"
 QString signalCommand();                                     // "FE01"
 

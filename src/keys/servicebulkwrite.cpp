@@ -34,11 +34,11 @@ BulkWriteOutcome ServiceBulkWrite::run(const QStringList &lines, BulkForm form, 
             log->addLine(QStringLiteral("CONTINUE ") + line, SysColor::White);
 
     const auto sendCounted = [&](const ServiceBatcher::Command &c) {
-        const QString answer = send(c.text, servicecmd::kTimeoutMs);
+        const TagList answer = send(c.text, servicecmd::kTimeoutMs);
         if (servicecmd::writeSucceeded(answer))
             out.written += c.keys;
         else if (log)
-            log->addLine(QStringLiteral("ERROR: ") + answer, SysColor::White);
+            log->addLine(QStringLiteral("ERROR: ") + answer.toHex(), SysColor::White);
     };
 
     ServiceBatcher batcher(form);

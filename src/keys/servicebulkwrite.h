@@ -6,6 +6,7 @@
 
 #include "servicecommands.h"
 #include "syslog.h"
+#include "taglist.h"
 
 #include <QStringList>
 #include <array>
@@ -28,7 +29,7 @@ class ServiceBulkWrite
 {
 public:
     // Sends one command (HexText payload) and returns the answer's tag list, "" for none.
-    using Sender = std::function<QString(const QString &command, int timeoutMs)>;
+    using Sender = std::function<TagList(const QString &command, int timeoutMs)>;
     struct Hooks
     {
         // Asked before every key; true stops the write.

@@ -99,9 +99,9 @@ QString eraseAllCommand()
     return proto::cmd::EraseKeys;
 }
 
-bool writeSucceeded(const QString &answer)
+bool writeSucceeded(const TagList &answer)
 {
-    return TagList::fromHex(answer).result() == 0;
+    return answer.result() == 0;
 }
 
 } // namespace kesta::keys::servicecmd

@@ -4,6 +4,8 @@
 // erased, the whole memory erased. Numbers travel as 8 bytes, least
 // significant first.
 
+#include "taglist.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -54,7 +56,7 @@ QString eraseAllCommand();
 // A write succeeded when the answer's result (tag 0x04) is exactly four hex
 // characters and reads 0; other elements, such as the routing element of a
 // device behind a hub, do not matter.
-bool writeSucceeded(const QString &answer);
+bool writeSucceeded(const TagList &answer);
 
 } // namespace servicecmd
 } // namespace kesta::keys

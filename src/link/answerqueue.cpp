@@ -2,7 +2,7 @@
 
 namespace kesta {
 
-void AnswerQueue::append(const QString &payload)
+void AnswerQueue::append(const QByteArray &payload)
 {
     QMutexLocker lock(&m_lock);
     m_items.enqueue(payload);
@@ -14,7 +14,7 @@ void AnswerQueue::clear()
     m_items.clear();
 }
 
-std::optional<QString> AnswerQueue::takeFirst()
+std::optional<QByteArray> AnswerQueue::takeFirst()
 {
     QMutexLocker lock(&m_lock);
     if (m_items.isEmpty())

@@ -1,11 +1,11 @@
 #pragma once
-// First-in first-out list of received answer payloads (HexText), shared by the
+// First-in first-out list of received answer payloads (command code, sub-code, tag list), shared by the
 // receive path and a waiting request. Each operation holds the lock only for
 // itself.
 
 #include <QMutex>
 #include <QQueue>
-#include <QString>
+#include <QByteArray>
 #include <optional>
 
 namespace kesta {
@@ -13,14 +13,14 @@ namespace kesta {
 class AnswerQueue
 {
 public:
-    void append(const QString &payload);
+    void append(const QByteArray &payload);
     void clear();
-    std::optional<QString> takeFirst();
+    std::optional<QByteArray> takeFirst();
     bool isEmpty() const;
 
 private:
     mutable QMutex m_lock;
-    QQueue<QString> m_items;
+    QQueue<QByteArray> m_items;
 };
 
 } // namespace kesta

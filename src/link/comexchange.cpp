@@ -1,5 +1,6 @@
 #include "comexchange.h"
 
+#include "frame.h"
 #include "hexcodec.h"
 #include "logcategories.h"
 #include "protocol.h"
@@ -14,7 +15,10 @@ ComExchange::ComExchange(DeviceRegistry *registry, SysLogSink *log, QObject *par
     , m_log(log)
 {
     connect(&m_matcher, &RequestMatcher::answerTaken, this,
-            [this](const QString &payload, const QString &sender) { trace(payload, sender, TraceDir::Rx); });
+            [this](const QByteArray &payload, const QString &sender) {
+                if (m_traceRx)
+                    trace(hexFromBytes(payload), sender, TraceDir::Rx);
+            });
     connect(&m_matcher, &RequestMatcher::keyBlock, this, &ComExchange::keyBlockReceived);
     connect(&m_matcher, &RequestMatcher::idle, this, &ComExchange::idle);
 }
@@ -81,7 +85,7 @@ void ComExchange::trace(const QString &text, const QString &label, TraceDir dir)
         emit traced(text, label, dir);
 }
 
-QString ComExchange::sendCommand(const QString &text, int timeout, quint32 serial)
+TagList ComExchange::sendCommand(const QString &text, int timeout, quint32 serial)
 {
     return send(Request::forCommand(text, timeout, serial)).answer();
 }
@@ -95,9 +99,10 @@ RequestResult ComExchange::sendOnPort(const Request &request)
 {
     LinkPort *port = request.port;
     port->clear();
-    const QString frame = frameFromPayload(request.payload);
-    const bool ok = port->write(bytesFromHex(frame));
-    trace(frame, QString(), TraceDir::Tx);
+    const QByteArray frame = wireFromPayload(request.payload);
+    const bool ok = port->write(frame);
+    if (m_traceTx)
+        trace(hexFromBytes(frame), QString(), TraceDir::Tx);
     if (!ok)
         return RequestFailure::NotSent;
     return m_matcher.await(request, port, false);
@@ -111,12 +116,12 @@ RequestResult ComExchange::send(const Request &request, const AnswerSink *every)
     if (serial == 0)
         return RequestFailure::NotSent;
 
-    const QString &text = request.payload;
+    const QByteArray &payload = request.payload;
     const QString sn = serialText(serial);
-    const QString directFrame = frameFromPayload(text);
-    const QString routedPayload = text.size() == 4 ? text + proto::RouteHeader + sn
-                                                   : text.left(4) + proto::RouteHeader + sn + text.mid(4);
-    const QString routedFrame = frameFromPayload(routedPayload);
+    // Through a hub the routing element follows command code and sub-code.
+    TagList route;
+    route.appendU32be(proto::tag::Route, serial);
+    const QByteArray routedPayload = payload.left(2) + route.bytes() + payload.mid(2);
 
     m_matcher.dropAnswers();
 
@@ -124,27 +129,27 @@ RequestResult ComExchange::send(const Request &request, const AnswerSink *every)
     LinkPort *target = nullptr;
     for (int i = 0; i < m_registry->adapterCount(); ++i) {
         const Adapter &a = m_registry->adapterAt(i);
-        QString frame;
+        const QByteArray *sent = nullptr;
         if (a.isHub() && serial == a.serial) {
-            frame = directFrame;
-            trace(text, QStringLiteral("00000000"), TraceDir::Tx);
+            sent = &payload;
             hubItself = true;
         } else if (a.isHub() && a.hasDevice(serial)) {
-            frame = routedFrame;
-            trace(routedPayload, sn, TraceDir::Tx);
+            sent = &routedPayload;
         } else if (!a.isHub() && a.hasDevice(serial)) {
-            frame = directFrame;
-            trace(text, sn, TraceDir::Tx);
+            sent = &payload;
         } else {
             continue;
         }
+        if (m_traceTx)
+            trace(hexFromBytes(*sent), hubItself ? QStringLiteral("00000000") : sn, TraceDir::Tx);
         if (!a.port || !a.port->isOpen())
             return RequestFailure::NotSent;
-        if (!a.port->write(bytesFromHex(frame))) {
-            qCDebug(logLink).noquote() << "TX" << a.portName << frame << "refused by the port";
+        const QByteArray frame = wireFromPayload(*sent);
+        if (!a.port->write(frame)) {
+            qCDebug(logLink).noquote() << "TX" << a.portName << hexFromBytes(frame) << "refused by the port";
             return RequestFailure::NotSent;
         }
-        qCDebug(logLink).noquote() << "TX" << a.portName << frame;
+        qCDebug(logLink).noquote() << "TX" << a.portName << hexFromBytes(frame);
         target = a.port;
         break;
     }
@@ -193,21 +198,23 @@ void ComExchange::sortBytes(LinkPort *port, const QByteArray &bytes)
 void ComExchange::sortFrame(LinkPort *port, PortCtx &ctx, const RxFrame &frame)
 {
     const quint8 first = quint8(frame.payload.at(0));
-    qCDebug(logLink).noquote() << "RX" << serialText(ctx.serial) << frameFromPayload(hexFromBytes(frame.payload));
+    qCDebug(logLink).noquote() << "RX" << serialText(ctx.serial) << hexFromBytes(wireFromPayload(frame.payload));
     if (first == proto::InfoByte && !m_matcher.wantsEveryAnswer(first)) {
-        // Only a probe waiting on this port wants it.
-        m_matcher.offerInformation(port, hexFromBytes(frame.chunk));
+        // Only a request waiting on this port wants it; a probe's answer
+        // (the port has no adapter yet) shows in the trace as it came.
+        if (m_matcher.offerInformation(port, frame.chunk) && ctx.serial == 0 && m_traceRx)
+            trace(hexFromBytes(frame.chunk), QString(), TraceDir::Rx);
         return;
     }
     if (first != proto::EventByte) {
-        m_matcher.offerAnswer(hexFromBytes(frame.payload));
+        m_matcher.offerAnswer(frame.payload);
         return;
     }
     const QDateTime arrival = QDateTime::currentDateTime();
     if (m_traceRx)
         trace(hexFromBytes(frame.chunk), QStringLiteral("EVENT"), TraceDir::Rx);
-    const QString tags = hexFromBytes(frame.payload.mid(2));
-    if (tagValueText(proto::tag::EventCode, tags, false) == proto::DeviceTableNotice) {
+    const TagList tags(frame.payload.mid(2));
+    if (tags.value(proto::tag::EventCode) == proto::DeviceTableNotice) {
         if (ctx.serial != 0) {
             if (m_log)
                 m_log->addLine(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialText(ctx.serial),

@@ -11,6 +11,7 @@
 #include "linkport.h"
 #include "requestmatcher.h"
 #include "syslog.h"
+#include "taglist.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -43,14 +44,14 @@ public:
     RequestResult send(const Request &request, const AnswerSink *every = nullptr);
 
     // Sends a command (HexText payload) to the device with this serial and
-    // returns the answer's tag list, or "" when nothing was sent or no
+    // returns the answer's tag list, empty when nothing was sent or no
     // matching answer came in time.
-    QString sendCommand(const QString &text, int timeout, quint32 serial);
+    TagList sendCommand(const QString &text, int timeout, quint32 serial);
 
     // The same exchange for a raw command: every answer to it goes to each as
     // it comes, one call per answer — the answer of an ordinary command, every
     // piece of a streamed one (device table, key read) and its closing answer
-    // (a closing answer without tag list gives ""). Information answers
+    // (a closing answer without tag list gives an empty list). Information answers
     // (FF01), which otherwise go to discovery's probes, come here too while
     // it waits, and a hub's information answer, which names the hub, counts
     // as the hub's own. Key blocks go to each, not to keyBlockReceived. True
@@ -82,9 +83,9 @@ public:
 signals:
     void traced(const QString &text, const QString &label, kesta::TraceDir dir);
     // One event's tag list and its time of arrival.
-    void eventReceived(const QString &tagList, const QDateTime &arrival);
+    void eventReceived(const kesta::TagList &tagList, const QDateTime &arrival);
     // The content of one key-block answer while a key read waits.
-    void keyBlockReceived(const QString &content);
+    void keyBlockReceived(const kesta::TagList &content);
     // A hub reported that its device table changed; its table is marked stale already.
     void deviceTableNotice(quint32 hubSerial);
     // An open port failed (adapter unplugged); the port is closed already.

@@ -13,6 +13,29 @@
 
 namespace kesta {
 
+namespace {
+
+// An element's value read as a number, most significant byte first, as the
+// devices' answers have always been read (the first eight bytes count).
+quint64 numberOf(QByteArrayView value)
+{
+    quint64 n = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(value.size(), 8); ++i)
+        n = (n << 8) | quint8(value[i]);
+    return n;
+}
+
+// The same, least significant byte first.
+quint64 littleEndianNumberOf(QByteArrayView value)
+{
+    quint64 n = 0;
+    for (qsizetype i = std::min<qsizetype>(value.size(), 8); i-- > 0;)
+        n = (n << 8) | quint8(value[i]);
+    return n;
+}
+
+} // namespace
+
 Discovery::Discovery(ComExchange *exchange, DeviceRegistry *registry, PortEnumerator *ports, SysLogSink *log,
                      QObject *parent)
     : QObject(parent)
@@ -108,18 +131,18 @@ bool Discovery::probe(const QString &portName)
     if (!port)
         return false;
     QPointer<LinkPort> guard(port);
-    const QString info = askInformation(port, portName);
-    if (info.isEmpty()) {
+    const std::optional<TagList> info = askInformation(port, portName);
+    if (!info) {
         if (guard)
             dropPort(port);
         return false;
     }
-    std::unique_ptr<Adapter> adapter = adapterFromAnswer(portName, info);
+    std::unique_ptr<Adapter> adapter = adapterFromAnswer(portName, *info);
     if (!adapter) {
         dropPort(port);
         return false;
     }
-    registerAdapter(std::move(adapter), port, info);
+    registerAdapter(std::move(adapter), port, *info);
     return true;
 }
 
@@ -137,11 +160,9 @@ SerialLinkPort *Discovery::openPort(const QString &portName)
     return port;
 }
 
-QString Discovery::askInformation(LinkPort *port, const QString &portName)
+std::optional<TagList> Discovery::askInformation(LinkPort *port, const QString &portName)
 {
-    Request r;
-    r.payload = proto::cmd::DeviceInfo;
-    r.timeoutMs = kProbeMs;
+    Request r = Request::forCommand(QString(proto::cmd::DeviceInfo), kProbeMs, 0);
     r.match = AnswerMatch::Information;
     r.port = port;
     const QPointer<LinkPort> guard(port);
@@ -153,9 +174,8 @@ QString Discovery::askInformation(LinkPort *port, const QString &portName)
         passOver(portName, why == RequestFailure::PortLost  ? QStringLiteral("порт закрылся во время опроса")
                            : why == RequestFailure::NotSent ? QStringLiteral("не удалось передать запрос")
                                                             : QStringLiteral("нет ответа"));
-        return {};
+        return std::nullopt;
     }
-    m_ex->trace(result.answer(), QString(), TraceDir::Rx);
     return result.answer();
 }
 
@@ -166,13 +186,10 @@ void Discovery::dropPort(LinkPort *port)
     delete port;
 }
 
-std::unique_ptr<Adapter> Discovery::adapterFromAnswer(const QString &portName, const QString &info)
+std::unique_ptr<Adapter> Discovery::adapterFromAnswer(const QString &portName, const TagList &info)
 {
-    QString modeText = tagValueText(proto::tag::ApMode, info, true);
-    if (modeText.isEmpty())
-        modeText = QStringLiteral("00");
-    const QString typeText = reverseHexBytes(tagValueText(proto::tag::TypeOrData, info, true));
-    const int type = typeText.size() == 4 && isHexText(typeText) ? int(numberFromHex(typeText)) : -1;
+    const std::optional<quint16> typeValue = info.u16le(proto::tag::TypeOrData);
+    const int type = typeValue ? int(*typeValue) : -1;
 
     auto adapter = std::make_unique<Adapter>();
     adapter->portName = portName;
@@ -186,31 +203,30 @@ std::unique_ptr<Adapter> Discovery::adapterFromAnswer(const QString &portName, c
                                     : QStringLiteral("устройство типа %1 не является адаптером").arg(type));
         return nullptr;
     }
-    adapter->mode = quint8(numberFromHex(modeText));
+    adapter->mode = quint8(numberOf(info.value(proto::tag::ApMode)) & 0xFF);
     adapter->type = quint16(type);
-    QString fw = tagValueText(proto::tag::Firmware, info, true);
-    if (fw.size() == 8) {
-        QString chars;
-        for (int i = 0; i < 8; i += 2)
-            chars += QChar(ushort(numberFromHex(fw.mid(i, 2)) & 0xFF));
-        fw = chars;
-    }
-    adapter->firmware = fw.trimmed();
-    adapter->serial = quint32(numberFromHex(tagValueText(proto::tag::Route, info, true)));
+    // Four characters; any other size is shown as its bytes.
+    const QByteArray fw = info.value(proto::tag::Firmware);
+    adapter->firmware = (fw.size() == 4 ? QString::fromLatin1(fw) : hexFromBytes(fw)).trimmed();
+    adapter->serial = quint32(numberOf(info.value(proto::tag::Route)));
     if (!adapter->isHub())
         adapter->devices.push_back({adapter->serial, adapter->type, adapter->mode, true, std::nullopt, 0, adapter->serial});
     return adapter;
 }
 
-void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const QString &info)
+void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const TagList &info)
 {
     const QString name = adapter->portName;
     m_passedOver.remove(name);
-    QString nameText = tagValueText(proto::tag::AdapterName, info, true);
-    if (nameText.size() == 32) {
-        nameText = cp1251TextFromHex(nameText);
+    // Sixteen windows-1251 bytes padded with zeros; any other size is shown as its bytes.
+    const QByteArray nameBytes = info.value(proto::tag::AdapterName);
+    QString nameText;
+    if (nameBytes.size() == 16) {
+        nameText = cp1251TextFromHex(hexFromBytes(nameBytes));
         if (!nameText.isEmpty())
             nameText = QStringLiteral(" - ") + nameText;
+    } else {
+        nameText = hexFromBytes(nameBytes);
     }
     adapter->port = port;
     m_ex->setAdapterSerial(port, adapter->serial);
@@ -277,22 +293,26 @@ void Discovery::readDeviceTable(const Adapter &hub)
     const quint32 hubSerial = hub.serial;
     // Nothing is reached through the hub while its table is read.
     m_registry->setDeviceTable(hubSerial, {});
-    const QString answer = m_ex->sendCommand(proto::cmd::DeviceTable, kTableMs, hubSerial);
+    const TagList answer = m_ex->sendCommand(proto::cmd::DeviceTable, kTableMs, hubSerial);
     // The hub may have gone while the exchange waited; without an answer its
     // table stays stale.
     if (!m_registry->adapter(hubSerial) || answer.isEmpty())
         return;
     m_registry->setTableStale(hubSerial, false);
-    const QStringList entries = tagValueTexts(proto::tag::DeviceEntry, answer, false);
+    const QList<QByteArray> entries = answer.values(proto::tag::DeviceEntry);
     const int n = std::min<int>(int(entries.size()), kMaxHubDevices);
     qCDebug(logDiscovery).noquote() << "hub" << serialText(hubSerial) << "lists" << n << "devices";
     std::vector<Device> devices;
     for (int i = 0; i < n; ++i) {
-        const QString &e = entries.at(i);
+        // Table byte, one byte, type (two bytes, least significant first),
+        // one byte, serial (four bytes, most significant first).
+        const QByteArrayView e(entries.at(i));
         Device d;
-        d.hubTableByte = quint8(numberFromHex(e.mid(0, 2)) & 0xFF);
-        d.type = quint16(numberFromHex(reverseHexBytes(e.mid(4, 4))) & 0xFFFF);
-        d.serial = quint32(numberFromHex(e.mid(10, 8)) & 0xFFFFFFFF);
+        d.hubTableByte = quint8(numberOf(e.sliced(0, std::min<qsizetype>(e.size(), 1))));
+        d.type = quint16(littleEndianNumberOf(e.size() > 2 ? e.sliced(2, std::min<qsizetype>(e.size() - 2, 2))
+                                                           : QByteArrayView()));
+        d.serial = quint32(numberOf(e.size() > 5 ? e.sliced(5, std::min<qsizetype>(e.size() - 5, 4))
+                                                 : QByteArrayView()));
         d.accessPointMode = 0;
         d.modeAnswered = !proto::reportsAccessPointMode(d.type);
         d.adapterSerial = hubSerial;
@@ -309,17 +329,14 @@ void Discovery::readDeviceTable(const Adapter &hub)
 
 void Discovery::askAccessPointMode(quint32 hubSerial, quint32 deviceSerial)
 {
-    Request r;
-    r.target = deviceSerial;
-    r.payload = proto::cmd::DeviceInfo;
-    r.timeoutMs = kModeQuestionMs;
+    Request r = Request::forCommand(QString(proto::cmd::DeviceInfo), kModeQuestionMs, deviceSerial);
     r.match = AnswerMatch::Information;
     const RequestResult result = m_ex->send(r);
     const Adapter *hub = m_registry->adapter(hubSerial);
     if (!hub || !hub->hasDevice(deviceSerial))
         return;
     m_registry->setModeAnswer(deviceSerial,
-                              quint8(numberFromHex(tagValueText(proto::tag::ApMode, result.answer(), true)) & 0xFF),
+                              quint8(numberOf(result.answer().value(proto::tag::ApMode)) & 0xFF),
                               result.ok());
 }
 

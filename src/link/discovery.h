@@ -96,12 +96,12 @@ signals:
 private:
     // The steps of a probe.
     SerialLinkPort *openPort(const QString &portName);
-    // Sends the information request and waits for the answer; "" when none
-    // came (the log says why).
-    QString askInformation(LinkPort *port, const QString &portName);
+    // Sends the information request and waits for the answer; nullopt when
+    // none came (the log says why).
+    std::optional<TagList> askInformation(LinkPort *port, const QString &portName);
     // The adapter the information answer describes, or null when it is none.
-    std::unique_ptr<Adapter> adapterFromAnswer(const QString &portName, const QString &info);
-    void registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const QString &info);
+    std::unique_ptr<Adapter> adapterFromAnswer(const QString &portName, const TagList &info);
+    void registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port, const TagList &info);
     // Drops a port that was passed over.
     void dropPort(LinkPort *port);
     // Asks a door controller behind a hub for its access-point mode.

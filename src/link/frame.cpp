@@ -27,10 +27,17 @@ QByteArray Frame::payload() const
 
 QByteArray Frame::toWire() const
 {
-    const QByteArray body = payload();
+    return wireFromPayload(payload());
+}
+
+QByteArray wireFromPayload(QByteArrayView payload)
+{
     QByteArray out;
-    out.reserve(body.size() + kOverhead);
-    out.append(char(kStart)).append(char((body.size() + kOverhead) & 0xFF)).append(body).append(char(kEnd));
+    out.reserve(payload.size() + Frame::kOverhead);
+    out.append(char(Frame::kStart))
+        .append(char((payload.size() + Frame::kOverhead) & 0xFF))
+        .append(payload)
+        .append(char(Frame::kEnd));
     return out;
 }
 

@@ -52,4 +52,8 @@ private:
     TagList m_tags;
 };
 
+// The frame on the wire around a payload, as Frame::toWire makes it, for a
+// payload that need not hold command code and sub-code.
+QByteArray wireFromPayload(QByteArrayView payload);
+
 } // namespace kesta

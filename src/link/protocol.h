@@ -4,6 +4,7 @@
 // Everything in the program that speaks to a device takes its numbers from
 // here; the simulator keeps a copy of its own on purpose.
 
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QtGlobal>
 
@@ -98,8 +99,12 @@ inline constexpr QLatin1StringView DeviceInfo{"FF01"};
 inline constexpr quint8 EventByte = 0x00;
 inline constexpr quint8 InfoByte = 0xFF;
 
+// Command codes whose answers come in several frames.
+inline constexpr quint8 ReadKeysByte = 0x05;
+inline constexpr quint8 DeviceTableByte = 0x0D;
+
 // Event code of a hub's device-table notice (tag 0x05).
-inline constexpr QLatin1StringView DeviceTableNotice{"0113"};
+inline constexpr QByteArrayView DeviceTableNotice{"\x01\x13", 2};
 
 // ---- Tags
 namespace tag {

@@ -9,20 +9,24 @@
 
 namespace kesta {
 
-Request Request::forCommand(const QString &payload, int timeoutMs, quint32 target)
+Request Request::forCommand(QByteArray payload, int timeoutMs, quint32 target)
 {
-    const QString cmd = payload.left(2).toUpper();
     Request r;
     r.target = target;
-    r.payload = payload;
+    r.payload = std::move(payload);
     r.timeoutMs = timeoutMs;
     // The device table comes in pieces; a key read sends key blocks before its answer.
-    if (cmd == proto::cmd::DeviceTable.left(2))
+    if (r.command() == proto::DeviceTableByte)
         r.match = AnswerMatch::Pieces;
-    else if (cmd == proto::cmd::ReadKeys.left(2))
+    else if (r.command() == proto::ReadKeysByte)
         r.match = AnswerMatch::KeyBlocks;
     r.piecesRefreshTimer = r.match != AnswerMatch::Single;
     return r;
+}
+
+Request Request::forCommand(QStringView payloadHex, int timeoutMs, quint32 target)
+{
+    return forCommand(TagList::fromHex(payloadHex).bytes(), timeoutMs, target);
 }
 
 RequestMatcher::RequestMatcher(QObject *parent)
@@ -31,11 +35,13 @@ RequestMatcher::RequestMatcher(QObject *parent)
     m_waitTimer.setSingleShot(true);
 }
 
-bool RequestMatcher::offerInformation(const LinkPort *port, const QString &chunk)
+bool RequestMatcher::offerInformation(const LinkPort *port, const QByteArray &chunk)
 {
     if (!m_informationPort || m_informationPort != port)
         return false;
-    m_information = chunk;
+    // Past start byte, length, command code and sub-code; whatever else came
+    // in the chunk is read on as part of the list.
+    m_information = TagList(chunk.mid(4));
     return true;
 }
 
@@ -65,27 +71,32 @@ void RequestMatcher::pumpUntilWoken(qint64 maxMs)
 }
 
 bool RequestMatcher::takeAnswers(const Request &request, const QString &expectedSender, bool hubItself,
-                                 const AnswerSink *every, QString &answer, QString &pieces, QElapsedTimer &clock,
-                                 qint64 &start)
+                                 const AnswerSink *every, TagList &answer, QByteArray &pieces,
+                                 QElapsedTimer &clock, qint64 &start)
 {
     const QString sn = serialText(request.target);
-    const QString cmd = request.payload.left(2).toUpper();
-    while (std::optional<QString> entry = m_answers.takeFirst()) {
-        QString sender = tagValueText(proto::tag::Route, entry->mid(4), false);
+    const quint8 cmd = request.command();
+    while (std::optional<QByteArray> entry = m_answers.takeFirst()) {
+        const QByteArray tags = entry->mid(2);
+        // The routing element's value as text, cut or padded to a serial's eight digits.
+        QString sender = hexFromBytes(TagList(tags).value(proto::tag::Route));
         while (sender.size() < 8)
             sender += QLatin1Char('0');
         emit answerTaken(*entry, sender);
-        if (entry->left(2).toUpper() != cmd)
+        if (quint8(entry->at(0)) != cmd)
             continue;
         // A hub's information answer carries its own serial.
         if (sender != expectedSender && !(every && hubItself && sender == sn))
             continue;
-        QString content = entry->mid(4);
+        TagList content(tags);
         if (request.match == AnswerMatch::KeyBlocks) {
-            if (content.startsWith(byteText(proto::tag::Route), Qt::CaseInsensitive))
-                content = content.mid(12);
-            const QChar second = content.size() > 1 ? content.at(1).toUpper() : QChar();
-            if (second == QLatin1Char('6') || second == QLatin1Char('8') || second == QLatin1Char('D')) {
+            QByteArray block = tags;
+            if (!block.isEmpty() && quint8(block.at(0)) == proto::tag::Route)
+                block = block.mid(6);
+            // Key blocks carry tags x6, x8 and xD.
+            const int kind = block.isEmpty() ? -1 : quint8(block.at(0)) & 0x0F;
+            content = TagList(block);
+            if (kind == 0x6 || kind == 0x8 || kind == 0xD) {
                 if (every)
                     (*every)(content);
                 else
@@ -99,13 +110,14 @@ bool RequestMatcher::takeAnswers(const Request &request, const QString &expected
                 if (every)
                     (*every)(content);
                 else
-                    pieces += content;
+                    pieces += content.bytes();
                 if (request.piecesRefreshTimer)
                     start = clock.elapsed();
                 continue;
             }
+            // No pieces: one filler byte, so that an empty table is an answer.
             if (!every)
-                content = pieces.isEmpty() ? QStringLiteral("00") : pieces;
+                content = TagList(pieces.isEmpty() ? QByteArray(1, '\0') : pieces);
         }
         answer = content;
         if (every) {
@@ -123,8 +135,8 @@ RequestResult RequestMatcher::await(const Request &request, LinkPort *port, bool
     const QPointer<LinkPort> target(port);
     const QString expectedSender = hubItself ? QStringLiteral("00000000") : serialText(request.target);
     const bool information = request.match == AnswerMatch::Information;
-    QString answer;
-    QString pieces;
+    TagList answer;
+    QByteArray pieces;
     QElapsedTimer clock;
     clock.start();
     qint64 start = 0;
@@ -133,17 +145,18 @@ RequestResult RequestMatcher::await(const Request &request, LinkPort *port, bool
     const std::optional<quint8> outerEvery = m_everyAnswerCommand;
     const QPointer<LinkPort> outerInformationPort = m_informationPort;
     if (every)
-        m_everyAnswerCommand = quint8(numberFromHex(request.payload.left(2)) & 0xFF);
+        m_everyAnswerCommand = request.command();
     if (information) {
         m_informationPort = port;
-        m_information.clear();
+        m_information.reset();
     }
     ++m_waitDepth;
     for (;;) {
         bool done = false;
         if (information) {
-            done = !m_information.isEmpty();
-            answer = m_information;
+            done = m_information.has_value();
+            if (done)
+                answer = *m_information;
         } else {
             done = takeAnswers(request, expectedSender, hubItself, every, answer, pieces, clock, start);
         }
@@ -163,11 +176,11 @@ RequestResult RequestMatcher::await(const Request &request, LinkPort *port, bool
     m_everyAnswerCommand = outerEvery;
     if (information) {
         m_informationPort = outerInformationPort;
-        m_information.clear();
+        m_information.reset();
     }
     if (failure && !information)
         qCDebug(logLink).noquote() << "no answer from" << serialText(request.target) << "to"
-                                   << request.payload.left(2).toUpper() << "within" << request.timeoutMs << "ms"
+                                   << byteText(request.command()) << "within" << request.timeoutMs << "ms"
                                    << (*failure == RequestFailure::PortLost ? "(port lost)" : "");
     if (--m_waitDepth == 0)
         emit idle();

@@ -5,6 +5,7 @@
 // or closed port), never by polling.
 
 #include "answerqueue.h"
+#include "taglist.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -36,7 +37,7 @@ enum class AnswerMatch {
 struct Request
 {
     quint32 target = 0;   // the device's serial (0: none, nothing is sent)
-    QString payload;      // command, sub-code and tag list (HexText)
+    QByteArray payload;   // command code, sub-code and tag list
     int timeoutMs = 0;
     AnswerMatch match = AnswerMatch::Single;
     // Each piece or key block starts the time-out anew.
@@ -47,7 +48,12 @@ struct Request
 
     // The request for a command as the protocol answers it: the device
     // table in pieces, a key read with key blocks, any other command once.
-    static Request forCommand(const QString &payload, int timeoutMs, quint32 target);
+    static Request forCommand(QByteArray payload, int timeoutMs, quint32 target);
+    // The same for a payload given as HexText (the commands as the protocol
+    // tables and the operator write them).
+    static Request forCommand(QStringView payloadHex, int timeoutMs, quint32 target);
+
+    quint8 command() const { return payload.isEmpty() ? 0 : quint8(payload.at(0)); }
 };
 
 enum class RequestFailure {
@@ -60,19 +66,19 @@ enum class RequestFailure {
 class RequestResult
 {
 public:
-    RequestResult(QString answer) : m_value(std::move(answer)) {}
+    RequestResult(TagList answer) : m_value(std::move(answer)) {}
     RequestResult(RequestFailure failure) : m_value(failure) {}
 
-    bool ok() const { return std::holds_alternative<QString>(m_value); }
-    // The answer; "" on failure.
-    QString answer() const { return ok() ? std::get<QString>(m_value) : QString(); }
+    bool ok() const { return std::holds_alternative<TagList>(m_value); }
+    // The answer; empty on failure.
+    TagList answer() const { return ok() ? std::get<TagList>(m_value) : TagList(); }
     std::optional<RequestFailure> failure() const
     {
         return ok() ? std::nullopt : std::optional<RequestFailure>(std::get<RequestFailure>(m_value));
     }
 
 private:
-    std::variant<QString, RequestFailure> m_value;
+    std::variant<TagList, RequestFailure> m_value;
 };
 
 class RequestMatcher : public QObject
@@ -80,15 +86,15 @@ class RequestMatcher : public QObject
     Q_OBJECT
 public:
     // Takes one answer's tag list (without command and sub-code).
-    using AnswerSink = std::function<void(const QString &tagList)>;
+    using AnswerSink = std::function<void(const TagList &tagList)>;
 
     explicit RequestMatcher(QObject *parent = nullptr);
 
-    // The receive path hands in every answer payload (HexText) ...
-    void offerAnswer(const QString &payload) { m_answers.append(payload); }
-    // ... and every information answer (the chunk it came in, HexText); true
-    // when a waiting request on that port took it.
-    bool offerInformation(const LinkPort *port, const QString &chunk);
+    // The receive path hands in every answer payload ...
+    void offerAnswer(const QByteArray &payload) { m_answers.append(payload); }
+    // ... and every information answer (the chunk it came in, from the start
+    // of its frame); true when a waiting request on that port took it.
+    bool offerInformation(const LinkPort *port, const QByteArray &chunk);
     // True while a raw command with this command byte waits: its answers,
     // information answers included, are all answers.
     bool wantsEveryAnswer(quint8 command) const { return m_everyAnswerCommand == command; }
@@ -114,8 +120,8 @@ public slots:
 
 signals:
     // An answer was taken from the queue, with its sender (for the trace).
-    void answerTaken(const QString &payload, const QString &sender);
-    void keyBlock(const QString &content);
+    void answerTaken(const QByteArray &payload, const QString &sender);
+    void keyBlock(const kesta::TagList &content);
     // The outermost wait has ended.
     void idle();
     void woken();
@@ -125,7 +131,7 @@ private:
     void pumpUntilWoken(qint64 maxMs);
     // Takes the queued answers; true when the request is answered.
     bool takeAnswers(const Request &request, const QString &expectedSender, bool hubItself, const AnswerSink *every,
-                     QString &answer, QString &pieces, QElapsedTimer &clock, qint64 &start);
+                     TagList &answer, QByteArray &pieces, QElapsedTimer &clock, qint64 &start);
 
     AnswerQueue m_answers;
     int m_waitDepth = 0;
@@ -133,9 +139,10 @@ private:
     bool m_pumping = false;
     // While a raw command waits: its command byte.
     std::optional<quint8> m_everyAnswerCommand;
-    // While an information request waits: its port and the answer.
+    // While an information request waits: its port and the answer (the
+    // tag list read from the answer's chunk).
     QPointer<LinkPort> m_informationPort;
-    QString m_information;
+    std::optional<TagList> m_information;
 };
 
 } // namespace kesta

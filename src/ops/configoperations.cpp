@@ -29,9 +29,10 @@ DeviceInfo ConfigOperations::device(quint32 serial) const
 TagList ConfigOperations::send(const QString &payload, quint32 serial, int timeout) const
 {
     qCDebug(logOps).noquote() << "config command" << payload << "to" << serialText(serial);
-    const QString answer = m_ex ? m_ex->sendCommand(payload, timeout, serial) : QString();
-    qCDebug(logOps).noquote() << "config answer from" << serialText(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
-    return TagList::fromHex(answer);
+    const TagList answer = m_ex ? m_ex->sendCommand(payload, timeout, serial) : TagList();
+    qCDebug(logOps).noquote() << "config answer from" << serialText(serial)
+                              << (answer.isEmpty() ? QStringLiteral("(none)") : answer.toHex());
+    return answer;
 }
 
 std::optional<OpError> ConfigOperations::checkTarget(quint32 serial, const DeviceInfo &device, AccessPoint ap) const
@@ -46,7 +47,7 @@ OpResult<ConfigOperations::Record> ConfigOperations::read(quint32 serial, Access
     const DeviceInfo d = device(serial);
     if (std::optional<OpError> refusal = checkTarget(serial, d, ap))
         return *refusal;
-    const TagList answer = send(readCommand(ap == AccessPoint::Second), serial, m_timeout);
+    const TagList answer = send(readCommand(ap), serial, m_timeout);
     const Outcome o = parseReadAnswer(answer, d.type);
     if (!o.ok())
         return failureOf(o);
@@ -62,7 +63,7 @@ OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &
         return *refusal;
     const RecordFormat &format = recordFormat(d.type);
     const QString value = record.trimmed().toUpper();
-    const TagList answer = send(writeCommand(ap == AccessPoint::Second, format.header(value.size()) + value), serial, m_timeout);
+    const TagList answer = send(writeCommand(ap, format.header(value.size()) + value), serial, m_timeout);
     return statusOf(parseResultAnswer(answer));
 }
 
@@ -70,7 +71,7 @@ OpResult<int> ConfigOperations::readMode(quint32 serial, AccessPoint ap) const
 {
     if (std::optional<OpError> refusal = checkTarget(serial, device(serial), ap))
         return *refusal;
-    const TagList answer = send(modeReadCommand(ap == AccessPoint::Second), serial, m_timeout);
+    const TagList answer = send(modeReadCommand(ap), serial, m_timeout);
     if (answer.isEmpty())
         return OpError::noAnswer();
     const int mode = parseModeAnswer(answer);
@@ -87,7 +88,7 @@ OpStatus ConfigOperations::setMode(quint32 serial, AccessPoint ap, int mode) con
 {
     if (std::optional<OpError> refusal = checkTarget(serial, device(serial), ap))
         return *refusal;
-    const OpStatus s = statusOf(parseResultAnswer(send(modeSetCommand(ap == AccessPoint::Second, mode), serial, m_timeout)));
+    const OpStatus s = statusOf(parseResultAnswer(send(modeSetCommand(ap, mode), serial, m_timeout)));
     if (s.ok() && ap == AccessPoint::Whole && m_devices)
         m_devices->setWorkingMode(serial, quint8(mode));
     return s;

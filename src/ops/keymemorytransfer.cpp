@@ -137,17 +137,15 @@ OpResult<keys::TAkeyList> KeyMemoryTransfer::read(quint32 serial, AccessPoint ap
             + accessPointSuffix(ap));
 
     keys::TAkeyList keys;
-    const QMetaObject::Connection blocks = connect(&m_ex, &ComExchange::keyBlockReceived, this, [&](const QString &content) {
-        keys::decodeKeyBlock(TagList::fromHex(content).bytes(), keys);
+    const QMetaObject::Connection blocks = connect(&m_ex, &ComExchange::keyBlockReceived, this, [&](const TagList &content) {
+        keys::decodeKeyBlock(content.bytes(), keys);
         emit progress(int(std::min<size_t>(keys.size(), std::numeric_limits<int>::max())), maximum);
     });
-    const QString answer = m_ex.sendCommand(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap),
-                                              kReadTimeoutMs, serial);
+    const TagList tags = m_ex.sendCommand(QString(proto::cmd::ReadKeys) + accessPointPrefix(ap), kReadTimeoutMs, serial);
     disconnect(blocks);
 
-    if (answer.isEmpty())
+    if (tags.isEmpty())
         return OpError::noAnswer();
-    const TagList tags = TagList::fromHex(answer);
     const std::optional<int> code = tags.result();
     if (!code)
         return withText(OpError::badAnswer(),
@@ -206,9 +204,9 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
         logLine(c.logBefore);
         if (c.kind == KeyCommandKind::Erase)
             m_progress.eraseSent = true;
-        const QString answer = m_ex.sendCommand(c.text, c.timeoutMs, serial);
+        const TagList answer = m_ex.sendCommand(c.text, c.timeoutMs, serial);
         ++res.commandsSent;
-        const std::optional<int> code = TagList::fromHex(answer).result();
+        const std::optional<int> code = answer.result();
         const OpError noCode = answer.isEmpty() ? OpError::noAnswer() : OpError::badAnswer();
         if (c.kind == KeyCommandKind::Erase) {
             if (answer.isEmpty())

@@ -34,7 +34,8 @@ OpResult<QString> RawOperations::commandPayload(const QString &hex, AccessPoint 
 OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int timeoutMs) const
 {
     qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialText(serial);
-    const QString answer = m_ex ? m_ex->sendCommand(hex, timeoutMs, serial) : QString();
+    // The answer as the operator reads it: HexText.
+    const QString answer = m_ex ? m_ex->sendCommand(hex, timeoutMs, serial).toHex() : QString();
     qCDebug(logOps).noquote() << "raw answer from" << serialText(serial) << (answer.isEmpty() ? QStringLiteral("(none)") : answer);
     if (answer.isEmpty())
         return OpError::noAnswer();
@@ -42,10 +43,11 @@ OpResult<QString> RawOperations::send(quint32 serial, const QString &hex, int ti
 }
 
 OpStatus RawOperations::sendEach(quint32 serial, const QString &hex, int timeoutMs,
-                                 const ComExchange::AnswerSink &each) const
+                                 const HexSink &each) const
 {
     qCDebug(logOps).noquote() << "raw command" << hex << "to" << serialText(serial) << "(every answer)";
-    if (!m_ex || !m_ex->sendEachAnswer(hex, timeoutMs, serial, each)) {
+    const ComExchange::AnswerSink toHex = [&each](const TagList &tags) { each(tags.toHex()); };
+    if (!m_ex || !m_ex->sendEachAnswer(hex, timeoutMs, serial, toHex)) {
         qCDebug(logOps).noquote() << "raw command to" << serialText(serial) << "not answered in full";
         return OpError::noAnswer();
     }

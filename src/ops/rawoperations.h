@@ -39,13 +39,16 @@ public:
     // incorrect string" outside them).
     static OpResult<QString> commandPayload(const QString &hex, AccessPoint ap = AccessPoint::Whole);
 
-    // Sends the command and gives back the answer's tag list; no answer in
-    // time is NoAnswer.
+    // Takes one answer's tag list as HexText.
+    using HexSink = std::function<void(const QString &tagsHex)>;
+
+    // Sends the command and gives back the answer's tag list as HexText; no
+    // answer in time is NoAnswer.
     OpResult<QString> send(quint32 serial, const QString &hex, int timeoutMs) const;
     // Sends the command and hands every answer to `each` as it comes (each
     // piece of a streamed answer, see ComExchange::sendEachAnswer); NoAnswer
     // when the answer, or the stream's next piece, did not come in time.
-    OpStatus sendEach(quint32 serial, const QString &hex, int timeoutMs, const ComExchange::AnswerSink &each) const;
+    OpStatus sendEach(quint32 serial, const QString &hex, int timeoutMs, const HexSink &each) const;
 
 private:
     ComExchange *m_ex;

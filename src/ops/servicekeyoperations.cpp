@@ -13,15 +13,15 @@ ServiceKeyOperations::ServiceKeyOperations(ComExchange *exchange)
 {
 }
 
-OpStatus ServiceKeyOperations::resultOf(const QString &answer)
+OpStatus ServiceKeyOperations::resultOf(const TagList &answer)
 {
-    return statusOf(configproto::parseResultAnswer(TagList::fromHex(answer)));
+    return statusOf(configproto::parseResultAnswer(answer));
 }
 
 ServiceKeyOperations::Reply ServiceKeyOperations::command(quint32 serial, const QString &payload, int timeout) const
 {
     Reply r;
-    r.answer = m_ex ? m_ex->sendCommand(payload, timeout, serial) : QString();
+    r.answer = m_ex ? m_ex->sendCommand(payload, timeout, serial) : TagList();
     r.status = resultOf(r.answer);
     return r;
 }
@@ -30,7 +30,7 @@ BulkWriteOutcome ServiceKeyOperations::writeList(quint32 serial, const QStringLi
                                                  SysLogSink *notes, const ServiceBulkWrite::Hooks &hooks) const
 {
     const auto send = [this, serial](const QString &payload, int timeout) {
-        return m_ex ? m_ex->sendCommand(payload, timeout, serial) : QString();
+        return m_ex ? m_ex->sendCommand(payload, timeout, serial) : TagList();
     };
     return ServiceBulkWrite::run(lines, form, send, notes, hooks);
 }

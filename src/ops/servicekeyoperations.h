@@ -24,11 +24,11 @@ namespace ops {
 class ServiceKeyOperations
 {
 public:
-    // What a command got back: the answer's tag list ("" for none) and what
-    // its result (tag 0x04 alone) means.
+    // What a command got back: the answer's tag list (empty for none) and
+    // what its result (tag 0x04 alone) means.
     struct Reply
     {
-        QString answer;
+        TagList answer;
         OpStatus status;
         bool ok() const { return status.ok(); }
     };
@@ -51,7 +51,7 @@ public:
 
     // The result of a write-type answer: none, not exactly four hex
     // characters in tag 0x04, a code other than 0, or success.
-    static OpStatus resultOf(const QString &answer);
+    static OpStatus resultOf(const TagList &answer);
 
 private:
     Reply command(quint32 serial, const QString &payload, int timeout) const;

@@ -4,7 +4,6 @@
 #include "connectiondialog.h"
 #include "debugconsole.h"
 #include "configpage.h"
-#include "converterpageview.h"
 #include "workingmodedialog.h"
 #include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
@@ -30,8 +29,7 @@ KestaApp::KestaApp(MainWindow::Options options)
     m_main->configPage->setModeDialog(m_workingMode.get());
     m_console->setAp2Chosen([page = m_main->configPage] { return page->ap2Chosen(); });
     // The converter page's "✎" buttons open the keyboard sequence editor.
-    if (auto *converter = qobject_cast<ConverterPageView *>(m_main->configPage->converterPage()))
-        converter->setSequenceEditor(m_sequenceEditor.get());
+    m_main->configPage->setSequenceEditor(m_sequenceEditor.get());
 }
 
 KestaApp::~KestaApp()

@@ -209,7 +209,7 @@ void TestConfigPage::converterAfterTwoPointController()
     QVERIFY(!fx.page->selectorShown());
     QVERIFY(!fx.page->ap2Chosen());
     QVERIFY(!fx.page->findChild<QWidget *>(QStringLiteral("Button23"))->isEnabled());
-    QCOMPARE(test::shownPage(fx.page), fx.page->converterPage());
+    QCOMPARE(test::shownPage(fx.page), test::named(fx.page, "TabSheet8"));
 }
 
 void TestConfigPage::widgetRules()

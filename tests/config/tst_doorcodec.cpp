@@ -623,12 +623,12 @@ void TestDoorCodec::modeAnswers()
 void TestDoorCodec::commands()
 {
     using namespace configproto;
-    QCOMPARE(readCommand(true), QStringLiteral("0101200102"));
-    QCOMPARE(readCommand(false), QStringLiteral("0101"));
-    QCOMPARE(writeCommand(true, QStringLiteral("0316") + kDefault), QStringLiteral("0201200102" "0316") + kDefault);
-    QCOMPARE(modeReadCommand(true), QStringLiteral("0E01200102"));
-    QCOMPARE(modeSetCommand(true, 2), QStringLiteral("0A01" "200102" "0701" "02"));
-    QCOMPARE(modeSetCommand(false, 3), QStringLiteral("0A01070103"));
+    QCOMPARE(readCommand(AccessPoint::Second), QStringLiteral("0101200102"));
+    QCOMPARE(readCommand(AccessPoint::Whole), QStringLiteral("0101"));
+    QCOMPARE(writeCommand(AccessPoint::Second, QStringLiteral("0316") + kDefault), QStringLiteral("0201200102" "0316") + kDefault);
+    QCOMPARE(modeReadCommand(AccessPoint::Second), QStringLiteral("0E01200102"));
+    QCOMPARE(modeSetCommand(AccessPoint::Second, 2), QStringLiteral("0A01" "200102" "0701" "02"));
+    QCOMPARE(modeSetCommand(AccessPoint::First, 3), QStringLiteral("0A01070103"));
     QCOMPARE(apSwitchCommand(2), QStringLiteral("0F01210102"));
     QCOMPARE(apSwitchCommand(1), QStringLiteral("0F01210101"));
     QCOMPARE(writeHeaderFor(260, 44), QStringLiteral("0316"));

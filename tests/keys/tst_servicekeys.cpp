@@ -233,7 +233,7 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(bool, ok);
-        QCOMPARE(servicecmd::writeSucceeded(answer), ok);
+        QCOMPARE(servicecmd::writeSucceeded(TagList::fromHex(answer)), ok);
     }
 
     void bulkWriteCountsAndLogs()
@@ -248,8 +248,8 @@ private slots:
         const auto send = [&](const QString &cmd, int timeout) {
             sent << cmd;
             if (timeout != 2000)
-                return QString();
-            return sent.size() == 2 ? QStringLiteral("FD040012AB3404020500") : QStringLiteral("FD040012AB3404020000");
+                return TagList();
+            return TagList::fromHex(sent.size() == 2 ? u"FD040012AB3404020500" : u"FD040012AB3404020000");
         };
         const BulkWriteOutcome o = ServiceBulkWrite::run(lines, BulkForm::Batch, send, &log);
         QCOMPARE(sent.size(), 3);
@@ -273,7 +273,7 @@ private slots:
         hooks.stopRequested = [&] { return ++asked > 3; };
         const auto send = [&](const QString &cmd, int) {
             sent << cmd;
-            return QStringLiteral("04020000");
+            return TagList::fromHex(u"04020000");
         };
         const BulkWriteOutcome o = ServiceBulkWrite::run(linesOf({1, 2, 3, 4, 5, 6}), BulkForm::TypeNumber, send,
                                                          nullptr, hooks);
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(link.log.lines.isEmpty());
         // Every key was stored: writing one again with the check is refused.
         const QString again = servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 1, 1000000000000ull, true);
-        QCOMPARE(tagValueText(0x04, link.ex.sendCommand(again, 2000, 0x0012AB34), false), QStringLiteral("0600"));
+        QCOMPARE(tagValueText(0x04, link.ex.sendCommand(again, 2000, 0x0012AB34).toHex(), false), QStringLiteral("0600"));
     }
 
     // The simulator's key memory through single writes and erases.
@@ -344,7 +344,7 @@ private slots:
             {0x0012AB34, servicecmd::singleWriteCommand(SingleForm::TypeAndNumber, 2, n, true), "0000"},
         };
         for (const Step &s : steps) {
-            const QString answer = link.ex.sendCommand(s.command, 2000, s.serial);
+            const QString answer = link.ex.sendCommand(s.command, 2000, s.serial).toHex();
             QVERIFY2(answer.startsWith(QStringLiteral("FD04") + serialText(s.serial)), qPrintable(s.command + " -> " + answer));
             QCOMPARE(tagValueText(0x04, answer, false), s.result);
         }

@@ -138,7 +138,7 @@ void TestExchange::routing()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     l.sim.clearReceived();
-    const QString answer = l.ex.sendCommand(command, 2000, target);
+    const QString answer = l.ex.sendCommand(command, 2000, target).toHex();
     QVERIFY2(!answer.isEmpty(), "no answer");
     QCOMPARE(l.sim.received(adapter), QStringList{written});
     if (target != kHub) // answers of devices carry their serial
@@ -153,9 +153,9 @@ void TestExchange::directAnswerNeedsOwnSerial()
     // Without routing element, and with another serial: both dropped.
     injectLater(l.sim, kDirect, frameOf("0E01070101"), 20);
     injectLater(l.sim, kDirect, frameOf("0E01FD0400000001070101"), 30);
-    QCOMPARE(l.ex.sendCommand("0E01", 300, kDirect), QString());
+    QCOMPARE(l.ex.sendCommand("0E01", 300, kDirect).toHex(), QString());
     injectLater(l.sim, kDirect, frameOf("0E01FD0400C0FFEE070102"), 20);
-    QCOMPARE(l.ex.sendCommand("0E01", 2000, kDirect), QString("FD0400C0FFEE070102"));
+    QCOMPARE(l.ex.sendCommand("0E01", 2000, kDirect).toHex(), QString("FD0400C0FFEE070102"));
 }
 
 void TestExchange::otherDeviceAnswerDropped()
@@ -168,7 +168,7 @@ void TestExchange::otherDeviceAnswerDropped()
     injectLater(l.sim, kHub, frameOf("0101FD040012AB34070103"), 40);
     QElapsedTimer t;
     t.start();
-    const QString answer = l.ex.sendCommand("0E01", 2000, kDoor2);
+    const QString answer = l.ex.sendCommand("0E01", 2000, kDoor2).toHex();
     QCOMPARE(tagValueText(0xFD, answer, false), serialText(kDoor2));
     QVERIFY(!tagValueText(0x07, answer, false).isEmpty());
     QVERIFY(t.elapsed() >= 140);
@@ -188,7 +188,7 @@ void TestExchange::accumulating()
     QFETCH(int, entries);
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
-    const QString answer = l.ex.sendCommand("0D01", 2000, hub);
+    const QString answer = l.ex.sendCommand("0D01", 2000, hub).toHex();
     if (entries == 0) {
         QCOMPARE(answer, QString("00"));
     } else {
@@ -204,10 +204,10 @@ void TestExchange::splitFrameReceivedWhole()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QVERIFY(l.sim.command(QStringLiteral("split 00A1B2C3 on")).startsWith("ok"));
-    const QString answer = l.ex.sendCommand("0101", 2000, kDoor1);
+    const QString answer = l.ex.sendCommand("0101", 2000, kDoor1).toHex();
     QCOMPARE(tagValueText(0x03, answer, false).size(), 44);
     // The device table comes in pieces, each split in two: still whole.
-    const QStringList e = tagValueTexts(0x0C, l.ex.sendCommand("0D01", 2000, kHub), false);
+    const QStringList e = tagValueTexts(0x0C, l.ex.sendCommand("0D01", 2000, kHub).toHex(), false);
     QCOMPARE(e.size(), 3);
 }
 
@@ -218,7 +218,7 @@ void TestExchange::garbageIgnored()
     QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 on")).startsWith("ok"));
     // A chunk that does not start a frame is dropped whole, even if a frame follows in it.
     injectLater(l.sim, kHub, "AA55" + frameOf("0E01FD040012AB34070101"), 20);
-    QCOMPARE(l.ex.sendCommand("0E01", 300, kDoor2), QString());
+    QCOMPARE(l.ex.sendCommand("0E01", 300, kDoor2).toHex(), QString());
     QVERIFY(l.sim.command(QStringLiteral("silence 00A1B2C3 off")).startsWith("ok"));
     QVERIFY(!l.ex.sendCommand("0E01", 2000, kDoor2).isEmpty());
 }
@@ -232,7 +232,7 @@ void TestExchange::unplugDuringWait()
     QTimer::singleShot(50, [&] { l.sim.command(QStringLiteral("unplug 00A1B2C3")); });
     QElapsedTimer t;
     t.start();
-    QCOMPARE(l.ex.sendCommand("0101", 5000, kDoor2), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 5000, kDoor2).toHex(), QString());
     QVERIFY2(t.elapsed() < 2000, "the wait did not end with the port");
     QTRY_VERIFY(l.log.contains(QStringLiteral("Устройство s/n:00A1B2C3 отключено от ") + port));
     QCOMPARE(l.devices.adapterCount(), 2);
@@ -249,16 +249,16 @@ void TestExchange::unknownDeviceSendsNothing()
     l.sim.clearReceived();
     QElapsedTimer t;
     t.start();
-    QCOMPARE(l.ex.sendCommand("0101", 2000, 0x01020304), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 2000, 0x01020304).toHex(), QString());
     QVERIFY(t.elapsed() < 500);
     QVERIFY(l.sim.received(kHub).isEmpty());
     // Serial 0 with nothing selected: nothing is sent either.
     l.reg.select(-1);
-    QCOMPARE(l.ex.sendCommand("0101", 2000, 0), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 2000, 0).toHex(), QString());
     QVERIFY(l.sim.received(kHub).isEmpty());
     // Nor with a device selected: the exchange goes only where its caller says.
     QVERIFY(l.reg.select(1));
-    QCOMPARE(l.ex.sendCommand("0101", 2000, 0), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 2000, 0).toHex(), QString());
     QVERIFY(l.sim.received(kHub).isEmpty());
 }
 
@@ -284,7 +284,7 @@ void TestExchange::refreshDeferredWhileWaiting()
     // The notice's refresh timer fires while the exchange waits; it must not
     // run its own exchange (which would clear the queue) until this one ends.
     QTimer::singleShot(20, [&] { l.sim.command(QStringLiteral("notice 00A1B2C3")); });
-    const QString answer = l.ex.sendCommand("0E01", 2000, kDoor2);
+    const QString answer = l.ex.sendCommand("0E01", 2000, kDoor2).toHex();
     QCOMPARE(tagValueText(0xFD, answer, false), serialText(kDoor2));
     QVERIFY(l.sim.command(QStringLiteral("delay 00A1B2C3 0")).startsWith("ok"));
     QTRY_VERIFY(!l.devices.adapter(kHub)->tableStale);
@@ -295,9 +295,9 @@ void TestExchange::eventsReachTheHook()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QStringList events;
-    QObject::connect(&l.ex, &ComExchange::eventReceived, [&](const QString &tags, const QDateTime &arrival) {
+    QObject::connect(&l.ex, &ComExchange::eventReceived, [&](const TagList &tags, const QDateTime &arrival) {
         QVERIFY(arrival.isValid());
-        events << tags;
+        events << tags.toHex();
     });
     QVERIFY(l.sim.command(QStringLiteral("event 0012AB34 0003 key=0000000000ABCDEF ap=2")).startsWith("ok"));
     QTRY_COMPARE(events.size(), 1);
@@ -323,7 +323,7 @@ void TestExchange::cutFrame()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     int count = 0;
-    QObject::connect(&l.ex, &ComExchange::eventReceived, [&](const QString &, const QDateTime &) { ++count; });
+    QObject::connect(&l.ex, &ComExchange::eventReceived, [&](const TagList &, const QDateTime &) { ++count; });
     const QString event = frameOf("000105020200FD040012AB34");
     l.sim.command(QStringLiteral("garbage 00A1B2C3 ") + event.left(10));
     if (quiet)
@@ -363,7 +363,7 @@ void TestExchange::rawCommandGetsEveryAnswer()
     Link l(QString::fromLatin1(kSite));
     QVERIFY(l.start());
     QStringList got;
-    auto collect = [&got](const QString &tags) { got << tags; };
+    const ComExchange::AnswerSink collect = [&got](const TagList &tags) { got << tags.toHex(); };
     // The information answer, which the receive path otherwise keeps for discovery.
     QVERIFY(l.ex.sendEachAnswer(QStringLiteral("FF01"), 2000, kDoor2, collect));
     QCOMPARE(got, QStringList{QStringLiteral("FD040012AB34210102FF020401FC04312E3030")});
@@ -372,7 +372,7 @@ void TestExchange::rawCommandGetsEveryAnswer()
     QVERIFY(l.ex.sendEachAnswer(QStringLiteral("0D01"), 2000, kHub, collect));
     QCOMPARE(got.size(), 3);
     QCOMPARE(got.last(), QString());
-    QCOMPARE(got.first() + got.at(1), l.ex.sendCommand(QStringLiteral("0D01"), 2000, kHub));
+    QCOMPARE(got.first() + got.at(1), l.ex.sendCommand(QStringLiteral("0D01"), 2000, kHub).toHex());
     // Nothing answers: false.
     QVERIFY(l.sim.command(QStringLiteral("silence 0012AB34 on")).startsWith("ok"));
     QVERIFY(!l.ex.sendEachAnswer(QStringLiteral("FF01"), 200, kDoor2, collect));

@@ -103,7 +103,7 @@ void TestLinkSession::closeLetsGoOfEveryPort()
             for (LinkPort *port : std::as_const(open))
                 QVERIFY(!port->isOpen());
         });
-        QCOMPARE(l.ex.sendCommand("0101", 500, kDoor), QString());
+        QCOMPARE(l.ex.sendCommand("0101", 500, kDoor).toHex(), QString());
         QCOMPARE(open.size(), 2);
     } else {
         l.session.close();
@@ -117,7 +117,7 @@ void TestLinkSession::closeLetsGoOfEveryPort()
         QCOMPARE(portLockFile(port), QString());
 
     // Once closed, nothing reaches a device and close() says so only once.
-    QCOMPARE(l.ex.sendCommand("0101", 500, kDirect), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 500, kDirect).toHex(), QString());
     l.session.close();
     QCOMPARE(closed.count(), 1);
 }
@@ -132,7 +132,7 @@ void TestLinkSession::shutDownKeepsRecordsAWaitUses()
     // shutDown() closes no port under a wait: the wait runs to its time-out.
     QElapsedTimer t;
     t.start();
-    QCOMPARE(l.ex.sendCommand("0101", 300, kDoor), QString());
+    QCOMPARE(l.ex.sendCommand("0101", 300, kDoor).toHex(), QString());
     QVERIFY(t.elapsed() >= 250);
     QCOMPARE(l.devices.adapterCount(), 2);
     QVERIFY(l.disc.closing());

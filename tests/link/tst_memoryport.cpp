@@ -70,7 +70,7 @@ void TestMemoryPort::answerMatched()
     // come first: neither is the answer.
     s.answerWith(frameOf(QStringLiteral("0101FD0400C0FFEE040000")) + frameOf(QStringLiteral("0E01FD0401020304070102"))
                  + frameOf(QStringLiteral("0E01FD0400C0FFEE070102")));
-    QCOMPARE(s.ex.sendCommand(QStringLiteral("0E01"), 2000, kDirect), QStringLiteral("FD0400C0FFEE070102"));
+    QCOMPARE(s.ex.sendCommand(QStringLiteral("0E01"), 2000, kDirect).toHex(), QStringLiteral("FD0400C0FFEE070102"));
     QCOMPARE(s.port->written(), QByteArrayList{frameOf(QStringLiteral("0E01"))});
 }
 
@@ -82,7 +82,7 @@ void TestMemoryPort::splitFrameCompleted()
         s.port->feed(answer.left(6));
         QTimer::singleShot(20, s.port, [&] { s.port->feed(answer.mid(6)); });
     });
-    QCOMPARE(s.ex.sendCommand(QStringLiteral("0E01"), 2000, kDirect), QStringLiteral("FD0400C0FFEE070102"));
+    QCOMPARE(s.ex.sendCommand(QStringLiteral("0E01"), 2000, kDirect).toHex(), QStringLiteral("FD0400C0FFEE070102"));
 }
 
 void TestMemoryPort::errorEndsTheWaitAtOnce()

@@ -55,10 +55,10 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, failure);
         QFETCH(int, code);
-        const OpStatus s = ServiceKeyOperations::resultOf(answer);
+        const OpStatus s = ServiceKeyOperations::resultOf(TagList::fromHex(answer));
         QCOMPARE(s.ok(), failure < 0);
         // The bulk write judges its answers by the same rule.
-        QCOMPARE(servicecmd::writeSucceeded(answer), s.ok());
+        QCOMPARE(servicecmd::writeSucceeded(TagList::fromHex(answer)), s.ok());
         if (failure >= 0) {
             QCOMPARE(int(s.error().failure), failure);
             QCOMPARE(s.error().code, code);
@@ -75,7 +75,7 @@ private slots:
 
         ServiceKeyOperations::Reply r = ops.writeKey(kRadio, SingleForm::TypeNumber, 2, 77, true);
         QVERIFY(r.ok());
-        QCOMPARE(r.answer, QStringLiteral("FD0400C0FFEE04020000"));
+        QCOMPARE(r.answer.toHex(), QStringLiteral("FD0400C0FFEE04020000"));
         QCOMPARE(s.payloads(kRadio), QStringList{"0601060902" + littleEndianText(77, 16) + "090101"});
         QVERIFY(s.sim.received(kHub).isEmpty());
         QCOMPARE(storedKeys(s, kRadio), 1);

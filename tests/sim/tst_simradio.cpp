@@ -58,11 +58,11 @@ void TestSimRadio::writes()
     QFETCH(QString, stored);
     test::SimLink l(kSite);
     QVERIFY(l.start());
-    const QString answer = l.ex.sendCommand(QStringLiteral("0201") + element, 2000, 0x0012AB38);
+    const QString answer = l.ex.sendCommand(QStringLiteral("0201") + element, 2000, 0x0012AB38).toHex();
     QCOMPARE(tagValueText(0x04, answer, false), result);
     QCOMPARE(recordOf(l.sim, QStringLiteral("0012AB38")), stored);
     // A read gives the 40 bytes back with the object code.
-    const QString read = l.ex.sendCommand(QStringLiteral("0101"), 2000, 0x0012AB38);
+    const QString read = l.ex.sendCommand(QStringLiteral("0101"), 2000, 0x0012AB38).toHex();
     QCOMPARE(tagValueText(0x23, read, false), stored);
     QCOMPARE(tagValueText(0x25, read, false), QStringLiteral("0001"));
 }

@@ -127,9 +127,8 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_firstDoorPage = new DoorPageView(false, m_tabs);
     m_secondDoorPage = new DoorPageView(true, m_tabs);
     // Converter page (TabSheet8) and its record codec.
-    auto *converter = new ConverterPageView(m_ctx, m_tabs);
-    m_converterPage = converter;
-    setConverterCodec(converterCodec(*converter));
+    m_converterPage = new ConverterPageView(m_ctx, m_tabs);
+    setConverterCodec(converterCodec(*m_converterPage));
     // Radio receiver / barrier controller page (TabSheet9) and its record codec.
     auto *radio = new RadioPageView(m_tabs);
     m_radioPage = radio;
@@ -208,6 +207,11 @@ bool ConfigPage::selectorShown() const
 bool ConfigPage::ap2Chosen() const
 {
     return selectorShown() && m_secondApButton->isChecked();
+}
+
+void ConfigPage::setSequenceEditor(SequenceEditorDialog *editor)
+{
+    m_converterPage->setSequenceEditor(editor);
 }
 
 AccessPoint ConfigPage::chosenAccessPoint() const

@@ -25,7 +25,9 @@ class QToolButton;
 namespace kesta {
 
 class DeviceTreeBox;
+class ConverterPageView;
 class DoorPageView;
+class SequenceEditorDialog;
 class WorkingModeDialog;
 
 class ConfigPage : public QWidget
@@ -95,8 +97,8 @@ public:
     // The access point the operations are for: none while the selector is hidden.
     AccessPoint chosenAccessPoint() const;
 
-    // The converter page, for the shell to hand it the sequence editor.
-    QWidget *converterPage() const { return m_converterPage; }
+    // The editor the converter page's sequence buttons open.
+    void setSequenceEditor(SequenceEditorDialog *editor);
 
 private:
     // Device, type and access-point mode the pages were last prepared for.
@@ -159,7 +161,7 @@ private:
     QTabWidget *m_tabs;
     DoorPageView *m_firstDoorPage;
     DoorPageView *m_secondDoorPage;
-    QWidget *m_converterPage;
+    ConverterPageView *m_converterPage;
     QWidget *m_radioPage;
     QPushButton *m_readButton;
     QPushButton *m_writeButton;

@@ -113,10 +113,7 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     });
 
     if (m_exchange)
-        connect(m_exchange, &ComExchange::eventReceived, m_feed,
-                [feed = m_feed](const QString &tagList, const QDateTime &arrival) {
-                    feed->onEvent(TagList::fromHex(tagList), arrival);
-                });
+        connect(m_exchange, &ComExchange::eventReceived, m_feed, &EventFeed::onEvent);
 }
 
 EventsPage::~EventsPage()

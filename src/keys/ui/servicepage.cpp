@@ -321,7 +321,7 @@ void ServicePage::writeSingleKey()
     if (reply->ok())
         logDone();
     else if (m_ctx.prompt)
-        m_ctx.prompt->information(QStringLiteral("ERROR: ") + reply->answer);
+        m_ctx.prompt->information(QStringLiteral("ERROR: ") + reply->answer.toHex());
 }
 
 void ServicePage::eraseSingleKey()
