@@ -4,6 +4,8 @@
 #include "deviceregistry.h"
 #include "hexcodec.h"
 #include "keyfile.h"
+#include "keymerge.h"
+#include "keyoperations.h"
 #include "protocol.h"
 #include "rawoperations.h"
 #include "sitefile.h"
@@ -74,6 +76,13 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
     SiteFolderWriter folder(dir);
     if (const std::optional<QString> why = folder.open())
         return SiteFile::folderError(QStringLiteral("Копия не сохранена: ") + *why);
+    // The files are written while the next device is read; the wait for the
+    // last of them keeps the event loop running, as a device wait does.
+    if (link().exchange) {
+        RequestMatcher *matcher = &link().exchange->matcher();
+        folder.setWait([matcher](const std::function<bool()> &done) { matcher->runUntil(done, -1); },
+                       [matcher] { QMetaObject::invokeMethod(matcher, &RequestMatcher::wake, Qt::QueuedConnection); });
+    }
 
     begin();
     SiteSnapshot snapshot;
@@ -158,15 +167,22 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
         for (AccessPoint ap : memories) {
             if (!entry.read())
                 break;
-            const OpResult<std::vector<keys::KeyEntry>> rows = readKeyMemory(serial, ap, entry.name);
-            if (!rows) {
-                failed(SiteOutcome::Failed, stepFailure(QStringLiteral("чтение ключей"), ap, rows.error()));
+            OpResult<keys::TAkeyList> read =
+                keyOperations().read(serial, ap, entry.name.isEmpty() ? serialText(serial) : entry.name);
+            if (!read) {
+                failed(SiteOutcome::Failed, stepFailure(QStringLiteral("чтение ключей"), ap, read.error()));
                 break;
             }
-            keys::KeyStore store;
-            store.assign(rows.value());
-            const SiteKeyFile file{ap, keyFileName(serial, ap), int(store.size())};
-            if ((writeFailure = folder.write(file.file, keys::keyFileBytes(store))))
+            // Every key read is a line of the file (a read replaces the table).
+            const SiteKeyFile file{ap, keyFileName(serial, ap), int(read.value().size())};
+            // Sorted and written as the keys page would save them, on the
+            // writer's thread.
+            writeFailure = folder.write(file.file, [keys = read.value()] {
+                keys::KeyStore store;
+                store.assign(keys::mergeReadKeys(keys, {}, keys::KeyReadMode::Clearing).rows);
+                return keys::keyFileBytes(store);
+            });
+            if (writeFailure)
                 break;
             entry.keyFiles.append(file);
             result.keys += file.keys;
