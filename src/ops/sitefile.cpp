@@ -214,6 +214,9 @@ SiteHubEntry Reader::hub(const QJsonValue &v, const QString &where)
     const QJsonArray devices = array(o, where, QStringLiteral("devices"));
     for (qsizetype i = 0; i < devices.size() && !failed(); ++i)
         h.devices.append(serial(devices.at(i), where + QStringLiteral(".devices[%1]").arg(i)));
+    h.error = text(o, where, QStringLiteral("error"), false);
+    if (o.contains(QStringLiteral("error")) && h.error.isEmpty())
+        fail(where + QStringLiteral(".error"), QStringLiteral("пустая причина"));
     return h;
 }
 
@@ -237,12 +240,16 @@ QByteArray SiteFile::toJson(const SiteSnapshot &s)
         QJsonArray devices;
         for (quint32 d : h.devices)
             devices.append(serialText(d));
-        hubs.append(QJsonObject{{QStringLiteral("serial"), serialText(h.serial)},
-                                {QStringLiteral("port"), h.port},
-                                {QStringLiteral("firmware"), h.firmware},
-                                {QStringLiteral("devices"), devices}});
+        QJsonObject hub{{QStringLiteral("serial"), serialText(h.serial)},
+                        {QStringLiteral("port"), h.port},
+                        {QStringLiteral("firmware"), h.firmware},
+                        {QStringLiteral("devices"), devices}};
+        if (!h.error.isEmpty())
+            hub.insert(QStringLiteral("error"), h.error);
+        hubs.append(hub);
     }
     o.insert(QStringLiteral("hubs"), hubs);
+    o.insert(QStringLiteral("silentPorts"), QJsonArray::fromStringList(s.silentPorts));
     QJsonArray devices;
     for (const SiteDeviceEntry &d : s.devices)
         devices.append(deviceJson(d));
@@ -281,6 +288,14 @@ OpResult<SiteSnapshot> SiteFile::fromJson(const QByteArray &bytes)
     const QJsonArray hubs = r.array(o, top, QStringLiteral("hubs"));
     for (qsizetype i = 0; i < hubs.size() && !r.failed(); ++i)
         s.hubs.append(r.hub(hubs.at(i), QStringLiteral("hubs[%1]").arg(i)));
+    if (o.contains(QStringLiteral("silentPorts"))) {
+        const QJsonArray silent = r.array(o, top, QStringLiteral("silentPorts"));
+        for (qsizetype i = 0; i < silent.size() && !r.failed(); ++i) {
+            if (!silent.at(i).isString())
+                r.fail(QStringLiteral("silentPorts[%1]").arg(i), QStringLiteral("ожидается строка"));
+            s.silentPorts.append(silent.at(i).toString());
+        }
+    }
     const QJsonArray devices = r.array(o, top, QStringLiteral("devices"));
     for (qsizetype i = 0; i < devices.size() && !r.failed(); ++i) {
         const QString where = QStringLiteral("devices[%1]").arg(i);

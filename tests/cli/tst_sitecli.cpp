@@ -349,6 +349,9 @@ void TestSiteCli::refusals_data()
     QTest::newRow("silent during backup")
         << "silent-read" << QStringLiteral("backup") << QStringList() << 1
         << "[3/6] 0012AB37: ошибка: чтение ключей: Команда не выполнена" << "*" << "";
+    QTest::newRow("hub silent during backup")
+        << "silent-hub" << QStringLiteral("backup") << QStringList() << 1
+        << ": адаптер не ответил, его устройств нет в копии" << "*" << "";
     QTest::newRow("existing backup folder")
         << "exists" << QStringLiteral("backup") << QStringList() << 2 << "уже существует" << "*" << "";
 }
@@ -390,6 +393,8 @@ void TestSiteCli::refusals()
         QCOMPARE(sim(QStringLiteral("keyfault 0012AB37 silence batch 1")), QStringLiteral("ok"));
     } else if (damage == QLatin1String("silent-read")) {
         QCOMPARE(sim(QStringLiteral("keyfault 0012AB37 silence read 1")), QStringLiteral("ok"));
+    } else if (damage == QLatin1String("silent-hub")) {
+        QCOMPARE(sim(QStringLiteral("silence ") + kHub + QStringLiteral(" on")), QStringLiteral("ok"));
     } else if (damage == QLatin1String("exists")) {
         QVERIFY(QDir().mkpath(dir));
         QFile marker(dir + QStringLiteral("/mine.txt"));
@@ -401,6 +406,7 @@ void TestSiteCli::refusals()
 
     const RunResult r = cli(QStringList{QStringLiteral("site"), command, dir} + extra);
     sim(QStringLiteral("keyfault 0012AB37 off"));
+    sim(QStringLiteral("silence ") + kHub + QStringLiteral(" off"));
     QVERIFY2(r.code == code, qPrintable(QString::number(r.code) + u'\n' + r.out + r.err));
     QVERIFY2(r.out.contains(message) || r.err.contains(message), qPrintable(r.out + r.err));
 
@@ -430,6 +436,14 @@ void TestSiteCli::refusals()
         QCOMPARE(again.code, 1);
         QVERIFY2(again.out.contains(QStringLiteral("отказ: устройство не было считано при создании копии")), qPrintable(again.out));
         QCOMPARE(changesTo(QStringLiteral("0012AB37")), QStringList());
+    }
+    if (damage == QLatin1String("silent-hub")) {
+        // What did answer is in it; the port that did not is named.
+        const QJsonObject site = readJson(dir + QStringLiteral("/site.json"));
+        QCOMPARE(site.value(QStringLiteral("complete")).toBool(), false);
+        QCOMPARE(site.value(QStringLiteral("silentPorts")).toArray().size(), 1);
+        QCOMPARE(site.value(QStringLiteral("devices")).toArray().size(), 1);
+        QVERIFY(r.out.contains(QStringLiteral("00C0FFEE")));
     }
     if (damage == QLatin1String("exists"))
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
