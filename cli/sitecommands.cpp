@@ -163,8 +163,10 @@ bool connectSite(CliCore &core)
 
 int runBackup(CliCore &core, const Args &a)
 {
-    if (const std::optional<ops::OpError> refusal = ops::SiteBackup::checkTarget(a.dir))
+    if (const std::optional<ops::OpError> refusal = ops::SiteBackup::checkTarget(a.dir)) {
+        core.suppressUsage();
         return core.fail(refusal->message, ExitUsage);
+    }
     if (!connectSite(core))
         return ExitNoAnswer;
     ops::SiteBackup backup(siteLink(core));
@@ -198,6 +200,7 @@ std::optional<ops::SiteSnapshot> readBackup(CliCore &core, const Args &a, int *r
 {
     ops::OpResult<ops::SiteSnapshot> r = ops::SiteFile::read(a.dir);
     if (!r) {
+        core.suppressUsage();
         *rc = core.fail(r.error().message, ExitUsage);
         return std::nullopt;
     }
