@@ -113,6 +113,7 @@ private slots:
     void refusals_data();
     void refusals();
     void replacement();
+    void withoutKeys();
 
 private:
     RunResult cli(const QStringList &args);
@@ -487,6 +488,44 @@ void TestSiteCli::replacement()
     QCOMPARE(r.code, 1);
     QVERIFY(r.out.contains(QStringLiteral("отказ: тип устройства на объекте 260, в копии 263")));
     QCOMPARE(changesTo(QStringLiteral("0012AB44")), QStringList());
+}
+
+void TestSiteCli::withoutKeys()
+{
+    // --only and --no-keys: one device, records and modes only.
+    const QString dir = m_dir.filePath(QStringLiteral("nokeys"));
+    RunResult r = cli({QStringLiteral("site"), QStringLiteral("backup"), dir, QStringLiteral("--only"),
+                       QStringLiteral("0012AB37"), QStringLiteral("--no-keys")});
+    QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("^0012AB37 +257 +1 +— +готово$"),
+                                               QRegularExpression::MultilineOption)),
+             qPrintable(r.out));
+    const QJsonObject site = readJson(dir + QStringLiteral("/site.json"));
+    QCOMPARE(site.value(QStringLiteral("keys")).toBool(), false);
+    QCOMPARE(site.value(QStringLiteral("devices")).toArray().size(), 1);
+    QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/keys")));
+
+    // Keys are neither compared nor written from it: an emptied memory stays empty.
+    QCOMPARE(sim(QStringLiteral("keys 0012AB37 erase")), QStringLiteral("ok"));
+    r = cli({QStringLiteral("site"), QStringLiteral("diff"), dir});
+    QCOMPARE(r.code, 1); // the devices it does not hold are new to it
+    QCOMPARE(r.out.count(QStringLiteral(": нет в копии\n")), kDevices.size() - 1);
+    QVERIFY(r.out.contains(QStringLiteral("0012AB37: совпадает\n")));
+    QCOMPARE(cli({QStringLiteral("site"), QStringLiteral("diff"), dir, QStringLiteral("--only"), QStringLiteral("0012AB37")}).code, 0);
+    QCOMPARE(sim(QStringLiteral("clear")), QStringLiteral("ok"));
+    r = cli({QStringLiteral("site"), QStringLiteral("restore"), dir});
+    QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+    QVERIFY(memory(QStringLiteral("0012AB37")).isEmpty());
+    for (const QString &c : changesTo(QStringLiteral("0012AB37")))
+        QVERIFY2(c.startsWith(QLatin1String("0201")) || c.startsWith(QLatin1String("0A01")), qPrintable(c));
+    // The full backup compares the keys again, and brings them back.
+    r = cli({QStringLiteral("site"), QStringLiteral("diff"), m_backup, QStringLiteral("--only"), QStringLiteral("0012AB37")});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.contains(QStringLiteral("  ключи: удалено 50 (")));
+    QCOMPARE(cli({QStringLiteral("site"), QStringLiteral("restore"), m_backup, QStringLiteral("--only"),
+                  QStringLiteral("0012AB37")}).code,
+             0);
+    verifyRestored(m_backup, QStringLiteral("0012AB37"));
 }
 
 QTEST_GUILESS_MAIN(TestSiteCli)
