@@ -163,8 +163,10 @@ bool connectSite(CliCore &core)
 
 int runBackup(CliCore &core, const Args &a)
 {
-    if (const std::optional<ops::OpError> refusal = ops::SiteBackup::checkTarget(a.dir))
+    if (const std::optional<ops::OpError> refusal = ops::SiteBackup::checkTarget(a.dir)) {
+        core.suppressUsage();
         return core.fail(refusal->message, ExitUsage);
+    }
     if (!connectSite(core))
         return ExitNoAnswer;
     ops::SiteBackup backup(siteLink(core));
@@ -173,6 +175,7 @@ int runBackup(CliCore &core, const Args &a)
     options.only = a.only;
     options.keys = !a.noKeys;
     options.program = QStringLiteral("kestacan-cli ") + QString::fromLatin1(kVersion);
+    options.adapterPorts = core.discovery().enumerator()->adapterPorts();
     const ops::OpResult<ops::SiteSnapshot> r = backup.run(a.dir, options);
     if (!r)
         return progress.exitCode(core.fail(r.error().message, ExitDeviceError));
@@ -182,6 +185,11 @@ int runBackup(CliCore &core, const Args &a)
         rows.append({serialText(d.serial), typeText(d.type), d.name, QString::number(d.records),
                      d.keys < 0 ? QStringLiteral("—") : QString::number(d.keys), resultText(d)});
     printTable(core, rows);
+    for (const ops::SiteHubEntry &h : r->hubs)
+        if (!h.error.isEmpty())
+            core.warn(QStringLiteral("Концентратор s/n:") + serialText(h.serial) + QStringLiteral(": ") + h.error);
+    for (const QString &port : r->silentPorts)
+        core.warn(QStringLiteral("Порт %1: адаптер не ответил, его устройств нет в копии").arg(port));
     if (r->incomplete)
         core.warn(QStringLiteral("Копия неполная: не все устройства считаны"));
     return progress.exitCode(r->incomplete || backup.anyFailed() ? ExitDeviceError : ExitOk);
@@ -192,6 +200,7 @@ std::optional<ops::SiteSnapshot> readBackup(CliCore &core, const Args &a, int *r
 {
     ops::OpResult<ops::SiteSnapshot> r = ops::SiteFile::read(a.dir);
     if (!r) {
+        core.suppressUsage();
         *rc = core.fail(r.error().message, ExitUsage);
         return std::nullopt;
     }

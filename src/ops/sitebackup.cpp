@@ -198,10 +198,20 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
             const Adapter &a = link().devices->adapterAt(i);
             if (!a.isHub())
                 continue;
-            SiteHubEntry hub{a.serial, a.portName, a.firmware, {}};
+            SiteHubEntry hub{a.serial, a.portName, a.firmware, {}, {}};
             for (const Device &d : a.devices)
                 hub.devices.append(d.serial);
+            if (a.tableStale) {
+                hub.error = QStringLiteral("нет ответа на запрос списка устройств");
+                snapshot.incomplete = true;
+            }
             snapshot.hubs.append(hub);
+        }
+
+    for (const QString &port : options.adapterPorts)
+        if (!link().devices || !link().devices->adapterOnPort(port)) {
+            snapshot.silentPorts.append(port);
+            snapshot.incomplete = true;
         }
 
     if (!writeFailure)

@@ -29,6 +29,10 @@ public:
         QList<quint32> only;
         bool keys = true;  // false: records and modes only (--no-keys)
         QString program;   // the program and version written into site.json
+        // The adapter ports of the site (the port enumerator's): one on which
+        // no adapter registered is listed in the backup, which is then
+        // incomplete. Empty: not looked at.
+        QStringList adapterPorts;
     };
 
     explicit SiteBackup(const SiteLink &link, QObject *parent = nullptr);

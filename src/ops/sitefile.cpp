@@ -113,6 +113,29 @@ public:
         return quint32(numberFromHex(s));
     }
 
+    quint32 serialField(const QJsonObject &o, const QString &where, const QString &key)
+    {
+        const std::optional<QJsonValue> v = field(o, where, key);
+        return v ? serial(*v, where + QLatin1Char('.') + key) : 0;
+    }
+
+    // The optional "error" member: why something was not read; never empty.
+    QString reason(const QJsonObject &o, const QString &where)
+    {
+        const QString text = this->text(o, where, QStringLiteral("error"), false);
+        if (o.contains(QStringLiteral("error")) && text.isEmpty())
+            fail(where + QStringLiteral(".error"), QStringLiteral("пустая причина"));
+        return text;
+    }
+
+    // The object a value must be; empty (and the reason kept) when it is not.
+    QJsonObject asObject(const QJsonValue &v, const QString &where)
+    {
+        if (!v.isObject())
+            fail(where, QStringLiteral("ожидается объект"));
+        return v.toObject();
+    }
+
     QJsonObject object(const QJsonObject &o, const QString &where, const QString &key)
     {
         const std::optional<QJsonValue> v = field(o, where, key);
@@ -153,23 +176,17 @@ private:
 SiteDeviceEntry Reader::device(const QJsonValue &v, const QString &where)
 {
     SiteDeviceEntry d;
-    if (!v.isObject()) {
-        fail(where, QStringLiteral("ожидается объект"));
+    const QJsonObject o = asObject(v, where);
+    if (failed())
         return d;
-    }
-    const QJsonObject o = v.toObject();
-    if (const std::optional<QJsonValue> s = field(o, where, QStringLiteral("serial")))
-        d.serial = serial(*s, where + QStringLiteral(".serial"));
+    d.serial = serialField(o, where, QStringLiteral("serial"));
     d.type = quint16(number(o, where, QStringLiteral("type"), 0, 0xFFFF));
     d.firmware = text(o, where, QStringLiteral("firmware"));
     d.accessPointMode = quint8(number(o, where, QStringLiteral("accessPointMode"), 0, 2));
-    if (const std::optional<QJsonValue> s = field(o, where, QStringLiteral("adapter")))
-        d.adapter = serial(*s, where + QStringLiteral(".adapter"));
+    d.adapter = serialField(o, where, QStringLiteral("adapter"));
     d.port = text(o, where, QStringLiteral("port"), false);
     d.name = text(o, where, QStringLiteral("name"));
-    d.error = text(o, where, QStringLiteral("error"), false);
-    if (o.contains(QStringLiteral("error")) && d.error.isEmpty())
-        fail(where + QStringLiteral(".error"), QStringLiteral("пустая причина"));
+    d.error = reason(o, where);
     byAccessPoint(object(o, where, QStringLiteral("records")), where + QStringLiteral(".records"),
                   [&](AccessPoint ap, const QJsonValue &r, const QString &at) {
                       const QString hex = r.toString();
@@ -183,12 +200,13 @@ SiteDeviceEntry Reader::device(const QJsonValue &v, const QString &where)
                   });
     byAccessPoint(object(o, where, QStringLiteral("keyFiles")), where + QStringLiteral(".keyFiles"),
                   [&](AccessPoint ap, const QJsonValue &k, const QString &at) {
-                      if (!k.isObject())
-                          return fail(at, QStringLiteral("ожидается объект"));
+                      const QJsonObject file = asObject(k, at);
+                      if (failed())
+                          return;
                       SiteKeyFile f;
                       f.ap = ap;
-                      f.file = text(k.toObject(), at, QStringLiteral("file"));
-                      f.keys = int(number(k.toObject(), at, QStringLiteral("keys"), 0, 1000000));
+                      f.file = text(file, at, QStringLiteral("file"));
+                      f.keys = int(number(file, at, QStringLiteral("keys"), 0, 1000000));
                       // Only the folder's own key file of this memory: a
                       // backup never points anywhere else.
                       if (!failed() && f.file != keyFileName(d.serial, ap))
@@ -202,18 +220,16 @@ SiteDeviceEntry Reader::device(const QJsonValue &v, const QString &where)
 SiteHubEntry Reader::hub(const QJsonValue &v, const QString &where)
 {
     SiteHubEntry h;
-    if (!v.isObject()) {
-        fail(where, QStringLiteral("ожидается объект"));
+    const QJsonObject o = asObject(v, where);
+    if (failed())
         return h;
-    }
-    const QJsonObject o = v.toObject();
-    if (const std::optional<QJsonValue> s = field(o, where, QStringLiteral("serial")))
-        h.serial = serial(*s, where + QStringLiteral(".serial"));
+    h.serial = serialField(o, where, QStringLiteral("serial"));
     h.port = text(o, where, QStringLiteral("port"));
     h.firmware = text(o, where, QStringLiteral("firmware"));
     const QJsonArray devices = array(o, where, QStringLiteral("devices"));
     for (qsizetype i = 0; i < devices.size() && !failed(); ++i)
         h.devices.append(serial(devices.at(i), where + QStringLiteral(".devices[%1]").arg(i)));
+    h.error = reason(o, where);
     return h;
 }
 
@@ -237,12 +253,16 @@ QByteArray SiteFile::toJson(const SiteSnapshot &s)
         QJsonArray devices;
         for (quint32 d : h.devices)
             devices.append(serialText(d));
-        hubs.append(QJsonObject{{QStringLiteral("serial"), serialText(h.serial)},
-                                {QStringLiteral("port"), h.port},
-                                {QStringLiteral("firmware"), h.firmware},
-                                {QStringLiteral("devices"), devices}});
+        QJsonObject hub{{QStringLiteral("serial"), serialText(h.serial)},
+                        {QStringLiteral("port"), h.port},
+                        {QStringLiteral("firmware"), h.firmware},
+                        {QStringLiteral("devices"), devices}};
+        if (!h.error.isEmpty())
+            hub.insert(QStringLiteral("error"), h.error);
+        hubs.append(hub);
     }
     o.insert(QStringLiteral("hubs"), hubs);
+    o.insert(QStringLiteral("silentPorts"), QJsonArray::fromStringList(s.silentPorts));
     QJsonArray devices;
     for (const SiteDeviceEntry &d : s.devices)
         devices.append(deviceJson(d));
@@ -281,6 +301,14 @@ OpResult<SiteSnapshot> SiteFile::fromJson(const QByteArray &bytes)
     const QJsonArray hubs = r.array(o, top, QStringLiteral("hubs"));
     for (qsizetype i = 0; i < hubs.size() && !r.failed(); ++i)
         s.hubs.append(r.hub(hubs.at(i), QStringLiteral("hubs[%1]").arg(i)));
+    if (o.contains(QStringLiteral("silentPorts"))) {
+        const QJsonArray silent = r.array(o, top, QStringLiteral("silentPorts"));
+        for (qsizetype i = 0; i < silent.size() && !r.failed(); ++i) {
+            if (!silent.at(i).isString())
+                r.fail(QStringLiteral("silentPorts[%1]").arg(i), QStringLiteral("ожидается строка"));
+            s.silentPorts.append(silent.at(i).toString());
+        }
+    }
     const QJsonArray devices = r.array(o, top, QStringLiteral("devices"));
     for (qsizetype i = 0; i < devices.size() && !r.failed(); ++i) {
         const QString where = QStringLiteral("devices[%1]").arg(i);

@@ -58,6 +58,14 @@ public:
     // backup folder, for its key files. Results: Done, Refused (nothing sent),
     // Failed (stopped part-way; the message says how far), Missing, Stopped.
     void run(const SiteSnapshot &backup, const QString &dir, const Options &options);
+
+private:
+    struct DevicePlan;
+    // Every check of one device, nothing sent: the plan's result stays Done
+    // (its lines the steps) or says why the device is not restored.
+    void prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const QString &dir, bool withKeys) const;
+    // Sends a plan that passed its checks; the result says how far it got.
+    void send(DevicePlan &plan, const SiteDeviceEntry &entry);
 };
 
 } // namespace kesta::ops

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -68,6 +69,9 @@ struct SiteHubEntry
     QString port;
     QString firmware;
     QList<quint32> devices; // serials in the hub's table order
+    // Why its devices are not known ("" when its table was read): the
+    // backup is then incomplete.
+    QString error;
     bool operator==(const SiteHubEntry &) const = default;
 };
 
@@ -81,8 +85,12 @@ struct SiteSnapshot
     bool keysIncluded = true; // false: made with --no-keys, no key files
     QList<SiteHubEntry> hubs;
     QList<SiteDeviceEntry> devices;
+    // Adapter ports on which no adapter answered: whatever is behind them
+    // is not in the backup (it is then incomplete).
+    QStringList silentPorts;
 
-    // True when a device could not be read (or the backup was stopped early).
+    // True when a device or a hub's table could not be read (or the backup
+    // was stopped early).
     bool incomplete = false;
 
     const SiteDeviceEntry *device(quint32 serial) const;

@@ -25,20 +25,24 @@ namespace {
 // A hub with a two-access-point door controller, a one-access-point door
 // controller with sound, a door controller without modes and a radio
 // controller, an empty door controller (the replacement), and a converter
-// on its own adapter.
+// on its own adapter, and a radio controller reporting two access points on
+// its own adapter.
 const char *kSite = "hub 00A1B2C3 name=HUB fw=1.02\n"
                     "device 0012AB34 type=260 mode=2 pn=1 keys=40\n"
                     "device 0012AB35 type=263 mode=1 pn=2 keys=30\n"
                     "device 0012AB37 type=257 pn=1 keys=50\n"
                     "device 0012AB38 type=261 pn=1 keys=30\n"
                     "device 0012AB44 type=260 mode=1 pn=3\n"
-                    "adapter 00C0FFEE type=262 fw=2.00 name=CONV\n";
+                    "adapter 00C0FFEE type=262 fw=2.00 name=CONV\n"
+                    "adapter 00C0FFE2 type=261 mode=2 fw=2.00 keys=20\n";
 const QString kHub = QStringLiteral("00A1B2C3");
 const QString kConverter = QStringLiteral("00C0FFEE");
+// A radio controller on its own adapter with a key memory per access point.
+const QString kRadio2 = QStringLiteral("00C0FFE2");
 
 // The devices and the key files the backup holds for each.
 const QStringList kDevices = {QStringLiteral("0012AB34"), QStringLiteral("0012AB35"), QStringLiteral("0012AB37"),
-                              QStringLiteral("0012AB38"), QStringLiteral("0012AB44"), kConverter};
+                              QStringLiteral("0012AB38"), QStringLiteral("0012AB44"), kConverter, kRadio2};
 
 // The record of 0012AB35 with the door's closing wait 5.0 s instead of 3.0 s.
 const QString kChangedRecord = QStringLiteral("020103011A010301020301010A000000320000000200");
@@ -113,6 +117,7 @@ private slots:
     void refusals_data();
     void refusals();
     void replacement();
+    void withoutKeys();
 
 private:
     RunResult cli(const QStringList &args);
@@ -146,9 +151,9 @@ void TestSiteCli::initTestCase()
     const RunResult r = cli({QStringLiteral("site"), QStringLiteral("backup"), m_backup});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     // One progress line a device, and the table with every device read.
-    QCOMPARE(r.err.count(QRegularExpression(QStringLiteral("^\\[\\d/6\\] .*: готово$"),
+    QCOMPARE(r.err.count(QRegularExpression(QStringLiteral("^\\[\\d/7\\] .*: готово$"),
                                             QRegularExpression::MultilineOption)),
-             6);
+             7);
     QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("^0012AB34 +260 +Вход +2 +80 +готово$"),
                                                QRegularExpression::MultilineOption)),
              qPrintable(r.out));
@@ -161,7 +166,8 @@ void TestSiteCli::initTestCase()
     QCOMPARE(QDir(m_backup + QStringLiteral("/keys")).entryList(QDir::Files),
              (QStringList{QStringLiteral("0012AB34-ap1.csv"), QStringLiteral("0012AB34-ap2.csv"),
                           QStringLiteral("0012AB35.csv"), QStringLiteral("0012AB37.csv"),
-                          QStringLiteral("0012AB38.csv"), QStringLiteral("0012AB44.csv")}));
+                          QStringLiteral("0012AB38.csv"), QStringLiteral("0012AB44.csv"),
+                          QStringLiteral("00C0FFE2-ap1.csv"), QStringLiteral("00C0FFE2-ap2.csv")}));
     const QJsonObject site = readJson(m_backup + QStringLiteral("/site.json"));
     QCOMPARE(site.value(QStringLiteral("complete")).toBool(), true);
     QCOMPARE(site.value(QStringLiteral("hubs")).toArray().first().toObject().value(QStringLiteral("devices")).toArray().size(), 5);
@@ -213,12 +219,13 @@ QStringList TestSiteCli::changesTo(const QString &serial)
     static const QStringList changing = {QStringLiteral("0201"), QStringLiteral("0A01"), QStringLiteral("0F01"),
                                          QStringLiteral("0701"), QStringLiteral("0B01"), QStringLiteral("0601")};
     QStringList frames;
-    sim(QStringLiteral("received ") + (serial == kConverter ? kConverter : kHub), &frames);
+    const bool direct = serial == kConverter || serial == kRadio2;
+    sim(QStringLiteral("received ") + (direct ? serial : kHub), &frames);
     QStringList out;
     for (const QString &f : frames) {
         const QString payload = f.mid(4, f.size() - 6);
         const bool routed = payload.mid(4, 12) == QStringLiteral("FD04") + serial;
-        if ((routed || serial == kConverter) && changing.contains(payload.left(4)))
+        if ((routed || direct) && changing.contains(payload.left(4)))
             out << payload;
     }
     return out;
@@ -288,7 +295,8 @@ void TestSiteCli::roundTrip()
                                    "  ключи: удалено 2 (%1, %2)\n"
                                    "0012AB38: совпадает\n"
                                    "0012AB44: совпадает\n"
-                                   "00C0FFEE: совпадает\n")
+                                   "00C0FFEE: совпадает\n"
+                                   "00C0FFE2: совпадает\n")
                         .arg(goneSorted.at(0), goneSorted.at(1)));
     // Reads only: nothing that changes a device went out.
     for (const QString &s : kDevices)
@@ -348,7 +356,10 @@ void TestSiteCli::refusals_data()
         << "" << "0012AB38";
     QTest::newRow("silent during backup")
         << "silent-read" << QStringLiteral("backup") << QStringList() << 1
-        << "[3/6] 0012AB37: ошибка: чтение ключей: Команда не выполнена" << "*" << "";
+        << "[3/7] 0012AB37: ошибка: чтение ключей: Команда не выполнена" << "*" << "";
+    QTest::newRow("hub silent during backup")
+        << "silent-hub" << QStringLiteral("backup") << QStringList() << 1
+        << ": адаптер не ответил, его устройств нет в копии" << "*" << "";
     QTest::newRow("existing backup folder")
         << "exists" << QStringLiteral("backup") << QStringList() << 2 << "уже существует" << "*" << "";
 }
@@ -390,6 +401,8 @@ void TestSiteCli::refusals()
         QCOMPARE(sim(QStringLiteral("keyfault 0012AB37 silence batch 1")), QStringLiteral("ok"));
     } else if (damage == QLatin1String("silent-read")) {
         QCOMPARE(sim(QStringLiteral("keyfault 0012AB37 silence read 1")), QStringLiteral("ok"));
+    } else if (damage == QLatin1String("silent-hub")) {
+        QCOMPARE(sim(QStringLiteral("silence ") + kHub + QStringLiteral(" on")), QStringLiteral("ok"));
     } else if (damage == QLatin1String("exists")) {
         QVERIFY(QDir().mkpath(dir));
         QFile marker(dir + QStringLiteral("/mine.txt"));
@@ -401,6 +414,7 @@ void TestSiteCli::refusals()
 
     const RunResult r = cli(QStringList{QStringLiteral("site"), command, dir} + extra);
     sim(QStringLiteral("keyfault 0012AB37 off"));
+    sim(QStringLiteral("silence ") + kHub + QStringLiteral(" off"));
     QVERIFY2(r.code == code, qPrintable(QString::number(r.code) + u'\n' + r.out + r.err));
     QVERIFY2(r.out.contains(message) || r.err.contains(message), qPrintable(r.out + r.err));
 
@@ -430,6 +444,14 @@ void TestSiteCli::refusals()
         QCOMPARE(again.code, 1);
         QVERIFY2(again.out.contains(QStringLiteral("отказ: устройство не было считано при создании копии")), qPrintable(again.out));
         QCOMPARE(changesTo(QStringLiteral("0012AB37")), QStringList());
+    }
+    if (damage == QLatin1String("silent-hub")) {
+        // What did answer is in it; the port that did not is named.
+        const QJsonObject site = readJson(dir + QStringLiteral("/site.json"));
+        QCOMPARE(site.value(QStringLiteral("complete")).toBool(), false);
+        QCOMPARE(site.value(QStringLiteral("silentPorts")).toArray().size(), 1);
+        QCOMPARE(site.value(QStringLiteral("devices")).toArray().size(), 2);
+        QVERIFY(r.out.contains(kConverter) && r.out.contains(kRadio2));
     }
     if (damage == QLatin1String("exists"))
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -473,6 +495,44 @@ void TestSiteCli::replacement()
     QCOMPARE(r.code, 1);
     QVERIFY(r.out.contains(QStringLiteral("отказ: тип устройства на объекте 260, в копии 263")));
     QCOMPARE(changesTo(QStringLiteral("0012AB44")), QStringList());
+}
+
+void TestSiteCli::withoutKeys()
+{
+    // --only and --no-keys: one device, records and modes only.
+    const QString dir = m_dir.filePath(QStringLiteral("nokeys"));
+    RunResult r = cli({QStringLiteral("site"), QStringLiteral("backup"), dir, QStringLiteral("--only"),
+                       QStringLiteral("0012AB37"), QStringLiteral("--no-keys")});
+    QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("^0012AB37 +257 +1 +— +готово$"),
+                                               QRegularExpression::MultilineOption)),
+             qPrintable(r.out));
+    const QJsonObject site = readJson(dir + QStringLiteral("/site.json"));
+    QCOMPARE(site.value(QStringLiteral("keys")).toBool(), false);
+    QCOMPARE(site.value(QStringLiteral("devices")).toArray().size(), 1);
+    QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/keys")));
+
+    // Keys are neither compared nor written from it: an emptied memory stays empty.
+    QCOMPARE(sim(QStringLiteral("keys 0012AB37 erase")), QStringLiteral("ok"));
+    r = cli({QStringLiteral("site"), QStringLiteral("diff"), dir});
+    QCOMPARE(r.code, 1); // the devices it does not hold are new to it
+    QCOMPARE(r.out.count(QStringLiteral(": нет в копии\n")), kDevices.size() - 1);
+    QVERIFY(r.out.contains(QStringLiteral("0012AB37: совпадает\n")));
+    QCOMPARE(cli({QStringLiteral("site"), QStringLiteral("diff"), dir, QStringLiteral("--only"), QStringLiteral("0012AB37")}).code, 0);
+    QCOMPARE(sim(QStringLiteral("clear")), QStringLiteral("ok"));
+    r = cli({QStringLiteral("site"), QStringLiteral("restore"), dir});
+    QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+    QVERIFY(memory(QStringLiteral("0012AB37")).isEmpty());
+    for (const QString &c : changesTo(QStringLiteral("0012AB37")))
+        QVERIFY2(c.startsWith(QLatin1String("0201")) || c.startsWith(QLatin1String("0A01")), qPrintable(c));
+    // The full backup compares the keys again, and brings them back.
+    r = cli({QStringLiteral("site"), QStringLiteral("diff"), m_backup, QStringLiteral("--only"), QStringLiteral("0012AB37")});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.contains(QStringLiteral("  ключи: удалено 50 (")));
+    QCOMPARE(cli({QStringLiteral("site"), QStringLiteral("restore"), m_backup, QStringLiteral("--only"),
+                  QStringLiteral("0012AB37")}).code,
+             0);
+    verifyRestored(m_backup, QStringLiteral("0012AB37"));
 }
 
 QTEST_GUILESS_MAIN(TestSiteCli)

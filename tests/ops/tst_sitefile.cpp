@@ -23,7 +23,9 @@ SiteSnapshot sample()
     s.created = QDateTime(QDate(2026, 12, 14), QTime(21, 40, 5), Qt::UTC);
     s.program = QStringLiteral("kestacan-cli 1.0");
     s.incomplete = true;
-    s.hubs.append({0x00A1B2C3, QStringLiteral("/dev/ttyACM0"), QStringLiteral("1.02"), {0x0012AB34, 0x0012AB37}});
+    s.silentPorts = {QStringLiteral("/dev/ttyACM3")};
+    s.hubs.append({0x00A1B2C3, QStringLiteral("/dev/ttyACM0"), QStringLiteral("1.02"), {0x0012AB34, 0x0012AB37}, {}});
+    s.hubs.append({0x00A1B2C4, QStringLiteral("/dev/ttyACM2"), QString(), {}, QStringLiteral("нет ответа")});
     SiteDeviceEntry door;
     door.serial = 0x0012AB34;
     door.type = 260;
@@ -113,6 +115,7 @@ void TestSiteFile::damaged_data()
     QTest::newRow("device twice") << "devices/2/serial" << "\"0012AB34\"" << "devices[2]: устройство 0012AB34 указано дважды";
     QTest::newRow("hub device list") << "hubs/0/devices" << "[\"0012AB34\", 5]" << "hubs[0].devices[1]";
     QTest::newRow("complete a string") << "complete" << "\"yes\"" << "site.complete: ожидается true или false";
+    QTest::newRow("silent port a number") << "silentPorts" << "[3]" << "silentPorts[0]: ожидается строка";
     QTest::newRow("devices an object") << "devices" << "{}" << "site.devices: ожидается список";
 }
 

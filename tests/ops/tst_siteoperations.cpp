@@ -36,6 +36,16 @@ const char *kSite = "hub 00A1B2C3 name=HUB fw=1.02\n"
                     "device 0012AB38 type=261 pn=2 keys=100\n";
 const quint32 kDoor2 = 0x0012AB34;
 
+// Backup options: every device, with or without keys.
+SiteBackup::Options backupOptions(bool keys, const QString &program = {}, const QStringList &ports = {})
+{
+    SiteBackup::Options o;
+    o.keys = keys;
+    o.program = program;
+    o.adapterPorts = ports;
+    return o;
+}
+
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -51,6 +61,7 @@ private slots:
     void backupKeepsTheWindowAlive();
     void stopFinishesTheDeviceInHand_data();
     void stopFinishesTheDeviceInHand();
+    void hubTableNotRead();
     void folderAppearsWholeOrNotAtAll();
     void keyFileOpensInTheKeysPage();
 
@@ -89,7 +100,7 @@ void TestSiteOperations::backupKeepsTheWindowAlive()
     QList<int> ticksAtDevice;
     connect(&backup, &SiteOperation::deviceFinished, [&] { ticksAtDevice << ticks; });
 
-    const OpResult<SiteSnapshot> r = backup.run(path(QStringLiteral("b")), {{}, true, QStringLiteral("test 1")});
+    const OpResult<SiteSnapshot> r = backup.run(path(QStringLiteral("b")), backupOptions(true, QStringLiteral("test 1")));
     QVERIFY2(r.ok(), qPrintable(r.ok() ? QString() : r.error().message));
     QVERIFY(!r->incomplete);
     QCOMPARE(started.size(), 3);
@@ -135,7 +146,7 @@ void TestSiteOperations::stopFinishesTheDeviceInHand()
     SiteOperation *op = &backup;
     SiteRestore restore(siteLink());
     if (operation == QLatin1String("restore")) {
-        QVERIFY(backup.run(dir, {{}, true, {}}).ok());
+        QVERIFY(backup.run(dir, backupOptions(true)).ok());
         op = &restore;
     }
     // The stop comes while the first device's keys are moving.
@@ -143,7 +154,7 @@ void TestSiteOperations::stopFinishesTheDeviceInHand()
     QSignalSpy done(op, &SiteOperation::deviceFinished);
     std::optional<OpResult<SiteSnapshot>> written;
     if (op == &backup)
-        written.emplace(backup.run(path(QStringLiteral("stopped")), {{}, true, {}}));
+        written.emplace(backup.run(path(QStringLiteral("stopped")), backupOptions(true)));
     else
         restore.run(SiteFile::read(dir).value(), dir, {});
 
@@ -166,10 +177,23 @@ void TestSiteOperations::stopFinishesTheDeviceInHand()
     // A stop while nothing runs does not reach the next run.
     op->requestStop();
     if (op == &backup) {
-        QVERIFY(backup.run(path(QStringLiteral("again")), {{}, false, {}}).ok());
+        QVERIFY(backup.run(path(QStringLiteral("again")), backupOptions(false)).ok());
         QCOMPARE(backup.results().size(), 3);
         QVERIFY(!backup.anyFailed());
     }
+}
+
+void TestSiteOperations::hubTableNotRead()
+{
+    // A hub that stopped answering its table: the backup says so.
+    m_link->devices.setTableStale(0x00A1B2C3, true);
+    SiteBackup backup(siteLink());
+    const OpResult<SiteSnapshot> r = backup.run(path(QStringLiteral("b")), backupOptions(false, {}, m_link->sim.ports()));
+    QVERIFY(r.ok());
+    QVERIFY(r->incomplete);
+    QCOMPARE(r->hubs.first().error, QStringLiteral("нет ответа на запрос списка устройств"));
+    QCOMPARE(r->silentPorts, QStringList());
+    QVERIFY(SiteFile::read(path(QStringLiteral("b")))->incomplete);
 }
 
 void TestSiteOperations::folderAppearsWholeOrNotAtAll()
@@ -196,7 +220,7 @@ void TestSiteOperations::folderAppearsWholeOrNotAtAll()
             QVERIFY(mine.open(QIODevice::WriteOnly));
         }
     });
-    r = backup.run(target, {{}, false, {}});
+    r = backup.run(target, backupOptions(false));
     QVERIFY(!r.ok());
     QVERIFY2(r.error().message.contains(QStringLiteral("уже существует")), qPrintable(r.error().message));
     QCOMPARE(entries(target), QStringList{QStringLiteral("mine.txt")});
