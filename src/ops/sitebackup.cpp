@@ -7,7 +7,7 @@
 #include "keymerge.h"
 #include "keyoperations.h"
 #include "protocol.h"
-#include "rawoperations.h"
+#include "comexchange.h"
 #include "sitefile.h"
 #include "sitefolderwriter.h"
 
@@ -33,13 +33,12 @@ QString SiteBackup::firmwareOf(quint32 serial) const
     // A device behind a hub tells it in its information answer; discovery
     // keeps only the adapters'. A device that does not answer fails the
     // record read right after, which says so.
-    QString info;
-    const OpStatus asked = RawOperations(link().exchange)
-                               .sendEach(serial, QString(proto::cmd::DeviceInfo), link().timeoutMs,
-                                         [&info](const QString &tags) { info = tags; });
-    if (!asked)
+    TagList info;
+    const ComExchange::AnswerSink keep = [&info](const TagList &tags) { info = tags; };
+    if (!link().exchange
+        || !link().exchange->sendEachAnswer(QString(proto::cmd::DeviceInfo), link().timeoutMs, serial, keep))
         return {};
-    QString text = QString::fromLatin1(TagList::fromHex(info).value(proto::tag::Firmware));
+    QString text = QString::fromLatin1(info.value(proto::tag::Firmware));
     for (QChar &c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7E)
             c = u'?';
