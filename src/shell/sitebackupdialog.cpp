@@ -260,18 +260,28 @@ std::optional<QHash<quint32, quint32>> SiteBackupDialog::chooseReplacements(cons
     return map;
 }
 
-void SiteBackupDialog::restoreBackup()
+std::optional<SiteBackupDialog::Backup> SiteBackupDialog::chooseBackup(const QString &caption)
 {
     if (m_running || !m_ctx.prompt)
-        return;
-    const QString dir = m_ctx.prompt->existingFolder(QStringLiteral("Папка резервной копии для восстановления"));
+        return std::nullopt;
+    const QString dir = m_ctx.prompt->existingFolder(caption);
     if (dir.isEmpty())
-        return;
-    const ops::OpResult<ops::SiteSnapshot> backup = ops::SiteFile::read(dir);
-    if (!backup) {
-        m_ctx.prompt->error(backup.error().message, kTitle);
-        return;
+        return std::nullopt;
+    ops::OpResult<ops::SiteSnapshot> snapshot = ops::SiteFile::read(dir);
+    if (!snapshot) {
+        m_ctx.prompt->error(snapshot.error().message, kTitle);
+        return std::nullopt;
     }
+    return Backup{dir, snapshot.value()};
+}
+
+void SiteBackupDialog::restoreBackup()
+{
+    const std::optional<Backup> chosen = chooseBackup(QStringLiteral("Папка резервной копии для восстановления"));
+    if (!chosen)
+        return;
+    const QString &dir = chosen->folder;
+    const ops::SiteSnapshot *backup = &chosen->snapshot;
     ops::SiteRestore restore(siteLink());
     ops::SiteRestore::Options options;
     options.keys = m_keysBox->isChecked();
@@ -311,16 +321,11 @@ void SiteBackupDialog::restoreBackup()
 
 void SiteBackupDialog::compareWithBackup()
 {
-    if (m_running || !m_ctx.prompt)
+    const std::optional<Backup> chosen = chooseBackup(QStringLiteral("Папка резервной копии для сравнения"));
+    if (!chosen)
         return;
-    const QString dir = m_ctx.prompt->existingFolder(QStringLiteral("Папка резервной копии для сравнения"));
-    if (dir.isEmpty())
-        return;
-    const ops::OpResult<ops::SiteSnapshot> backup = ops::SiteFile::read(dir);
-    if (!backup) {
-        m_ctx.prompt->error(backup.error().message, kTitle);
-        return;
-    }
+    const QString &dir = chosen->folder;
+    const ops::SiteSnapshot *backup = &chosen->snapshot;
     ops::SiteDiff diff(siteLink());
     ops::SiteDiff::Options options;
     options.keys = m_keysBox->isChecked();

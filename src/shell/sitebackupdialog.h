@@ -55,6 +55,14 @@ private:
     // keeps repainting meanwhile and the pages are disabled.
     void runOperation(ops::SiteOperation &operation, const std::function<void()> &run);
     void setRunning(bool running);
+    // A backup folder the operator chose and its site.json; nullopt when
+    // cancelled or unreadable (the operator was told why).
+    struct Backup
+    {
+        QString folder;
+        ops::SiteSnapshot snapshot;
+    };
+    std::optional<Backup> chooseBackup(const QString &caption);
     bool operationStopping() const;
     // Replacements for the backup's devices that are not on the site, chosen
     // by the operator; nullopt when the operator cancelled.
