@@ -72,6 +72,8 @@ public:
     // record of the wrong length or with a character that is not a hex
     // digit): main then leaves out the command's usage line.
     bool usageWanted() const { return m_usageWanted; }
+    // A usage error whose message says all (an unreadable input file).
+    void suppressUsage() { m_usageWanted = false; }
 
     // Prints text on stderr and returns code; usageError returns ExitUsage
     // (main then prints the command's usage line).

@@ -59,15 +59,10 @@ OpStatus ConfigOperations::write(quint32 serial, AccessPoint ap, const QString &
     const DeviceInfo d = device(serial);
     if (std::optional<OpError> refusal = checkTarget(serial, d, ap))
         return *refusal;
-    const RecordFormat &format = recordFormat(d.type);
-    if (std::optional<OpError> refusal = checkRecordText(record))
+    if (std::optional<OpError> refusal = checkRecord(d.type, d.mode, record))
         return *refusal;
+    const RecordFormat &format = recordFormat(d.type);
     const QString value = record.trimmed().toUpper();
-    if (!format.writable(value.size()))
-        return OpError::refused(Refusal::BadRecord, lengthRefusalText(value.size(), d.type, format));
-    if (format.refusal)
-        if (std::optional<QString> why = format.refusal(value, d.mode))
-            return OpError::refused(Refusal::RecordRule, *why);
     const TagList answer = send(writeCommand(ap, format.header(value.size()) + value), serial, m_timeout);
     return statusOf(parseResultAnswer(answer));
 }
@@ -134,6 +129,20 @@ std::optional<OpError> ConfigOperations::checkRecordText(const QString &record)
                                                    "шестнадцатеричная цифра")
                                         .arg(text.at(i))
                                         .arg(i + 1));
+    return std::nullopt;
+}
+
+std::optional<OpError> ConfigOperations::checkRecord(quint16 deviceType, int apMode, const QString &record)
+{
+    if (std::optional<OpError> refusal = checkRecordText(record))
+        return refusal;
+    const RecordFormat &format = recordFormat(deviceType);
+    const QString value = record.trimmed().toUpper();
+    if (!format.writable(value.size()))
+        return OpError::refused(Refusal::BadRecord, lengthRefusalText(value.size(), deviceType, format));
+    if (format.refusal)
+        if (std::optional<QString> why = format.refusal(value, apMode))
+            return OpError::refused(Refusal::RecordRule, *why);
     return std::nullopt;
 }
 

@@ -62,6 +62,10 @@ public:
     // The refusal of a record text that is empty or not HexText (naming the
     // first character that is not a hex digit).
     static std::optional<OpError> checkRecordText(const QString &record);
+    // The refusal of a record that a device of this type in this
+    // access-point mode would not be sent: its text, its length, its rules
+    // (the checks of write, before anything is sent). nullopt when it fits.
+    static std::optional<OpError> checkRecord(quint16 deviceType, int apMode, const QString &record);
     // Why a record of this many hex digits can't be written to a device of
     // this type: the bytes found and the bytes its format takes.
     static QString lengthRefusalText(qsizetype chars, quint16 deviceType, const RecordFormat &format);

@@ -8,7 +8,9 @@
 //   writing a controller's key memory; ServiceKeyOperations: the engineers'
 //   service key commands; RawOperations: a typed command sent as it stands;
 //   NamesService: the device names). A family that comes later gets its own
-//   class here, next to these.
+//   class here, next to these. The site operations (SiteBackup, SiteRestore,
+//   SiteDiff on SiteOperation; site.json in SiteFile) run these families over
+//   every device of a site.
 // - Every operation names its device by serial number (and, where it
 //   matters, the access point); "the selected device" is the shell's to
 //   resolve before it calls.
@@ -33,3 +35,7 @@
 #include "opresult.h"
 #include "rawoperations.h"
 #include "servicekeyoperations.h"
+#include "sitebackup.h"
+#include "sitediff.h"
+#include "sitefile.h"
+#include "siterestore.h"

@@ -31,6 +31,7 @@ enum class Refusal {
     KeyTable,             // the key table does not fit the key memory, or holds a key it can't take
     Busy,                 // another key-memory read or write is running
     BadCommand,           // a typed raw command that is empty, odd-length or not hex digits
+    BackupFolder,         // a site backup folder that exists already, can't be written or can't be read
 };
 
 struct OpError

@@ -14,6 +14,7 @@
 #include "syseventview.h"
 #include "debugconsole.h"
 #include "kestaversion.h"
+#include "sitebackupdialog.h"
 #include "waitdialog.h"
 
 #include <QCloseEvent>
@@ -105,6 +106,14 @@ MainWindow::MainWindow(Options options)
     m_pages->addTab(eventsPage, QStringLiteral("События"));
     m_pages->addTab(servicePage, QStringLiteral("*Ключи*"));
     m_pages->setTabVisible(m_pages->indexOf(servicePage), false);
+    // The whole site's backup, restore and compare: one click from any page.
+    auto *siteBackupButton = new QToolButton(m_pages);
+    siteBackupButton->setObjectName(QStringLiteral("siteBackupButton"));
+    siteBackupButton->setText(QStringLiteral("Резервная копия объекта"));
+    siteBackupButton->setToolTip(QStringLiteral("Сохранить, восстановить или сравнить конфигурацию и ключи всех устройств объекта"));
+    siteBackupButton->setAutoRaise(true);
+    m_pages->setCornerWidget(siteBackupButton, Qt::TopRightCorner);
+    connect(siteBackupButton, &QToolButton::clicked, this, &MainWindow::showSiteBackup);
     m_busy.setPageArea(m_pages);
 
     m_logView = new SysEventView(this);
@@ -270,6 +279,15 @@ bool MainWindow::canClose() const
     if (const QCursor *c = QGuiApplication::overrideCursor(); c && c->shape() == Qt::WaitCursor)
         return false;
     return true;
+}
+
+void MainWindow::showSiteBackup()
+{
+    if (!m_siteBackup)
+        m_siteBackup = new SiteBackupDialog(m_ctx, this);
+    m_siteBackup->show();
+    m_siteBackup->raise();
+    m_siteBackup->activateWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent *e)

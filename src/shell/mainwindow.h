@@ -26,6 +26,7 @@ class ConfigPage;
 class EventsPage;
 class KeysPage;
 class ServicePage;
+class SiteBackupDialog;
 class StatusBar;
 class SysEventView;
 class WaitDialog;
@@ -112,6 +113,9 @@ public:
 
     // Shows the hidden tab of the service page and switches to it.
     void showServicePage();
+    // Opens "Резервная копия объекта" (the button beside the page tabs).
+    void showSiteBackup();
+    SiteBackupDialog *siteBackupDialog() const { return m_siteBackup; }
 
     // Clicks on the status bar: panel 1 opens the connection settings, the
     // eighth double-click on panel 2 the debug console.
@@ -148,6 +152,7 @@ private:
     WaitDialog *m_waitDialog = nullptr;
     ConnectionDialog *m_connectionDialog = nullptr;
     DebugConsole *m_console = nullptr;
+    SiteBackupDialog *m_siteBackup = nullptr; // made on first use
     int m_dblClicks = 0;
     bool m_shown = false;
     bool m_closing = false;

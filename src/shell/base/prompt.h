@@ -5,6 +5,7 @@
 #include "accesspoint.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kesta {
@@ -25,6 +26,10 @@ public:
     // File dialogs; empty when cancelled. filter as in QFileDialog ("CSV (*.csv)").
     virtual QString openFileName(const QString &caption, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) = 0;
+    // An existing folder; empty when cancelled.
+    virtual QString existingFolder(const QString &caption) = 0;
+    // One of the items (its index); nullopt when cancelled.
+    virtual std::optional<int> chooseItem(const QString &caption, const QString &label, const QStringList &items) = 0;
     // Which access point of a controller that works with two: First or
     // Second; nullopt when the operator closed the chooser.
     virtual std::optional<AccessPoint> chooseAccessPoint() = 0;

@@ -14,7 +14,7 @@ class ScriptedPrompt : public Prompt
 public:
     struct Call
     {
-        QString kind; // "message", "question", "input", "open", "save"
+        QString kind; // "message", "question", "input", "open", "save", "folder", "choose"
         Icon icon = Icon::Information;
         QString title;
         QString text;
@@ -23,7 +23,8 @@ public:
     QList<Call> calls;
     QQueue<Answer> answers;
     QQueue<std::optional<QString>> inputs;
-    QQueue<QString> files;
+    QQueue<QString> files; // answers of the open, save and folder dialogs
+    QQueue<std::optional<int>> choices;
     // The access-point chooser's answer (nullopt: closed), and how often it was asked.
     std::optional<AccessPoint> accessPoint;
     int accessPointQuestions = 0;
@@ -55,6 +56,17 @@ public:
     {
         calls.append({QStringLiteral("save"), Icon::Question, caption, {}});
         return files.isEmpty() ? QString() : files.dequeue();
+    }
+
+    QString existingFolder(const QString &caption) override
+    {
+        calls.append({QStringLiteral("folder"), Icon::Question, caption, {}});
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    std::optional<int> chooseItem(const QString &caption, const QString &label, const QStringList &items) override
+    {
+        calls.append({QStringLiteral("choose"), Icon::Question, caption, label + QLatin1Char('\n') + items.join(QLatin1Char('\n'))});
+        return choices.isEmpty() ? std::nullopt : choices.dequeue();
     }
 
     std::optional<AccessPoint> chooseAccessPoint() override

@@ -67,6 +67,21 @@ QString WidgetPrompt::saveFileName(const QString &caption, const QString &filter
     return dlg.selectedFiles().first();
 }
 
+QString WidgetPrompt::existingFolder(const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(m_parent, caption);
+}
+
+std::optional<int> WidgetPrompt::chooseItem(const QString &caption, const QString &label, const QStringList &items)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(m_parent, caption, label, items, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    const qsizetype index = items.indexOf(chosen);
+    return index < 0 ? std::nullopt : std::optional<int>(int(index));
+}
+
 std::optional<AccessPoint> WidgetPrompt::chooseAccessPoint()
 {
     if (m_accessPointDialog)

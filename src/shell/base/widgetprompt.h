@@ -23,6 +23,8 @@ public:
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override;
     QString openFileName(const QString &caption, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) override;
+    QString existingFolder(const QString &caption) override;
+    std::optional<int> chooseItem(const QString &caption, const QString &label, const QStringList &items) override;
     std::optional<AccessPoint> chooseAccessPoint() override;
 
 private:

@@ -1,0 +1,230 @@
+#include "sitediff.h"
+
+#include "configoperations.h"
+#include "configprotocol.h"
+#include "deviceregistry.h"
+#include "hexcodec.h"
+#include "keyfile.h"
+#include "recordformat.h"
+#include "regularfile.h"
+
+#include <QDir>
+#include <QSet>
+
+namespace kesta::ops {
+
+namespace {
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+}
+
+// A key as compared: its number and type.
+using KeyId = std::pair<quint64, quint8>;
+
+QString keyListText(const std::vector<KeyId> &keys)
+{
+    QStringList numbers;
+    for (size_t i = 0; i < keys.size() && i < size_t(SiteDiff::kListedKeys); ++i)
+        numbers << QString::number(keys[i].first);
+    QString text = QString::number(keys.size()) + QStringLiteral(" (") + numbers.join(QStringLiteral(", "));
+    if (keys.size() > size_t(SiteDiff::kListedKeys))
+        text += QStringLiteral(", …");
+    return text + QLatin1Char(')');
+}
+
+// The keys of `a` that `b` has not, sorted by number.
+std::vector<KeyId> keysNotIn(const std::vector<keys::KeyEntry> &a, const std::vector<keys::KeyEntry> &b)
+{
+    QSet<KeyId> other;
+    other.reserve(qsizetype(b.size()));
+    for (const keys::KeyEntry &k : b)
+        other.insert({k.number, k.type});
+    std::vector<KeyId> out;
+    for (const keys::KeyEntry &k : a)
+        if (!other.contains({k.number, k.type}))
+            out.push_back({k.number, k.type});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The fields of two records of one device that differ, with the labels of
+// its page: "label: backup → site".
+QStringList recordDifferences(quint16 type, int apMode, AccessPoint ap, const QString &backup, const QString &live)
+{
+    if (backup.compare(live, Qt::CaseInsensitive) == 0)
+        return {};
+    const QString point = ap == AccessPoint::Whole ? QString() : QStringLiteral("ТД#%1 ").arg(accessPointNumber(ap));
+    const RecordFormat &format = recordFormat(type);
+    const bool second = ap == AccessPoint::Second;
+    const QStringList was = format.describe ? format.describe(backup, type, apMode, second) : QStringList();
+    const QStringList now = format.describe ? format.describe(live, type, apMode, second) : QStringList();
+    QStringList out;
+    if (!was.isEmpty() && was.size() == now.size()) {
+        for (qsizetype i = 0; i < was.size(); ++i) {
+            if (was.at(i) == now.at(i))
+                continue;
+            const qsizetype colon = was.at(i).indexOf(QStringLiteral(": "));
+            const QString label = colon > 0 ? was.at(i).left(colon) : QString();
+            if (colon > 0 && now.at(i).startsWith(label + QStringLiteral(": ")))
+                out << point + label + QStringLiteral(": ") + was.at(i).mid(colon + 2) + QStringLiteral(" → ")
+                           + now.at(i).mid(colon + 2);
+            else
+                out << point + was.at(i) + QStringLiteral(" → ") + now.at(i);
+        }
+    }
+    // Bytes no field shows (or a record that does not decode): the record itself.
+    if (out.isEmpty())
+        out << point + QStringLiteral("запись конфигурации: ") + backup + QStringLiteral(" → ") + live.toUpper();
+    return out;
+}
+
+} // namespace
+
+SiteDiff::SiteDiff(const SiteLink &link, QObject *parent)
+    : SiteOperation(link, parent)
+{
+}
+
+void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options &options)
+{
+    begin();
+    QList<SiteDeviceResult> planned;
+    for (const SiteDeviceEntry &d : backup.devices) {
+        if (!options.only.isEmpty() && !options.only.contains(d.serial))
+            continue;
+        SiteDeviceResult r;
+        r.serial = r.target = d.serial;
+        r.type = d.type;
+        r.name = d.name;
+        planned.append(r);
+    }
+    // Devices on the site that the backup does not have.
+    if (options.only.isEmpty() && link().devices)
+        for (const DeviceNode &n : link().devices->nodes())
+            if (n.isDevice() && !backup.device(n.serial)) {
+                SiteDeviceResult r;
+                r.serial = r.target = n.serial;
+                r.type = n.type;
+                r.name = nameOf(n.serial);
+                r.outcome = SiteOutcome::New;
+                r.lines << QStringLiteral("нет в копии");
+                planned.append(r);
+            }
+    const bool withKeys = options.keys && backup.keysIncluded;
+    const int count = int(planned.size());
+
+    for (int i = 0; i < count; ++i) {
+        if (stopRequested()) {
+            addStopped(planned, i, count);
+            break;
+        }
+        SiteDeviceResult result = planned.at(i);
+        emit deviceStarted(result.serial, i, count);
+        const SiteDeviceEntry *entry = backup.device(result.serial);
+        if (!entry) {
+            add(result, i, count);
+            continue;
+        }
+        result.keys = withKeys ? 0 : -1;
+        result.outcome = SiteOutcome::Same;
+        auto differs = [&](const QString &line) {
+            result.outcome = SiteOutcome::Differs;
+            result.lines << line;
+        };
+        auto failed = [&](const QString &step, AccessPoint ap, const OpError &e) {
+            result.outcome = SiteOutcome::Failed;
+            result.message = step + pointText(ap) + QStringLiteral(": ") + oneLine(errorText(e));
+        };
+        const std::optional<Device> live = link().devices ? link().devices->device(result.serial) : std::nullopt;
+        if (!live) {
+            result.outcome = SiteOutcome::Missing;
+            result.lines << QStringLiteral("нет на объекте");
+            add(result, i, count);
+            continue;
+        }
+        if (!entry->read())
+            differs(QStringLiteral("в копии не считано: ") + entry->error);
+        if (live->type != entry->type) {
+            differs(QStringLiteral("тип: %1 → %2").arg(entry->type).arg(live->type));
+            add(result, i, count);
+            continue;
+        }
+        if (!live->modeAnswered) {
+            result.outcome = SiteOutcome::Failed;
+            result.message = QStringLiteral("устройство не ответило на запрос режима точек доступа");
+            add(result, i, count);
+            continue;
+        }
+        if (live->accessPointMode != entry->accessPointMode)
+            differs(QStringLiteral("режим точек доступа: %1 → %2").arg(entry->accessPointMode).arg(live->accessPointMode));
+        const QString name = nameOf(result.serial);
+        if (name != entry->name)
+            differs(QStringLiteral("имя: \"%1\" → \"%2\"").arg(entry->name, name));
+
+        // What both the backup and the site have, access point by access point.
+        const int mode = live->accessPointMode;
+        for (AccessPoint ap : recordAccessPoints(entry->type, mode)) {
+            const SiteRecord *was = entry->record(ap);
+            if (!was || result.outcome == SiteOutcome::Failed)
+                continue;
+            const OpResult<ConfigOperations::Record> now = config().read(result.serial, ap);
+            if (!now) {
+                failed(QStringLiteral("чтение конфигурации"), ap, now.error());
+                break;
+            }
+            ++result.records;
+            for (const QString &line : recordDifferences(entry->type, mode, ap, was->hex, now->value))
+                differs(line);
+        }
+        for (AccessPoint ap : workingModeAccessPoints(entry->type, mode)) {
+            const std::optional<int> was = entry->workingMode(ap);
+            if (!was || result.outcome == SiteOutcome::Failed)
+                continue;
+            const OpResult<int> now = config().readMode(result.serial, ap);
+            if (!now) {
+                failed(QStringLiteral("чтение режима работы"), ap, now.error());
+                break;
+            }
+            if (*now != *was)
+                differs(QStringLiteral("режим работы%1: %2 → %3")
+                            .arg(pointText(ap), configproto::modeName(*was), configproto::modeName(*now)));
+        }
+        const QList<AccessPoint> memories = withKeys ? keyMemories(entry->type, mode) : QList<AccessPoint>();
+        for (AccessPoint ap : memories) {
+            const SiteKeyFile *kf = entry->keyFile(ap);
+            if (!kf || result.outcome == SiteOutcome::Failed)
+                continue;
+            FileContents file = readRegularFile(QDir(dir).filePath(kf->file));
+            if (!file.ok()) {
+                result.outcome = SiteOutcome::Failed;
+                result.message = QStringLiteral("файл ключей %1: %2").arg(kf->file, file.error);
+                break;
+            }
+            const keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
+            if (!load.ok()) {
+                result.outcome = SiteOutcome::Failed;
+                result.message = QStringLiteral("файл ключей %1 повреждён").arg(kf->file);
+                break;
+            }
+            const OpResult<std::vector<keys::KeyEntry>> now = readKeyMemory(result.serial, ap, result.name);
+            if (!now) {
+                failed(QStringLiteral("чтение ключей"), ap, now.error());
+                break;
+            }
+            result.keys += int(now->size());
+            const std::vector<keys::KeyEntry> was = load.rows.entries();
+            const std::vector<KeyId> added = keysNotIn(now.value(), was);
+            const std::vector<KeyId> removed = keysNotIn(was, now.value());
+            if (!added.empty())
+                differs(QStringLiteral("ключи%1: добавлено %2").arg(pointText(ap), keyListText(added)));
+            if (!removed.empty())
+                differs(QStringLiteral("ключи%1: удалено %2").arg(pointText(ap), keyListText(removed)));
+        }
+        add(result, i, count);
+    }
+    end();
+}
+
+} // namespace kesta::ops

@@ -1,0 +1,102 @@
+#include "siteoperation.h"
+
+#include "configoperations.h"
+#include "devicenames.h"
+#include "keymerge.h"
+#include "keyoperations.h"
+#include "hexcodec.h"
+#include "namesservice.h"
+
+namespace kesta::ops {
+
+QString outcomeText(SiteOutcome outcome)
+{
+    switch (outcome) {
+    case SiteOutcome::Done: return QStringLiteral("готово");
+    case SiteOutcome::Failed: return QStringLiteral("ошибка");
+    case SiteOutcome::Refused: return QStringLiteral("отказ");
+    case SiteOutcome::Missing: return QStringLiteral("нет на объекте");
+    case SiteOutcome::Stopped: return QStringLiteral("остановлено");
+    case SiteOutcome::Same: return QStringLiteral("совпадает");
+    case SiteOutcome::Differs: return QStringLiteral("отличается");
+    case SiteOutcome::New: return QStringLiteral("нет в копии");
+    }
+    return {};
+}
+
+SiteOperation::SiteOperation(const SiteLink &link, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+{
+    qRegisterMetaType<kesta::ops::SiteDeviceResult>();
+    m_config = std::make_unique<ConfigOperations>(link.exchange, link.devices);
+    m_config->setTimeout(link.timeoutMs);
+    m_keys = std::make_unique<KeyOperations>(link.exchange, link.devices, link.log);
+    connect(m_keys.get(), &KeyOperations::progress, this, &SiteOperation::keyProgress);
+}
+
+OpResult<std::vector<keys::KeyEntry>> SiteOperation::readKeyMemory(quint32 serial, AccessPoint ap, const QString &name)
+{
+    const OpResult<keys::TAkeyList> read = m_keys->read(serial, ap, name.isEmpty() ? serialText(serial) : name);
+    if (!read)
+        return read.error();
+    return keys::mergeReadKeys(read.value(), {}, keys::KeyReadMode::Clearing).rows;
+}
+
+QString SiteOperation::nameOf(quint32 serial) const
+{
+    if (m_link.namesPath.isEmpty())
+        return {};
+    return DeviceNames(NamesService(m_link.namesPath, m_link.namesPassphrase).list().names).nameFor(serial);
+}
+
+QString SiteOperation::pointText(AccessPoint ap)
+{
+    return ap == AccessPoint::Whole ? QString() : QStringLiteral(" ТД#") + QString::number(accessPointNumber(ap));
+}
+
+SiteOperation::~SiteOperation() = default;
+
+bool SiteOperation::anyFailed() const
+{
+    for (const SiteDeviceResult &r : m_results)
+        if (!r.ok())
+            return true;
+    return false;
+}
+
+void SiteOperation::requestStop()
+{
+    if (m_running)
+        m_stop = true;
+}
+
+void SiteOperation::begin()
+{
+    m_results.clear();
+    m_stop = false;
+    m_running = true;
+}
+
+void SiteOperation::end()
+{
+    m_running = false;
+    emit finished();
+}
+
+void SiteOperation::add(const SiteDeviceResult &result, int index, int count)
+{
+    m_results.append(result);
+    emit deviceFinished(result, index, count);
+}
+
+void SiteOperation::addStopped(const QList<SiteDeviceResult> &rest, int index, int count)
+{
+    for (qsizetype i = index; i < rest.size(); ++i) {
+        SiteDeviceResult r = rest.at(i);
+        r.outcome = SiteOutcome::Stopped;
+        add(r, int(i), count);
+    }
+}
+
+} // namespace kesta::ops

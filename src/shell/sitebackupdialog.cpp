@@ -1,0 +1,378 @@
+#include "sitebackupdialog.h"
+
+#include "appsettings.h"
+#include "busyguard.h"
+#include "configprotocol.h"
+#include "deviceregistry.h"
+#include "hexcodec.h"
+#include "kestaversion.h"
+#include "prompt.h"
+#include "sitebackup.h"
+#include "sitediff.h"
+#include "sitefile.h"
+#include "siteresultsmodel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <set>
+
+namespace kesta {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Резервная копия объекта");
+constexpr qint64 kProgressIntervalMs = 100;
+
+QString deviceText(quint32 serial, const QString &name)
+{
+    return name.isEmpty() ? serialText(serial) : serialText(serial) + QStringLiteral(" «") + name + QStringLiteral("»");
+}
+
+} // namespace
+
+SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_results(new SiteResultsModel(this))
+{
+    setObjectName(QStringLiteral("SiteBackupDialog"));
+    setWindowTitle(kTitle);
+
+    m_saveButton = new QPushButton(QStringLiteral("Сохранить…"), this);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setToolTip(QStringLiteral("Считать все устройства объекта в новую папку"));
+    m_restoreButton = new QPushButton(QStringLiteral("Восстановить…"), this);
+    m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    m_restoreButton->setToolTip(QStringLiteral("Записать устройствам объекта сохранённую копию"));
+    m_compareButton = new QPushButton(QStringLiteral("Сравнить…"), this);
+    m_compareButton->setObjectName(QStringLiteral("compareButton"));
+    m_compareButton->setToolTip(QStringLiteral("Показать, чем объект отличается от сохранённой копии"));
+    m_keysBox = new QCheckBox(QStringLiteral("Вместе с ключами"), this);
+    m_keysBox->setObjectName(QStringLiteral("keysBox"));
+    m_keysBox->setChecked(true);
+
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_devicesBar = new QProgressBar(this);
+    m_devicesBar->setObjectName(QStringLiteral("devicesBar"));
+    m_devicesBar->setFormat(QStringLiteral("Устройства: %v из %m"));
+    m_devicesBar->setValue(0);
+    m_keysBar = new QProgressBar(this);
+    m_keysBar->setObjectName(QStringLiteral("keysBar"));
+    m_keysBar->setFormat(QStringLiteral("Ключи: %v"));
+    m_keysBar->setValue(0);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("resultsTable"));
+    m_table->setModel(m_results);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setWordWrap(false);
+
+    m_stopButton = new QPushButton(QStringLiteral("Остановить"), this);
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setToolTip(QStringLiteral("Закончить текущее устройство и остановиться"));
+    m_copyButton = new QPushButton(QStringLiteral("Копировать"), this);
+    m_copyButton->setObjectName(QStringLiteral("copyButton"));
+    m_copyButton->setToolTip(QStringLiteral("Скопировать выделенные строки (или всю таблицу) в буфер обмена"));
+    m_closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(m_saveButton);
+    actions->addWidget(m_restoreButton);
+    actions->addWidget(m_compareButton);
+    actions->addStretch(1);
+    actions->addWidget(m_keysBox);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_stopButton);
+    bottom->addStretch(1);
+    bottom->addWidget(m_copyButton);
+    bottom->addWidget(m_closeButton);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(actions);
+    lay->addWidget(m_statusLabel);
+    lay->addWidget(m_devicesBar);
+    lay->addWidget(m_keysBar);
+    lay->addWidget(m_table, 1);
+    lay->addLayout(bottom);
+
+    connect(m_saveButton, &QPushButton::clicked, this, &SiteBackupDialog::saveBackup);
+    connect(m_restoreButton, &QPushButton::clicked, this, &SiteBackupDialog::restoreBackup);
+    connect(m_compareButton, &QPushButton::clicked, this, &SiteBackupDialog::compareWithBackup);
+    connect(m_stopButton, &QPushButton::clicked, this, &SiteBackupDialog::stop);
+    connect(m_copyButton, &QPushButton::clicked, this, &SiteBackupDialog::copyResults);
+    connect(m_closeButton, &QPushButton::clicked, this, &SiteBackupDialog::reject);
+
+    setRunning(false);
+    resize(760, 440);
+}
+
+SiteBackupDialog::~SiteBackupDialog() = default;
+
+ops::SiteLink SiteBackupDialog::siteLink() const
+{
+    ops::SiteLink link;
+    link.exchange = m_ctx.exchange;
+    link.devices = m_ctx.registry;
+    link.log = m_ctx.log;
+    link.namesPath = m_ctx.settings ? m_ctx.settings->namesPath() : QStringLiteral("dvsnames.db");
+    link.namesPassphrase = m_ctx.settings ? m_ctx.settings->passphrase() : AppSettings::kDefaultPassphrase;
+    link.timeoutMs = configproto::kTimeoutMs;
+    return link;
+}
+
+void SiteBackupDialog::setRunning(bool running)
+{
+    m_running = running;
+    m_saveButton->setEnabled(!running);
+    m_restoreButton->setEnabled(!running);
+    m_compareButton->setEnabled(!running);
+    m_keysBox->setEnabled(!running);
+    m_closeButton->setEnabled(!running);
+    m_stopButton->setEnabled(running);
+}
+
+void SiteBackupDialog::runOperation(ops::SiteOperation &operation, const std::function<void()> &run)
+{
+    m_results->clear();
+    m_devicesBar->setRange(0, 1);
+    m_devicesBar->setValue(0);
+    m_keysBar->setRange(0, 1);
+    m_keysBar->setValue(0);
+    connect(&operation, &ops::SiteOperation::deviceStarted, this, [this](quint32 serial, int index, int count) {
+        m_devicesBar->setRange(0, count);
+        m_devicesBar->setValue(index);
+        m_keysBar->setRange(0, 1);
+        m_keysBar->setValue(0);
+        if (!operationStopping())
+            m_statusLabel->setText(QStringLiteral("Устройство %1 из %2: %3").arg(index + 1).arg(count).arg(serialText(serial)));
+    });
+    connect(&operation, &ops::SiteOperation::deviceFinished, this,
+            [this](const ops::SiteDeviceResult &result, int index, int count) {
+                m_results->append(result);
+                m_devicesBar->setRange(0, count);
+                m_devicesBar->setValue(index + 1);
+            });
+    // A key read reports every block: the bar follows a few times a second,
+    // a repaint for each would cost more than the read.
+    auto shown = std::make_shared<QElapsedTimer>();
+    connect(&operation, &ops::SiteOperation::keyProgress, this, [this, shown](int position, int maximum) {
+        if (shown->isValid() && shown->elapsed() < kProgressIntervalMs && position < maximum)
+            return;
+        shown->start();
+        m_keysBar->setRange(0, std::max(maximum, 1));
+        m_keysBar->setValue(std::min(position, std::max(maximum, 1)));
+    });
+    m_current = &operation;
+    setRunning(true);
+    {
+        BusyGuard busy(m_ctx.busy);
+        run();
+    }
+    m_current = nullptr;
+    setRunning(false);
+    m_table->resizeColumnsToContents();
+}
+
+bool SiteBackupDialog::operationStopping() const
+{
+    return m_current && m_current->stopRequested();
+}
+
+void SiteBackupDialog::saveBackup()
+{
+    if (m_running || !m_ctx.prompt)
+        return;
+    const QString dir = m_ctx.prompt->saveFileName(QStringLiteral("Новая папка резервной копии"), QString(), QString());
+    if (dir.isEmpty())
+        return;
+    if (const std::optional<ops::OpError> refusal = ops::SiteBackup::checkTarget(dir)) {
+        m_ctx.prompt->error(refusal->message, kTitle);
+        return;
+    }
+    ops::SiteBackup backup(siteLink());
+    ops::SiteBackup::Options options;
+    options.keys = m_keysBox->isChecked();
+    options.program = QStringLiteral("kestacan ") + QString::fromLatin1(kVersion);
+    std::optional<ops::OpResult<ops::SiteSnapshot>> result;
+    runOperation(backup, [&] { result = backup.run(dir, options); });
+    if (!*result) {
+        m_statusLabel->setText(QStringLiteral("Копия не сохранена"));
+        m_ctx.prompt->error(result->error().message, kTitle);
+        return;
+    }
+    m_statusLabel->setText((*result)->incomplete
+                               ? QStringLiteral("Копия сохранена неполной (не все устройства считаны): ") + dir
+                               : QStringLiteral("Копия сохранена: ") + dir);
+}
+
+std::optional<QHash<quint32, quint32>> SiteBackupDialog::chooseReplacements(const QList<ops::SiteRestore::Target> &targets)
+{
+    QHash<quint32, quint32> map;
+    // Devices of the site that the backup does not restore already.
+    std::set<quint32> taken;
+    for (const ops::SiteRestore::Target &t : targets)
+        if (t.present)
+            taken.insert(t.target);
+    for (const ops::SiteRestore::Target &t : targets) {
+        if (t.present)
+            continue;
+        QList<quint32> candidates;
+        for (int i = 0; m_ctx.registry && i < m_ctx.registry->adapterCount(); ++i)
+            for (const Device &d : m_ctx.registry->adapterAt(i).devices)
+                if (d.type == t.type && !taken.count(d.serial) && !candidates.contains(d.serial))
+                    candidates << d.serial;
+        if (candidates.isEmpty())
+            continue; // reported as missing
+        QStringList items{QStringLiteral("Не восстанавливать")};
+        for (quint32 s : candidates)
+            items << serialText(s);
+        const std::optional<int> chosen = m_ctx.prompt->chooseItem(
+            QStringLiteral("Замена устройства"),
+            QStringLiteral("Устройства %1 (тип %2) нет на объекте. На какое устройство восстановить его копию?")
+                .arg(deviceText(t.serial, t.name))
+                .arg(t.type),
+            items);
+        if (!chosen)
+            return std::nullopt;
+        if (*chosen > 0 && *chosen <= candidates.size()) {
+            const quint32 replacement = candidates.at(*chosen - 1);
+            map.insert(t.serial, replacement);
+            taken.insert(replacement);
+        }
+    }
+    return map;
+}
+
+std::optional<SiteBackupDialog::Backup> SiteBackupDialog::chooseBackup(const QString &caption)
+{
+    if (m_running || !m_ctx.prompt)
+        return std::nullopt;
+    const QString dir = m_ctx.prompt->existingFolder(caption);
+    if (dir.isEmpty())
+        return std::nullopt;
+    ops::OpResult<ops::SiteSnapshot> snapshot = ops::SiteFile::read(dir);
+    if (!snapshot) {
+        m_ctx.prompt->error(snapshot.error().message, kTitle);
+        return std::nullopt;
+    }
+    return Backup{dir, snapshot.value()};
+}
+
+void SiteBackupDialog::restoreBackup()
+{
+    const std::optional<Backup> chosen = chooseBackup(QStringLiteral("Папка резервной копии для восстановления"));
+    if (!chosen)
+        return;
+    const QString &dir = chosen->folder;
+    const ops::SiteSnapshot *backup = &chosen->snapshot;
+    ops::SiteRestore restore(siteLink());
+    ops::SiteRestore::Options options;
+    options.keys = m_keysBox->isChecked();
+    const std::optional<QHash<quint32, quint32>> map = chooseReplacements(restore.targets(*backup, options));
+    if (!map)
+        return;
+    options.map = *map;
+    if (const std::optional<QString> usage = ops::SiteRestore::checkOptions(*backup, options)) {
+        m_ctx.prompt->error(*usage, kTitle);
+        return;
+    }
+    // One question, naming every device that will be overwritten.
+    QStringList lines;
+    for (const ops::SiteRestore::Target &t : restore.targets(*backup, options)) {
+        if (!t.present)
+            continue;
+        lines << (t.target != t.serial ? deviceText(t.serial, t.name) + QStringLiteral(" → ") + serialText(t.target)
+                                             + QStringLiteral(" (замена)")
+                                       : deviceText(t.serial, t.name));
+    }
+    if (lines.isEmpty()) {
+        m_ctx.prompt->information(QStringLiteral("Ни одного устройства из копии нет на объекте."), kTitle);
+        return;
+    }
+    const QString what = options.keys ? QStringLiteral("конфигурация, режимы работы, имена и ключи")
+                                      : QStringLiteral("конфигурация, режимы работы и имена");
+    const QString text = QStringLiteral("Будут перезаписаны %1 устройств:\n\n%2\n\nПродолжить?").arg(what, lines.join(QLatin1Char('\n')));
+    if (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Восстановление объекта"), text)
+        != Prompt::Answer::Yes)
+        return;
+    runOperation(restore, [&] { restore.run(*backup, dir, options); });
+    int done = 0;
+    for (const ops::SiteDeviceResult &r : m_results->results())
+        done += r.ok() ? 1 : 0;
+    m_statusLabel->setText(QStringLiteral("Восстановлено устройств: %1 из %2").arg(done).arg(m_results->rowCount()));
+}
+
+void SiteBackupDialog::compareWithBackup()
+{
+    const std::optional<Backup> chosen = chooseBackup(QStringLiteral("Папка резервной копии для сравнения"));
+    if (!chosen)
+        return;
+    const QString &dir = chosen->folder;
+    const ops::SiteSnapshot *backup = &chosen->snapshot;
+    ops::SiteDiff diff(siteLink());
+    ops::SiteDiff::Options options;
+    options.keys = m_keysBox->isChecked();
+    runOperation(diff, [&] { diff.run(*backup, dir, options); });
+    int differing = 0;
+    for (const ops::SiteDeviceResult &r : m_results->results())
+        differing += r.outcome == ops::SiteOutcome::Same ? 0 : 1;
+    m_statusLabel->setText(differing == 0 ? QStringLiteral("Объект совпадает с копией")
+                                          : QStringLiteral("Отличаются устройств: %1").arg(differing));
+}
+
+void SiteBackupDialog::stop()
+{
+    if (!m_current)
+        return;
+    m_current->requestStop();
+    m_stopButton->setEnabled(false);
+    m_statusLabel->setText(QStringLiteral("Остановка после текущего устройства…"));
+}
+
+void SiteBackupDialog::copyResults()
+{
+    QList<int> rows;
+    if (const QItemSelectionModel *selection = m_table->selectionModel())
+        for (const QModelIndex &i : selection->selectedRows())
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QApplication::clipboard()->setText(m_results->tabSeparatedText(rows));
+}
+
+void SiteBackupDialog::reject()
+{
+    // Closing while a run works stops it after the device in hand.
+    if (m_running) {
+        stop();
+        return;
+    }
+    QDialog::reject();
+}
+
+void SiteBackupDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copyResults();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kesta

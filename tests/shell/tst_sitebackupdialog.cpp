@@ -1,0 +1,227 @@
+// "Резервная копия объекта" in the running application on a simulated site:
+// opened with one click, a backup with its progress and results, a compare
+// that finds a change, a restore onto a replacement controller chosen in the
+// dialog (one question first), a stop after the device in hand, and the
+// results copied as a table.
+
+#include "shellfixture.h"
+#include "sitebackupdialog.h"
+#include "siteresultsmodel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+// A few keys in the 263's memory so that key files are part of it.
+const QString kKeys = QStringLiteral("keys 0012AB35 add 1001 1002 1003 2000000001");
+
+QStringList column(const SiteResultsModel &m, int c)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.index(r, c).data().toString();
+    return out;
+}
+
+QString keyCount(sim::SimHarness &sim, const QString &serial)
+{
+    const QString reply = sim.command(QStringLiteral("keys ") + serial);
+    const qsizetype at = reply.indexOf(QStringLiteral("total="));
+    return at < 0 ? reply : reply.mid(at + 6).section(QLatin1Char(' '), 0, 0);
+}
+
+} // namespace
+
+class TestSiteBackupDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<sim::SimHarness> sim;
+    QTemporaryDir work;
+
+    void scan(Shell &s)
+    {
+        s.w()->discovery().scan();
+        QTRY_COMPARE(s.w()->deviceTree().count(), 6);
+    }
+    // The dialog, opened as the operator does: the button beside the page tabs.
+    SiteBackupDialog *open(Shell &s)
+    {
+        auto *button = s.w()->findChild<QToolButton *>(QStringLiteral("siteBackupButton"));
+        if (!button)
+            return nullptr;
+        button->click();
+        return s.w()->siteBackupDialog();
+    }
+    static void press(SiteBackupDialog *d, const char *name)
+    {
+        d->findChild<QPushButton *>(QLatin1String(name))->click();
+    }
+    static QString status(SiteBackupDialog *d)
+    {
+        return d->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+    }
+
+private slots:
+    void init()
+    {
+        sim = std::make_unique<sim::SimHarness>(QString::fromLatin1(kSite));
+        QVERIFY2(sim->start(), qPrintable(sim->errorString()));
+        QVERIFY(sim->command(kKeys).startsWith(QStringLiteral("ok")));
+    }
+    void cleanup() { sim.reset(); }
+
+    void backupCompareAndRestoreOntoAReplacement()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        SiteBackupDialog *d = open(s);
+        QVERIFY(d && d->isVisible());
+        QCOMPARE(d->windowTitle(), QStringLiteral("Резервная копия объекта"));
+
+        // Backup: every device read, the folder complete.
+        const QString dir = work.filePath(QStringLiteral("site-1"));
+        s.prompt.files << dir;
+        press(d, "saveButton");
+        QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("save"));
+        const QStringList serials = column(d->results(), SiteResultsModel::Serial);
+        QCOMPARE(serials.size(), 5);
+        QVERIFY(serials.contains(QStringLiteral("0012AB35")));
+        for (const QString &result : column(d->results(), SiteResultsModel::Result))
+            QCOMPARE(result, QStringLiteral("готово"));
+        QCOMPARE(status(d), QStringLiteral("Копия сохранена: ") + dir);
+        auto *bar = d->findChild<QProgressBar *>(QStringLiteral("devicesBar"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(bar->maximum(), 5);
+        QVERIFY(QFile::exists(dir + QStringLiteral("/site.json")));
+        QVERIFY(QFile::exists(dir + QStringLiteral("/keys/0012AB35.csv")));
+        QVERIFY(!d->isRunning());
+        // The pages are usable again.
+        QVERIFY(pagesOf(s.w())->isEnabled());
+
+        // Compare: one key more on the 263 is its only difference.
+        QVERIFY(sim->command(QStringLiteral("keys 0012AB35 add 777")).startsWith(QStringLiteral("ok")));
+        s.prompt.files << dir;
+        press(d, "compareButton");
+        QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("folder"));
+        const QStringList results = column(d->results(), SiteResultsModel::Result);
+        const int changed = int(column(d->results(), SiteResultsModel::Serial).indexOf(QStringLiteral("0012AB35")));
+        QVERIFY(changed >= 0);
+        QCOMPARE(results.at(changed), QStringLiteral("отличается"));
+        QVERIFY2(column(d->results(), SiteResultsModel::Details).at(changed).contains(QStringLiteral("777")),
+                 qPrintable(column(d->results(), SiteResultsModel::Details).at(changed)));
+        QCOMPARE(results.count(QStringLiteral("совпадает")), 4);
+        QCOMPARE(status(d), QStringLiteral("Отличаются устройств: 1"));
+
+        // The 263 fails and a new one takes its place behind the hub.
+        QVERIFY(sim->command(QStringLiteral("remove 00A1B2C3 0012AB35")).startsWith(QStringLiteral("ok")));
+        QVERIFY(sim->command(QStringLiteral("add 00A1B2C3 0012AB45 263 1")).startsWith(QStringLiteral("ok")));
+        QTRY_VERIFY(s.w()->devices().find(0x0012AB45).has_value());
+        QTRY_VERIFY(!s.w()->devices().find(0x0012AB35).has_value());
+
+        // Restore: the chooser offers the new 263 for the missing one, and
+        // one question names every device that is overwritten.
+        const int callsBefore = int(s.prompt.calls.size());
+        s.prompt.files << dir;
+        s.prompt.choices << 1;
+        s.prompt.answers << Prompt::Answer::Yes;
+        press(d, "restoreButton");
+        QList<ScriptedPrompt::Call> calls = s.prompt.calls.mid(callsBefore);
+        QStringList kinds;
+        for (const ScriptedPrompt::Call &c : calls)
+            kinds << c.kind;
+        QCOMPARE(kinds, (QStringList{QStringLiteral("folder"), QStringLiteral("choose"), QStringLiteral("question")}));
+        QVERIFY2(calls.at(1).text.contains(QStringLiteral("0012AB35")) && calls.at(1).text.contains(QStringLiteral("0012AB45")),
+                 qPrintable(calls.at(1).text));
+        QVERIFY2(calls.at(2).text.contains(QStringLiteral("0012AB35 → 0012AB45 (замена)")), qPrintable(calls.at(2).text));
+        QVERIFY(calls.at(2).text.contains(QStringLiteral("00D00D01")));
+        const int replaced =
+            int(column(d->results(), SiteResultsModel::Serial).indexOf(QStringLiteral("0012AB35 → 0012AB45")));
+        QVERIFY2(replaced >= 0, qPrintable(column(d->results(), SiteResultsModel::Serial).join(QLatin1Char(','))));
+        QCOMPARE(column(d->results(), SiteResultsModel::Result).at(replaced), QStringLiteral("готово"));
+        QCOMPARE(status(d), QStringLiteral("Восстановлено устройств: 5 из 5"));
+        // The replacement holds the backup's keys (not the one added later).
+        QCOMPARE(keyCount(*sim, QStringLiteral("0012AB45")), QStringLiteral("4"));
+
+        // The results as a table for a spreadsheet: header and a line a device.
+        d->copyResults();
+        const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        QVERIFY(lines.first().startsWith(QStringLiteral("Серийный номер\tТип\tИмя\tЗаписей\tКлючей\tРезультат")));
+        QVERIFY(lines.at(replaced + 1).startsWith(QStringLiteral("0012AB35 → 0012AB45\t263\t")));
+    }
+
+    void refusalsLeaveTheSiteAlone()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        SiteBackupDialog *d = open(s);
+        QVERIFY(d);
+        // An existing folder is never written into.
+        const QString existing = work.filePath(QStringLiteral("taken"));
+        QVERIFY(QDir().mkpath(existing));
+        s.prompt.files << existing;
+        press(d, "saveButton");
+        QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("message"));
+        QCOMPARE(QDir(existing).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+        QCOMPARE(d->results().rowCount(), 0);
+        // A folder without a readable site.json: told, nothing sent.
+        sim->clearReceived();
+        s.prompt.files << existing;
+        press(d, "restoreButton");
+        QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("message"));
+        QCOMPARE(sim->received(0x00A1B2C3), QStringList());
+        // The restore question answered No: nothing sent either.
+        const QString dir = work.filePath(QStringLiteral("site-2"));
+        s.prompt.files << dir;
+        press(d, "saveButton");
+        sim->clearReceived();
+        s.prompt.files << dir;
+        s.prompt.answers << Prompt::Answer::No;
+        press(d, "restoreButton");
+        QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("question"));
+        QCOMPARE(sim->received(0x00A1B2C3), QStringList());
+        QCOMPARE(sim->received(0x00D00D01), QStringList());
+    }
+
+    void stopFinishesTheDeviceInHand()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        SiteBackupDialog *d = open(s);
+        QVERIFY(d);
+        // Stop as soon as the first device is done.
+        connect(&d->results(), &QAbstractItemModel::rowsInserted, d, [d] {
+            if (d->results().rowCount() == 1) {
+                QVERIFY(d->findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
+                // Closing the window while it works stops it the same way.
+                d->close();
+            }
+        });
+        const QString dir = work.filePath(QStringLiteral("stopped"));
+        s.prompt.files << dir;
+        press(d, "saveButton");
+        const QStringList results = column(d->results(), SiteResultsModel::Result);
+        QCOMPARE(results.size(), 5);
+        QCOMPARE(results.first(), QStringLiteral("готово"));
+        QVERIFY2(results.last() == QStringLiteral("остановлено"), qPrintable(results.join(QLatin1Char(','))));
+        QVERIFY(!results.contains(QStringLiteral("ошибка")));
+        QVERIFY(status(d).startsWith(QStringLiteral("Копия сохранена неполной")));
+        QVERIFY(QFile::exists(dir + QStringLiteral("/site.json")));
+        QVERIFY(d->isVisible()); // the close only stopped the run
+        QVERIFY(!d->findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestSiteBackupDialog)
+#include "tst_sitebackupdialog.moc"
