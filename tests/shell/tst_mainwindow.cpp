@@ -104,11 +104,12 @@ private slots:
         QVERIFY(s.app->workingModeDialog() && s.app->ioAssignmentDialog());
 
         QTabWidget *pages = pagesOf(w);
-        QCOMPARE(pages->count(), 4);
+        QCOMPARE(pages->count(), 5);
         QCOMPARE(pages->tabText(0), QStringLiteral("Конфигурация и режим работы"));
         QCOMPARE(pages->tabText(1), QStringLiteral("Ключи"));
         QCOMPARE(pages->tabText(2), QStringLiteral("События"));
-        QVERIFY(!pages->isTabVisible(3));
+        QCOMPARE(pages->tabText(3), QStringLiteral("Объект"));
+        QVERIFY(!pages->isTabVisible(4));
         QCOMPARE(pages->currentIndex(), 0);
         QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 0"));
 
