@@ -6,6 +6,13 @@
 //   events_per_s_ratio             the second over the first
 //   max_ui_stall_ms_without_overview, overview_max_ui_stall_ms
 //                                  longest gap between ticks of a 1 ms UI timer in each run
+//   p99_ui_gap_ms_without_overview, overview_p99_ui_gap_ms
+//                                  the 99th percentile of those gaps (a busy machine
+//                                  shows in the longest gap, our own work in both)
+//   cpu_s_without_overview, overview_cpu_s
+//                                  processor time the program used in each run
+//   overview_full_paint_ms         drawing the whole page (table and chart, an hour of
+//                                  counts) once, the most a refresh can cost (median of 10)
 
 #include "appcontext.h"
 #include "appsettings.h"
@@ -21,8 +28,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 using namespace kesta;
 using namespace kesta::bench;
@@ -46,7 +56,50 @@ struct Run
 {
     double eventsPerSecond = 0;
     double maxStallMs = 0;
+    double p99GapMs = 0;
+    double cpuSeconds = 0;
 };
+
+// Every gap between ticks of a 1 ms UI timer while it runs.
+class GapRecorder
+{
+public:
+    GapRecorder()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_gapsNs.push_back(m_tick.nsecsElapsed());
+            m_tick.start();
+        });
+    }
+    void start()
+    {
+        m_gapsNs.reserve(20000);
+        m_tick.start();
+        m_ticker.start();
+    }
+    void stop() { m_ticker.stop(); }
+    double percentileMs(double p)
+    {
+        if (m_gapsNs.empty())
+            return 0;
+        std::sort(m_gapsNs.begin(), m_gapsNs.end());
+        return m_gapsNs[std::min(m_gapsNs.size() - 1, size_t(p * double(m_gapsNs.size())))] / 1e6;
+    }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_tick;
+    std::vector<qint64> m_gapsNs;
+};
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 void wait(int ms)
 {
@@ -64,7 +117,10 @@ Run stream(sim::SimHarness &sim, EventsPage &events)
     wait(300);
     const int base = events.model()->rowCount();
     StallMeter stalls;
+    GapRecorder gaps;
+    const double cpuBefore = cpuSeconds();
     stalls.start();
+    gaps.start();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < kDevices; ++i) {
@@ -76,11 +132,14 @@ Run stream(sim::SimHarness &sim, EventsPage &events)
         sim.command(QStringLiteral("stream %1 off").arg(serialText(kFirst + quint32(i))));
     const double elapsed = clock.nsecsElapsed() / 1e9;
     stalls.stop();
+    gaps.stop();
     // What was on the line when the streams stopped still arrives.
     wait(300);
     Run r;
     r.eventsPerSecond = (events.model()->rowCount() - base) / elapsed;
     r.maxStallMs = stalls.maxMs();
+    r.p99GapMs = gaps.percentileMs(0.99);
+    r.cpuSeconds = cpuSeconds() - cpuBefore;
     return r;
 }
 
@@ -135,10 +194,24 @@ int main(int argc, char **argv)
                 with.eventsPerSecond, with.maxStallMs, overview->model()->rowCount(),
                 overview->model()->siteActivity().lastHour(overview->model()->now()));
 
+    std::vector<double> paints;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer t;
+        t.start();
+        overview->grab();
+        paints.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(paints.begin(), paints.end());
+
     metric("events_per_s_without_overview", without.eventsPerSecond);
     metric("events_per_s", with.eventsPerSecond);
     metric("events_per_s_ratio", with.eventsPerSecond / without.eventsPerSecond, 3);
     metric("max_ui_stall_ms_without_overview", without.maxStallMs);
     metric("overview_max_ui_stall_ms", with.maxStallMs);
+    metric("p99_ui_gap_ms_without_overview", without.p99GapMs, 2);
+    metric("overview_p99_ui_gap_ms", with.p99GapMs, 2);
+    metric("cpu_s_without_overview", without.cpuSeconds, 2);
+    metric("overview_cpu_s", with.cpuSeconds, 2);
+    metric("overview_full_paint_ms", paints[paints.size() / 2], 2);
     return 0;
 }

@@ -211,18 +211,30 @@ void OverviewPage::updateChart()
             sum += n;
         peak = std::max(peak, sum);
     }
+    // While events come, mostly the current minute's bar grows: only the
+    // bars whose values changed are replaced; when a minute has passed,
+    // every bar moves one place and the sets are filled anew.
     for (int k = 0; k < kEventKinds; ++k) {
-        QList<qreal> values(kMinutes);
-        for (int i = 0; i < kMinutes; ++i)
-            values[i] = hour[size_t(i)][size_t(k)];
-        if (chartValues(k) == values)
-            continue;
         QBarSet *set = m_sets[size_t(k)];
-        set->remove(0, set->count());
-        set->append(values);
+        QList<qreal> values(kMinutes);
+        int changed = 0;
+        for (int i = 0; i < kMinutes; ++i) {
+            values[i] = hour[size_t(i)][size_t(k)];
+            changed += set->at(i) != values[i] ? 1 : 0;
+        }
+        if (changed > 2) {
+            set->remove(0, set->count());
+            set->append(values);
+        } else if (changed > 0) {
+            for (int i = 0; i < kMinutes; ++i)
+                if (set->at(i) != values[i])
+                    set->replace(i, values[i]);
+        }
     }
-    m_countAxis->setRange(0, std::max(1, peak));
-    m_countAxis->applyNiceNumbers();
+    if (peak > m_countAxis->max() || peak * 2 < m_countAxis->max()) {
+        m_countAxis->setRange(0, std::max(1, peak));
+        m_countAxis->applyNiceNumbers();
+    }
     updateTimeAxis(now);
     QString title = QStringLiteral("События по минутам за час: ");
     if (row < 0) {
