@@ -60,40 +60,6 @@ struct Run
     double cpuSeconds = 0;
 };
 
-// Every gap between ticks of a 1 ms UI timer while it runs.
-class GapRecorder
-{
-public:
-    GapRecorder()
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        m_ticker.setInterval(1);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            m_gapsNs.push_back(m_tick.nsecsElapsed());
-            m_tick.start();
-        });
-    }
-    void start()
-    {
-        m_gapsNs.reserve(20000);
-        m_tick.start();
-        m_ticker.start();
-    }
-    void stop() { m_ticker.stop(); }
-    double percentileMs(double p)
-    {
-        if (m_gapsNs.empty())
-            return 0;
-        std::sort(m_gapsNs.begin(), m_gapsNs.end());
-        return m_gapsNs[std::min(m_gapsNs.size() - 1, size_t(p * double(m_gapsNs.size())))] / 1e6;
-    }
-
-private:
-    QTimer m_ticker;
-    QElapsedTimer m_tick;
-    std::vector<qint64> m_gapsNs;
-};
-
 double cpuSeconds()
 {
     rusage u{};
@@ -117,10 +83,8 @@ Run stream(sim::SimHarness &sim, EventsPage &events)
     wait(300);
     const int base = events.model()->rowCount();
     StallMeter stalls;
-    GapRecorder gaps;
     const double cpuBefore = cpuSeconds();
     stalls.start();
-    gaps.start();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < kDevices; ++i) {
@@ -132,13 +96,12 @@ Run stream(sim::SimHarness &sim, EventsPage &events)
         sim.command(QStringLiteral("stream %1 off").arg(serialText(kFirst + quint32(i))));
     const double elapsed = clock.nsecsElapsed() / 1e9;
     stalls.stop();
-    gaps.stop();
     // What was on the line when the streams stopped still arrives.
     wait(300);
     Run r;
     r.eventsPerSecond = (events.model()->rowCount() - base) / elapsed;
     r.maxStallMs = stalls.maxMs();
-    r.p99GapMs = gaps.percentileMs(0.99);
+    r.p99GapMs = stalls.percentileMs(0.99);
     r.cpuSeconds = cpuSeconds() - cpuBefore;
     return r;
 }
