@@ -65,16 +65,8 @@ OverviewPage::OverviewPage(AppContext &ctx, QWidget *parent)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(false);
     header->setStretchLastSection(true);
-    const int cw = m_table->fontMetrics().averageCharWidth();
-    const std::pair<int, int> widths[] = {
-        {SiteOverviewModel::ColSerial, 12}, {SiteOverviewModel::ColName, 18},     {SiteOverviewModel::ColType, 22},
-        {SiteOverviewModel::ColPort, 14},   {SiteOverviewModel::ColAccessPoints, 8}, {SiteOverviewModel::ColWorkingMode, 12},
-        {SiteOverviewModel::ColFirmware, 9}, {SiteOverviewModel::ColLastTime, 20}, {SiteOverviewModel::ColLastEvent, 28},
-        {SiteOverviewModel::ColLastMinute, 10}, {SiteOverviewModel::ColLastHour, 8},
-    };
-    for (const auto &[column, chars] : widths)
-        m_table->setColumnWidth(column, cw * chars);
     m_table->setColumnWidth(SiteOverviewModel::ColPerMinute, 2 * kMinutes + 8);
+    fitColumns();
 
     m_chart = new QChart;
     m_chart->setObjectName(QStringLiteral("overviewChartContent"));
@@ -96,11 +88,14 @@ OverviewPage::OverviewPage(AppContext &ctx, QWidget *parent)
     m_chart->addAxis(m_countAxis, Qt::AlignLeft);
     series->attachAxis(m_timeAxis);
     series->attachAxis(m_countAxis);
-    m_chart->legend()->setAlignment(Qt::AlignRight);
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chartView = new QChartView(m_chart, this);
     m_chartView->setObjectName(QStringLiteral("overviewChart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
+    // Axes, legend and bars stay readable in the window's classic size.
+    m_chartView->setMinimumHeight(220);
 
     m_siteButton = new QPushButton(QStringLiteral("Весь объект"), this);
     m_siteButton->setObjectName(QStringLiteral("siteChartButton"));
@@ -121,8 +116,8 @@ OverviewPage::OverviewPage(AppContext &ctx, QWidget *parent)
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_table);
     split->addWidget(chartArea);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(split);
 
@@ -131,6 +126,7 @@ OverviewPage::OverviewPage(AppContext &ctx, QWidget *parent)
     connect(m_siteButton, &QPushButton::clicked, this, &OverviewPage::showSite);
     connect(m_saveButton, &QPushButton::clicked, this, &OverviewPage::saveImage);
     connect(m_model, &SiteOverviewModel::refreshed, this, &OverviewPage::onRefreshed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &OverviewPage::fitColumns);
     updateChart();
 }
 
@@ -178,7 +174,14 @@ void OverviewPage::onRefreshed()
     // once a second at most, however many events come.
     if (!isVisible() || (m_sinceChart.isValid() && m_sinceChart.elapsed() < kChartRefreshMs))
         return;
+    fitColumns();
     updateChart();
+}
+
+void OverviewPage::fitColumns()
+{
+    // The bar's width is its own.
+    widenColumnsToContents(m_table, SiteOverviewModel::ColPerMinute);
 }
 
 void OverviewPage::updateTimeAxis(qint64 nowMsecs)

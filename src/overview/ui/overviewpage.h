@@ -56,6 +56,8 @@ protected:
 
 private:
     void onRefreshed();
+    // Widens every column to its content (the rows on screen and the header).
+    void fitColumns();
     void updateChart();
     void updateTimeAxis(qint64 nowMsecs);
     int selectedRow() const;
