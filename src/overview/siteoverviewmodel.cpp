@@ -154,6 +154,11 @@ void SiteOverviewModel::onEvent(const TagList &tags, const QDateTime &arrival)
     markChanged();
     if (!serial)
         return;
+    if (rowOf(*serial) < 0) {
+        if (m_unlistedRows >= kMaxUnlistedRows)
+            return;
+        ++m_unlistedRows;
+    }
     Row &r = m_rows[size_t(ensureRow(*serial))];
     r.activity.add(kind, t);
     r.lastEventMs = arrival.toMSecsSinceEpoch();

@@ -52,6 +52,9 @@ public:
 
     // How often views hear of what has changed.
     static constexpr int kRefreshMs = 500;
+    // Senders the device registry does not know get rows up to this many;
+    // beyond it (a garbled line inventing serials) they count for the site only.
+    static constexpr int kMaxUnlistedRows = 256;
 
     // Milliseconds since the epoch; the system clock unless a test gives one.
     using Clock = std::function<qint64()>;
@@ -127,6 +130,7 @@ private:
     std::vector<Row> m_rows;
     QHash<quint32, int> m_rowOf;
     ActivityCounter m_site;
+    int m_unlistedRows = 0;
     QTimer m_timer;
     bool m_changed = false;
     qint64 m_refreshedSecond = -1;

@@ -33,6 +33,7 @@ private slots:
     void kinds_data();
     void kinds();
     void bucketsRollOver();
+    void unlistedSendersAreBounded();
 };
 
 void TestOverviewCounts::kinds_data()
@@ -138,6 +139,22 @@ void TestOverviewCounts::bucketsRollOver()
     now += 1000; // the counts age: the views are told once a second
     model.refresh();
     QCOMPARE(changed.count(), 2);
+}
+
+// A line that invents serials (noise, a faulty hub) can't grow the table
+// without end: what is beyond the bound still counts for the site.
+void TestOverviewCounts::unlistedSendersAreBounded()
+{
+    SiteOverviewModel model(nullptr);
+    const QDateTime arrival = QDateTime::currentDateTime();
+    const int senders = SiteOverviewModel::kMaxUnlistedRows + 44;
+    for (int i = 0; i < senders; ++i)
+        model.onEvent(eventTags(0x10000000 + quint32(i), 4, 0), arrival);
+    model.onEvent(eventTags(0x10000000, 4, 0), arrival); // a listed one still counts
+    QCOMPARE(model.rowCount(), SiteOverviewModel::kMaxUnlistedRows);
+    QCOMPARE(model.siteActivity().lastMinute(model.now()), senders + 1);
+    QCOMPARE(model.index(0, SiteOverviewModel::ColLastMinute).data().toString(), QStringLiteral("2"));
+    QCOMPARE(model.index(0, SiteOverviewModel::ColState).data().toString(), QStringLiteral("нет в списке устройств"));
 }
 
 QTEST_GUILESS_MAIN(TestOverviewCounts)
