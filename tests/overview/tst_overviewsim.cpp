@@ -177,6 +177,14 @@ void TestOverviewSim::devicesThatLeaveStayGreyed()
     QCOMPARE(s.cell(kRadio, SiteOverviewModel::ColLastEvent), QStringLiteral("въезд по пульту"));
     // A greyed device can't be opened: the trees no longer have it.
     QVERIFY(!s.page->openDevice(s.row(kRadio)));
+
+    // Back in the hub's table: the same row, on site again, its counts kept.
+    s.command(QStringLiteral("add 00A1B2C3 0012AB36 261"));
+    QTRY_VERIFY(!s.gone(kRadio));
+    QCOMPARE(s.model()->rowCount(), 3);
+    QCOMPARE(s.cell(kRadio, SiteOverviewModel::ColState), QStringLiteral("на связи"));
+    s.clock = 0;
+    QCOMPARE(s.cell(kRadio, SiteOverviewModel::ColLastHour), QStringLiteral("1"));
 }
 
 void TestOverviewSim::doubleClickSelectsTheDevice()
