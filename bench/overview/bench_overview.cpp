@@ -12,7 +12,10 @@
 //   cpu_s_without_overview, overview_cpu_s
 //                                  processor time the program used in each run
 //   overview_full_paint_ms         drawing the whole page (table and chart, an hour of
-//                                  counts) once, the most a refresh can cost (median of 10)
+//                                  counts) once (median of 10)
+//   overview_minute_rollover_ms    the costliest refresh: a minute has passed, every bar of
+//                                  the chart moves and the time axis is labelled anew, then
+//                                  the page is drawn (longest of 5)
 
 #include "appcontext.h"
 #include "appsettings.h"
@@ -23,6 +26,7 @@
 #include "siteoverviewmodel.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -165,6 +169,18 @@ int main(int argc, char **argv)
         paints.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(paints.begin(), paints.end());
+    double rollover = 0;
+    qint64 clock = QDateTime::currentMSecsSinceEpoch();
+    overview->model()->setClock([&clock] { return clock; });
+    for (int i = 0; i < 5; ++i) {
+        clock += 60000;
+        QElapsedTimer t;
+        t.start();
+        overview->model()->refresh();
+        overview->showSite();
+        overview->repaint();
+        rollover = std::max(rollover, t.nsecsElapsed() / 1e6);
+    }
 
     metric("events_per_s_without_overview", without.eventsPerSecond);
     metric("events_per_s", with.eventsPerSecond);
@@ -176,5 +192,6 @@ int main(int argc, char **argv)
     metric("cpu_s_without_overview", without.cpuSeconds, 2);
     metric("overview_cpu_s", with.cpuSeconds, 2);
     metric("overview_full_paint_ms", paints[paints.size() / 2], 2);
+    metric("overview_minute_rollover_ms", rollover, 2);
     return 0;
 }
