@@ -145,7 +145,8 @@ int main(int argc, char **argv)
     auto *layout = new QVBoxLayout(&window);
     auto *events = new EventsPage(ctx, &window);
     layout->addWidget(events);
-    window.resize(1200, 900);
+    // The events page keeps its size in both runs: the overview adds its own below.
+    window.resize(1200, 600);
     window.show();
     QCoreApplication::processEvents();
 
@@ -155,6 +156,7 @@ int main(int argc, char **argv)
 
     auto *overview = new OverviewPage(ctx, &window);
     layout->addWidget(overview);
+    window.resize(1200, 1200);
     QCoreApplication::processEvents();
     const Run with = stream(sim, *events);
     std::printf("with the overview:    %.0f events/s shown, longest UI stall %.1f ms; %d devices listed, %d events in the last hour\n",
