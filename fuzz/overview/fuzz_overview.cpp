@@ -5,6 +5,7 @@
 // can be shown.
 
 #include "eventdecoder.h"
+#include "fuzzapp.h"
 #include "siteoverviewmodel.h"
 
 #include <QCoreApplication>
@@ -26,10 +27,7 @@ struct State
 {
     State()
     {
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char *argv[] = {name, nullptr};
-        app = new QCoreApplication(argc, argv);
+        app = fuzz::application();
         model = new SiteOverviewModel(nullptr);
         // A fixed clock: counts never age during the run.
         model->setClock([] { return qint64(1800000000000); });
