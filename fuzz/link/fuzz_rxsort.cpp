@@ -26,7 +26,7 @@ struct State
         port = new kesta::MemoryLinkPort;
         ex->attachPort(port, 0x00A1B2C3);
         QObject::connect(ex, &kesta::ComExchange::eventReceived,
-                         [](const QString &tags, const QDateTime &) { (void)kesta::tagValueText(0x05, tags, false); });
+                         [](const kesta::TagList &tags, const QDateTime &) { (void)tags.value(0x05); });
         auto hub = std::make_unique<kesta::Adapter>();
         hub->kind = kesta::Adapter::Kind::Hub;
         hub->serial = 0x00A1B2C3;
