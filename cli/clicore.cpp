@@ -59,6 +59,22 @@ void CliCore::connectAdapters()
     m_link->connectAdapters();
 }
 
+bool CliCore::startListening(bool &stopped)
+{
+    setInterruptHandler([this, &stopped](int) {
+        stopped = true;
+        exchange().matcher().wake();
+    });
+    // What arrives while the adapters are being connected counts too.
+    connectAdapters();
+    if (registry().adapterCount() > 0 || stopped)
+        return true;
+    setInterruptHandler({});
+    m_err << "Адаптеры не найдены\n";
+    m_err.flush();
+    return false;
+}
+
 std::optional<quint32> CliCore::parseSerial(const QString &text)
 {
     if (text.isEmpty() || text.size() > 8 || !isHexText(text)) {

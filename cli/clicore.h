@@ -101,6 +101,11 @@ public:
     // signal's number; a command that waits for the operator's end (events)
     // sets one and ends by itself.
     void setInterruptHandler(std::function<void(int signo)> handler) { m_onInterrupt = std::move(handler); }
+    // For the commands that listen until the operator ends them (events,
+    // overview): a signal sets stopped and wakes the wait; then the adapters
+    // are connected. False, with "Адаптеры не найдены" printed and the
+    // handler gone, when none answered (and no signal came meanwhile).
+    bool startListening(bool &stopped);
     void closePorts();
 
     int timeout() const { return m_opt.timeout; }

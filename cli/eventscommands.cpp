@@ -66,18 +66,8 @@ int runEvents(CliCore &core, const QStringList &args)
     // SIGTERM or SIGINT is how a run without --count or --seconds ends, even
     // while the adapters are still being connected: the ports are closed
     // already, the events printed stay a success.
-    core.setInterruptHandler([&](int) {
-        done = true;
-        waits.wake();
-    });
-    // Events that arrive while the adapters are being connected count too.
-    core.connectAdapters();
-    if (core.registry().adapterCount() == 0 && !done) {
-        core.setInterruptHandler({});
-        core.err() << "Адаптеры не найдены\n";
-        core.err().flush();
+    if (!core.startListening(done))
         return ExitNoAnswer;
-    }
     // An adapter that goes is reported at once; when the last one has gone
     // nothing more can come.
     QStringList lost;

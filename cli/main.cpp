@@ -33,8 +33,8 @@ static void usage(QTextStream &s)
          "(also a record outside its page's limits, or output that could not be written);\n"
          "2 usage error (also a name that can't be stored, a record of the wrong length or not hex);\n"
          "3 no answer, unknown device, no adapter found\n"
-         "(scan, events) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the signal's\n"
-         "number (events: 0); the ports are closed first.\n";
+         "(scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the\n"
+         "signal's number (events, overview: 0); the ports are closed first.\n";
     s.flush();
 }
 

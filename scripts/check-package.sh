@@ -33,6 +33,8 @@ echo "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
 [ "$(basename "$deb")" = "kestacan_${version}_${arch}.deb" ] || problem "file name is not kestacan_${version}_${arch}.deb"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || problem "package version is not $version"
 echo "depends: $(dpkg-deb -f "$deb" Depends)"
+# The overview page's chart: Qt Charts comes through the shared-library dependencies.
+grep -q 'libqt6charts6' <<<"$(dpkg-deb -f "$deb" Depends)" || problem "the package does not depend on libqt6charts6"
 
 # Every file the package must hold.
 expected=(

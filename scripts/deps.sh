@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing and packaging
-# KestaCAN need (dpkg-dev brings dpkg-shlibdeps for the package's dependencies).
+# KestaCAN need (dpkg-dev brings dpkg-shlibdeps for the package's dependencies;
+# Qt Charts' CMake files need Qt OpenGL's, which Debian's qt6-charts-dev does
+# not pull in).
 # Installs only what is missing; safe to run again.
 set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-tools-dev libgl-dev
+  qt6-charts-dev libqt6opengl6-dev
   qt6-translations-l10n
   libgcrypt20-dev libudev-dev
   libbenchmark-dev googletest

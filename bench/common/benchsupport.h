@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace kesta::bench {
 
-// Longest gap between ticks of a 1 ms UI timer while it runs.
+// Gaps between ticks of a 1 ms UI timer while it runs: the longest, and a
+// percentile (a busy machine shows in the longest gap, steady work in both).
 class StallMeter
 {
 public:
@@ -25,7 +27,9 @@ public:
         m_ticker.setTimerType(Qt::PreciseTimer);
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            m_maxGapNs = std::max(m_maxGapNs, m_tick.nsecsElapsed());
+            const qint64 gap = m_tick.nsecsElapsed();
+            m_maxGapNs = std::max(m_maxGapNs, gap);
+            m_gapsNs.push_back(gap);
             m_tick.start();
         });
     }
@@ -36,11 +40,20 @@ public:
     }
     void stop() { m_ticker.stop(); }
     double maxMs() const { return m_maxGapNs / 1e6; }
+    // The gap that p (0 to 1) of all gaps do not exceed.
+    double percentileMs(double p)
+    {
+        if (m_gapsNs.empty())
+            return 0;
+        std::sort(m_gapsNs.begin(), m_gapsNs.end());
+        return m_gapsNs[std::min(m_gapsNs.size() - 1, size_t(p * double(m_gapsNs.size())))] / 1e6;
+    }
 
 private:
     QTimer m_ticker;
     QElapsedTimer m_tick;
     qint64 m_maxGapNs = 0;
+    std::vector<qint64> m_gapsNs;
 };
 
 // The device link on a simulated hub with eight door controllers

@@ -2,6 +2,7 @@
 // into answers, information answers and events.
 
 #include "comexchange.h"
+#include "fuzzapp.h"
 #include "hexcodec.h"
 
 #include <QCoreApplication>
@@ -20,10 +21,7 @@ struct State
 {
     State()
     {
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char *argv[] = {name, nullptr};
-        app = new QCoreApplication(argc, argv);
+        app = kesta::fuzz::application();
         ex = new kesta::ComExchange(&site, &log);
         port = new kesta::MemoryLinkPort;
         ex->attachPort(port, 0x00A1B2C3);

@@ -9,6 +9,7 @@
 #include "keyspage.h"
 #include "keytablepanel.h"
 #include "namesservice.h"
+#include "overviewpage.h"
 #include "servicepage.h"
 #include "statusbar.h"
 #include "syseventview.h"
@@ -100,10 +101,14 @@ MainWindow::MainWindow(Options options)
     configPage->setKeyTypesHook([this](quint16 type) { keysPage->keyTable()->listKeyTypesFor(type); });
     connect(keysPage, &KeysPage::signalRequested, configPage, &ConfigPage::giveSignal);
     eventsPage = new EventsPage(m_ctx, m_pages);
+    overviewPage = new OverviewPage(m_ctx, m_pages);
+    // A device opened on the overview is shown on its configuration page.
+    connect(overviewPage, &OverviewPage::deviceOpened, this, [this] { m_pages->setCurrentWidget(configPage); });
     servicePage = new ServicePage(m_ctx, m_pages);
     m_pages->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));
     m_pages->addTab(keysPage, QStringLiteral("Ключи"));
     m_pages->addTab(eventsPage, QStringLiteral("События"));
+    m_pages->addTab(overviewPage, QStringLiteral("Объект"));
     m_pages->addTab(servicePage, QStringLiteral("*Ключи*"));
     m_pages->setTabVisible(m_pages->indexOf(servicePage), false);
     // The whole site's backup, restore and compare: one click from any page.

@@ -25,6 +25,7 @@ namespace kesta {
 class ConfigPage;
 class EventsPage;
 class KeysPage;
+class OverviewPage;
 class ServicePage;
 class SiteBackupDialog;
 class StatusBar;
@@ -84,6 +85,7 @@ public:
     ConfigPage *configPage;
     KeysPage *keysPage;
     EventsPage *eventsPage;
+    OverviewPage *overviewPage;
     ServicePage *servicePage;
 
     // Start state: no watch, connection mode 0, the first page, the adapter count, the scan.

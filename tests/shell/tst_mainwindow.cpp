@@ -13,6 +13,8 @@
 #include "keytablepanel.h"
 #include "keytablewidgets.h"
 #include "keytablemodel.h"
+#include "overviewpage.h"
+#include "siteoverviewmodel.h"
 #include "statusbar.h"
 #include "syseventview.h"
 #include "whenshown.h"
@@ -104,11 +106,12 @@ private slots:
         QVERIFY(s.app->workingModeDialog() && s.app->ioAssignmentDialog());
 
         QTabWidget *pages = pagesOf(w);
-        QCOMPARE(pages->count(), 4);
+        QCOMPARE(pages->count(), 5);
         QCOMPARE(pages->tabText(0), QStringLiteral("Конфигурация и режим работы"));
         QCOMPARE(pages->tabText(1), QStringLiteral("Ключи"));
         QCOMPARE(pages->tabText(2), QStringLiteral("События"));
-        QVERIFY(!pages->isTabVisible(3));
+        QCOMPARE(pages->tabText(3), QStringLiteral("Объект"));
+        QVERIFY(!pages->isTabVisible(4));
         QCOMPARE(pages->currentIndex(), 0);
         QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 0"));
 
@@ -268,6 +271,28 @@ private slots:
         QTest::qWait(100);
         QVERIFY(w->grab().save(dir + QStringLiteral("/radio-sluice-refused-685.png")));
 
+        // The overview after an hour of the demo site's events, the clock of
+        // its counters stepped a minute at a time while the site sends.
+        pagesOf(w)->setCurrentWidget(w->overviewPage);
+        SiteOverviewModel *overview = w->overviewPage->model();
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        qint64 clock = start - 59 * 60000;
+        overview->setClock([&clock] { return clock; });
+        QCOMPARE(sim->command(QStringLiteral("autoevents 15")), QStringLiteral("ok"));
+        for (int minute = 0; minute < 60; ++minute) {
+            clock = start - (59 - minute) * 60000;
+            QTest::qWait(30 + 40 * (minute % 7) + (minute > 40 && minute < 46 ? 200 : 0));
+        }
+        QCOMPARE(sim->command(QStringLiteral("autoevents off")), QStringLiteral("ok"));
+        // A barrier controller that left the hub stays, greyed.
+        QCOMPARE(sim->command(QStringLiteral("remove 00A1B2C3 0012AB39")), QStringLiteral("ok"));
+        QTRY_VERIFY(overview->index(overview->rowOf(0x0012AB39), 0).data(SiteOverviewModel::GoneRole).toBool());
+        QTest::qWait(100);
+        w->overviewPage->showSite();
+        overview->refresh();
+        shoot(QStringLiteral("overview"));
+        overview->setClock({});
+
         w->showServicePage();
         shoot(QStringLiteral("service"));
     }
@@ -352,6 +377,27 @@ private slots:
         QCOMPARE(t1->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
         QCOMPARE(t2->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
         QCOMPARE(s.w()->deviceTree().selectedType(), quint16(0));
+    }
+
+    // A double-click on the overview opens the device on its configuration page.
+    void overviewOpensDevice()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        MainWindow *w = s.w();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->deviceTree().selectedSerial(), std::optional<quint32>(0x0012AB34));
+        pagesOf(w)->setCurrentWidget(w->overviewPage);
+        auto *table = w->overviewPage->findChild<QTableView *>(QStringLiteral("overviewTable"));
+        const int row = w->overviewPage->model()->rowOf(0x00D00D01);
+        QVERIFY(row >= 0);
+        const QPoint at = table->visualRect(w->overviewPage->model()->index(row, SiteOverviewModel::ColSerial)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at); // a double-click's first press
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(pagesOf(w)->currentWidget(), w->configPage);
+        QCOMPARE(w->deviceTree().selectedSerial(), std::optional<quint32>(0x00D00D01));
+        QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("00D00D01"));
     }
 
     // An adapter that goes away leaves the trees and the count.

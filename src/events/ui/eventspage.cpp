@@ -190,13 +190,7 @@ bool EventsPage::eventFilter(QObject *watched, QEvent *event)
 
 void EventsPage::fitColumns()
 {
-    // Only ever wider: a column the operator has widened keeps its width.
-    QHeaderView *header = m_table->horizontalHeader();
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int wanted = std::max(static_cast<QAbstractItemView *>(m_table)->sizeHintForColumn(c), header->sectionSizeHint(c));
-        if (wanted > m_table->columnWidth(c))
-            m_table->setColumnWidth(c, wanted);
-    }
+    widenColumnsToContents(m_table);
 }
 
 void EventsPage::onRowsAppended(int first, int last)

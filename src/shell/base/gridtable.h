@@ -10,5 +10,8 @@ class QTableView;
 namespace kesta {
 
 void setUpGridTable(QTableView *table, QAbstractItemView::SelectionBehavior selection);
+// Widens every column but skipColumn to its content (the rows on screen and
+// the header); only ever wider, so a column the operator widened keeps its width.
+void widenColumnsToContents(QTableView *table, int skipColumn = -1);
 
 } // namespace kesta
