@@ -1,4 +1,5 @@
 #include "clicore.h"
+#include "clitext.h"
 
 #include "appsettings.h"
 #include "atomicfilewriter.h"
@@ -70,7 +71,7 @@ bool CliCore::startListening(bool &stopped)
     if (registry().adapterCount() > 0 || stopped)
         return true;
     setInterruptHandler({});
-    m_err << "Адаптеры не найдены\n";
+    m_err << CliText::tr("Адаптеры не найдены") << '\n';
     m_err.flush();
     return false;
 }
@@ -78,7 +79,7 @@ bool CliCore::startListening(bool &stopped)
 std::optional<quint32> CliCore::parseSerial(const QString &text)
 {
     if (text.isEmpty() || text.size() > 8 || !isHexText(text)) {
-        m_err << "Некорректный серийный номер: " << text << '\n';
+        m_err << CliText::tr("Некорректный серийный номер: %1").arg(text) << '\n';
         m_err.flush();
         return std::nullopt;
     }
@@ -89,7 +90,7 @@ bool CliCore::knowsDevice(quint32 serial)
 {
     if (m_link->registry().adapterReaching(serial))
         return true;
-    m_err << "Устройство s/n:" << serialText(serial) << " не найдено\n";
+    m_err << CliText::tr("Устройство s/n:%1 не найдено").arg(serialText(serial)) << '\n';
     m_err.flush();
     return false;
 }
@@ -143,8 +144,8 @@ int CliCore::fail(const QString &text, int code)
 int CliCore::unexpectedArgument(const QString &arg)
 {
     if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
-        return usageError(QStringLiteral("Неизвестный параметр: ") + arg);
-    return usageError(QStringLiteral("Лишний аргумент: ") + arg);
+        return usageError(CliText::tr("Неизвестный параметр: %1").arg(arg));
+    return usageError(CliText::tr("Лишний аргумент: %1").arg(arg));
 }
 
 int CliCore::checkOutputFile(const QString &path, const QString &failurePrefix)
@@ -152,24 +153,23 @@ int CliCore::checkOutputFile(const QString &path, const QString &failurePrefix)
     if (const std::optional<QString> why = AtomicFileWriter::checkTarget(path))
         return fail(failurePrefix + *why, ExitDeviceError);
     if (const int links = AtomicFileWriter::otherLinks(path); links > 0)
-        warn(QStringLiteral("Файл \"%1\" имеет другие жёсткие ссылки (%2): он будет заменён новым файлом, "
-                            "а они сохранят прежнее содержимое")
-                 .arg(path)
-                 .arg(links));
+        warn(CliText::tr("Файл \"%1\" имеет другие жёсткие ссылки (%2): он будет заменён новым файлом, "
+                         "а они сохранят прежнее содержимое")
+                 .arg(path, QString::number(links)));
     return ExitOk;
 }
 
 bool CliCore::takeAccessPoint(const QStringList &args, qsizetype *i, int *ap, QString *error)
 {
     if (*i + 1 >= args.size() || *ap != 0) {
-        *error = *ap != 0 ? QStringLiteral("Параметр --ap задан дважды")
-                          : QStringLiteral("Параметр --ap требует значение: 1 или 2");
+        *error = *ap != 0 ? CliText::tr("Параметр --ap задан дважды")
+                          : CliText::tr("Параметр --ap требует значение: 1 или 2");
         return false;
     }
     const QString v = args.at(++*i);
     *ap = v == QLatin1String("1") ? 1 : v == QLatin1String("2") ? 2 : 0;
     if (*ap == 0) {
-        *error = QStringLiteral("Некорректная точка доступа: %1 (допустимо 1 или 2)").arg(v);
+        *error = CliText::tr("Некорректная точка доступа: %1 (допустимо 1 или 2)").arg(v);
         return false;
     }
     return true;
@@ -198,7 +198,7 @@ int CliCore::report(const ops::OpError &e)
     QString text = ops::errorText(e);
     switch (e.refusal) {
     case Refusal::AccessPointRequired:
-        text += QStringLiteral(": укажите --ap 1 или --ap 2");
+        text += CliText::tr(": укажите --ap 1 или --ap 2");
         break;
     case Refusal::BadRecord:
         m_usageWanted = false;

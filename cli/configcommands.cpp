@@ -2,6 +2,7 @@
 // through the same operations library.
 
 #include "clicore.h"
+#include "clitext.h"
 #include "hexcodec.h"
 #include "recordformat.h"
 
@@ -27,7 +28,7 @@ Args splitArgs(const QStringList &args)
                 break;
             }
         } else if (args.at(i).startsWith(QLatin1Char('-')) && args.at(i).size() > 1) {
-            a.error = QStringLiteral("Неизвестный параметр: ") + args.at(i);
+            a.error = CliText::tr("Неизвестный параметр: %1").arg(args.at(i));
             a.ap = -1;
             break;
         } else {
@@ -94,7 +95,7 @@ int runMode(CliCore &core, const QStringList &args)
         const QString m = a.words.at(2);
         mode = m == QLatin1String("1") ? 1 : m == QLatin1String("2") ? 2 : m == QLatin1String("3") ? 3 : 0;
         if (!mode)
-            return core.usageError(QStringLiteral("Некорректный режим работы: ") + m);
+            return core.usageError(CliText::tr("Некорректный режим работы: %1").arg(m));
     }
     int rc = ExitOk;
     const std::optional<quint32> sn = core.connectTo(a.words.at(1), &rc);
@@ -117,7 +118,7 @@ int runAp(CliCore &core, const QStringList &args)
         return ExitUsage;
     const QString n = args.at(2);
     if (n != QLatin1String("1") && n != QLatin1String("2"))
-        return core.usageError(QStringLiteral("Некорректное количество точек доступа: ") + n);
+        return core.usageError(CliText::tr("Некорректное количество точек доступа: %1").arg(n));
     const int points = n.toInt();
     int rc = ExitOk;
     const std::optional<quint32> sn = core.connectTo(args.at(1), &rc);
@@ -148,9 +149,10 @@ CliRegistrar configCmd({QStringLiteral("config"),
                                        "  config write SERIAL HEX [--ap 1|2]  write a configuration record"),
                         runConfig});
 CliRegistrar modeCmd({QStringLiteral("mode"),
-                      QStringLiteral("mode get SERIAL [--ap 1|2]    print the working mode: 1 Контроль, 2 Открыто, "
+                      QString::fromUtf8(QT_TRANSLATE_NOOP(
+                          "CliText", "mode get SERIAL [--ap 1|2]    print the working mode: 1 Контроль, 2 Открыто, "
                                      "3 Закрыто, 0 unknown (an error result exits 1)\n"
-                                     "  mode set SERIAL 1|2|3 [--ap 1|2]  set the working mode"),
+                                     "  mode set SERIAL 1|2|3 [--ap 1|2]  set the working mode")),
                       runMode});
 CliRegistrar apCmd({QStringLiteral("ap"),
                     QStringLiteral("ap set SERIAL 1|2             switch a door controller to one or two access points"),

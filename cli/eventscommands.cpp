@@ -1,6 +1,7 @@
 // events: print the events the devices report, one TAB-separated line each.
 
 #include "clicore.h"
+#include "clitext.h"
 #include "eventdecoder.h"
 #include "hexcodec.h"
 
@@ -19,25 +20,25 @@ int runEvents(CliCore &core, const QStringList &args)
         if (a != QLatin1String("--count") && a != QLatin1String("--seconds"))
             return core.unexpectedArgument(a);
         if (i + 1 >= args.size())
-            return core.usageError(QStringLiteral("Параметр ") + a + QStringLiteral(" требует значение"));
+            return core.usageError(CliText::tr("Параметр %1 требует значение").arg(a));
         const QString v = args.at(++i);
         bool ok = false;
         if (a == QLatin1String("--count") && !count) {
             const qint64 n = v.toLongLong(&ok);
             if (!ok || n <= 0) {
-                core.err() << "Некорректное число событий: " << v << '\n';
+                core.err() << CliText::tr("Некорректное число событий: %1").arg(v) << '\n';
                 return ExitUsage;
             }
             count = n;
         } else if (a == QLatin1String("--seconds") && !seconds) {
             const double s = v.toDouble(&ok);
             if (!ok || !(s > 0) || s > 24.0 * 3600 * 365) {
-                core.err() << "Некорректное время: " << v << '\n';
+                core.err() << CliText::tr("Некорректное время: %1").arg(v) << '\n';
                 return ExitUsage;
             }
             seconds = s;
         } else {
-            return core.usageError(QStringLiteral("Параметр ") + a + QStringLiteral(" задан дважды"));
+            return core.usageError(CliText::tr("Параметр %1 задан дважды").arg(a));
         }
     }
 
@@ -77,10 +78,10 @@ int runEvents(CliCore &core, const QStringList &args)
                          lost << portname;
                          // --verbose has printed the log's own line already.
                          if (!core.options().verbose)
-                             core.warn(QStringLiteral("Устройство s/n:") + serialText(serial)
-                                       + QStringLiteral(" отключено от ") + portname);
+                             core.warn(CliText::tr("Устройство s/n:%1 отключено от %2")
+                                           .arg(serialText(serial), portname));
                          if (core.registry().adapterCount() == 0 && !done) {
-                             core.warn(QStringLiteral("Все адаптеры отключены: ") + lost.join(QStringLiteral(", ")));
+                             core.warn(CliText::tr("Все адаптеры отключены: %1").arg(lost.join(QStringLiteral(", "))));
                              rc = ExitNoAnswer;
                              done = true;
                              waits.wake();

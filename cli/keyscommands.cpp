@@ -2,6 +2,7 @@
 // operations as the keys page; key files as the page loads and saves them.
 
 #include "clicore.h"
+#include "clitext.h"
 #include "keyfile.h"
 #include "keymerge.h"
 #include "keyoperations.h"
@@ -35,15 +36,15 @@ Args splitArgs(const QStringList &args)
             CliCore::takeAccessPoint(args, &i, &a.ap, &a.error);
         } else if (w == QLatin1String("-o")) {
             if (!a.output.isEmpty())
-                a.error = QStringLiteral("Параметр -o задан дважды");
+                a.error = CliText::tr("Параметр -o задан дважды");
             else if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
-                a.error = QStringLiteral("Параметр -o требует значение");
+                a.error = CliText::tr("Параметр -o требует значение");
             else
                 a.output = args.at(++i);
         } else if (w == QLatin1String("--allow-empty")) {
             a.allowEmpty = true;
         } else if (w.startsWith(QLatin1Char('-'))) {
-            a.error = QStringLiteral("Неизвестный параметр: ") + w;
+            a.error = CliText::tr("Неизвестный параметр: %1").arg(w);
         } else {
             a.words << w;
         }
@@ -117,8 +118,8 @@ private:
         m_clock.restart();
         m_shown = true;
         m_core.err() << '\r'
-                     << (m_reading ? QStringLiteral("Считано ключей: %1").arg(position)
-                                   : QStringLiteral("Записано ключей: %1 из %2").arg(position).arg(maximum));
+                     << (m_reading ? CliText::tr("Считано ключей: %1").arg(position)
+                                   : CliText::tr("Записано ключей: %1 из %2").arg(position).arg(maximum));
         m_core.err().flush();
     }
 
@@ -161,7 +162,7 @@ int readKeys(CliCore &core, const Args &a)
     if (a.words.size() != 2 || a.allowEmpty)
         return ExitUsage;
     if (!a.output.isEmpty())
-        if (const int rc = core.checkOutputFile(a.output, QStringLiteral("Не удалось сохранить ключи в файл: ")))
+        if (const int rc = core.checkOutputFile(a.output, CliText::tr("Не удалось сохранить ключи в файл: ")))
             return rc;
     ops::KeyOperations keyOps(&core.exchange(), &core.registry(), &core.log());
     int rc = ExitOk;
@@ -187,8 +188,7 @@ int readKeys(CliCore &core, const Args &a)
     if (!a.output.isEmpty()) {
         if (const std::optional<QString> failure = keys::saveKeyFile(store, a.output))
             return fail(core,
-                        QStringLiteral("Не удалось сохранить ключи в файл \"") + a.output + QStringLiteral("\": ")
-                            + *failure,
+                        CliText::tr("Не удалось сохранить ключи в файл \"%1\": %2").arg(a.output, *failure),
                         ExitDeviceError);
         return ExitOk;
     }
@@ -204,21 +204,22 @@ int readKeys(CliCore &core, const Args &a)
 void warnKeyFileNotes(CliCore &core, const keys::KeyFileLoad &load)
 {
     for (const keys::KeyFileLoad::UnknownType &u : load.unknownTypeLines)
-        core.warn(QStringLiteral("Строка ") + QString::number(u.line) + QStringLiteral(": тип \"") + u.text
-                  + QStringLiteral("\" не найден, ключ считан как обычный ключ"));
+        core.warn(CliText::tr("Строка %1: тип \"%2\" не найден, ключ считан как обычный ключ")
+                      .arg(QString::number(u.line), u.text));
     if (load.unknownTypes > qsizetype(load.unknownTypeLines.size()))
-        core.warn(QStringLiteral("Ещё строк с неизвестным типом, считанных как обычный ключ: ")
-                  + QString::number(load.unknownTypes - qsizetype(load.unknownTypeLines.size())));
+        core.warn(CliText::tr("Ещё строк с неизвестным типом, считанных как обычный ключ: %1")
+                  .arg(load.unknownTypes - qsizetype(load.unknownTypeLines.size())));
     if (load.duplicates > 0)
-        core.warn(QStringLiteral("Отброшено дубликатов номеров: ") + QString::number(load.duplicates));
+        core.warn(CliText::tr("Отброшено дубликатов номеров: %1").arg(load.duplicates));
 }
 
 // After a write: the keys per group and the file's lines that were not written.
 void printWriteSummary(CliCore &core, const ops::KeyOperations::WriteReport &report, qsizetype skippedLines)
 {
-    core.out() << QStringLiteral("Записано ключей: ") << keys::acknowledgedKeysText(report.acknowledged) << '\n'
-               << QStringLiteral("Строк файла пропущено: ") << skippedLines
-               << QStringLiteral(", отброшено (типы, которые устройство не принимает): ") << report.dropped << '\n';
+    core.out() << CliText::tr("Записано ключей: %1").arg(keys::acknowledgedKeysText(report.acknowledged)) << '\n'
+               << CliText::tr("Строк файла пропущено: %1, отброшено (типы, которые устройство не принимает): %2")
+                      .arg(QString::number(skippedLines), QString::number(report.dropped))
+               << '\n';
     core.out().flush();
 }
 
@@ -230,24 +231,24 @@ int writeKeys(CliCore &core, const Args &a)
     const QString path = a.words.at(2);
     FileContents file = readRegularFile(path);
     if (!file.ok())
-        return fail(core, QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error,
+        return fail(core, CliText::tr("Не удалось открыть файл \"%1\": %2").arg(path, file.error),
                     ExitDeviceError);
     const keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
     if (load.tooManyLines)
         return fail(core, keys::keyFileTooLongText(path), ExitDeviceError);
     if (!load.ok())
         return fail(core,
-                    QStringLiteral("Ошибка чтения ключей из файла \"") + path + QStringLiteral("\": строка ")
-                        + QString::number(*load.badLine) + QStringLiteral(" содержит больше трёх полей"),
+                    CliText::tr("Ошибка чтения ключей из файла \"%1\": строка %2 содержит больше трёх полей")
+                        .arg(path, QString::number(*load.badLine)),
                     ExitDeviceError);
     warnKeyFileNotes(core, load);
     // A write erases the controller first: a file that yields nothing (empty,
     // blank lines, another encoding) must not do that by accident.
     if (load.rows.size() == 0 && !a.allowEmpty)
         return fail(core,
-                    QStringLiteral("В файле \"") + path
-                        + QStringLiteral("\" нет ни одного ключа: память контроллера не очищена. Чтобы только "
-                                         "очистить её, укажите --allow-empty"),
+                    CliText::tr("В файле \"%1\" нет ни одного ключа: память контроллера не очищена. Чтобы только "
+                                "очистить её, укажите --allow-empty")
+                        .arg(path),
                     ExitDeviceError);
     const qsizetype skippedLines = std::max<qsizetype>(0, load.filledLines - load.rows.size());
 

@@ -1,6 +1,7 @@
 // scan and raw: the commands of the device link itself.
 
 #include "clicore.h"
+#include "clitext.h"
 #include "hexcodec.h"
 
 namespace kesta::cli {
@@ -14,19 +15,17 @@ int runScan(CliCore &core, const QStringList &args)
     core.connectAdapters();
     const DeviceRegistry &site = core.registry();
     if (site.adapterCount() == 0)
-        return core.fail(QStringLiteral("Адаптеры не найдены"), ExitNoAnswer);
+        return core.fail(CliText::tr("Адаптеры не найдены"), ExitNoAnswer);
     for (int i = 0; i < site.adapterCount(); ++i)
         if (const Adapter &a = site.adapterAt(i); a.isHub() && a.tableStale)
-            core.warn(QStringLiteral("Концентратор s/n:") + serialText(a.serial)
-                      + QStringLiteral(": нет ответа на запрос списка устройств"));
+            core.warn(CliText::tr("Концентратор s/n:%1: нет ответа на запрос списка устройств").arg(serialText(a.serial)));
     const DeviceNames names = core.loadNames();
     for (const DeviceNode &d : core.registry().nodes()) {
         if (!d.isDevice())
             continue;
         // The line stays (mode 0), but the operator is told the mode is unknown.
         if (!d.modeAnswered)
-            core.warn(QStringLiteral("Устройство s/n:") + serialText(d.serial)
-                      + QStringLiteral(": нет ответа на запрос режима"));
+            core.warn(CliText::tr("Устройство s/n:%1: нет ответа на запрос режима").arg(serialText(d.serial)));
         core.out() << serialText(d.serial) << '\t' << d.type << '\t' << d.mode << '\t' << names.displayName(d.serial)
                    << '\n';
     }

@@ -1,8 +1,12 @@
 // kestacan-cli: the app's device operations for scripts.
 
 #include "clicore.h"
+#include "appsettings.h"
+#include "clitext.h"
+#include "interfacelanguage.h"
 #include "kestaversion.h"
 #include "standardoutput.h"
+#include "translationloader.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -14,27 +18,38 @@
 
 using namespace kesta::cli;
 
+// A command's usage lines in the interface language (registered before the
+// catalogue was installed, so translated here).
+static QString usageOf(const CliCommand &c)
+{
+    return QCoreApplication::translate("CliText", c.usage.toUtf8().constData());
+}
+
 static void usage(QTextStream &s)
 {
-    s << "Использование: kestacan-cli [--port NAME]... [--timeout MS] [--names FILE] [--verbose] COMMAND ...\n"
-         "\n"
-         "  --port NAME    adapter port to use (repeatable); without it adapters are found by their USB ids\n"
-         "  --timeout MS   time-out of one exchange (default 2000)\n"
-         "  --names FILE   device-names file (dvsnames.db) for the device names\n"
-         "  --verbose      print the system messages (adapters found, lists updated)\n"
-         "  --version      print the version and exit\n"
-         "Options may stand before or after the command; \"--\" ends them (for a name that begins with \"-\").\n"
-         "\nCommands:\n";
+    s << CliText::tr("Использование: kestacan-cli [--port NAME]... [--timeout MS] [--names FILE] [--verbose] "
+                     "[--lang ru|en] COMMAND ...\n"
+                     "\n"
+                     "  --port NAME    adapter port to use (repeatable); without it adapters are found by their USB ids\n"
+                     "  --timeout MS   time-out of one exchange (default 2000)\n"
+                     "  --names FILE   device-names file (dvsnames.db) for the device names\n"
+                     "  --verbose      print the system messages (adapters found, lists updated)\n"
+                     "  --lang ru|en   the language of messages and output (Russian or English)\n"
+                     "  --version      print the version and exit\n"
+                     "Options may stand before or after the command; \"--\" ends them (for a name that begins with "
+                     "\"-\").\n"
+                     "\nCommands:\n");
     auto cmds = commands();
     std::sort(cmds.begin(), cmds.end(), [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
     for (const CliCommand &c : cmds)
-        s << "  " << c.usage << '\n';
-    s << "\nExit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation\n"
-         "(also a record outside its page's limits, or output that could not be written);\n"
-         "2 usage error (also a name that can't be stored, a record of the wrong length or not hex);\n"
-         "3 no answer, unknown device, no adapter found\n"
-         "(scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the\n"
-         "signal's number (events, overview: 0); the ports are closed first.\n";
+        s << "  " << usageOf(c) << '\n';
+    s << CliText::tr("\nExit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation\n"
+                     "(also a record outside its page's limits, or output that could not be written);\n"
+                     "2 usage error (also a name that can't be stored, a record of the wrong length or not hex);\n"
+                     "3 no answer, unknown device, no adapter found\n"
+                     "(scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: "
+                     "128 + the\n"
+                     "signal's number (events, overview: 0); the ports are closed first.\n");
     s.flush();
 }
 
@@ -53,16 +68,15 @@ static int closeStdout(int rc)
         error = out.closeDescriptor();
     if (error == 0)
         return rc;
-    const QByteArray text = QStringLiteral("Ошибка записи в стандартный вывод: %1\n")
+    const QByteArray text = (CliText::tr("Ошибка записи в стандартный вывод: %1") + QLatin1Char('\n'))
                                 .arg(QString::fromLocal8Bit(std::strerror(error)))
                                 .toUtf8();
     std::fputs(text.constData(), stderr);
     return rc == ExitOk ? int(ExitDeviceError) : rc;
 }
 
-static int run(int argc, char **argv)
+static int run(const QCoreApplication &app, kesta::TranslationLoader &translations)
 {
-    QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QTextStream out(&StandardOutput::instance());
 
@@ -71,8 +85,22 @@ static int run(int argc, char **argv)
     QStringList rest;  // its arguments
     bool optionsEnded = false;
     const QStringList args = app.arguments().mid(1);
+
+    // The language first: every message below is in it. A --lang that is
+    // no language is reported in the language chosen without it.
+    QString languageError;
+    const std::optional<QString> languageOption = kesta::InterfaceLanguage::optionValue(args, &languageError);
+    const kesta::InterfaceLanguage::Choice language = kesta::InterfaceLanguage::choose(
+        languageOption, kesta::AppSettings().language(), kesta::InterfaceLanguage::systemLocale());
+    // Russian is what the texts are written in; Qt's own texts play no part here.
+    if (language.code != kesta::InterfaceLanguage::kRussian && !translations.load(language.code))
+        err << translations.errorString() << '\n';
+    if (!languageError.isEmpty()) {
+        err << languageError << '\n';
+        return ExitUsage;
+    }
     auto missingValue = [&](const QString &option) {
-        err << "Параметр " << option << " требует значение\n";
+        err << CliText::tr("Параметр %1 требует значение").arg(option) << '\n';
         return int(ExitUsage);
     };
     for (int i = 0; i < args.size(); ++i) {
@@ -105,6 +133,7 @@ static int run(int argc, char **argv)
             optionsEnded = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             usage(out);
+            out << '\n' << kesta::InterfaceLanguage::help(language) << '\n';
             return ExitOk;
         } else if (a == QLatin1String("--version")) {
             out << "kestacan-cli " << kesta::kVersion << '\n';
@@ -114,6 +143,9 @@ static int run(int argc, char **argv)
             if (!value(p) || p.isEmpty())
                 return missingValue(key);
             opt.ports << p;
+        } else if (key == QLatin1String("--lang")) {
+            QString checked; // read before the loop
+            value(checked);
         } else if (key == QLatin1String("--timeout")) {
             QString t;
             if (!value(t))
@@ -121,7 +153,7 @@ static int run(int argc, char **argv)
             bool ok = false;
             opt.timeout = t.toInt(&ok);
             if (!ok || opt.timeout <= 0) {
-                err << "Некорректный тайм-аут: " << t << '\n';
+                err << CliText::tr("Некорректный тайм-аут: %1").arg(t) << '\n';
                 return ExitUsage;
             }
         } else if (key == QLatin1String("--names")) {
@@ -132,7 +164,7 @@ static int run(int argc, char **argv)
         } else if (!name.isEmpty()) {
             rest << a; // the command's own option (--ap, --count, ...)
         } else {
-            err << "Неизвестный параметр: " << a << '\n';
+            err << CliText::tr("Неизвестный параметр: %1").arg(a) << '\n';
             usage(err);
             return ExitUsage;
         }
@@ -147,16 +179,19 @@ static int run(int argc, char **argv)
         CliCore core(opt);
         const int rc = c.run(core, rest);
         if (rc == ExitUsage && core.usageWanted())
-            err << "Использование: kestacan-cli " << c.usage << '\n';
+            err << CliText::tr("Использование: kestacan-cli %1").arg(usageOf(c)) << '\n';
         return rc;
     }
-    err << "Неизвестная команда: " << name << '\n';
+    err << CliText::tr("Неизвестная команда: %1").arg(name) << '\n';
     usage(err);
     return ExitUsage;
 }
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
+    // Installed until the end: closeStdout's message is translated too.
+    kesta::TranslationLoader translations;
     // Every stream on standard output is gone (flushed) when run returns.
-    return closeStdout(run(argc, argv));
+    return closeStdout(run(app, translations));
 }

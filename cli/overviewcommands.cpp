@@ -2,6 +2,7 @@
 // counts, as the overview page shows them, TAB-separated.
 
 #include "clicore.h"
+#include "clitext.h"
 #include "overviewsource.h"
 #include "siteoverviewmodel.h"
 
@@ -19,14 +20,14 @@ int runOverview(CliCore &core, const QStringList &args)
         if (a != QLatin1String("--seconds"))
             return core.unexpectedArgument(a);
         if (secondsGiven)
-            return core.usageError(QStringLiteral("Параметр ") + a + QStringLiteral(" задан дважды"));
+            return core.usageError(CliText::tr("Параметр %1 задан дважды").arg(a));
         if (i + 1 >= args.size())
-            return core.usageError(QStringLiteral("Параметр ") + a + QStringLiteral(" требует значение"));
+            return core.usageError(CliText::tr("Параметр %1 требует значение").arg(a));
         const QString v = args.at(++i);
         bool ok = false;
         seconds = v.toDouble(&ok);
         if (!ok || !(seconds > 0) || seconds > 24.0 * 3600 * 365) {
-            core.err() << "Некорректное время: " << v << '\n';
+            core.err() << CliText::tr("Некорректное время: %1").arg(v) << '\n';
             return ExitUsage;
         }
         secondsGiven = true;

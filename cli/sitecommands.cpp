@@ -2,6 +2,7 @@
 // one folder, through the site operations of the operations library.
 
 #include "clicore.h"
+#include "clitext.h"
 #include "hexcodec.h"
 #include "kestaversion.h"
 #include "sitebackup.h"
@@ -28,7 +29,7 @@ Args splitArgs(const QStringList &args)
     Args a;
     auto serial = [&](const QString &text) -> std::optional<quint32> {
         if (text.isEmpty() || text.size() > 8 || !isHexText(text)) {
-            a.error = QStringLiteral("Некорректный серийный номер: ") + text;
+            a.error = CliText::tr("Некорректный серийный номер: %1").arg(text);
             return std::nullopt;
         }
         return quint32(numberFromHex(text));
@@ -38,21 +39,21 @@ Args splitArgs(const QStringList &args)
         const QString &w = args.at(i);
         const bool takesValue = w == QLatin1String("--only") || w == QLatin1String("--map");
         if (takesValue && i + 1 >= args.size()) {
-            a.error = QStringLiteral("Параметр %1 требует значение").arg(w);
+            a.error = CliText::tr("Параметр %1 требует значение").arg(w);
         } else if (w == QLatin1String("--only")) {
             if (const std::optional<quint32> s = serial(args.at(++i)); s && !a.only.contains(*s))
                 a.only.append(*s);
         } else if (w == QLatin1String("--map")) {
             const QStringList pair = args.at(++i).split(QLatin1Char('='));
             if (pair.size() != 2) {
-                a.error = QStringLiteral("Параметр --map ждёт СТАРЫЙ=НОВЫЙ: ") + args.at(i);
+                a.error = CliText::tr("Параметр --map ждёт СТАРЫЙ=НОВЫЙ: %1").arg(args.at(i));
                 break;
             }
             const std::optional<quint32> from = serial(pair.at(0));
             const std::optional<quint32> to = from ? serial(pair.at(1)) : std::nullopt;
             if (from && to) {
                 if (a.map.contains(*from))
-                    a.error = QStringLiteral("Устройство %1 указано в --map дважды").arg(serialText(*from));
+                    a.error = CliText::tr("Устройство %1 указано в --map дважды").arg(serialText(*from));
                 a.map.insert(*from, *to);
             }
         } else if (w == QLatin1String("--no-keys")) {
@@ -60,7 +61,7 @@ Args splitArgs(const QStringList &args)
         } else if (w == QLatin1String("--dry-run")) {
             a.dryRun = true;
         } else if (w.startsWith(QLatin1Char('-')) && w.size() > 1) {
-            a.error = QStringLiteral("Неизвестный параметр: ") + w;
+            a.error = CliText::tr("Неизвестный параметр: %1").arg(w);
         } else {
             words << w;
         }
@@ -68,16 +69,16 @@ Args splitArgs(const QStringList &args)
     if (!a.error.isEmpty())
         return a;
     if (words.size() > 2) {
-        a.error = QStringLiteral("Лишний аргумент: ") + words.at(2);
+        a.error = CliText::tr("Лишний аргумент: %1").arg(words.at(2));
         return a;
     }
     a.sub = words.value(0);
     a.dir = words.value(1);
     const bool restore = a.sub == QLatin1String("restore");
     if (!restore && !a.map.isEmpty())
-        a.error = QStringLiteral("Параметр --map только для site restore");
+        a.error = CliText::tr("Параметр --map только для site restore");
     else if (!restore && a.dryRun)
-        a.error = QStringLiteral("Параметр --dry-run только для site restore");
+        a.error = CliText::tr("Параметр --dry-run только для site restore");
     return a;
 }
 
@@ -157,7 +158,7 @@ bool connectSite(CliCore &core)
     core.connectAdapters();
     if (core.registry().adapterCount() > 0)
         return true;
-    core.fail(QStringLiteral("Адаптеры не найдены"), ExitNoAnswer);
+    core.fail(CliText::tr("Адаптеры не найдены"), ExitNoAnswer);
     return false;
 }
 
@@ -179,19 +180,19 @@ int runBackup(CliCore &core, const Args &a)
     const ops::OpResult<ops::SiteSnapshot> r = backup.run(a.dir, options);
     if (!r)
         return progress.exitCode(core.fail(r.error().message, ExitDeviceError));
-    QList<QStringList> rows{{QStringLiteral("Серийный номер"), QStringLiteral("Тип"), QStringLiteral("Имя"),
-                             QStringLiteral("Записей"), QStringLiteral("Ключей"), QStringLiteral("Результат")}};
+    QList<QStringList> rows{{CliText::tr("Серийный номер"), CliText::tr("Тип"), CliText::tr("Имя"),
+                             CliText::tr("Записей"), CliText::tr("Ключей"), CliText::tr("Результат")}};
     for (const ops::SiteDeviceResult &d : backup.results())
         rows.append({serialText(d.serial), typeText(d.type), d.name, QString::number(d.records),
                      d.keys < 0 ? QStringLiteral("—") : QString::number(d.keys), resultText(d)});
     printTable(core, rows);
     for (const ops::SiteHubEntry &h : r->hubs)
         if (!h.error.isEmpty())
-            core.warn(QStringLiteral("Концентратор s/n:") + serialText(h.serial) + QStringLiteral(": ") + h.error);
+            core.warn(CliText::tr("Концентратор s/n:%1: %2").arg(serialText(h.serial), h.error));
     for (const QString &port : r->silentPorts)
-        core.warn(QStringLiteral("Порт %1: адаптер не ответил, его устройств нет в копии").arg(port));
+        core.warn(CliText::tr("Порт %1: адаптер не ответил, его устройств нет в копии").arg(port));
     if (r->incomplete)
-        core.warn(QStringLiteral("Копия неполная: не все устройства считаны"));
+        core.warn(CliText::tr("Копия неполная: не все устройства считаны"));
     return progress.exitCode(r->incomplete || backup.anyFailed() ? ExitDeviceError : ExitOk);
 }
 
@@ -206,7 +207,7 @@ std::optional<ops::SiteSnapshot> readBackup(CliCore &core, const Args &a, int *r
     }
     for (quint32 s : a.only)
         if (!r->device(s)) {
-            *rc = core.fail(QStringLiteral("Устройства %1 нет в копии").arg(serialText(s)), ExitUsage);
+            *rc = core.fail(CliText::tr("Устройства %1 нет в копии").arg(serialText(s)), ExitUsage);
             return std::nullopt;
         }
     return r.value();
@@ -232,7 +233,7 @@ int runRestore(CliCore &core, const Args &a)
     // be there: otherwise nothing is sent at all.
     for (const ops::SiteRestore::Target &t : restore.targets(*backup, options))
         if (!t.present && (a.only.contains(t.serial) || a.map.contains(t.serial)))
-            return core.fail(QStringLiteral("Устройство s/n:%1 не найдено").arg(serialText(t.target)), ExitNoAnswer);
+            return core.fail(CliText::tr("Устройство s/n:%1 не найдено").arg(serialText(t.target)), ExitNoAnswer);
     const Progress progress(core, restore);
     restore.run(*backup, a.dir, options);
     if (a.dryRun) {
@@ -245,11 +246,11 @@ int runRestore(CliCore &core, const Args &a)
                 for (const QString &line : d.lines)
                     core.out() << "  " << line << '\n';
         }
-        core.out() << QStringLiteral("Ничего не отправлено (--dry-run)") << '\n';
+        core.out() << CliText::tr("Ничего не отправлено (--dry-run)") << '\n';
     }
-    QList<QStringList> rows{{QStringLiteral("Серийный номер"), QStringLiteral("Устройство"), QStringLiteral("Тип"),
-                             QStringLiteral("Имя"), QStringLiteral("Записей"), QStringLiteral("Ключей"),
-                             QStringLiteral("Результат")}};
+    QList<QStringList> rows{{CliText::tr("Серийный номер"), CliText::tr("Устройство"), CliText::tr("Тип"),
+                             CliText::tr("Имя"), CliText::tr("Записей"), CliText::tr("Ключей"),
+                             CliText::tr("Результат")}};
     for (const ops::SiteDeviceResult &d : restore.results())
         rows.append({serialText(d.serial), serialText(d.target), typeText(d.type), d.name, QString::number(d.records),
                      d.keys < 0 ? QStringLiteral("—") : QString::number(d.keys), resultText(d)});

@@ -10,7 +10,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-tools-dev libgl-dev
   qt6-charts-dev libqt6opengl6-dev
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-l10n-tools
   libgcrypt20-dev libudev-dev
   libbenchmark-dev googletest
   clang libclang-rt-14-dev

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "demosite.h"
+#include "interfacelanguage.h"
 #include "kestaapp.h"
 #include "kestaversion.h"
 #include "mainwindow.h"
@@ -21,7 +22,7 @@ using namespace kesta;
 namespace {
 
 const char *kUsage =
-    "Usage: kestacan [--demo] [--port NAME]... [--service]\n"
+    "Usage: kestacan [--demo] [--port NAME]... [--service] [--lang ru|en]\n"
     "\n"
     "Commissioning tool for access-control devices on a CAN bus, reached through\n"
     "USB-CAN adapters (USB 0483:5740, 0483:5744) that show up as serial ports.\n"
@@ -32,6 +33,7 @@ const char *kUsage =
     "  --port NAME      scan this serial port instead of looking for adapters\n"
     "                   (may be given more than once, e.g. --port /dev/ttyACM0)\n"
     "  --service        open on the service key page (the hidden tab \"*Ключи*\")\n"
+    "  --lang ru|en     the interface language (Russian or English)\n"
     "  --exit-when-shown  quit as soon as the main window is shown and print the\n"
     "                   time it took (start-up measurement)\n"
     "  --version        print the version and exit\n"
@@ -74,10 +76,21 @@ int main(int argc, char **argv)
     if (hasArg(argc, argv, "--help", "-h")) {
         QCoreApplication core(argc, argv);
         QTextStream out(stdout);
+        QString languageError;
+        const std::optional<QString> language =
+            InterfaceLanguage::optionValue(core.arguments().mid(1), &languageError);
+        if (!languageError.isEmpty()) {
+            std::fprintf(stderr, "kestacan: %s\n", qPrintable(languageError));
+            return 2;
+        }
+        const AppSettings settings;
         out << kUsage << "\n";
+        out << InterfaceLanguage::help(
+                   InterfaceLanguage::choose(language, settings.language(), InterfaceLanguage::systemLocale()))
+            << "\n\n";
         // Wrap the paragraph about files at about 78 columns.
         QString line;
-        for (const QString &word : AppSettings().filesHelp().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString &word : settings.filesHelp().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (!line.isEmpty() && line.size() + 1 + word.size() > 78) {
                 out << line << "\n";
                 line.clear();
@@ -93,17 +106,26 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kestacan"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));
-    // Qt's own texts (file dialogs, standard buttons, context menus) in the
-    // interface language; without the catalogue they stay English.
+    QString languageError;
+    const std::optional<QString> languageOption =
+        InterfaceLanguage::optionValue(app.arguments().mid(1), &languageError);
+    if (!languageError.isEmpty()) {
+        std::fprintf(stderr, "kestacan: %s\n\n%s", qPrintable(languageError), kUsage);
+        return 2;
+    }
+    const InterfaceLanguage::Choice language = InterfaceLanguage::choose(
+        languageOption, AppSettings().language(), InterfaceLanguage::systemLocale());
+    // Qt's own texts (file dialogs, standard buttons, context menus) and ours
+    // in the interface language; without Qt's catalogue its texts stay English.
     TranslationLoader translations;
-    if (!translations.load(TranslationLoader::kInterfaceLanguage))
+    if (!translations.load(language.code))
         std::fprintf(stderr, "kestacan: %s\n", qPrintable(translations.errorString()));
 
     MainWindow::Options options;
     QStringList ports;
     bool demo = false;
     bool exitWhenShown = false;
-    const QStringList args = app.arguments();
+    const QStringList args = QStringList{app.arguments().value(0)} + InterfaceLanguage::withoutOption(app.arguments().mid(1));
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--demo")) {

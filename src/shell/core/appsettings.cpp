@@ -1,5 +1,6 @@
 #include "appsettings.h"
 
+#include "interfacelanguage.h"
 #include "regularfile.h"
 
 #include <QCoreApplication>
@@ -149,6 +150,13 @@ void AppSettings::read()
     m_serverUnit = lookup(QStringLiteral("server"), QStringLiteral("unit")).value_or(kDefaultServerUnit);
     if (m_serverUnit.trimmed().isEmpty())
         m_serverUnit = kDefaultServerUnit;
+    if (const std::optional<QString> language = lookup(QStringLiteral("ui"), QStringLiteral("language"))) {
+        if (const std::optional<QString> code = InterfaceLanguage::parse(*language))
+            m_language = *code;
+        else
+            m_problems << QCoreApplication::translate("AppSettings", "Язык интерфейса не распознан: [ui] language=%1 (допустимо ru или en)")
+                              .arg(*language);
+    }
 }
 
 QString AppSettings::filesHelp() const
@@ -161,7 +169,7 @@ QString AppSettings::filesHelp() const
                    "or the folder named by KESTACAN_HOME; otherwise kestacan.ini is read from "
                    "$XDG_CONFIG_HOME/kestacan and dvsnames.db and events.txt are kept in $XDG_DATA_HOME/kestacan. "
                    "kestacan.ini is only read: [main] editprefixenable=1, [names] passphrase, [server] unit "
-                   "(default TAVServer).")
+                   "(default TAVServer), [ui] language=ru|en.")
             .arg(QDir::toNativeSeparators(m_dataDir));
     }
     return QStringLiteral(
@@ -169,7 +177,7 @@ QString AppSettings::filesHelp() const
                "(events.txt) are kept in %2. When the program's own folder is a portable copy (a folder the user "
                "owns and may write, outside the system folders such as /usr and /opt) they live there instead, "
                "and KESTACAN_HOME names one folder for all three. kestacan.ini is only read: "
-               "[main] editprefixenable=1, [names] passphrase, [server] unit (default TAVServer).")
+               "[main] editprefixenable=1, [names] passphrase, [server] unit (default TAVServer), [ui] language=ru|en.")
         .arg(QDir::toNativeSeparators(m_iniPath), QDir::toNativeSeparators(m_dataDir));
 }
 

@@ -6,6 +6,7 @@
 //                                   can be typed into (only the exact "1")
 //   [names]  passphrase = ...       passphrase of dvsnames.db
 //   [server] unit = TAVServer       systemd unit of the access-control server
+//   [ui]     language = ru|en       the interface language (see InterfaceLanguage)
 // Sections and keys are matched without regard to case, as on Windows.
 //
 // Files: next to the executable when that folder is a portable copy's
@@ -41,6 +42,8 @@ public:
     bool sequenceTypingAllowed() const { return m_sequenceTypingAllowed; }
     QString passphrase() const { return m_passphrase; }
     QString serverUnit() const { return m_serverUnit; }
+    // [ui] language: "ru" or "en"; empty when not set or not one of them.
+    QString language() const { return m_language; }
 
     // One paragraph for --help: where the files of this run live.
     QString filesHelp() const;
@@ -78,6 +81,7 @@ private:
     bool m_sequenceTypingAllowed = false;
     QString m_passphrase = kDefaultPassphrase;
     QString m_serverUnit = kDefaultServerUnit;
+    QString m_language;
 };
 
 } // namespace kesta
