@@ -1,0 +1,202 @@
+// kestacan-cli in English and in Russian: the language comes from --lang,
+// the setting [ui] language or the locale; in English its messages, usage and
+// table headers hold no Cyrillic letter, and in Russian its output is the
+// same whether chosen by --lang ru or by default.
+
+#include "simprocess.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kesta::test;
+
+namespace {
+
+const char *kSite = R"(
+hub 00A1B2C3 name=HUB fw=1.02 piece=1
+device 0012AB34 type=260 mode=2 pn=1
+device 0012AB35 type=263 mode=1 pn=2 keys=40
+adapter 00C0FFEE type=262 mode=0 fw=2.00
+)";
+
+bool hasCyrillic(const QString &text)
+{
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    return text.contains(cyrillic);
+}
+
+} // namespace
+
+class TestCliLanguage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void commands_data();
+    void commands();
+    void languageSources_data();
+    void languageSources();
+    void badLanguage();
+
+private:
+    QStringList common() const;
+    RunResult runIn(const QStringList &args, const QProcessEnvironment &env) const
+    {
+        return run(m_cli, args, 30000, env);
+    }
+    // The tests' environment: Russian by locale (see tests/CMakeLists.txt).
+    static QProcessEnvironment environment(const QString &lang = QStringLiteral("C.UTF-8"))
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), lang);
+        env.insert(QStringLiteral("KESTACAN_HOME"), QStringLiteral(KESTA_EMPTY_HOME));
+        return env;
+    }
+    SimProcess m_sim;
+    QTemporaryDir m_dir;
+    QString m_cli;
+};
+
+void TestCliLanguage::initTestCase()
+{
+    m_cli = QString::fromLocal8Bit(qgetenv("KESTA_CLI"));
+    QVERIFY(!m_cli.isEmpty());
+    QVERIFY(m_sim.start(kSite));
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir().mkpath(QStringLiteral(KESTA_EMPTY_HOME)));
+}
+
+QStringList TestCliLanguage::common() const
+{
+    QStringList a;
+    for (const QString &p : m_sim.ports())
+        a << "--port" << p;
+    a << "--names" << m_dir.filePath("dvsnames.db");
+    return a;
+}
+
+void TestCliLanguage::commands_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("english"); // the first line of stderr in English ("": not checked)
+    const QString keyFile = m_dir.filePath("missing.txt");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "";
+    QTest::newRow("no command") << QStringList{} << 2 << "Usage: kestacan-cli [--port NAME]... [--timeout MS] "
+                                                         "[--names FILE] [--verbose] [--lang ru|en] COMMAND ...";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "Unknown command: frobnicate";
+    QTest::newRow("unknown option") << QStringList{"-x"} << 2 << "Unknown option: -x";
+    QTest::newRow("unknown option of a command") << QStringList{"scan", "-x"} << 2 << "Unknown option: -x";
+    QTest::newRow("extra argument") << QStringList{"scan", "now"} << 2 << "Unexpected argument: now";
+    QTest::newRow("bad serial") << QStringList{"raw", "12345678A", "0101"} << 2 << "Invalid serial number: 12345678A";
+    QTest::newRow("missing value") << QStringList{"--timeout"} << 2 << "Option --timeout needs a value";
+    QTest::newRow("bad timeout") << QStringList{"--timeout", "soon", "scan"} << 2 << "Invalid time-out: soon";
+    QTest::newRow("--ap 3") << QStringList{"config", "read", "0012AB34", "--ap", "3"} << 2
+                            << "Invalid access point: 3 (1 or 2 allowed)";
+    QTest::newRow("mode usage") << QStringList{"mode", "get"} << 2
+                                << "Usage: kestacan-cli mode get SERIAL [--ap 1|2]    print the working mode: 1 Control, "
+                                   "2 Open, 3 Closed, 0 unknown (an error result exits 1)";
+    QTest::newRow("bad mode") << QStringList{"mode", "set", "0012AB34", "7"} << 2 << "Invalid working mode: 7";
+    QTest::newRow("bad access point count") << QStringList{"ap", "set", "0012AB34", "5"} << 2
+                                            << "Invalid number of access points: 5";
+    QTest::newRow("events --count twice") << QStringList{"events", "--count", "1", "--count", "2"} << 2
+                                          << "Option --count given twice";
+    QTest::newRow("events bad count") << QStringList{"events", "--count", "none"} << 2 << "Invalid number of events: none";
+    QTest::newRow("overview bad time") << QStringList{"overview", "--seconds", "x"} << 2 << "Invalid time: x";
+    QTest::newRow("keys -o without file") << QStringList{"keys", "read", "0012AB35", "-o"} << 2
+                                          << "Option -o needs a value";
+    QTest::newRow("keys file missing") << QStringList{"keys", "write", "0012AB35", keyFile} << 1
+                                       << "Could not open the file \"" + keyFile + "\": ";
+    QTest::newRow("site --map for backup") << QStringList{"site", "backup", m_dir.filePath("b"), "--map", "1=2"} << 2
+                                           << "Option --map is only for site restore";
+    QTest::newRow("site --map twice") << QStringList{"site", "restore", m_dir.filePath("b"), "--map", "1=2", "--map", "1=3"}
+                                      << 2 << "Device 00000001 named twice in --map";
+    // Through the simulator.
+    QTest::newRow("unknown device") << QStringList{"mode", "get", "0012AB36"} << 3 << "Device s/n:0012AB36 not found";
+    QTest::newRow("scan") << QStringList{"scan"} << 0 << "";
+    QTest::newRow("mode get") << QStringList{"mode", "get", "0012AB35"} << 0 << "";
+}
+
+void TestCliLanguage::commands()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, english);
+
+    const RunResult en = runIn(QStringList{"--lang", "en"} << common() << args, environment());
+    QCOMPARE(en.code, code);
+    QVERIFY2(!hasCyrillic(en.out), qPrintable(en.out));
+    QVERIFY2(!hasCyrillic(en.err), qPrintable(en.err));
+    if (!english.isEmpty())
+        QVERIFY2(en.err.section('\n', 0, 0).startsWith(english), qPrintable(en.err));
+
+    // Russian: the same with --lang ru as without it (the tests' default).
+    const RunResult ru = runIn(common() << args, environment());
+    const RunResult chosen = runIn(QStringList{"--lang=ru"} << common() << args, environment(QStringLiteral("en_US.UTF-8")));
+    QCOMPARE(ru.code, code);
+    QCOMPARE(chosen.code, code);
+    QCOMPARE(chosen.out, ru.out);
+    QCOMPARE(chosen.err, ru.err);
+    if (!english.isEmpty())
+        QVERIFY2(hasCyrillic(ru.err.section('\n', 0, 0)), qPrintable(ru.err));
+}
+
+// Without --lang: the setting, then the locale.
+void TestCliLanguage::languageSources_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("lang"); // LANG
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("source"); // as --help names it
+    QTest::newRow("nothing") << QByteArray() << "C.UTF-8" << false << "the default";
+    QTest::newRow("English locale") << QByteArray() << "en_US.UTF-8" << true << "from the system locale";
+    QTest::newRow("Russian locale") << QByteArray() << "ru_RU.UTF-8" << false << "from the system locale";
+    QTest::newRow("setting en") << QByteArray("[ui]\nlanguage=en\n") << "C.UTF-8" << true
+                                << "from [ui] language in kestacan.ini";
+    QTest::newRow("setting ru over the locale") << QByteArray("[UI]\nLanguage=RU\n") << "en_GB.UTF-8" << false
+                                                << "from [ui] language in kestacan.ini";
+}
+
+void TestCliLanguage::languageSources()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, lang);
+    QFETCH(bool, english);
+    QFETCH(QString, source);
+    QTemporaryDir home;
+    QFile f(home.filePath("kestacan.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+    f.close();
+    QProcessEnvironment env = environment(lang);
+    env.insert("KESTACAN_HOME", home.path());
+
+    const RunResult r = runIn({"frobnicate"}, env);
+    QCOMPARE(r.code, 2);
+    QCOMPARE(r.err.section('\n', 0, 0),
+             english ? QStringLiteral("Unknown command: frobnicate") : QStringLiteral("Неизвестная команда: frobnicate"));
+    const RunResult help = runIn({"--help"}, env);
+    QCOMPARE(help.code, 0);
+    QVERIFY2(help.out.contains(QStringLiteral("Language: %1 (%2).").arg(english ? "en" : "ru", source)),
+             qPrintable(help.out));
+}
+
+// A --lang that is no language is a usage error, told in the language
+// chosen without it.
+void TestCliLanguage::badLanguage()
+{
+    const RunResult ru = runIn({"--lang", "de", "scan"}, environment());
+    QCOMPARE(ru.code, 2);
+    QCOMPARE(ru.err, QStringLiteral("Неизвестный язык: de (допустимо ru или en)\n"));
+    const RunResult en = runIn({"scan", "--lang"}, environment(QStringLiteral("en_US.UTF-8")));
+    QCOMPARE(en.code, 2);
+    QCOMPARE(en.err, QStringLiteral("Option --lang needs a value: ru or en\n"));
+    QCOMPARE(en.out, QString());
+}
+
+QTEST_MAIN(TestCliLanguage)
+#include "tst_clilanguage.moc"

@@ -1,0 +1,193 @@
+// The interface language: the rule that chooses it (--lang, [ui] language,
+// the locale, Russian), the option's parsing, the setting, and the English
+// catalogue: installed for "en", complete, and free of Russian.
+
+#include "appsettings.h"
+#include "interfacelanguage.h"
+#include "translationloader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace kesta;
+
+using Source = InterfaceLanguage::Source;
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestInterfaceLanguage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void choose_data()
+    {
+        QTest::addColumn<std::optional<QString>>("option");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("source");
+        const std::optional<QString> none;
+        const std::optional<QString> en = QStringLiteral("en");
+        const std::optional<QString> ru = QStringLiteral("ru");
+        QTest::newRow("option wins over all") << en << "ru" << "ru_RU.UTF-8" << "en" << int(Source::Option);
+        QTest::newRow("option ru over English") << ru << "en" << "en_US.UTF-8" << "ru" << int(Source::Option);
+        QTest::newRow("setting over the locale") << none << "en" << "ru_RU.UTF-8" << "en" << int(Source::Setting);
+        QTest::newRow("setting ru over an English locale") << none << "ru" << "en_GB" << "ru" << int(Source::Setting);
+        QTest::newRow("setting in capitals, blanks") << none << " EN " << "" << "en" << int(Source::Setting);
+        QTest::newRow("setting no language: the locale") << none << "de" << "en_GB.UTF-8" << "en" << int(Source::Locale);
+        QTest::newRow("locale en") << none << "" << "en" << "en" << int(Source::Locale);
+        QTest::newRow("locale en@modifier") << none << "" << "en_US@euro" << "en" << int(Source::Locale);
+        QTest::newRow("locale ru") << none << "" << "ru_RU.UTF-8" << "ru" << int(Source::Locale);
+        QTest::newRow("locale C.UTF-8") << none << "" << "C.UTF-8" << "ru" << int(Source::Default);
+        QTest::newRow("locale POSIX") << none << "" << "POSIX" << "ru" << int(Source::Default);
+        QTest::newRow("locale German") << none << "" << "de_DE.UTF-8" << "ru" << int(Source::Default);
+        QTest::newRow("locale only begins with en") << none << "" << "eo_XX" << "ru" << int(Source::Default);
+        QTest::newRow("nothing") << none << "" << "" << "ru" << int(Source::Default);
+    }
+    void choose()
+    {
+        QFETCH(std::optional<QString>, option);
+        QFETCH(QString, setting);
+        QFETCH(QString, locale);
+        QFETCH(QString, code);
+        QFETCH(int, source);
+        const InterfaceLanguage::Choice c = InterfaceLanguage::choose(option, setting, locale);
+        QCOMPARE(c.code, code);
+        QCOMPARE(int(c.source), source);
+        QVERIFY(InterfaceLanguage::help(c).startsWith(QStringLiteral("Language: ") + code + QStringLiteral(" (")));
+    }
+
+    void option_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("value"); // "" : none
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QStringList>("rest");
+        QTest::newRow("absent") << QStringList{"scan"} << "" << false << QStringList{"scan"};
+        QTest::newRow("separate value") << QStringList{"--lang", "en", "scan"} << "en" << false << QStringList{"scan"};
+        QTest::newRow("after the command, =") << QStringList{"scan", "--lang=RU"} << "ru" << false << QStringList{"scan"};
+        QTest::newRow("last one wins") << QStringList{"--lang", "en", "--lang=ru"} << "ru" << false << QStringList{};
+        QTest::newRow("no value") << QStringList{"scan", "--lang"} << "" << true << QStringList{"scan"};
+        QTest::newRow("empty value") << QStringList{"--lang="} << "" << true << QStringList{};
+        QTest::newRow("no language") << QStringList{"--lang", "de", "scan"} << "" << true << QStringList{"scan"};
+        QTest::newRow("after --") << QStringList{"names", "set", "--", "--lang", "en"} << "" << false
+                                  << QStringList{"names", "set", "--", "--lang", "en"};
+        QTest::newRow("another option's look-alike") << QStringList{"--language", "en"} << "" << false
+                                                     << QStringList{"--language", "en"};
+    }
+    void option()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, value);
+        QFETCH(bool, error);
+        QFETCH(QStringList, rest);
+        QString why;
+        const std::optional<QString> v = InterfaceLanguage::optionValue(args, &why);
+        QCOMPARE(v.value_or(QString()), value);
+        QCOMPARE(!why.isEmpty(), error);
+        QCOMPARE(InterfaceLanguage::withoutOption(args), rest);
+    }
+
+    void systemLocaleOrder()
+    {
+        const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
+        qputenv("LC_ALL", "");
+        qputenv("LC_MESSAGES", "en_GB.UTF-8");
+        qputenv("LANG", "ru_RU.UTF-8");
+        QCOMPARE(InterfaceLanguage::systemLocale(), QStringLiteral("en_GB.UTF-8"));
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        QCOMPARE(InterfaceLanguage::systemLocale(), QStringLiteral("de_DE.UTF-8"));
+        qputenv("LC_ALL", "");
+        qputenv("LC_MESSAGES", "");
+        QCOMPARE(InterfaceLanguage::systemLocale(), QStringLiteral("ru_RU.UTF-8"));
+        qputenv("LC_ALL", saved[0]);
+        qputenv("LC_MESSAGES", saved[1]);
+        qputenv("LANG", saved[2]);
+    }
+
+    void setting_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("problem");
+        QTest::newRow("absent") << QByteArray("[main]\neditprefixenable=1\n") << "" << false;
+        QTest::newRow("en, any case") << QByteArray("[UI]\nLanguage=EN\n") << "en" << false;
+        QTest::newRow("ru") << QByteArray("[ui]\nlanguage=ru\n") << "ru" << false;
+        QTest::newRow("no language") << QByteArray("[ui]\nlanguage=klingon\n") << "" << true;
+    }
+    void setting()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, language);
+        QFETCH(bool, problem);
+        QTemporaryDir home;
+        QFile f(home.filePath(QStringLiteral("kestacan.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+        f.close();
+        const AppSettings settings(home.path());
+        QCOMPARE(settings.language(), language);
+        QCOMPARE(settings.problems().join(QLatin1Char('\n')).contains(QStringLiteral("[ui] language=klingon")), problem);
+    }
+
+    // "en" installs the program's English catalogue (and no Qt catalogue);
+    // "ru" takes it out again: the texts are Russian as written.
+    void englishCatalogue()
+    {
+        const char *source = "Адаптеры не найдены";
+        TranslationLoader loader;
+        QVERIFY2(loader.load(InterfaceLanguage::kEnglish), qPrintable(loader.errorString()));
+        QCOMPARE(QCoreApplication::translate("CliText", source), QStringLiteral("No adapters found"));
+        loader.load(InterfaceLanguage::kRussian); // Qt's catalogue may be missing; ours is gone either way
+        QCOMPARE(QCoreApplication::translate("CliText", source), QString::fromUtf8(source));
+        QVERIFY(loader.load(InterfaceLanguage::kEnglish));
+        loader.unload();
+        QCOMPARE(QCoreApplication::translate("CliText", source), QString::fromUtf8(source));
+    }
+
+    // What lupdate wrote and a translator filled in: every message finished,
+    // nothing obsolete, no Russian left in a translation, and the %N
+    // placeholders of the source kept.
+    void catalogueComplete()
+    {
+        QFile ts(QStringLiteral(KESTA_TS_FILE));
+        QVERIFY2(ts.open(QIODevice::ReadOnly), KESTA_TS_FILE);
+        const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        const QRegularExpression placeholder(QStringLiteral("%\\d"));
+        auto placeholders = [&](const QString &text) {
+            QStringList out;
+            for (auto it = placeholder.globalMatch(text); it.hasNext();)
+                out << it.next().captured();
+            out.sort();
+            return out;
+        };
+        QXmlStreamReader xml(&ts);
+        QString source;
+        int messages = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("TS")) {
+                QCOMPARE(xml.attributes().value(QLatin1String("language")).toString(), QStringLiteral("en"));
+                QCOMPARE(xml.attributes().value(QLatin1String("sourcelanguage")).toString(), QStringLiteral("ru"));
+            } else if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                ++messages;
+                QVERIFY2(!xml.attributes().hasAttribute(QLatin1String("type")), qPrintable(source));
+                const QString text = xml.readElementText();
+                QVERIFY2(!text.isEmpty(), qPrintable(source));
+                QVERIFY2(!text.contains(cyrillic), qPrintable(text));
+                QCOMPARE(placeholders(text), placeholders(source));
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(messages > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInterfaceLanguage)
+#include "tst_interfacelanguage.moc"
