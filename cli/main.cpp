@@ -96,6 +96,8 @@ static int run(const QCoreApplication &app, kesta::TranslationLoader &translatio
     if (language.code != kesta::InterfaceLanguage::kRussian && !translations.load(language.code))
         err << translations.errorString() << '\n';
     if (!languageError.isEmpty()) {
+        // Told again, now in the language chosen.
+        kesta::InterfaceLanguage::optionValue(args, &languageError);
         err << languageError << '\n';
         return ExitUsage;
     }

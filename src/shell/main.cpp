@@ -109,10 +109,6 @@ int main(int argc, char **argv)
     QString languageError;
     const std::optional<QString> languageOption =
         InterfaceLanguage::optionValue(app.arguments().mid(1), &languageError);
-    if (!languageError.isEmpty()) {
-        std::fprintf(stderr, "kestacan: %s\n\n%s", qPrintable(languageError), kUsage);
-        return 2;
-    }
     const InterfaceLanguage::Choice language = InterfaceLanguage::choose(
         languageOption, AppSettings().language(), InterfaceLanguage::systemLocale());
     // Qt's own texts (file dialogs, standard buttons, context menus) and ours
@@ -120,6 +116,12 @@ int main(int argc, char **argv)
     TranslationLoader translations;
     if (!translations.load(language.code))
         std::fprintf(stderr, "kestacan: %s\n", qPrintable(translations.errorString()));
+    if (!languageError.isEmpty()) {
+        // Told again, now in the language chosen without the option.
+        InterfaceLanguage::optionValue(app.arguments().mid(1), &languageError);
+        std::fprintf(stderr, "kestacan: %s\n\n%s", qPrintable(languageError), kUsage);
+        return 2;
+    }
 
     MainWindow::Options options;
     QStringList ports;

@@ -139,7 +139,8 @@ void TestCliLanguage::commands()
     const RunResult chosen = runIn(QStringList{"--lang=ru"} << common() << args, environment(QStringLiteral("en_US.UTF-8")));
     QCOMPARE(ru.code, code);
     QCOMPARE(chosen.code, code);
-    QCOMPARE(chosen.out, ru.out);
+    // --help ends with the language and where it came from.
+    QCOMPARE(chosen.out.section(QStringLiteral("\nLanguage: "), 0, 0), ru.out.section(QStringLiteral("\nLanguage: "), 0, 0));
     QCOMPARE(chosen.err, ru.err);
     if (!english.isEmpty())
         QVERIFY2(hasCyrillic(ru.err.section('\n', 0, 0)), qPrintable(ru.err));
