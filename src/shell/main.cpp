@@ -85,20 +85,23 @@ int main(int argc, char **argv)
         }
         const AppSettings settings;
         out << kUsage << "\n";
-        out << InterfaceLanguage::help(
-                   InterfaceLanguage::choose(language, settings.language(), InterfaceLanguage::systemLocale()))
-            << "\n\n";
-        // Wrap the paragraph about files at about 78 columns.
-        QString line;
-        for (const QString &word : settings.filesHelp().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!line.isEmpty() && line.size() + 1 + word.size() > 78) {
-                out << line << "\n";
-                line.clear();
+        // The language and the paragraph about files, wrapped at about 78 columns.
+        auto paragraph = [&out](const QString &text) {
+            QString line;
+            for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (!line.isEmpty() && line.size() + 1 + word.size() > 78) {
+                    out << line << "\n";
+                    line.clear();
+                }
+                line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
             }
-            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-        }
-        if (!line.isEmpty())
-            out << line << "\n";
+            if (!line.isEmpty())
+                out << line << "\n";
+        };
+        paragraph(InterfaceLanguage::help(
+            InterfaceLanguage::choose(language, settings.language(), InterfaceLanguage::systemLocale())));
+        out << "\n";
+        paragraph(settings.filesHelp());
         return 0;
     }
 

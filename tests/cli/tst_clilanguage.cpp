@@ -39,6 +39,8 @@ private slots:
     void languageSources_data();
     void languageSources();
     void badLanguage();
+    void appHelpNamesTheLanguage_data();
+    void appHelpNamesTheLanguage();
 
 private:
     QStringList common() const;
@@ -197,6 +199,39 @@ void TestCliLanguage::badLanguage()
     QCOMPARE(en.code, 2);
     QCOMPARE(en.err, QStringLiteral("Option --lang needs a value: ru or en\n"));
     QCOMPARE(en.out, QString());
+}
+
+// kestacan --help: the language chosen by the same rule, and where it came from.
+void TestCliLanguage::appHelpNamesTheLanguage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("line"); // in the text with its lines joined
+    QTest::newRow("--lang en") << QStringList{"--lang", "en", "--help"} << "C.UTF-8" << 0 << "Language: en (from --lang).";
+    QTest::newRow("--lang=ru over the locale") << QStringList{"--help", "--lang=ru"} << "en_US.UTF-8" << 0
+                                               << "Language: ru (from --lang).";
+    QTest::newRow("the locale") << QStringList{"-h"} << "en_US.UTF-8" << 0 << "Language: en (from the system locale).";
+    QTest::newRow("the default") << QStringList{"-h"} << "C.UTF-8" << 0 << "Language: ru (the default).";
+    QTest::newRow("no language") << QStringList{"--lang", "xx", "--help"} << "C.UTF-8" << 2 << "";
+}
+
+void TestCliLanguage::appHelpNamesTheLanguage()
+{
+    const QString app = QString::fromLocal8Bit(qgetenv("KESTA_APP"));
+    if (app.isEmpty())
+        QSKIP("the app is not built");
+    QFETCH(QStringList, args);
+    QFETCH(QString, lang);
+    QFETCH(int, code);
+    QFETCH(QString, line);
+    const RunResult r = run(app, args, 30000, environment(lang));
+    QCOMPARE(r.code, code);
+    const QString joined = QString(r.out).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!line.isEmpty())
+        QVERIFY2(joined.contains(line), qPrintable(r.out));
+    else
+        QVERIFY2(r.err.contains(QStringLiteral("xx")), qPrintable(r.err));
 }
 
 QTEST_MAIN(TestCliLanguage)
