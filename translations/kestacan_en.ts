@@ -288,4 +288,63 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
         <translation>Unknown language: %1 (ru or en allowed)</translation>
     </message>
 </context>
+<context>
+    <name>kesta::Discovery</name>
+    <message>
+        <source>порт закрылся во время опроса</source>
+        <translation>the port closed during the scan</translation>
+    </message>
+    <message>
+        <source>не удалось передать запрос</source>
+        <translation>the request could not be sent</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>ответ не от адаптера</source>
+        <translation>the answer is not from an adapter</translation>
+    </message>
+    <message>
+        <source>устройство типа %1 не является адаптером</source>
+        <translation>a device of type %1 is not an adapter</translation>
+    </message>
+    <message>
+        <source>Устройство s/n:%1 (fw: %2) подключено на %3</source>
+        <translation>Device s/n:%1 (fw: %2) connected on %3</translation>
+    </message>
+    <message>
+        <source>это папка, а не последовательный порт</source>
+        <translation>this is a folder, not a serial port</translation>
+    </message>
+    <message>
+        <source>порт занят другой программой</source>
+        <translation>the port is in use by another program</translation>
+    </message>
+    <message>
+        <source>нет доступа: добавьте пользователя в группу dialout или установите правило udev для адаптеров (см. README)</source>
+        <translation>no access: add the user to the dialout group or install the udev rule for the adapters (see README)</translation>
+    </message>
+    <message>
+        <source>нет такого порта</source>
+        <translation>no such port</translation>
+    </message>
+    <message>
+        <source>не является последовательным портом</source>
+        <translation>is not a serial port</translation>
+    </message>
+    <message>
+        <source>не удалось открыть: %1</source>
+        <translation>could not open: %1</translation>
+    </message>
+    <message>
+        <source>Порт %1 пропущен: %2</source>
+        <translation>Port %1 passed over: %2</translation>
+    </message>
+    <message>
+        <source>Устройство s/n:%1 отключено от %2</source>
+        <translation>Device s/n:%1 disconnected from %2</translation>
+    </message>
+</context>
 </TS>

@@ -171,9 +171,9 @@ std::optional<TagList> Discovery::askInformation(LinkPort *port, const QString &
         result = RequestFailure::PortLost;
     if (!result.ok()) {
         const RequestFailure why = *result.failure();
-        passOver(portName, why == RequestFailure::PortLost  ? QStringLiteral("порт закрылся во время опроса")
-                           : why == RequestFailure::NotSent ? QStringLiteral("не удалось передать запрос")
-                                                            : QStringLiteral("нет ответа"));
+        passOver(portName, why == RequestFailure::PortLost  ? tr("порт закрылся во время опроса")
+                           : why == RequestFailure::NotSent ? tr("не удалось передать запрос")
+                                                            : tr("нет ответа"));
         return std::nullopt;
     }
     return result.answer();
@@ -199,8 +199,8 @@ std::unique_ptr<Adapter> Discovery::adapterFromAnswer(const QString &portName, c
     } else if (proto::isDeviceAdapter(type)) {
         adapter->kind = Adapter::Kind::Direct;
     } else {
-        passOver(portName, type < 0 ? QStringLiteral("ответ не от адаптера")
-                                    : QStringLiteral("устройство типа %1 не является адаптером").arg(type));
+        passOver(portName, type < 0 ? tr("ответ не от адаптера")
+                                    : tr("устройство типа %1 не является адаптером").arg(type));
         return nullptr;
     }
     adapter->mode = quint8(numberOf(info.value(proto::tag::ApMode)) & 0xFF);
@@ -238,8 +238,7 @@ void Discovery::registerAdapter(std::unique_ptr<Adapter> adapter, LinkPort *port
 
     emit adapterCountChanged(m_registry->adapterCount());
     if (m_log)
-        m_log->addLine(QStringLiteral("Устройство s/n:") + serialText(serial) + QStringLiteral(" (fw: ") + fw
-                               + nameText + QStringLiteral(") подключено на ") + name,
+        m_log->addLine(tr("Устройство s/n:%1 (fw: %2) подключено на %3").arg(serialText(serial), fw + nameText, name),
                            SysColor::White);
     rebuild();
     emit adapterRegistered(serial);
@@ -250,7 +249,7 @@ QString Discovery::openFailureText(const QString &portName, int error, const QSt
     // A bare name is a device in /dev, as for the serial port itself.
     const QString path = portName.startsWith(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName;
     if (QFileInfo(path).isDir())
-        return QStringLiteral("это папка, а не последовательный порт");
+        return tr("это папка, а не последовательный порт");
     switch (QSerialPort::SerialPortError(error)) {
     case QSerialPort::PermissionError:
         // Qt says "permission" also when another program holds the port
@@ -260,23 +259,23 @@ QString Discovery::openFailureText(const QString &portName, int error, const QSt
             // we may not remove blocks the port with no program holding it.
             if (const std::optional<QString> stale = stalePortLockText(path))
                 return *stale;
-            return QStringLiteral("порт занят другой программой");
+            return tr("порт занят другой программой");
         }
-        return QStringLiteral("нет доступа: добавьте пользователя в группу dialout "
-                              "или установите правило udev для адаптеров (см. README)");
+        return tr("нет доступа: добавьте пользователя в группу dialout "
+                  "или установите правило udev для адаптеров (см. README)");
     case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("нет такого порта");
+        return tr("нет такого порта");
 
     case QSerialPort::UnsupportedOperationError:
-        return QStringLiteral("не является последовательным портом");
+        return tr("не является последовательным портом");
     default:
-        return QStringLiteral("не удалось открыть: ") + errorString;
+        return tr("не удалось открыть: %1").arg(errorString);
     }
 }
 
 void Discovery::passOver(const QString &portName, const QString &why)
 {
-    const QString text = QStringLiteral("Порт %1 пропущен: %2").arg(portName, why);
+    const QString text = tr("Порт %1 пропущен: %2").arg(portName, why);
     qCDebug(logDiscovery).noquote() << portName << "passed over:" << why;
     // Once per port and reason: a scan every few seconds must not flood the log.
     if (m_passedOver.value(portName) == text)
@@ -395,8 +394,7 @@ void Discovery::removeRecordAt(int index)
     if (a->port)
         m_ex->detachPort(a->port);
     if (m_log)
-        m_log->addLine(QStringLiteral("Устройство s/n:") + serialText(a->serial) + QStringLiteral(" отключено от ")
-                               + a->portName,
+        m_log->addLine(tr("Устройство s/n:%1 отключено от %2").arg(serialText(a->serial), a->portName),
                            SysColor::White);
 }
 

@@ -118,6 +118,10 @@ void TestCliLanguage::commands_data()
     QTest::newRow("site --map twice") << QStringList{"site", "restore", m_dir.filePath("b"), "--map", "1=2", "--map", "1=3"}
                                       << 2 << "Device 00000001 named twice in --map";
     // Through the simulator.
+    QTest::newRow("a port passed over") << QStringList{"--port", m_dir.filePath("ttyACM9"), "scan"} << 0
+                                        << "Port " + m_dir.filePath("ttyACM9") + " passed over: no such port";
+    QTest::newRow("a folder passed over") << QStringList{"--port", m_dir.path(), "scan"} << 0
+                                          << "Port " + m_dir.path() + " passed over: this is a folder, not a serial port";
     QTest::newRow("unknown device") << QStringList{"mode", "get", "0012AB36"} << 3 << "Device s/n:0012AB36 not found";
     QTest::newRow("scan") << QStringList{"scan"} << 0 << "";
     QTest::newRow("mode get") << QStringList{"mode", "get", "0012AB35"} << 0 << "";
