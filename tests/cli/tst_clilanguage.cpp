@@ -39,6 +39,7 @@ private slots:
     void languageSources_data();
     void languageSources();
     void badLanguage();
+    void keyFilesAreTheSameInBothLanguages();
     void appHelpNamesTheLanguage_data();
     void appHelpNamesTheLanguage();
 
@@ -203,6 +204,33 @@ void TestCliLanguage::badLanguage()
     QCOMPARE(en.code, 2);
     QCOMPARE(en.err, QStringLiteral("Option --lang needs a value: ru or en\n"));
     QCOMPARE(en.out, QString());
+}
+
+// What a key file holds does not depend on the language: the file written
+// with -o and the key-file lines on stdout are the same bytes.
+void TestCliLanguage::keyFilesAreTheSameInBothLanguages()
+{
+    QByteArray files[2];
+    QString lines[2];
+    const QString languages[2] = {QStringLiteral("ru"), QStringLiteral("en")};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = m_dir.filePath(QStringLiteral("keys-%1.txt").arg(languages[i]));
+        const RunResult saved = runIn(QStringList{"--lang", languages[i]} << common() << "keys" << "read" << "0012AB35"
+                                                                         << "-o" << path,
+                                      environment());
+        QCOMPARE(saved.code, 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        files[i] = f.readAll();
+        const RunResult printed =
+            runIn(QStringList{"--lang", languages[i]} << common() << "keys" << "read" << "0012AB35", environment());
+        QCOMPARE(printed.code, 0);
+        lines[i] = printed.out;
+    }
+    QVERIFY(!files[0].isEmpty());
+    QCOMPARE(files[1], files[0]);
+    QVERIFY(!lines[0].isEmpty());
+    QCOMPARE(lines[1], lines[0]);
 }
 
 // kestacan --help: the language chosen by the same rule, and where it came from.
