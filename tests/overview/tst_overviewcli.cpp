@@ -82,8 +82,11 @@ void TestOverviewCli::listensThenPrintsTheTable()
     QCOMPARE(door.at(4), QStringLiteral("2 ТД"));
     QCOMPARE(door.at(8), QStringLiteral("сч.1: доступ разрешен"));
     QCOMPARE(door.mid(9, 2), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
-    QCOMPARE(door.at(11).split(QLatin1Char(' ')).size(), 60);
-    QCOMPARE(door.at(11).split(QLatin1Char(' ')).last(), QStringLiteral("2"));
+    const QStringList perMinute = door.at(11).split(QLatin1Char(' '));
+    QCOMPARE(perMinute.size(), 60);
+    // In the last minute's bar, or split with the one before when the minute
+    // turned while the program listened.
+    QCOMPARE(perMinute.at(58).toInt() + perMinute.at(59).toInt(), 2);
     QCOMPARE(door.at(12), QStringLiteral("на связи"));
     const QStringList direct = rows.value(QStringLiteral("00C0FFEE"));
     QCOMPARE(direct.at(6), QStringLiteral("2.00"));
