@@ -92,13 +92,7 @@ QString typeText(quint16 type)
     return type ? QString::number(type) : QStringLiteral("—");
 }
 
-QString resultText(const ops::SiteDeviceResult &r)
-{
-    QString text = ops::outcomeText(r.outcome);
-    if (!r.message.isEmpty())
-        text += QStringLiteral(": ") + r.message;
-    return text;
-}
+using ops::resultText;
 
 // A table with a header, columns padded to their widest cell, two blanks apart.
 void printTable(CliCore &core, const QList<QStringList> &rows)

@@ -9,6 +9,14 @@
 
 namespace kesta::ops {
 
+QString resultText(const SiteDeviceResult &result)
+{
+    QString text = outcomeText(result.outcome);
+    if (!result.message.isEmpty())
+        text += QStringLiteral(": ") + result.message;
+    return text;
+}
+
 QString outcomeText(SiteOutcome outcome)
 {
     switch (outcome) {

@@ -76,6 +76,9 @@ struct SiteDeviceResult
 
 // The word for an outcome in the result tables: "готово", "ошибка" ...
 QString outcomeText(SiteOutcome outcome);
+// The result cell of a device: the outcome's word, then ": " and the
+// message when there is one.
+QString resultText(const SiteDeviceResult &result);
 
 class SiteOperation : public QObject
 {

@@ -4,6 +4,8 @@
 #include "busyguard.h"
 #include "configprotocol.h"
 #include "deviceregistry.h"
+#include "discovery.h"
+#include "portenumerator.h"
 #include "hexcodec.h"
 #include "kestaversion.h"
 #include "prompt.h"
@@ -210,6 +212,8 @@ void SiteBackupDialog::saveBackup()
     ops::SiteBackup::Options options;
     options.keys = m_keysBox->isChecked();
     options.program = QStringLiteral("kestacan ") + QString::fromLatin1(kVersion);
+    if (m_ctx.discovery && m_ctx.discovery->enumerator())
+        options.adapterPorts = m_ctx.discovery->enumerator()->adapterPorts();
     std::optional<ops::OpResult<ops::SiteSnapshot>> result;
     runOperation(backup, [&] { result = backup.run(dir, options); });
     if (!*result) {

@@ -52,8 +52,7 @@ QString SiteResultsModel::cellText(const ops::SiteDeviceResult &r, int column) c
     case Keys:
         return r.keys < 0 ? QStringLiteral("—") : QString::number(r.keys);
     case Result:
-        return r.message.isEmpty() ? ops::outcomeText(r.outcome)
-                                   : ops::outcomeText(r.outcome) + QStringLiteral(": ") + r.message;
+        return ops::resultText(r);
     case Details:
         return r.lines.join(QStringLiteral("; "));
     default:
