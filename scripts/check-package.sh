@@ -57,8 +57,11 @@ for f in "${expected[@]}"; do
   grep -qx -- "$f" <<<"$contents" || { problem "the package lacks $f"; missing=$((missing + 1)); }
 done
 echo "contents: $(grep -c . <<<"$contents") entries; $((${#expected[@]} - missing)) of the ${#expected[@]} expected files"
+# The listing is read whole first: under pipefail, grep -q leaving early would
+# kill tar with SIGPIPE and fail the pipe although the script is there.
+control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
 for script in postinst postrm; do
-  dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx "./$script" || problem "the package lacks its $script"
+  grep -qx -- "./$script" <<<"$control_files" || problem "the package lacks its $script"
 done
 
 # lintian: errors fail the check; warnings and notes are listed.

@@ -32,7 +32,7 @@ mkdir -p "$corpus_root/crashes"
 echo "corpus: $corpus_root; ${seconds}s per target; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 status=0
 for name in "${targets[@]}"; do
-  bin=$(find "$build/fuzz" -maxdepth 2 -type f -name "$name" -perm -u+x | head -1)
+  bin=$(find "$build/fuzz" -maxdepth 2 -type f -name "$name" -perm -u+x -print -quit)
   if [ -z "$bin" ]; then
     echo "$name: no such fuzz target" >&2
     status=1
