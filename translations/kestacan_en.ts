@@ -4,8 +4,8 @@
 <context>
     <name>AppSettings</name>
     <message>
-        <source>Язык интерфейса не распознан: [ui] language=%1 (допустимо ru или en)</source>
-        <translation>Interface language not recognised: [ui] language=%1 (ru or en allowed)</translation>
+        <source>Язык интерфейса не распознан: [ui] language=%1 (допустимо: %2)</source>
+        <translation>Interface language not recognised: [ui] language=%1 (allowed: %2)</translation>
     </message>
 </context>
 <context>
@@ -280,12 +280,12 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
 <context>
     <name>InterfaceLanguage</name>
     <message>
-        <source>Параметр --lang требует значение: ru или en</source>
-        <translation>Option --lang needs a value: ru or en</translation>
+        <source>Параметр --lang требует значение: %1</source>
+        <translation>Option --lang needs a value: %1</translation>
     </message>
     <message>
-        <source>Неизвестный язык: %1 (допустимо ru или en)</source>
-        <translation>Unknown language: %1 (ru or en allowed)</translation>
+        <source>Неизвестный язык: %1 (допустимо: %2)</source>
+        <translation>Unknown language: %1 (allowed: %2)</translation>
     </message>
 </context>
 <context>

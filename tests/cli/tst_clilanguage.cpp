@@ -199,10 +199,10 @@ void TestCliLanguage::badLanguage()
 {
     const RunResult ru = runIn({"--lang", "de", "scan"}, environment());
     QCOMPARE(ru.code, 2);
-    QCOMPARE(ru.err, QStringLiteral("Неизвестный язык: de (допустимо ru или en)\n"));
+    QCOMPARE(ru.err, QStringLiteral("Неизвестный язык: de (допустимо: ru, en)\n"));
     const RunResult en = runIn({"scan", "--lang"}, environment(QStringLiteral("en_US.UTF-8")));
     QCOMPARE(en.code, 2);
-    QCOMPARE(en.err, QStringLiteral("Option --lang needs a value: ru or en\n"));
+    QCOMPARE(en.err, QStringLiteral("Option --lang needs a value: ru, en\n"));
     QCOMPARE(en.out, QString());
 }
 

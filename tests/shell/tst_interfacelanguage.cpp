@@ -148,13 +148,24 @@ private slots:
         QCOMPARE(QCoreApplication::translate("CliText", source), QString::fromUtf8(source));
     }
 
-    // What lupdate wrote and a translator filled in: every message finished,
-    // nothing obsolete, no Russian left in a translation, and the %N
-    // placeholders of the source kept.
+    // What lupdate wrote and a translator filled in, for every catalogue in
+    // translations/: every message finished, nothing obsolete, no Russian
+    // left in a translation, and the %N placeholders of the source kept.
+    void catalogueComplete_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QDir dir(QStringLiteral(KESTA_TS_DIR));
+        const QStringList files = dir.entryList({QStringLiteral("kestacan_*.ts")}, QDir::Files);
+        QVERIFY(files.contains(QStringLiteral("kestacan_en.ts")));
+        for (const QString &f : files)
+            QTest::newRow(qPrintable(f)) << dir.filePath(f);
+    }
     void catalogueComplete()
     {
-        QFile ts(QStringLiteral(KESTA_TS_FILE));
-        QVERIFY2(ts.open(QIODevice::ReadOnly), KESTA_TS_FILE);
+        QFETCH(QString, file);
+        QFile ts(file);
+        QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(file));
+        const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1);
         const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
         const QRegularExpression placeholder(QStringLiteral("%\\d"));
         auto placeholders = [&](const QString &text) {
@@ -171,7 +182,7 @@ private slots:
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("TS")) {
-                QCOMPARE(xml.attributes().value(QLatin1String("language")).toString(), QStringLiteral("en"));
+                QCOMPARE(xml.attributes().value(QLatin1String("language")).toString(), language);
                 QCOMPARE(xml.attributes().value(QLatin1String("sourcelanguage")).toString(), QStringLiteral("ru"));
             } else if (xml.name() == QLatin1String("source")) {
                 source = xml.readElementText();
@@ -186,6 +197,9 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(messages > 0);
+        // The catalogue is built in and its language offered.
+        QVERIFY(QFile::exists(TranslationLoader::catalogue(language)));
+        QVERIFY(InterfaceLanguage::languages().contains(language));
     }
 };
 

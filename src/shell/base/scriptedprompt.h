@@ -47,14 +47,15 @@ public:
         return v ? v : std::optional<QString>();
         Q_UNUSED(initial);
     }
-    QString openFileName(const QString &caption, const QString &) override
+    // The file dialogs' filter is their text.
+    QString openFileName(const QString &caption, const QString &filter) override
     {
-        calls.append({QStringLiteral("open"), Icon::Question, caption, {}});
+        calls.append({QStringLiteral("open"), Icon::Question, caption, filter});
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    QString saveFileName(const QString &caption, const QString &, const QString &) override
+    QString saveFileName(const QString &caption, const QString &filter, const QString &) override
     {
-        calls.append({QStringLiteral("save"), Icon::Question, caption, {}});
+        calls.append({QStringLiteral("save"), Icon::Question, caption, filter});
         return files.isEmpty() ? QString() : files.dequeue();
     }
 

@@ -154,8 +154,8 @@ void AppSettings::read()
         if (const std::optional<QString> code = InterfaceLanguage::parse(*language))
             m_language = *code;
         else
-            m_problems << QCoreApplication::translate("AppSettings", "Язык интерфейса не распознан: [ui] language=%1 (допустимо ru или en)")
-                              .arg(*language);
+            m_problems << QCoreApplication::translate("AppSettings", "Язык интерфейса не распознан: [ui] language=%1 (допустимо: %2)")
+                              .arg(*language, InterfaceLanguage::languageList());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "interfacelanguage.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
 
 namespace kesta {
 
@@ -13,12 +15,45 @@ bool isOption(const QString &arg)
     return arg == kOption || arg.startsWith(kOption + QLatin1Char('='));
 }
 
+// A locale of the language: "en", "en_GB.UTF-8", "en@euro", "en-US".
+bool localeOf(const QString &locale, const QString &code)
+{
+    if (!locale.startsWith(code))
+        return false;
+    if (locale.size() == code.size())
+        return true;
+    const QChar next = locale.at(code.size());
+    return next == QLatin1Char('_') || next == QLatin1Char('.') || next == QLatin1Char('@') || next == QLatin1Char('-');
+}
+
 } // namespace
+
+QStringList InterfaceLanguage::languages()
+{
+    static const QStringList found = [] {
+        QStringList codes{kRussian};
+        static const QRegularExpression catalogue(QStringLiteral("^kestacan_([a-z]{2,3})\\.qm$"));
+        QStringList others;
+        for (const QString &file : QDir(QStringLiteral(":/i18n")).entryList(QDir::Files)) {
+            const QRegularExpressionMatch m = catalogue.match(file);
+            if (m.hasMatch() && m.captured(1) != kRussian)
+                others << m.captured(1);
+        }
+        others.sort();
+        return codes + others;
+    }();
+    return found;
+}
+
+QString InterfaceLanguage::languageList()
+{
+    return languages().join(QStringLiteral(", "));
+}
 
 std::optional<QString> InterfaceLanguage::parse(const QString &text)
 {
     const QString t = text.trimmed().toLower();
-    if (t == kRussian || t == kEnglish)
+    if (languages().contains(t))
         return t;
     return std::nullopt;
 }
@@ -33,12 +68,9 @@ InterfaceLanguage::Choice InterfaceLanguage::choose(const std::optional<QString>
     if (const std::optional<QString> code = parse(setting))
         return {*code, Source::Setting};
     const QString l = locale.trimmed().toLower();
-    if (l == kEnglish || l.startsWith(kEnglish + QLatin1Char('_')) || l.startsWith(kEnglish + QLatin1Char('.'))
-        || l.startsWith(kEnglish + QLatin1Char('@')) || l.startsWith(kEnglish + QLatin1Char('-')))
-        return {kEnglish, Source::Locale};
-    if (l == kRussian || l.startsWith(kRussian + QLatin1Char('_')) || l.startsWith(kRussian + QLatin1Char('.'))
-        || l.startsWith(kRussian + QLatin1Char('@')) || l.startsWith(kRussian + QLatin1Char('-')))
-        return {kRussian, Source::Locale};
+    for (const QString &code : languages())
+        if (localeOf(l, code))
+            return {code, Source::Locale};
     return {kRussian, Source::Default};
 }
 
@@ -65,7 +97,7 @@ std::optional<QString> InterfaceLanguage::optionValue(const QStringList &args, Q
         if (a == kOption) {
             if (i + 1 >= args.size()) {
                 if (error)
-                    *error = QCoreApplication::translate("InterfaceLanguage", "Параметр --lang требует значение: ru или en");
+                    *error = QCoreApplication::translate("InterfaceLanguage", "Параметр --lang требует значение: %1").arg(languageList());
                 return std::nullopt;
             }
             value = args.at(++i);
@@ -75,7 +107,7 @@ std::optional<QString> InterfaceLanguage::optionValue(const QStringList &args, Q
         found = parse(value);
         if (!found) {
             if (error)
-                *error = QCoreApplication::translate("InterfaceLanguage", "Неизвестный язык: %1 (допустимо ru или en)").arg(value);
+                *error = QCoreApplication::translate("InterfaceLanguage", "Неизвестный язык: %1 (допустимо: %2)").arg(value, languageList());
             return std::nullopt;
         }
     }
@@ -110,9 +142,10 @@ QString InterfaceLanguage::help(const Choice &choice)
     case Source::Locale: from = "from the system locale"; break;
     case Source::Default: from = "the default"; break;
     }
-    return QStringLiteral("Language: %1 (%2). --lang ru|en, else [ui] language=ru|en in kestacan.ini, "
+    const QString codes = languages().join(QLatin1Char('|'));
+    return QStringLiteral("Language: %1 (%2). --lang %3, else [ui] language=%3 in kestacan.ini, "
                           "else the system locale (LC_ALL, LC_MESSAGES, LANG; en... is English), else ru.")
-        .arg(choice.code, QLatin1String(from));
+        .arg(choice.code, QLatin1String(from), codes);
 }
 
 } // namespace kesta

@@ -1,9 +1,10 @@
 #pragma once
 // The language the operator reads: Russian ("ru", the texts as written in the
-// code) or English ("en", from the program's catalogue). Chosen once at the
+// code) or one with a catalogue of the program's (":/i18n/kestacan_<code>.qm":
+// "en", English, and any other built from translations/). Chosen once at the
 // start, the same way by the app and the command-line tool:
-//   1. the --lang option (ru or en; anything else is a usage error),
-//   2. the setting [ui] language=ru|en in kestacan.ini,
+//   1. the --lang option (a language above; anything else is a usage error),
+//   2. the setting [ui] language=<code> in kestacan.ini,
 //   3. the system locale (LC_ALL, LC_MESSAGES, LANG in turn; en... is English),
 //   4. Russian.
 
@@ -24,11 +25,17 @@ public:
 
     struct Choice
     {
-        QString code;  // kRussian or kEnglish
+        QString code;  // one of languages()
         Source source = Source::Default;
     };
 
-    // "ru" or "en" (case and surrounding blanks ignored), else nullopt.
+    // The languages there are: Russian first, then those with a catalogue,
+    // by their codes.
+    static QStringList languages();
+    // "ru, en": the languages for messages.
+    static QString languageList();
+
+    // One of languages() (case and surrounding blanks ignored), else nullopt.
     static std::optional<QString> parse(const QString &text);
 
     // The rule above. option: the value of --lang (already checked with
@@ -49,7 +56,7 @@ public:
     // args without the --lang options and their values.
     static QStringList withoutOption(const QStringList &args);
 
-    // One line for --help: "Language: en (from --lang); --lang ru|en, ...".
+    // One line for --help: "Language: en (from --lang). --lang ru|en, ...".
     static QString help(const Choice &choice);
 };
 

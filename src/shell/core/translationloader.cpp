@@ -25,18 +25,28 @@ QString TranslationLoader::qtTranslationsFolder()
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
+QString TranslationLoader::catalogue(const QString &language)
+{
+    return QStringLiteral(":/i18n/kestacan_%1.qm").arg(language);
+}
+
 bool TranslationLoader::load(const QString &language, const QString &folder)
 {
     unload();
     m_error.clear();
-    if (language == InterfaceLanguage::kEnglish) {
-        // The program's texts in English; Qt's are English already.
-        const QFileInfo catalogue(kEnglishCatalogue);
-        return install(m_own, catalogue.fileName(), catalogue.path());
-    }
     // qtbase holds the widgets' texts: dialogs, buttons, context menus.
-    const QString dir = folder.isEmpty() ? qtTranslationsFolder() : folder;
-    return install(m_qt, QStringLiteral("qtbase_") + language, dir);
+    const QString qtDir = folder.isEmpty() ? qtTranslationsFolder() : folder;
+    const QString qtCatalogue = QStringLiteral("qtbase_") + language;
+    if (language == InterfaceLanguage::kRussian)
+        return install(m_qt, qtCatalogue, qtDir);
+    const QFileInfo own(catalogue(language));
+    if (!install(m_own, own.fileName(), own.path()))
+        return false;
+    // English is Qt's own language; another one takes Qt's catalogue where
+    // this Qt has it and keeps Qt's texts English otherwise.
+    if (language != InterfaceLanguage::kEnglish && QFileInfo::exists(qtDir + QLatin1Char('/') + qtCatalogue + QStringLiteral(".qm")))
+        install(m_qt, qtCatalogue, qtDir);
+    return true;
 }
 
 bool TranslationLoader::install(std::unique_ptr<QTranslator> &slot, const QString &file, const QString &dir)

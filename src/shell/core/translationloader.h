@@ -4,7 +4,8 @@
 // catalogue, and the program's texts from its own catalogue. The program's
 // texts are written in Russian; for Russian it loads Qt's Russian catalogue
 // only, for English the program's English catalogue only (Qt speaks English
-// by itself).
+// by itself), for another language the program's catalogue and Qt's where
+// Qt has one.
 
 #include <QObject>
 #include <QString>
@@ -20,13 +21,13 @@ class TranslationLoader : public QObject
 public:
     // The language of the interface when nothing chooses another.
     static inline const QString kInterfaceLanguage = QStringLiteral("ru");
-    // The program's English catalogue, embedded as a resource.
-    static inline const QString kEnglishCatalogue = QStringLiteral(":/i18n/kestacan_en.qm");
+    // The program's catalogue of a language, embedded as a resource.
+    static QString catalogue(const QString &language);
 
     explicit TranslationLoader(QObject *parent = nullptr);
     ~TranslationLoader() override;
 
-    // Installs the catalogues of the language ("ru" or "en"), replacing
+    // Installs the catalogues of the language (InterfaceLanguage), replacing
     // those installed before; Qt's from the folder (empty: Qt's translations
     // folder). False, with errorString() set, when one is missing; the texts
     // it holds then stay as written (Russian, Qt's in English).
