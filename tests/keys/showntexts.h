@@ -83,8 +83,9 @@ inline QStringList shownTexts(QWidget *root, int maxRows = 50)
     return out;
 }
 
-// Visible labels, buttons and check boxes narrower than their text needs
-// (cut off by the layout), as "place: text (width < needed)".
+// Visible labels, buttons, check boxes and combo boxes that the layout made
+// narrower than their text needs (a combo box: its longest item), as
+// "place: text (width < needed)".
 inline QStringList cutTexts(QWidget *root)
 {
     QStringList out;
@@ -100,6 +101,8 @@ inline QStringList cutTexts(QWidget *root)
             if (b->text().isEmpty())
                 continue;
             text = b->text();
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            text = c->currentText();
         } else {
             continue;
         }
