@@ -3,6 +3,7 @@
 #include "clicore.h"
 #include "clitext.h"
 #include "eventdecoder.h"
+#include "eventtext.h"
 #include "hexcodec.h"
 
 #include <QCoreApplication>
@@ -56,8 +57,9 @@ int runEvents(CliCore &core, const QStringList &args)
         if (done)
             return;
         const DecodedEvent ev = decoder.decode(tagList, arrival);
-        out << EventDecoder::timeText(ev.stamp) << '\t' << ev.controller << '\t' << ev.text << '\t'
-            << EventDecoder::keyText(ev.key) << '\n';
+        // The texts in the interface language: the terminal is no event log.
+        out << EventDecoder::timeText(ev.stamp) << '\t' << shownController(ev.controller) << '\t'
+            << shownEventText(ev.text) << '\t' << EventDecoder::keyText(ev.key) << '\n';
         out.flush();
         if (count && ++printed >= *count) {
             done = true;

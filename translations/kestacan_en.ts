@@ -278,6 +278,275 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
 </context>
 <context>
+    <name>EventKind</name>
+    <message>
+        <source>Проходы</source>
+        <translation>Passages</translation>
+    </message>
+    <message>
+        <source>Отказы</source>
+        <translation>Refusals</translation>
+    </message>
+    <message>
+        <source>Тревоги</source>
+        <translation>Alarms</translation>
+    </message>
+    <message>
+        <source>Прочие</source>
+        <translation>Other</translation>
+    </message>
+</context>
+<context>
+    <name>EventLog</name>
+    <message>
+        <source>не задан файл журнала событий</source>
+        <translation>no event log file set</translation>
+    </message>
+</context>
+<context>
+    <name>EventText</name>
+    <message>
+        <source>сч.%1: неизвестный ключ</source>
+        <translation>reader %1: unknown key</translation>
+    </message>
+    <message>
+        <source>сч.%1: доступ разрешен</source>
+        <translation>reader %1: access granted</translation>
+    </message>
+    <message>
+        <source>сч.%1: системная карта «контроль»</source>
+        <translation>reader %1: system card &quot;Control&quot;</translation>
+    </message>
+    <message>
+        <source>сч.%1: системная карта «открыто»</source>
+        <translation>reader %1: system card &quot;Open&quot;</translation>
+    </message>
+    <message>
+        <source>сч.%1: системная карта «закрыто»</source>
+        <translation>reader %1: system card &quot;Closed&quot;</translation>
+    </message>
+    <message>
+        <source>сч.%1: системная карта «контроль/открыто»</source>
+        <translation>reader %1: system card &quot;Control/Open&quot;</translation>
+    </message>
+    <message>
+        <source>сч.%1: системная карта «контроль/зарыто»</source>
+        <translation>reader %1: system card &quot;Control/Closed&quot;</translation>
+    </message>
+    <message>
+        <source>сч.%1: мастер-карта</source>
+        <translation>reader %1: master card</translation>
+    </message>
+    <message>
+        <source>сч.%1: вход</source>
+        <translation>reader %1: entry</translation>
+    </message>
+    <message>
+        <source>сч.%1: въезд</source>
+        <translation>reader %1: vehicle entry</translation>
+    </message>
+    <message>
+        <source>сч.%1: выход</source>
+        <translation>reader %1: exit</translation>
+    </message>
+    <message>
+        <source>сч.%1: выезд</source>
+        <translation>reader %1: vehicle exit</translation>
+    </message>
+    <message>
+        <source>сч.%1: поднесена карта</source>
+        <translation>reader %1: card presented</translation>
+    </message>
+    <message>
+        <source>сч.%1: ошибка CRC Wiegand</source>
+        <translation>reader %1: Wiegand CRC error</translation>
+    </message>
+    <message>
+        <source>сч.%1: ошибка CRC Dallas</source>
+        <translation>reader %1: Dallas CRC error</translation>
+    </message>
+    <message>
+        <source>сч.%1: неизвестный брелок</source>
+        <translation>reader %1: unknown fob</translation>
+    </message>
+    <message>
+        <source>сч.%1: доступ разрешен (брелок)</source>
+        <translation>reader %1: access granted (fob)</translation>
+    </message>
+    <message>
+        <source>сч.%1: мастер-брелок</source>
+        <translation>reader %1: master fob</translation>
+    </message>
+    <message>
+        <source>сч.%1: брелок принят</source>
+        <translation>reader %1: fob accepted</translation>
+    </message>
+    <message>
+        <source>сч.%1: зафиксирована копия брелока</source>
+        <translation>reader %1: fob copy detected</translation>
+    </message>
+    <message>
+        <source>сч.%1: системный брелок</source>
+        <translation>reader %1: system fob</translation>
+    </message>
+    <message>
+        <source>неизвестный брелок</source>
+        <translation>unknown fob</translation>
+    </message>
+    <message>
+        <source>доступ разрешен (брелок)</source>
+        <translation>access granted (fob)</translation>
+    </message>
+    <message>
+        <source>мастер-брелок</source>
+        <translation>master fob</translation>
+    </message>
+    <message>
+        <source>брелок принят</source>
+        <translation>fob accepted</translation>
+    </message>
+    <message>
+        <source>зафиксирована копия брелока</source>
+        <translation>fob copy detected</translation>
+    </message>
+    <message>
+        <source>системный брелок</source>
+        <translation>system fob</translation>
+    </message>
+    <message>
+        <source>неизвестное событие</source>
+        <translation>unknown event</translation>
+    </message>
+    <message>
+        <source>нажата кнопка</source>
+        <translation>button pressed</translation>
+    </message>
+    <message>
+        <source>взлом</source>
+        <translation>break-in</translation>
+    </message>
+    <message>
+        <source>пожарная тревога</source>
+        <translation>fire alarm</translation>
+    </message>
+    <message>
+        <source>проход</source>
+        <translation>passage</translation>
+    </message>
+    <message>
+        <source>проезд</source>
+        <translation>vehicle passage</translation>
+    </message>
+    <message>
+        <source>вход</source>
+        <translation>entry</translation>
+    </message>
+    <message>
+        <source>въезд</source>
+        <translation>vehicle entry</translation>
+    </message>
+    <message>
+        <source>выход</source>
+        <translation>exit</translation>
+    </message>
+    <message>
+        <source>выезд</source>
+        <translation>vehicle exit</translation>
+    </message>
+    <message>
+        <source>вход по пульту</source>
+        <translation>entry from the control panel</translation>
+    </message>
+    <message>
+        <source>въезд по пульту</source>
+        <translation>vehicle entry from the control panel</translation>
+    </message>
+    <message>
+        <source>выход по пульту</source>
+        <translation>exit from the control panel</translation>
+    </message>
+    <message>
+        <source>выезд по пульту</source>
+        <translation>vehicle exit from the control panel</translation>
+    </message>
+    <message>
+        <source>нажата кнопка «вход»</source>
+        <translation>&quot;Entry&quot; button pressed</translation>
+    </message>
+    <message>
+        <source>нажата кнопка «въезд»</source>
+        <translation>&quot;Vehicle entry&quot; button pressed</translation>
+    </message>
+    <message>
+        <source>нажата кнопка «выход»</source>
+        <translation>&quot;Exit&quot; button pressed</translation>
+    </message>
+    <message>
+        <source>нажата кнопка «выезд»</source>
+        <translation>&quot;Vehicle exit&quot; button pressed</translation>
+    </message>
+    <message>
+        <source>принят брелок – кнопки: %1</source>
+        <translation>fob received – buttons: %1</translation>
+    </message>
+    <message>
+        <source>включён</source>
+        <translation>switched on</translation>
+    </message>
+    <message>
+        <source>переведён в режим контроль</source>
+        <translation>switched to Control mode</translation>
+    </message>
+    <message>
+        <source>переведён в режим открыт</source>
+        <translation>switched to Open mode</translation>
+    </message>
+    <message>
+        <source>переведён в режим закрыт</source>
+        <translation>switched to Closed mode</translation>
+    </message>
+    <message>
+        <source>режим не изменился</source>
+        <translation>mode unchanged</translation>
+    </message>
+    <message>
+        <source>записана мастер-карта</source>
+        <translation>master card written</translation>
+    </message>
+    <message>
+        <source>записана обычная карта</source>
+        <translation>ordinary card written</translation>
+    </message>
+    <message>
+        <source>записан мастер-брелок</source>
+        <translation>master fob written</translation>
+    </message>
+    <message>
+        <source>записан обычный брелок</source>
+        <translation>ordinary fob written</translation>
+    </message>
+    <message>
+        <source>удалён обычный брелок</source>
+        <translation>ordinary fob deleted</translation>
+    </message>
+    <message>
+        <source>To&lt;Tlimit1 или To&gt;Tlimit3</source>
+        <translation>To&lt;Tlimit1 or To&gt;Tlimit3</translation>
+    </message>
+    <message>
+        <source>геркон замкнут на землю</source>
+        <translation>reed switch shorted to ground</translation>
+    </message>
+    <message>
+        <source>геркон «свободен»</source>
+        <translation>reed switch &quot;free&quot;</translation>
+    </message>
+    <message>
+        <source> ТД2</source>
+        <translation> AP2</translation>
+    </message>
+</context>
+<context>
     <name>InterfaceLanguage</name>
     <message>
         <source>Параметр --lang требует значение: %1</source>
@@ -286,6 +555,230 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     <message>
         <source>Неизвестный язык: %1 (допустимо: %2)</source>
         <translation>Unknown language: %1 (allowed: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>KeyFile</name>
+    <message>
+        <source>Файл &quot;%1&quot; содержит больше %2 строк: столько ключей не вмещает ни один контроллер. Файл не считан</source>
+        <translation>The file &quot;%1&quot; has more than %2 lines: no controller holds that many keys. The file was not read</translation>
+    </message>
+    <message>
+        <source>. Отброшено дубликатов номеров: %1</source>
+        <translation>. Duplicate numbers dropped: %1</translation>
+    </message>
+    <message>
+        <source>. Строк с неизвестным типом (считаны как обычный ключ): %1, первая — строка %2</source>
+        <translation>. Lines with an unknown type (read as ordinary keys): %1, the first is line %2</translation>
+    </message>
+</context>
+<context>
+    <name>KeyMerge</name>
+    <message>
+        <source>Ключи в кол-ве %1 считаны из контроллера &quot;%2&quot;%3. Добавлено новых ключей в таблицу: %4</source>
+        <translation>%1 keys read from controller &quot;%2&quot;%3. New keys added to the table: %4</translation>
+    </message>
+    <message>
+        <source>Дубликатов ключей разного типа: %1. Ключам присвоен тип &quot;обычный ключ&quot;</source>
+        <translation>Duplicate keys of different types: %1. They were given the type &quot;Ordinary key&quot;</translation>
+    </message>
+    <message>
+        <source>Дубликатов радиобрелоков разного типа: %1. Радиобрелокам присвоен тип &quot;Радиобрелок&quot;</source>
+        <translation>Duplicate radio fobs of different types: %1. They were given the type &quot;Radio fob&quot;</translation>
+    </message>
+    <message>
+        <source>Ключей неизвестного типа: %1. Ключам присвоен тип &quot;обычный ключ&quot;</source>
+        <translation>Keys of an unknown type: %1. They were given the type &quot;Ordinary key&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>KeyTypes</name>
+    <message>
+        <source>Обычный ключ</source>
+        <translation>Ordinary key</translation>
+    </message>
+    <message>
+        <source>Системный ключ «Контроль»</source>
+        <translation>System key &quot;Control&quot;</translation>
+    </message>
+    <message>
+        <source>Системный ключ «Открыто»</source>
+        <translation>System key &quot;Open&quot;</translation>
+    </message>
+    <message>
+        <source>Системный ключ «Закрыто»</source>
+        <translation>System key &quot;Closed&quot;</translation>
+    </message>
+    <message>
+        <source>Системный ключ «Контроль/Открыто»</source>
+        <translation>System key &quot;Control/Open&quot;</translation>
+    </message>
+    <message>
+        <source>Системный ключ «Контроль/Закрыто»</source>
+        <translation>System key &quot;Control/Closed&quot;</translation>
+    </message>
+    <message>
+        <source>Мастер-карта</source>
+        <translation>Master card</translation>
+    </message>
+    <message>
+        <source>Радиобрелок</source>
+        <translation>Radio fob</translation>
+    </message>
+    <message>
+        <source>Мастер-радиобрелок</source>
+        <translation>Master radio fob</translation>
+    </message>
+    <message>
+        <source>Системный радиобрелок</source>
+        <translation>System radio fob</translation>
+    </message>
+    <message>
+        <source>все ключи</source>
+        <translation>all keys</translation>
+    </message>
+    <message>
+        <source>обычные ключи</source>
+        <translation>ordinary keys</translation>
+    </message>
+    <message>
+        <source>системные ключи</source>
+        <translation>system keys</translation>
+    </message>
+    <message>
+        <source>мастер-ключи</source>
+        <translation>master keys</translation>
+    </message>
+    <message>
+        <source>радиобрелоки</source>
+        <translation>radio fobs</translation>
+    </message>
+    <message>
+        <source>мастер-радиобрелоки</source>
+        <translation>master radio fobs</translation>
+    </message>
+</context>
+<context>
+    <name>KeyWritePlan</name>
+    <message>
+        <source>Подсчитываем ключи для загрузки</source>
+        <translation>Counting the keys to load</translation>
+    </message>
+    <message>
+        <source>Операция не применима к выбранному устройству</source>
+        <translation>The operation does not apply to the selected device</translation>
+    </message>
+    <message>
+        <source>Обнаружены непподерживые данным устройство типы ключей.<byte value="xd"/>
+Данный ключи, в количестве %1, не будут загружены в устройство</source>
+        <translation>Key types this device does not support were found.<byte value="xd"/>
+These keys (%1) will not be loaded into the device</translation>
+    </message>
+    <message>
+        <source>Количество системных радиобрелоков не может превышать 100.<byte value="xd"/>
+Текущее количество системных радиобрелоков: %1</source>
+        <translation>There can be no more than 100 system radio fobs.<byte value="xd"/>
+System radio fobs now: %1</translation>
+    </message>
+    <message>
+        <source>Номер радиобрелока %1 больше 4294967295 и не может быть записан в контроллер.<byte value="xd"/>
+Исправьте номер в таблице ключей; запись не выполнялась.</source>
+        <translation>Radio fob number %1 is greater than 4294967295 and cannot be written to the controller.<byte value="xd"/>
+Correct the number in the key table; nothing was written.</translation>
+    </message>
+    <message>
+        <source>Количество системных ключей не может превышать 100.<byte value="xd"/>
+Текущее количество системных ключей: %1</source>
+        <translation>There can be no more than 100 system keys.<byte value="xd"/>
+System keys now: %1</translation>
+    </message>
+    <message>
+        <source>Количество обычных ключей (%1) превысило допустимое значение.</source>
+        <translation>The number of ordinary keys (%1) exceeds the limit.</translation>
+    </message>
+    <message>
+        <source>Количество обычных ключей (%1) превысило допустимое значение по CRC.</source>
+        <translation>The number of ordinary keys (%1) exceeds the limit per CRC group.</translation>
+    </message>
+    <message>
+        <source>Удаляем все ключи из контроллера %1</source>
+        <translation>Deleting all keys from controller %1</translation>
+    </message>
+    <message>
+        <source>Выполнено</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Записываем системные ключи в контроллер %1</source>
+        <translation>Writing system keys to controller %1</translation>
+    </message>
+    <message>
+        <source>Выполнено: записано системных ключей - %1</source>
+        <translation>Done: system keys written - %1</translation>
+    </message>
+    <message>
+        <source>Записываем системные радиобрелоки в контроллер %1</source>
+        <translation>Writing system radio fobs to controller %1</translation>
+    </message>
+    <message>
+        <source>Выполнено: записано системных радиобрелоков - %1</source>
+        <translation>Done: system radio fobs written - %1</translation>
+    </message>
+    <message>
+        <source>Записываем обычные ключи в контроллер %1</source>
+        <translation>Writing ordinary keys to controller %1</translation>
+    </message>
+    <message>
+        <source>Выполнено: записано обычных ключей - %1</source>
+        <translation>Done: ordinary keys written - %1</translation>
+    </message>
+    <message>
+        <source>Записываем радиобрелоки в контроллер %1</source>
+        <translation>Writing radio fobs to controller %1</translation>
+    </message>
+    <message>
+        <source>Выполнено: записано радиобрелоков - %1</source>
+        <translation>Done: radio fobs written - %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeyWriteProgress</name>
+    <message>
+        <source>системных ключей - %1, системных радиобрелоков - %2, обычных ключей - %3, радиобрелоков - %4</source>
+        <translation>system keys - %1, system radio fobs - %2, ordinary keys - %3, radio fobs - %4</translation>
+    </message>
+    <message>
+        <source>Запись ключей прервана после очистки памяти: контроллер подтвердил запись %1. Прежние ключи удалены, в памяти контроллера теперь только подтверждённые (и, возможно, ключи последней отправленной команды).</source>
+        <translation>Key writing stopped after the memory was erased: the controller confirmed writing %1. The previous keys are deleted; the controller memory now holds only the confirmed keys (and possibly those of the last command sent).</translation>
+    </message>
+    <message>
+        <source>Запись ключей прервана во время очистки памяти: память контроллера, возможно, уже очищена.</source>
+        <translation>Key writing stopped while the memory was being erased: the controller memory may already be erased.</translation>
+    </message>
+    <message>
+        <source>Адаптер отключён: порт %1 (адаптер s/n:%2)</source>
+        <translation>Adapter disconnected: port %1 (adapter s/n:%2)</translation>
+    </message>
+    <message>
+        <source>Адаптер отключён: порт %1</source>
+        <translation>Adapter disconnected: port %1</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceBulkWrite</name>
+    <message>
+        <source>Операция прервана!<byte value="xd"/>
+Записано ключей %1 из %2</source>
+        <translation>Operation stopped!<byte value="xd"/>
+Keys written: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Операция успешно завершена.<byte value="xd"/>
+Записано ключей %1 из %2 за время %3 мс<byte value="xd"/>
+</source>
+        <translation>Operation completed.<byte value="xd"/>
+Keys written: %1 of %2 in %3 ms<byte value="xd"/>
+</translation>
     </message>
 </context>
 <context>
@@ -345,6 +838,515 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     <message>
         <source>Устройство s/n:%1 отключено от %2</source>
         <translation>Device s/n:%1 disconnected from %2</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::EventFeed</name>
+    <message>
+        <source>Ошибка записи событий в файл %1: %2</source>
+        <translation>Error writing events to the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Включена запись событий в файл %1</source>
+        <translation>Event logging to the file %1 switched on</translation>
+    </message>
+    <message>
+        <source>Отключена запись событий в файл %1</source>
+        <translation>Event logging to the file %1 switched off</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::EventTableModel</name>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Контроллер</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Ключ</source>
+        <translation>Key</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::EventsPage</name>
+    <message>
+        <source>вкл./выкл. запись событий в файл</source>
+        <translation>log events to a file on/off</translation>
+    </message>
+    <message>
+        <source>вкл./выкл. автопрокрутку событий</source>
+        <translation>auto-scroll events on/off</translation>
+    </message>
+    <message>
+        <source>сохранить таблицу в файл</source>
+        <translation>save the table to a file</translation>
+    </message>
+    <message>
+        <source>очистить таблицу</source>
+        <translation>clear the table</translation>
+    </message>
+    <message>
+        <source>Копировать номер ключа в буфер обмена</source>
+        <translation>Copy the key number to the clipboard</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу событий</source>
+        <translation>Save the event table</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить события в файл &quot;%1&quot;: %2</source>
+        <translation>Could not save the events to the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>События успешно сохранены в файл &quot;%1&quot;</source>
+        <translation>Events saved to the file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Очистить таблицу</source>
+        <translation>Clear the table</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите очистить таблицу?</source>
+        <translation>Do you really want to clear the table?</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::KeyTablePanel</name>
+    <message>
+        <source>Неверный номер ключа.</source>
+        <translation>Invalid key number.</translation>
+    </message>
+    <message>
+        <source>Неверный номер карты</source>
+        <translation>Invalid card number</translation>
+    </message>
+    <message>
+        <source>Ключ с указанным номером уже существует.</source>
+        <translation>A key with this number already exists.</translation>
+    </message>
+    <message>
+        <source>Считать ключи из файла</source>
+        <translation>Load keys from a file</translation>
+    </message>
+    <message>
+        <source>Сохранить ключи в файл</source>
+        <translation>Save keys to a file</translation>
+    </message>
+    <message>
+        <source>Очистить таблицу ключей</source>
+        <translation>Clear the key table</translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>найти предыдущее вхождение</source>
+        <translation>find previous</translation>
+    </message>
+    <message>
+        <source>найти следующее вхождение</source>
+        <translation>find next</translation>
+    </message>
+    <message>
+        <source>Выбрать все ключи</source>
+        <translation>Select all keys</translation>
+    </message>
+    <message>
+        <source>Снять выбор со всех ключей</source>
+        <translation>Deselect all keys</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Номер ключа:</source>
+        <translation>Key number:</translation>
+    </message>
+    <message>
+        <source>Тип ключа:</source>
+        <translation>Key type:</translation>
+    </message>
+    <message>
+        <source>Примечание:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Считать все ключи из контроллера</source>
+        <translation>Read all keys from the controller</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Записать все ключи в контроллер</source>
+        <translation>Write all keys to the controller</translation>
+    </message>
+    <message>
+        <source>Показано ключей %1 из %2</source>
+        <translation>Keys shown: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Неподдерживаемый тип ключа для данного устройства</source>
+        <translation>This device does not support this key type</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите удалить ключ &quot;%1&quot;</source>
+        <translation>Do you really want to delete the key &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Удалить ключ</source>
+        <translation>Delete key</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите очистить таблицу ключей?</source>
+        <translation>Do you really want to clear the key table?</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите считать ключи из файла в таблицу?<byte value="xd"/>
+<byte value="xd"/>
+ВНИМАНИЕ: перед считыванием ключей таблица будет очищена!</source>
+        <translation>Do you really want to load keys from a file into the table?<byte value="xd"/>
+<byte value="xd"/>
+WARNING: the table will be cleared before the keys are loaded!</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл &quot;%1&quot;: %2</source>
+        <translation>Could not open the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения ключей из файла</source>
+        <translation>Error reading keys from the file</translation>
+    </message>
+    <message>
+        <source>Ключи в кол-ве %1 считаны из файла%2</source>
+        <translation>%1 keys read from the file%2</translation>
+    </message>
+    <message>
+        <source>Отсутствуют ключи для сохранения</source>
+        <translation>There are no keys to save</translation>
+    </message>
+    <message>
+        <source>Примечание ключа &quot;%1&quot; содержит знак &quot;;&quot;, который файл ключей не может хранить.<byte value="xd"/>
+Уберите его из примечания и сохраните ключи ещё раз.</source>
+        <translation>The note of key &quot;%1&quot; contains the character &quot;;&quot;, which a key file cannot hold.<byte value="xd"/>
+Remove it from the note and save the keys again.</translation>
+    </message>
+    <message>
+        <source>Примечание ключа &quot;%1&quot; содержит перенос строки, который файл ключей не может хранить.<byte value="xd"/>
+Уберите его из примечания и сохраните ключи ещё раз.</source>
+        <translation>The note of key &quot;%1&quot; contains a line break, which a key file cannot hold.<byte value="xd"/>
+Remove it from the note and save the keys again.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить ключи в файл &quot;%1&quot;: %2</source>
+        <translation>Could not save the keys to the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Ключи успешно сохранены в файл &quot;%1&quot;</source>
+        <translation>Keys saved to the file &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::KeysPage</name>
+    <message>
+        <source>Изменить имя устройства</source>
+        <translation>Rename the device</translation>
+    </message>
+    <message>
+        <source>Светозвуковая сигнализация</source>
+        <translation>Light and sound signal</translation>
+    </message>
+    <message>
+        <source>Выбранное устройство:</source>
+        <translation>Selected device:</translation>
+    </message>
+    <message>
+        <source>Будут считаны все ключи из контроллера %1.<byte value="xd"/>
+<byte value="xd"/>
+Очистить текущую таблицу ключей перед считыванием?<byte value="xd"/>
+<byte value="xd"/>
+Если требуется объединить считываемые ключи и текущую таблицу ключей, нажмите &quot;Нет&quot;.</source>
+        <translation>All keys will be read from controller %1.<byte value="xd"/>
+<byte value="xd"/>
+Clear the current key table before reading?<byte value="xd"/>
+<byte value="xd"/>
+To merge the keys read with the current key table, press &quot;No&quot;.</translation>
+    </message>
+    <message>
+        <source>Считать ключи из контроллера</source>
+        <translation>Read keys from the controller</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите записать все ключи из таблицы в контроллер %1?<byte value="xd"/>
+<byte value="xd"/>
+ВНИМАНИЕ: перед записью ключей вся память контроллера будет очищена!<byte value="xd"/>
+Во время записи ключей могут наблюдаться трудности с проходами через данный контроллер.</source>
+        <translation>Do you really want to write all keys from the table to controller %1?<byte value="xd"/>
+<byte value="xd"/>
+WARNING: the whole controller memory will be erased before the keys are written!<byte value="xd"/>
+While the keys are being written, passage through this controller may be disrupted.</translation>
+    </message>
+    <message>
+        <source>Записать ключи в контроллер</source>
+        <translation>Write keys to the controller</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::OverviewPage</name>
+    <message>
+        <source>Весь объект</source>
+        <translation>Whole site</translation>
+    </message>
+    <message>
+        <source>Сохранить изображение…</source>
+        <translation>Save image…</translation>
+    </message>
+    <message>
+        <source>весь объект</source>
+        <translation>whole site</translation>
+    </message>
+    <message>
+        <source>События по минутам за час: %1</source>
+        <translation>Events per minute over the hour: %1</translation>
+    </message>
+    <message>
+        <source>Сохранить изображение</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>Не удалось построить изображение графика</source>
+        <translation>Could not render the chart image</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить изображение в файл &quot;%1&quot;: %2</source>
+        <translation>Could not save the image to the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Изображение графика сохранено в файл &quot;%1&quot;</source>
+        <translation>Chart image saved to the file &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::ServicePage</name>
+    <message>
+        <source>Выполнено</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source> генератор ключей </source>
+        <translation> key generator </translation>
+    </message>
+    <message>
+        <source>Заполнить</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Стартовый ключ:</source>
+        <translation>First key:</translation>
+    </message>
+    <message>
+        <source>Количество ключей:</source>
+        <translation>Number of keys:</translation>
+    </message>
+    <message>
+        <source>Записать ключи</source>
+        <translation>Write keys</translation>
+    </message>
+    <message>
+        <source>Считать ключи</source>
+        <translation>Read keys</translation>
+    </message>
+    <message>
+        <source>Упорядочить список ключей по возрастанию</source>
+        <translation>Sort the key list in ascending order</translation>
+    </message>
+    <message>
+        <source>Стереть все ключи</source>
+        <translation>Erase all keys</translation>
+    </message>
+    <message>
+        <source>Проверять перед записью (Tag 09)</source>
+        <translation>Check before writing (Tag 09)</translation>
+    </message>
+    <message>
+        <source>Записать одиночный ключ</source>
+        <translation>Write single key</translation>
+    </message>
+    <message>
+        <source>Тип:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Номер:</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>Стереть одиночный ключ</source>
+        <translation>Erase single key</translation>
+    </message>
+    <message>
+        <source>Устройство: %1</source>
+        <translation>Device: %1</translation>
+    </message>
+    <message>
+        <source>Устройство не выбрано</source>
+        <translation>No device selected</translation>
+    </message>
+    <message>
+        <source>Стереть все ключи из памяти устройства %1?</source>
+        <translation>Erase all keys from the memory of device %1?</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::SiteOverviewModel</name>
+    <message>
+        <source>нет связи с %1</source>
+        <translation>no link since %1</translation>
+    </message>
+    <message>
+        <source>на связи</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>нет в списке устройств</source>
+        <translation>not in the device list</translation>
+    </message>
+    <message>
+        <source>%1 за час: %2</source>
+        <translation>%1 in the hour: %2</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>ТД</source>
+        <translation>APs</translation>
+    </message>
+    <message>
+        <source>Режим работы</source>
+        <translation>Working mode</translation>
+    </message>
+    <message>
+        <source>Прошивка</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Время события</source>
+        <translation>Event time</translation>
+    </message>
+    <message>
+        <source>Последнее событие</source>
+        <translation>Last event</translation>
+    </message>
+    <message>
+        <source>За минуту</source>
+        <translation>Last minute</translation>
+    </message>
+    <message>
+        <source>За час</source>
+        <translation>Last hour</translation>
+    </message>
+    <message>
+        <source>По минутам за час</source>
+        <translation>Per minute over the hour</translation>
+    </message>
+    <message>
+        <source>Связь</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>контроллер (257)</source>
+        <translation>controller (257)</translation>
+    </message>
+    <message>
+        <source>радиоконтроллер (261)</source>
+        <translation>radio controller (261)</translation>
+    </message>
+    <message>
+        <source>конвертер (262)</source>
+        <translation>converter (262)</translation>
+    </message>
+    <message>
+        <source>контроллер ТД (%1)</source>
+        <translation>access point controller (%1)</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>1 ТД</source>
+        <translation>1 AP</translation>
+    </message>
+    <message>
+        <source>2 ТД</source>
+        <translation>2 APs</translation>
+    </message>
+    <message>
+        <source>Контроль</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>Открыто</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Закрыто</source>
+        <translation>Closed</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::keys::KeyTableModel</name>
+    <message>
+        <source>Номер ключа</source>
+        <translation>Key number</translation>
+    </message>
+    <message>
+        <source>Тип ключа</source>
+        <translation>Key type</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Изменить ключ</source>
+        <translation>Change key</translation>
+    </message>
+    <message>
+        <source>Удалить ключ</source>
+        <translation>Delete key</translation>
     </message>
 </context>
 </TS>

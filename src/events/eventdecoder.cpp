@@ -10,12 +10,6 @@
 
 namespace kesta {
 
-namespace {
-
-const QString kPoint2Suffix = QStringLiteral(" ТД2");
-
-} // namespace
-
 EventDecoder::EventDecoder(NameLookup names)
     : m_names(std::move(names))
 {
@@ -101,7 +95,7 @@ DecodedEvent EventDecoder::decode(const TagList &tags, const QDateTime &arrival)
     const QString serial = hexFromBytes(f.serial);
     ev.controller = m_names ? m_names(serial) : serial;
     if (f.point == QByteArrayView("\x02", 1))
-        ev.controller += kPoint2Suffix;
+        ev.controller += point2Suffix();
     const int number = f.code.size() > 0 ? quint8(f.code[0]) : 0;
     const int cls = f.code.size() > 1 ? quint8(f.code[1]) : 0;
     ev.text = eventtext(number, cls, typeCode(f.type) == kVehicleType);

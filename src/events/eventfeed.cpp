@@ -54,10 +54,10 @@ void EventFeed::flush()
         if (m_logging && !m_file.append(lines)) {
             m_logging = false;
             if (m_log)
-                m_log->addLine(QStringLiteral("Ошибка записи событий в файл ")
-                                       + QDir::toNativeSeparators(QFileInfo(m_file.path()).absoluteFilePath())
-                                       + QStringLiteral(": ") + m_file.errorString(),
-                                   SysColor::Warning);
+                m_log->addLine(tr("Ошибка записи событий в файл %1: %2")
+                                   .arg(QDir::toNativeSeparators(QFileInfo(m_file.path()).absoluteFilePath()),
+                                        m_file.errorString()),
+                               SysColor::Warning);
             emit loggingChanged(false);
         }
     }
@@ -78,10 +78,9 @@ void EventFeed::setLogging(bool on)
     flush();
     m_logging = on;
     if (m_log)
-        m_log->addLine((on ? QStringLiteral("Включена запись событий в файл ")
-                               : QStringLiteral("Отключена запись событий в файл "))
-                               + QDir::toNativeSeparators(QFileInfo(m_file.path()).absoluteFilePath()),
-                           SysColor::White);
+        m_log->addLine((on ? tr("Включена запись событий в файл %1") : tr("Отключена запись событий в файл %1"))
+                           .arg(QDir::toNativeSeparators(QFileInfo(m_file.path()).absoluteFilePath())),
+                       SysColor::White);
     emit loggingChanged(on);
 }
 

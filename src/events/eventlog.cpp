@@ -2,6 +2,8 @@
 
 #include "regularfile.h"
 
+#include <QCoreApplication>
+
 namespace kesta {
 
 bool EventLog::saveeventslog(const QString &line)
@@ -21,7 +23,7 @@ bool EventLog::append(const QStringList &lines)
     if (bytes.isEmpty())
         return true;
     if (m_path.isEmpty()) {
-        m_error = QStringLiteral("не задан файл журнала событий");
+        m_error = QCoreApplication::translate("EventLog", "не задан файл журнала событий");
         return false;
     }
     // Only ever a regular file: a FIFO or a device at the path is refused.

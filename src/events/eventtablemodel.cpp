@@ -1,5 +1,7 @@
 #include "eventtablemodel.h"
 
+#include "eventtext.h"
+
 #include <limits>
 
 namespace kesta {
@@ -23,8 +25,8 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case ColTime: return m_store.timeText(index.row());
-        case ColController: return m_store.controllerText(index.row());
-        case ColText: return m_store.eventText(index.row());
+        case ColController: return shownController(m_store.controllerText(index.row()));
+        case ColText: return shownEventText(m_store.eventText(index.row()));
         case ColKey: return m_store.keyText(index.row());
         default: return {};
         }
@@ -40,10 +42,10 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
         switch (section) {
-        case ColTime: return QStringLiteral("Дата");
-        case ColController: return QStringLiteral("Контроллер");
-        case ColText: return QStringLiteral("Событие");
-        case ColKey: return QStringLiteral("Ключ");
+        case ColTime: return tr("Дата");
+        case ColController: return tr("Контроллер");
+        case ColText: return tr("Событие");
+        case ColKey: return tr("Ключ");
         default: return {};
         }
     }

@@ -20,4 +20,16 @@ QString eventtext(const QString &code, qint64 type);
 // program (hot path of the decoder: no allocation).
 const QString &eventtext(int number, int cls, bool vehicle);
 
+// The texts above are what the event log and the CSV store, in Russian
+// whatever the interface language. The text the interface shows for a stored
+// one: the same event in the interface language; a text that is no event text
+// is shown as it is.
+QString shownEventText(const QString &stored);
+
+// The suffix " ТД2" the controller of an event at access point 2 has in the
+// log, and the controller shown for a stored one (the suffix in the interface
+// language).
+const QString &point2Suffix();
+QString shownController(const QString &stored);
+
 } // namespace kesta

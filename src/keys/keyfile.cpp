@@ -4,6 +4,8 @@
 #include "cp1251.h"
 #include "keytypes.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -252,19 +254,21 @@ bool keyFileTooLong(QByteArrayView bytes)
 
 QString keyFileTooLongText(const QString &path)
 {
-    return QStringLiteral("Файл \"") + path + QStringLiteral("\" содержит больше ") + QString::number(kMaxKeyFileLines)
-           + QStringLiteral(" строк: столько ключей не вмещает ни один контроллер. Файл не считан");
+    return QCoreApplication::translate("KeyFile",
+                                       "Файл \"%1\" содержит больше %2 строк: столько ключей не вмещает ни один "
+                                       "контроллер. Файл не считан")
+        .arg(path, QString::number(kMaxKeyFileLines));
 }
 
 QString keyFileLoadNotes(const KeyFileLoad &load)
 {
     QString notes;
     if (load.duplicates > 0)
-        notes += QStringLiteral(". Отброшено дубликатов номеров: ") + QString::number(load.duplicates);
+        notes += QCoreApplication::translate("KeyFile", ". Отброшено дубликатов номеров: %1").arg(load.duplicates);
     if (load.unknownTypes > 0)
-        notes += QStringLiteral(". Строк с неизвестным типом (считаны как обычный ключ): ")
-                 + QString::number(load.unknownTypes) + QStringLiteral(", первая — строка ")
-                 + QString::number(load.unknownTypeLines.front().line);
+        notes += QCoreApplication::translate(
+                     "KeyFile", ". Строк с неизвестным типом (считаны как обычный ключ): %1, первая — строка %2")
+                     .arg(QString::number(load.unknownTypes), QString::number(load.unknownTypeLines.front().line));
     return notes;
 }
 

@@ -2,6 +2,8 @@
 
 #include "keytypes.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -100,18 +102,22 @@ KeyMergeResult mergeReadKeys(const TAkeyList &controller, const std::vector<KeyE
 QStringList KeyMergeResult::logLines(const QString &deviceName, const QString &suffix) const
 {
     QStringList lines;
-    // Names are joined in, never put through arg(): a name may hold "%1".
-    lines << QStringLiteral("Ключи в кол-ве ") + QString::number(read) + QStringLiteral(" считаны из контроллера \"")
-                 + deviceName + QLatin1Char('"') + suffix + QStringLiteral(". Добавлено новых ключей в таблицу: ")
-                 + QString::number(added);
+    // One arg() with every value: a name may hold "%1", and that is not filled in again.
+    lines << QCoreApplication::translate(
+                 "KeyMerge", "Ключи в кол-ве %1 считаны из контроллера \"%2\"%3. Добавлено новых ключей в таблицу: %4")
+                 .arg(QString::number(read), deviceName, suffix, QString::number(added));
     if (typeConflicts > 0)
-        lines << QStringLiteral("Дубликатов ключей разного типа: %1. Ключам присвоен тип \"обычный ключ\"")
+        lines << QCoreApplication::translate("KeyMerge",
+                                             "Дубликатов ключей разного типа: %1. Ключам присвоен тип \"обычный ключ\"")
                      .arg(typeConflicts);
     if (radioTypeConflicts > 0)
-        lines << QStringLiteral("Дубликатов радиобрелоков разного типа: %1. Радиобрелокам присвоен тип \"Радиобрелок\"")
+        lines << QCoreApplication::translate(
+                     "KeyMerge",
+                     "Дубликатов радиобрелоков разного типа: %1. Радиобрелокам присвоен тип \"Радиобрелок\"")
                      .arg(radioTypeConflicts);
     if (unknownTypes > 0)
-        lines << QStringLiteral("Ключей неизвестного типа: %1. Ключам присвоен тип \"обычный ключ\"")
+        lines << QCoreApplication::translate("KeyMerge",
+                                             "Ключей неизвестного типа: %1. Ключам присвоен тип \"обычный ключ\"")
                      .arg(unknownTypes);
     return lines;
 }

@@ -52,9 +52,9 @@ int KeyTableModel::modelRow(qsizetype keyRow) const
 QString KeyTableModel::headerText(int column)
 {
     switch (column) {
-    case ColNumber: return QStringLiteral("Номер ключа");
-    case ColType: return QStringLiteral("Тип ключа");
-    case ColNote: return QStringLiteral("Примечание");
+    case ColNumber: return tr("Номер ключа");
+    case ColType: return tr("Тип ключа");
+    case ColNote: return tr("Примечание");
     default: return {};
     }
 }
@@ -69,7 +69,7 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (col) {
         case ColNumber: return m_store.numberText(k);
-        case ColType: return keyTypeName(m_store.type(k));
+        case ColType: return keyTypeTitle(m_store.type(k));
         case ColNote: return m_store.note(k);
         case ColTypeCode: return QString::number(m_store.type(k));
         default: return {};
@@ -86,9 +86,9 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ToolTipRole:
         if (col == ColChange)
-            return QStringLiteral("Изменить ключ");
+            return tr("Изменить ключ");
         if (col == ColDelete)
-            return QStringLiteral("Удалить ключ");
+            return tr("Удалить ключ");
         // A note cut by its column shows whole as the tooltip.
         if (col == ColNote && !m_store.note(k).isEmpty())
             return m_store.note(k);
@@ -323,7 +323,7 @@ std::optional<KeyTableModel::Cell> KeyTableModel::find(const KeyPattern &pattern
     // an empty note, and whether a number (digits only) can fit at all.
     bool typeFits[256];
     for (int t = 0; t < 256; ++t)
-        typeFits[t] = pattern.matches(keyTypeName(t));
+        typeFits[t] = pattern.matches(keyTypeTitle(t));
     const bool emptyFits = pattern.matches(QStringView());
     const bool numbers = pattern.digitsCanFit();
     auto fits = [&](qsizetype k, int column) {

@@ -2,27 +2,37 @@
 
 #include "protocol.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace kesta::keys {
 
 namespace {
 
+// The names as key files store them; shown in the interface language.
+const char *const kNames[11] = {
+    nullptr,
+    QT_TRANSLATE_NOOP("KeyTypes", "Обычный ключ"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Системный ключ «Контроль»"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Системный ключ «Открыто»"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Системный ключ «Закрыто»"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Системный ключ «Контроль/Открыто»"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Системный ключ «Контроль/Закрыто»"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Мастер-карта"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Радиобрелок"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Мастер-радиобрелок"),
+    QT_TRANSLATE_NOOP("KeyTypes", "Системный радиобрелок"),
+};
+
 const std::array<QString, 11> &names()
 {
-    static const std::array<QString, 11> n = {
-        QString(),
-        QStringLiteral("Обычный ключ"),
-        QStringLiteral("Системный ключ «Контроль»"),
-        QStringLiteral("Системный ключ «Открыто»"),
-        QStringLiteral("Системный ключ «Закрыто»"),
-        QStringLiteral("Системный ключ «Контроль/Открыто»"),
-        QStringLiteral("Системный ключ «Контроль/Закрыто»"),
-        QStringLiteral("Мастер-карта"),
-        QStringLiteral("Радиобрелок"),
-        QStringLiteral("Мастер-радиобрелок"),
-        QStringLiteral("Системный радиобрелок"),
-    };
+    static const std::array<QString, 11> n = [] {
+        std::array<QString, 11> out;
+        for (int code = kFirstKeyType; code <= kLastKeyType; ++code)
+            out[std::size_t(code)] = QString::fromUtf8(kNames[code]);
+        return out;
+    }();
     return n;
 }
 
@@ -41,6 +51,13 @@ QString keyTypeName(int code)
     if (code < kFirstKeyType || code > kLastKeyType)
         return {};
     return names()[std::size_t(code)];
+}
+
+QString keyTypeTitle(int code)
+{
+    if (code < kFirstKeyType || code > kLastKeyType)
+        return {};
+    return QCoreApplication::translate("KeyTypes", kNames[code]);
 }
 
 std::vector<quint8> keyTypeItems(quint16 deviceType)
@@ -94,8 +111,12 @@ std::optional<quint64> parseDecimal(QStringView text)
 
 QStringList keyFilterItems()
 {
-    return {QStringLiteral("все ключи"),    QStringLiteral("обычные ключи"), QStringLiteral("системные ключи"),
-            QStringLiteral("мастер-ключи"), QStringLiteral("радиобрелоки"),  QStringLiteral("мастер-радиобрелоки")};
+    return {QCoreApplication::translate("KeyTypes", "все ключи"),
+            QCoreApplication::translate("KeyTypes", "обычные ключи"),
+            QCoreApplication::translate("KeyTypes", "системные ключи"),
+            QCoreApplication::translate("KeyTypes", "мастер-ключи"),
+            QCoreApplication::translate("KeyTypes", "радиобрелоки"),
+            QCoreApplication::translate("KeyTypes", "мастер-радиобрелоки")};
 }
 
 bool filterShows(KeyFilter filter, quint8 code)

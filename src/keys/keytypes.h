@@ -17,8 +17,11 @@ inline constexpr int kLastKeyType = 10;
 inline constexpr quint8 kOrdinaryKey = 1;
 inline constexpr quint8 kRadioFob = 8;
 
-// The name of a type code 1..10; empty for any other code.
+// The name of a type code 1..10 as key files store it (Russian whatever the
+// interface language); empty for any other code.
 QString keyTypeName(int code);
+// The name the interface shows for a type code 1..10; empty for any other.
+QString keyTypeTitle(int code);
 
 // Cards (1..7) have 64-bit numbers, radio fobs (8..10) 32-bit ones.
 inline constexpr bool isCardType(int code) { return code >= 1 && code <= 7; }

@@ -4,6 +4,8 @@
 #include "keycrc.h"
 #include "protocol.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -128,7 +130,7 @@ KeyMemoryLimits KeyMemoryLimits::forAccessPoint(AccessPoint ap)
 
 QString countingKeysLogLine()
 {
-    return QStringLiteral("Подсчитываем ключи для загрузки");
+    return QCoreApplication::translate("KeyWritePlan", "Подсчитываем ключи для загрузки");
 }
 
 KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, AccessPoint ap,
@@ -136,8 +138,9 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Acc
 {
     KeyWritePlan plan;
     if (deviceType == proto::type::Converter) {
-        plan.refusal = KeyPlanRefusal{KeyPlanRefusal::Reason::NotApplicable,
-                                      QStringLiteral("Операция не применима к выбранному устройству")};
+        plan.refusal = KeyPlanRefusal{
+            KeyPlanRefusal::Reason::NotApplicable,
+            QCoreApplication::translate("KeyWritePlan", "Операция не применима к выбранному устройству")};
         return plan;
     }
 
@@ -155,9 +158,11 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Acc
 
     auto dropNotice = [&](size_t count) {
         plan.dropped = int(count);
-        plan.dropNotice =
-            QStringLiteral("Обнаружены непподерживые данным устройство типы ключей.\r\nДанный ключи, в количестве ")
-            + QString::number(count) + QStringLiteral(", не будут загружены в устройство");
+        plan.dropNotice = QCoreApplication::translate(
+                              "KeyWritePlan",
+                              "Обнаружены непподерживые данным устройство типы ключей.\r\nДанный ключи, в количестве "
+                              "%1, не будут загружены в устройство")
+                              .arg(count);
     };
     if (deviceType == proto::type::Radio) {
         if (!system.empty()) {
@@ -165,18 +170,23 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Acc
             system.clear();
         }
         if (systemRadio.size() > size_t(KeyMemoryLimits::kSystemRadioFobs)) {
-            plan.refusal = tableRefusal(QStringLiteral("Количество системных радиобрелоков не может превышать 100.\r\n"
-                                                "Текущее количество системных радиобрелоков: ")
-                                 + QString::number(systemRadio.size()));
+            plan.refusal = tableRefusal(
+                QCoreApplication::translate("KeyWritePlan",
+                                            "Количество системных радиобрелоков не может превышать 100.\r\n"
+                                            "Текущее количество системных радиобрелоков: %1")
+                    .arg(systemRadio.size()));
             return plan;
         }
         // Radio numbers are sent in 4 bytes: a larger one (only a key file can
         // bring it) would leave the controller erased and half written.
         for (const KeyEntry *r : radioRows) {
             if (r->number > kMaxRadioNumber) {
-                plan.refusal = tableRefusal(QStringLiteral("Номер радиобрелока ") + QString::number(r->number)
-                                     + QStringLiteral(" больше 4294967295 и не может быть записан в контроллер.\r\n"
-                                                      "Исправьте номер в таблице ключей; запись не выполнялась."));
+                plan.refusal = tableRefusal(
+                    QCoreApplication::translate(
+                        "KeyWritePlan",
+                        "Номер радиобрелока %1 больше 4294967295 и не может быть записан в контроллер.\r\n"
+                        "Исправьте номер в таблице ключей; запись не выполнялась.")
+                        .arg(r->number));
                 return plan;
             }
         }
@@ -187,17 +197,20 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Acc
             systemRadio.clear();
         }
         if (system.size() > size_t(KeyMemoryLimits::kSystemKeys)) {
-            plan.refusal = tableRefusal(QStringLiteral("Количество системных ключей не может превышать 100.\r\n"
-                                                "Текущее количество системных ключей: ")
-                                 + QString::number(system.size()));
+            plan.refusal
+                = tableRefusal(QCoreApplication::translate("KeyWritePlan",
+                                                           "Количество системных ключей не может превышать 100.\r\n"
+                                                           "Текущее количество системных ключей: %1")
+                                   .arg(system.size()));
             return plan;
         }
     }
 
     const KeyMemoryLimits limits = KeyMemoryLimits::forAccessPoint(ap);
-    const QString count = QStringLiteral("Количество обычных ключей (") + QString::number(ordinary.size());
     if (ordinary.size() > size_t(limits.ordinary)) {
-        plan.refusal = tableRefusal(count + QStringLiteral(") превысило допустимое значение."));
+        plan.refusal = tableRefusal(
+            QCoreApplication::translate("KeyWritePlan", "Количество обычных ключей (%1) превысило допустимое значение.")
+                .arg(ordinary.size()));
         return plan;
     }
     std::array<int, kGroups> perGroup{};
@@ -207,7 +220,10 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Acc
     for (int n : perGroup)
         overflow += std::max(0, n - limits.perGroup);
     if (overflow > limits.overflow) {
-        plan.refusal = tableRefusal(count + QStringLiteral(") превысило допустимое значение по CRC."));
+        plan.refusal
+            = tableRefusal(QCoreApplication::translate(
+                               "KeyWritePlan", "Количество обычных ключей (%1) превысило допустимое значение по CRC.")
+                               .arg(ordinary.size()));
         return plan;
     }
     sortForWriting(ordinary);
@@ -228,25 +244,32 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Acc
     erase.kind = KeyCommandKind::Erase;
     erase.text = QString(proto::cmd::EraseKeys) + prefix;
     erase.timeoutMs = kEraseTimeoutMs;
-    erase.logBefore = QStringLiteral("Удаляем все ключи из контроллера ") + device;
-    erase.logAfter = QStringLiteral("Выполнено");
+    erase.logBefore = QCoreApplication::translate("KeyWritePlan", "Удаляем все ключи из контроллера %1").arg(device);
+    erase.logAfter = QCoreApplication::translate("KeyWritePlan", "Выполнено");
     plan.commands.push_back(std::move(erase));
 
     if (!system.empty())
-        addSingles(plan, system, false, prefix,
-                   QStringLiteral("Записываем системные ключи в контроллер ") + device,
-                   QStringLiteral("Выполнено: записано системных ключей - ") + QString::number(system.size()));
+        addSingles(
+            plan, system, false, prefix,
+            QCoreApplication::translate("KeyWritePlan", "Записываем системные ключи в контроллер %1").arg(device),
+            QCoreApplication::translate("KeyWritePlan", "Выполнено: записано системных ключей - %1")
+                .arg(system.size()));
     if (!systemRadio.empty())
         addSingles(plan, systemRadio, true, prefix,
-                   QStringLiteral("Записываем системные радиобрелоки в контроллер ") + device,
-                   QStringLiteral("Выполнено: записано системных радиобрелоков - ")
-                       + QString::number(systemRadio.size()));
+                   QCoreApplication::translate("KeyWritePlan", "Записываем системные радиобрелоки в контроллер %1")
+                       .arg(device),
+                   QCoreApplication::translate("KeyWritePlan", "Выполнено: записано системных радиобрелоков - %1")
+                       .arg(systemRadio.size()));
     if (!ordinary.empty())
-        addBatches(plan, ordinary, false, prefix, QStringLiteral("Записываем обычные ключи в контроллер ") + device,
-                   QStringLiteral("Выполнено: записано обычных ключей - ") + QString::number(ordinary.size()));
+        addBatches(plan, ordinary, false, prefix,
+                   QCoreApplication::translate("KeyWritePlan", "Записываем обычные ключи в контроллер %1").arg(device),
+                   QCoreApplication::translate("KeyWritePlan", "Выполнено: записано обычных ключей - %1")
+                       .arg(ordinary.size()));
     if (!radio.empty())
-        addBatches(plan, radio, true, prefix, QStringLiteral("Записываем радиобрелоки в контроллер ") + device,
-                   QStringLiteral("Выполнено: записано радиобрелоков - ") + QString::number(radio.size()));
+        addBatches(
+            plan, radio, true, prefix,
+            QCoreApplication::translate("KeyWritePlan", "Записываем радиобрелоки в контроллер %1").arg(device),
+            QCoreApplication::translate("KeyWritePlan", "Выполнено: записано радиобрелоков - %1").arg(radio.size()));
     return plan;
 }
 

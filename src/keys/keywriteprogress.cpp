@@ -2,12 +2,15 @@
 
 #include "hexcodec.h"
 
+#include <QCoreApplication>
+
 namespace kesta::keys {
 
 QString acknowledgedKeysText(const KeyGroupCounts &counts)
 {
-    return QStringLiteral("системных ключей - %1, системных радиобрелоков - %2, обычных ключей - %3, "
-                          "радиобрелоков - %4")
+    return QCoreApplication::translate("KeyWriteProgress",
+                                       "системных ключей - %1, системных радиобрелоков - %2, обычных ключей - %3, "
+                                       "радиобрелоков - %4")
         .arg(counts.systemKeys)
         .arg(counts.systemRadioFobs)
         .arg(counts.ordinaryKeys)
@@ -17,22 +20,25 @@ QString acknowledgedKeysText(const KeyGroupCounts &counts)
 std::optional<QString> interruptedWriteText(const KeyWriteProgress &progress)
 {
     if (progress.erased)
-        return QStringLiteral("Запись ключей прервана после очистки памяти: контроллер подтвердил запись ")
-               + acknowledgedKeysText(progress.acknowledged)
-               + QStringLiteral(". Прежние ключи удалены, в памяти контроллера теперь только подтверждённые "
-                                "(и, возможно, ключи последней отправленной команды).");
+        return QCoreApplication::translate(
+                   "KeyWriteProgress",
+                   "Запись ключей прервана после очистки памяти: контроллер подтвердил запись "
+                   "%1. Прежние ключи удалены, в памяти контроллера теперь только подтверждённые "
+                   "(и, возможно, ключи последней отправленной команды).")
+            .arg(acknowledgedKeysText(progress.acknowledged));
     if (progress.eraseSent)
-        return QStringLiteral("Запись ключей прервана во время очистки памяти: память контроллера, возможно, "
-                              "уже очищена.");
+        return QCoreApplication::translate("KeyWriteProgress",
+                                           "Запись ключей прервана во время очистки памяти: память контроллера, "
+                                           "возможно, уже очищена.");
     return std::nullopt;
 }
 
 QString adapterLostText(const QString &portName, quint32 adapterSerial)
 {
-    QString text = QStringLiteral("Адаптер отключён: порт ") + portName;
     if (adapterSerial != 0)
-        text += QStringLiteral(" (адаптер s/n:") + serialText(adapterSerial) + QLatin1Char(')');
-    return text;
+        return QCoreApplication::translate("KeyWriteProgress", "Адаптер отключён: порт %1 (адаптер s/n:%2)")
+            .arg(portName, serialText(adapterSerial));
+    return QCoreApplication::translate("KeyWriteProgress", "Адаптер отключён: порт %1").arg(portName);
 }
 
 } // namespace kesta::keys

@@ -4,18 +4,22 @@
 #include "servicebatcher.h"
 #include "servicekeylist.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace kesta::keys {
 
 QString BulkWriteOutcome::message() const
 {
-    const QString counts = QStringLiteral("Записано ключей ") + QString::number(written) + QStringLiteral(" из ")
-        + QString::number(lines);
     if (broken)
-        return QStringLiteral("Операция прервана!\r\n") + counts;
-    QString m = QStringLiteral("Операция успешно завершена.\r\n") + counts + QStringLiteral(" за время ")
-        + QString::number(elapsedMs) + QStringLiteral(" мс\r\n");
+        return QCoreApplication::translate("ServiceBulkWrite", "Операция прервана!\r\nЗаписано ключей %1 из %2")
+            .arg(written)
+            .arg(lines);
+    QString m = QCoreApplication::translate(
+                    "ServiceBulkWrite", "Операция успешно завершена.\r\nЗаписано ключей %1 из %2 за время %3 мс\r\n")
+                    .arg(written)
+                    .arg(lines)
+                    .arg(elapsedMs);
     for (int g = 0; g < int(perGroup.size()); ++g)
         m += byteText(quint8(g)) + QLatin1Char('=') + QString::number(perGroup[size_t(g)]) + QStringLiteral("\r\n");
     return m;

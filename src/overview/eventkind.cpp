@@ -1,5 +1,7 @@
 #include "eventkind.h"
 
+#include <QCoreApplication>
+
 namespace kesta {
 
 namespace {
@@ -61,12 +63,12 @@ EventKind eventKind(int number, int cls)
 QString eventKindName(EventKind kind)
 {
     switch (kind) {
-    case EventKind::Passage: return QStringLiteral("Проходы");
-    case EventKind::Refusal: return QStringLiteral("Отказы");
-    case EventKind::Alarm: return QStringLiteral("Тревоги");
+    case EventKind::Passage: return QCoreApplication::translate("EventKind", "Проходы");
+    case EventKind::Refusal: return QCoreApplication::translate("EventKind", "Отказы");
+    case EventKind::Alarm: return QCoreApplication::translate("EventKind", "Тревоги");
     case EventKind::Other: break;
     }
-    return QStringLiteral("Прочие");
+    return QCoreApplication::translate("EventKind", "Прочие");
 }
 
 } // namespace kesta

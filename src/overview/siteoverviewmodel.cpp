@@ -6,6 +6,8 @@
 #include "hexcodec.h"
 #include "protocol.h"
 
+#include <QCoreApplication>
+
 namespace kesta {
 
 namespace {
@@ -14,11 +16,12 @@ QString typeText(quint16 type)
 {
     switch (type) {
     case 0: return QString();
-    case proto::type::Controller: return QStringLiteral("контроллер (257)");
-    case proto::type::Radio: return QStringLiteral("радиоконтроллер (261)");
-    case proto::type::Converter: return QStringLiteral("конвертер (262)");
+    case proto::type::Controller: return QCoreApplication::translate("kesta::SiteOverviewModel", "контроллер (257)");
+    case proto::type::Radio: return QCoreApplication::translate("kesta::SiteOverviewModel", "радиоконтроллер (261)");
+    case proto::type::Converter: return QCoreApplication::translate("kesta::SiteOverviewModel", "конвертер (262)");
     case proto::type::DoorAp:
-    case proto::type::DoorApSound: return QStringLiteral("контроллер ТД (%1)").arg(type);
+    case proto::type::DoorApSound:
+        return QCoreApplication::translate("kesta::SiteOverviewModel", "контроллер ТД (%1)").arg(type);
     default: return QString::number(type);
     }
 }
@@ -26,10 +29,10 @@ QString typeText(quint16 type)
 QString accessPointsText(quint8 mode, bool answered)
 {
     if (!answered)
-        return QStringLiteral("нет ответа");
+        return QCoreApplication::translate("kesta::SiteOverviewModel", "нет ответа");
     switch (mode) {
-    case 1: return QStringLiteral("1 ТД");
-    case 2: return QStringLiteral("2 ТД");
+    case 1: return QCoreApplication::translate("kesta::SiteOverviewModel", "1 ТД");
+    case 2: return QCoreApplication::translate("kesta::SiteOverviewModel", "2 ТД");
     default: return QStringLiteral("—");
     }
 }
@@ -39,9 +42,9 @@ QString workingModeText(std::optional<quint8> mode)
     if (!mode)
         return QString();
     switch (*mode) {
-    case 1: return QStringLiteral("Контроль");
-    case 2: return QStringLiteral("Открыто");
-    case 3: return QStringLiteral("Закрыто");
+    case 1: return QCoreApplication::translate("kesta::SiteOverviewModel", "Контроль");
+    case 2: return QCoreApplication::translate("kesta::SiteOverviewModel", "Открыто");
+    case 3: return QCoreApplication::translate("kesta::SiteOverviewModel", "Закрыто");
     default: return QString::number(*mode);
     }
 }
@@ -202,7 +205,8 @@ QString SiteOverviewModel::text(const Row &r, int column) const
     case ColWorkingMode: return workingModeText(r.workingMode);
     case ColFirmware: return r.firmware;
     case ColLastTime: return r.lastEventMs ? timeOf(r.lastEventMs) : QString();
-    case ColLastEvent: return r.lastEventMs ? eventtext(r.lastNumber, r.lastClass, r.lastVehicle) : QString();
+    case ColLastEvent:
+        return r.lastEventMs ? shownEventText(eventtext(r.lastNumber, r.lastClass, r.lastVehicle)) : QString();
     case ColLastMinute: return QString::number(r.activity.lastMinute(now()));
     case ColLastHour: return QString::number(r.activity.lastHour(now()));
     case ColPerMinute: {
@@ -213,8 +217,8 @@ QString SiteOverviewModel::text(const Row &r, int column) const
     }
     case ColState:
         if (r.gone)
-            return QStringLiteral("нет связи с ") + timeOf(r.lastSeenMs);
-        return r.registered ? QStringLiteral("на связи") : QStringLiteral("нет в списке устройств");
+            return tr("нет связи с %1").arg(timeOf(r.lastSeenMs));
+        return r.registered ? tr("на связи") : tr("нет в списке устройств");
     default: return QString();
     }
 }
@@ -237,7 +241,7 @@ QVariant SiteOverviewModel::data(const QModelIndex &index, int role) const
                     sums[size_t(k)] += m[size_t(k)];
             QStringList lines;
             for (int k = 0; k < kEventKinds; ++k)
-                lines << eventKindName(EventKind(k)) + QStringLiteral(" за час: ") + QString::number(sums[size_t(k)]);
+                lines << tr("%1 за час: %2").arg(eventKindName(EventKind(k)), QString::number(sums[size_t(k)]));
             return lines.join(QLatin1Char('\n'));
         }
         return index.column() == ColState ? QVariant(text(r, ColState)) : QVariant();
@@ -260,19 +264,19 @@ QVariant SiteOverviewModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case ColSerial: return QStringLiteral("Серийный номер");
-    case ColName: return QStringLiteral("Имя");
-    case ColType: return QStringLiteral("Тип");
-    case ColPort: return QStringLiteral("Порт");
-    case ColAccessPoints: return QStringLiteral("ТД");
-    case ColWorkingMode: return QStringLiteral("Режим работы");
-    case ColFirmware: return QStringLiteral("Прошивка");
-    case ColLastTime: return QStringLiteral("Время события");
-    case ColLastEvent: return QStringLiteral("Последнее событие");
-    case ColLastMinute: return QStringLiteral("За минуту");
-    case ColLastHour: return QStringLiteral("За час");
-    case ColPerMinute: return QStringLiteral("По минутам за час");
-    case ColState: return QStringLiteral("Связь");
+    case ColSerial: return tr("Серийный номер");
+    case ColName: return tr("Имя");
+    case ColType: return tr("Тип");
+    case ColPort: return tr("Порт");
+    case ColAccessPoints: return tr("ТД");
+    case ColWorkingMode: return tr("Режим работы");
+    case ColFirmware: return tr("Прошивка");
+    case ColLastTime: return tr("Время события");
+    case ColLastEvent: return tr("Последнее событие");
+    case ColLastMinute: return tr("За минуту");
+    case ColLastHour: return tr("За час");
+    case ColPerMinute: return tr("По минутам за час");
+    case ColState: return tr("Связь");
     default: return {};
     }
 }

@@ -126,6 +126,14 @@ void TestCliLanguage::commands_data()
     QTest::newRow("unknown device") << QStringList{"mode", "get", "0012AB36"} << 3 << "Device s/n:0012AB36 not found";
     QTest::newRow("scan") << QStringList{"scan"} << 0 << "";
     QTest::newRow("mode get") << QStringList{"mode", "get", "0012AB35"} << 0 << "";
+    QTest::newRow("keys read") << QStringList{"keys", "read", "0012AB35"} << 0 << "";
+    const QString named = m_dir.filePath("named-keys.txt");
+    QFile keys(named);
+    if (keys.open(QIODevice::WriteOnly))
+        keys.write("7;1\r\n8;Phantom\r\n9;\xD0\xE0\xE4\xE8\xEE\xE1\xF0\xE5\xEB\xEE\xEA\r\n"); // the last: "Радиобрелок"
+    QTest::newRow("keys write") << QStringList{"keys", "write", "0012AB35", named} << 0
+                                << "Line 2: type \"Phantom\" not found";
+    QTest::newRow("overview") << QStringList{"overview", "--seconds", "1"} << 0 << "";
 }
 
 void TestCliLanguage::commands()

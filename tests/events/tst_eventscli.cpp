@@ -52,6 +52,7 @@ class TestEventsCli : public QObject
 private slots:
     void initTestCase();
     void printsEventsAndStopsAfterCount();
+    void printsInEnglish();
     void stopsAfterSeconds();
     void usageAndFailures_data();
     void usageAndFailures();
@@ -106,6 +107,32 @@ void TestEventsCli::printsEventsAndStopsAfterCount()
     QCOMPARE(lines, (QStringList{QStringLiteral("0012AB34\tTlimit2<=To<=Tlimit3 \t0"),
                                  QStringLiteral("0012AB99\tвъезд по пульту\t0"),
                                  QStringLiteral("00C0FFEE\tвход\t0")}));
+}
+
+// --lang en: the texts in English (the event log would still have them in
+// Russian; the terminal is no log), the access point 2 suffix too.
+void TestEventsCli::printsInEnglish()
+{
+    SimHarness sim(QString::fromLatin1(kSite));
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QProcess cli;
+    cli.start(m_cli, QStringList{QStringLiteral("--lang"), QStringLiteral("en")} << portArgs(sim)
+                         << QStringLiteral("events") << QStringLiteral("--count") << QStringLiteral("3"));
+    QVERIFY(cli.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!sim.received(kDirect).isEmpty() && tableReads(sim) >= 1, 10000);
+    QCOMPARE(sim.command(QStringLiteral("event 0012AB34 0201 key=3039 ap=2")), QStringLiteral("ok"));
+    QCOMPARE(sim.command(QStringLiteral("event 0012AB34 0312")), QStringLiteral("ok"));
+    QCOMPARE(sim.command(QStringLiteral("event 00C0FFEE 0B01")), QStringLiteral("ok"));
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), QString());
+    QStringList lines = outputLines(cli);
+    for (QString &l : lines)
+        l = l.section(QLatin1Char('\t'), 1);
+    lines.sort();
+    QCOMPARE(lines, (QStringList{QStringLiteral("0012AB34\tTo<Tlimit1 or To>Tlimit3\t0"),
+                                 QStringLiteral("0012AB34 AP2\treader 1: access granted\t12345"),
+                                 QStringLiteral("00C0FFEE\treader 1: card presented\t0")}));
 }
 
 void TestEventsCli::stopsAfterSeconds()

@@ -185,11 +185,12 @@ private slots:
                 QCOMPARE(xml.attributes().value(QLatin1String("language")).toString(), language);
                 QCOMPARE(xml.attributes().value(QLatin1String("sourcelanguage")).toString(), QStringLiteral("ru"));
             } else if (xml.name() == QLatin1String("source")) {
-                source = xml.readElementText();
+                // A CR is stored as <byte value="xd"/> inside the text.
+                source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             } else if (xml.name() == QLatin1String("translation")) {
                 ++messages;
                 QVERIFY2(!xml.attributes().hasAttribute(QLatin1String("type")), qPrintable(source));
-                const QString text = xml.readElementText();
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 QVERIFY2(!text.isEmpty(), qPrintable(source));
                 QVERIFY2(!text.contains(cyrillic), qPrintable(text));
                 QCOMPARE(placeholders(text), placeholders(source));

@@ -61,15 +61,15 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
         });
     }
 
-    m_logButton = toolButton(this, QStringLiteral("ToolButton12"), QStringLiteral("вкл./выкл. запись событий в файл"),
+    m_logButton = toolButton(this, QStringLiteral("ToolButton12"), tr("вкл./выкл. запись событий в файл"),
                              QStyle::SP_FileIcon, true);
-    m_scrollButton = toolButton(this, QStringLiteral("ToolButton8"), QStringLiteral("вкл./выкл. автопрокрутку событий"),
+    m_scrollButton = toolButton(this, QStringLiteral("ToolButton8"), tr("вкл./выкл. автопрокрутку событий"),
                                 QStyle::SP_ArrowDown, true);
     m_scrollButton->setChecked(true);
-    m_saveButton = toolButton(this, QStringLiteral("ToolButton11"), QStringLiteral("сохранить таблицу в файл"),
+    m_saveButton = toolButton(this, QStringLiteral("ToolButton11"), tr("сохранить таблицу в файл"),
                               QStyle::SP_DialogSaveButton, false);
-    m_clearButton = toolButton(this, QStringLiteral("ToolButton13"), QStringLiteral("очистить таблицу"),
-                               QStyle::SP_TrashIcon, false);
+    m_clearButton
+        = toolButton(this, QStringLiteral("ToolButton13"), tr("очистить таблицу"), QStyle::SP_TrashIcon, false);
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +95,7 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
 
     m_keyMenu = new QMenu(this);
     m_keyMenu->setObjectName(QStringLiteral("keyMenu"));
-    QAction *copy = m_keyMenu->addAction(QStringLiteral("Копировать номер ключа в буфер обмена"));
+    QAction *copy = m_keyMenu->addAction(tr("Копировать номер ключа в буфер обмена"));
     connect(copy, &QAction::triggered, this, &EventsPage::copyKeyNumber);
 
     auto *layout = new QVBoxLayout(this);
@@ -138,18 +138,17 @@ void EventsPage::saveTable()
     m_feed->flush();
     if (m_model->rowCount() == 0 || !m_ctx.prompt)
         return;
-    QString path = m_ctx.prompt->saveFileName(QStringLiteral("Сохранить таблицу событий"), QStringLiteral("CSV (*.csv)"),
+    QString path = m_ctx.prompt->saveFileName(tr("Сохранить таблицу событий"), QStringLiteral("CSV (*.csv)"),
                                               QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     path = EventCsv::withCsvSuffix(path);
     if (const std::optional<QString> err = EventCsv::save(m_model->store(), path)) {
-        m_ctx.prompt->error(QStringLiteral("Не удалось сохранить события в файл \"") + path + QStringLiteral("\": ") + *err);
+        m_ctx.prompt->error(tr("Не удалось сохранить события в файл \"%1\": %2").arg(path, *err));
         return;
     }
     if (m_ctx.log)
-        m_ctx.log->addLine(QStringLiteral("События успешно сохранены в файл \"") + path + QStringLiteral("\""),
-                               SysColor::White);
+        m_ctx.log->addLine(tr("События успешно сохранены в файл \"%1\"").arg(path), SysColor::White);
 }
 
 void EventsPage::clearTable()
@@ -157,8 +156,8 @@ void EventsPage::clearTable()
     m_feed->flush();
     if (m_model->rowCount() == 0 || !m_ctx.prompt)
         return;
-    if (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Очистить таблицу"),
-                               QStringLiteral("Вы действительно хотите очистить таблицу?"))
+    if (m_ctx.prompt->question(Prompt::Icon::Question, tr("Очистить таблицу"),
+                               tr("Вы действительно хотите очистить таблицу?"))
         != Prompt::Answer::Yes)
         return;
     m_model->clear();

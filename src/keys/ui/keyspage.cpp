@@ -70,16 +70,16 @@ KeysPage::KeysPage(AppContext &ctx, QWidget *parent)
     m_deviceBox->setObjectName(QStringLiteral("dvstree2"));
     m_renameButton = new QToolButton(this);
     m_renameButton->setObjectName(QStringLiteral("Button17"));
-    m_renameButton->setToolTip(QStringLiteral("Изменить имя устройства"));
+    m_renameButton->setToolTip(tr("Изменить имя устройства"));
     m_renameButton->setIcon(DeviceIcons::icon(QStringLiteral("rename")));
     m_renameButton->setAutoRaise(false);
     m_signalButton = new QToolButton(this);
     m_signalButton->setObjectName(QStringLiteral("Button22"));
-    m_signalButton->setToolTip(QStringLiteral("Светозвуковая сигнализация"));
+    m_signalButton->setToolTip(tr("Светозвуковая сигнализация"));
     m_signalButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
 
     auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("Выбранное устройство:"), this));
+    bar->addWidget(new QLabel(tr("Выбранное устройство:"), this));
     bar->addWidget(m_deviceBox, 1);
     bar->addWidget(m_renameButton);
     bar->addWidget(m_signalButton);
@@ -131,12 +131,11 @@ void KeysPage::readKeys()
         return;
     keys::KeyReadMode mode = keys::KeyReadMode::Clearing;
     if (m_keyTable->model()->total() > 0 && m_ctx.prompt) {
-        const QString text = QStringLiteral("Будут считаны все ключи из контроллера ") + quotedName(t->name, t->suffix)
-                             + QStringLiteral(".\r\n\r\nОчистить текущую таблицу ключей перед считыванием?\r\n\r\n"
-                                              "Если требуется объединить считываемые ключи и текущую таблицу "
-                                              "ключей, нажмите \"Нет\".");
-        switch (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Считать ключи из контроллера"), text,
-                                       true)) {
+        const QString text = tr("Будут считаны все ключи из контроллера %1.\r\n\r\nОчистить текущую таблицу ключей "
+                                "перед считыванием?\r\n\r\nЕсли требуется объединить считываемые ключи и текущую "
+                                "таблицу ключей, нажмите \"Нет\".")
+                                 .arg(quotedName(t->name, t->suffix));
+        switch (m_ctx.prompt->question(Prompt::Icon::Question, tr("Считать ключи из контроллера"), text, true)) {
         case Prompt::Answer::Cancel: return;
         case Prompt::Answer::Yes: break;
         case Prompt::Answer::No: mode = keys::KeyReadMode::Merging; break;
@@ -177,13 +176,11 @@ void KeysPage::writeKeys()
     m_keyTable->resetFilter();
     if (!m_ctx.prompt)
         return;
-    const QString text = QStringLiteral("Вы действительно хотите записать все ключи из таблицы в контроллер ")
-                         + quotedName(t->name, t->suffix)
-                         + QStringLiteral("?\r\n\r\nВНИМАНИЕ: перед записью ключей вся память контроллера будет "
-                                          "очищена!\r\nВо время записи ключей могут наблюдаться трудности с "
-                                          "проходами через данный контроллер.");
-    if (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Записать ключи в контроллер"), text)
-        != Prompt::Answer::Yes)
+    const QString text = tr("Вы действительно хотите записать все ключи из таблицы в контроллер %1?\r\n\r\n"
+                            "ВНИМАНИЕ: перед записью ключей вся память контроллера будет очищена!\r\nВо время записи "
+                            "ключей могут наблюдаться трудности с проходами через данный контроллер.")
+                             .arg(quotedName(t->name, t->suffix));
+    if (m_ctx.prompt->question(Prompt::Icon::Question, tr("Записать ключи в контроллер"), text) != Prompt::Answer::Yes)
         return;
 
     const auto r = whileTransferring(m_ctx.busy, m_keyTable->progressBar(),

@@ -34,9 +34,9 @@ using keys::KeyTableModel;
 
 namespace {
 
-const QString kBadKeyNumber = QStringLiteral("Неверный номер ключа.");
-const QString kBadCardNumber = QStringLiteral("Неверный номер карты");
-const QString kKeyExists = QStringLiteral("Ключ с указанным номером уже существует.");
+const char kBadKeyNumber[] = QT_TRANSLATE_NOOP("kesta::KeyTablePanel", "Неверный номер ключа.");
+const char kBadCardNumber[] = QT_TRANSLATE_NOOP("kesta::KeyTablePanel", "Неверный номер карты");
+const char kKeyExists[] = QT_TRANSLATE_NOOP("kesta::KeyTablePanel", "Ключ с указанным номером уже существует.");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 const QColor kNotFound(0xFF, 0x7F, 0x80);
 
@@ -71,23 +71,23 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
                             style()->standardIcon(QStyle::SP_DialogDiscardButton));
 
     // Tool bar.
-    m_loadFileButton = toolButton(this, QStringLiteral("ToolButton5"), QStringLiteral("Считать ключи из файла"),
-                             QStyle::SP_DialogOpenButton);
-    m_saveFileButton = toolButton(this, QStringLiteral("ToolButton6"), QStringLiteral("Сохранить ключи в файл"),
-                             QStyle::SP_DialogSaveButton);
-    m_clearButton = toolButton(this, QStringLiteral("clearKeysButton"), QStringLiteral("Очистить таблицу ключей"),
-                             QStyle::SP_TrashIcon);
+    m_loadFileButton
+        = toolButton(this, QStringLiteral("ToolButton5"), tr("Считать ключи из файла"), QStyle::SP_DialogOpenButton);
+    m_saveFileButton
+        = toolButton(this, QStringLiteral("ToolButton6"), tr("Сохранить ключи в файл"), QStyle::SP_DialogSaveButton);
+    m_clearButton
+        = toolButton(this, QStringLiteral("clearKeysButton"), tr("Очистить таблицу ключей"), QStyle::SP_TrashIcon);
     m_filterBox = new QComboBox(this);
     m_filterBox->setObjectName(QStringLiteral("ComboBox15"));
     m_filterBox->addItems(keys::keyFilterItems());
     m_searchEdit = new QLineEdit(this);
     m_searchEdit->setObjectName(QStringLiteral("Edit5"));
-    m_searchEdit->setToolTip(QStringLiteral("Поиск"));
+    m_searchEdit->setToolTip(tr("Поиск"));
     m_searchEdit->setAutoFillBackground(true);
-    m_findPrevButton = toolButton(this, QStringLiteral("findPrevButton"), QStringLiteral("найти предыдущее вхождение"),
-                                QStyle::SP_ArrowUp);
-    m_findNextButton = toolButton(this, QStringLiteral("findNextButton"), QStringLiteral("найти следующее вхождение"),
-                                QStyle::SP_ArrowDown);
+    m_findPrevButton
+        = toolButton(this, QStringLiteral("findPrevButton"), tr("найти предыдущее вхождение"), QStyle::SP_ArrowUp);
+    m_findNextButton
+        = toolButton(this, QStringLiteral("findNextButton"), tr("найти следующее вхождение"), QStyle::SP_ArrowDown);
     m_findPrevButton->setEnabled(false);
     m_findNextButton->setEnabled(false);
     m_searchTimer = new QTimer(this);
@@ -121,7 +121,7 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     const QFontMetrics fm = m_table->fontMetrics();
     m_table->setColumnWidth(KeyTableModel::ColMark, 26);
     m_table->setColumnWidth(KeyTableModel::ColNumber, fm.horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
-    m_table->setColumnWidth(KeyTableModel::ColType, fm.horizontalAdvance(keys::keyTypeName(5)) + 16);
+    m_table->setColumnWidth(KeyTableModel::ColType, fm.horizontalAdvance(keys::keyTypeTitle(5)) + 16);
     m_table->setColumnWidth(KeyTableModel::ColChange, 26);
     m_table->setColumnWidth(KeyTableModel::ColDelete, 26);
     m_table->setColumnHidden(KeyTableModel::ColTypeCode, true);
@@ -129,8 +129,8 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
 
     m_headerMenu = new QMenu(this);
     m_headerMenu->setObjectName(QStringLiteral("headerMenu"));
-    QAction *all = m_headerMenu->addAction(QStringLiteral("Выбрать все ключи"));
-    QAction *none = m_headerMenu->addAction(QStringLiteral("Снять выбор со всех ключей"));
+    QAction *all = m_headerMenu->addAction(tr("Выбрать все ключи"));
+    QAction *none = m_headerMenu->addAction(tr("Снять выбор со всех ключей"));
     connect(all, &QAction::triggered, this, [this] { m_model->setAllChecked(true); });
     connect(none, &QAction::triggered, this, [this] { m_model->setAllChecked(false); });
 
@@ -145,14 +145,14 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     m_typeBox->setObjectName(QStringLiteral("KeyTypes"));
     m_noteEdit = new QLineEdit(this);
     m_noteEdit->setObjectName(QStringLiteral("Edit4"));
-    m_addButton = new QPushButton(QStringLiteral("Добавить"), this);
+    m_addButton = new QPushButton(tr("Добавить"), this);
     m_addButton->setObjectName(QStringLiteral("Button13"));
 
     auto *fields = new QGridLayout;
     fields->setContentsMargins(0, 0, 0, 0);
-    fields->addWidget(new QLabel(QStringLiteral("Номер ключа:"), this), 0, 0);
-    fields->addWidget(new QLabel(QStringLiteral("Тип ключа:"), this), 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Примечание:"), this), 0, 2);
+    fields->addWidget(new QLabel(tr("Номер ключа:"), this), 0, 0);
+    fields->addWidget(new QLabel(tr("Тип ключа:"), this), 0, 1);
+    fields->addWidget(new QLabel(tr("Примечание:"), this), 0, 2);
     fields->addWidget(m_numberEdit, 1, 0);
     fields->addWidget(m_typeBox, 1, 1);
     fields->addWidget(m_noteEdit, 1, 2);
@@ -162,12 +162,12 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     fields->setColumnStretch(2, 3);
 
     // Reading and writing the controller's key memory.
-    m_readButton = new QPushButton(QStringLiteral("Считать"), this);
+    m_readButton = new QPushButton(tr("Считать"), this);
     m_readButton->setObjectName(QStringLiteral("Button19"));
-    m_readButton->setToolTip(QStringLiteral("Считать все ключи из контроллера"));
-    m_writeButton = new QPushButton(QStringLiteral("Записать"), this);
+    m_readButton->setToolTip(tr("Считать все ключи из контроллера"));
+    m_writeButton = new QPushButton(tr("Записать"), this);
     m_writeButton->setObjectName(QStringLiteral("Button20"));
-    m_writeButton->setToolTip(QStringLiteral("Записать все ключи в контроллер"));
+    m_writeButton->setToolTip(tr("Записать все ключи в контроллер"));
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar->setRange(0, 100);
@@ -236,7 +236,7 @@ void KeyTablePanel::listKeyTypesFor(quint16 deviceType)
         const QSignalBlocker block(m_typeBox);
         m_typeBox->clear();
         for (quint8 code : m_typeItems)
-            m_typeBox->addItem(keys::keyTypeName(code), int(code));
+            m_typeBox->addItem(keys::keyTypeTitle(code), int(code));
         m_typeBox->setCurrentIndex(0);
     }
     onKeyTypeChanged();
@@ -286,8 +286,7 @@ void KeyTablePanel::resetFilter()
 
 void KeyTablePanel::refreshCount()
 {
-    m_countLabel->setText(QStringLiteral("Показано ключей ") + QString::number(m_model->shown()) + QStringLiteral(" из ")
-                     + QString::number(m_model->total()));
+    m_countLabel->setText(tr("Показано ключей %1 из %2").arg(m_model->shown()).arg(m_model->total()));
 }
 
 void KeyTablePanel::forgetSort()
@@ -330,13 +329,13 @@ void KeyTablePanel::addOrChangeKey()
     const quint8 type = chosenType();
     const QString text = m_numberEdit->text();
     if (!keys::numberTextFits(text, type)) {
-        info(change ? kBadCardNumber : kBadKeyNumber);
+        info(tr(change ? kBadCardNumber : kBadKeyNumber));
         return;
     }
     resetFilter();
     const quint64 number = keys::parseDecimal(text).value_or(0);
     if (number == 0) {
-        info(kBadKeyNumber);
+        info(tr(kBadKeyNumber));
         return;
     }
     m_numberEdit->setText(QString::number(number));
@@ -344,7 +343,7 @@ void KeyTablePanel::addOrChangeKey()
     if (!change) {
         if (const std::optional<qsizetype> other = store.findFamilyConflict(number, type)) {
             selectKeyRow(*other);
-            info(kKeyExists);
+            info(tr(kKeyExists));
             return;
         }
         const qsizetype k = m_model->addKey(number, type, m_noteEdit->text());
@@ -356,7 +355,7 @@ void KeyTablePanel::addOrChangeKey()
         return;
     }
     if (store.findNumber(number, *m_changeRow)) {
-        info(kKeyExists);
+        info(tr(kKeyExists));
         return;
     }
     const qsizetype k = m_model->changeKey(*m_changeRow, number, type, m_noteEdit->text());
@@ -373,11 +372,11 @@ void KeyTablePanel::startChange(int modelRow)
     const quint8 type = store.type(k);
     const quint16 device = m_deviceType ? m_deviceType() : 0;
     if (device != 0 && !keys::deviceTakesKeyType(device, type)) {
-        info(QStringLiteral("Неподдерживаемый тип ключа для данного устройства"));
+        info(tr("Неподдерживаемый тип ключа для данного устройства"));
         return;
     }
     m_changeRow = k;
-    m_addButton->setText(QStringLiteral("Изменить"));
+    m_addButton->setText(tr("Изменить"));
     m_numberEdit->setMaxLength(32767);
     m_numberEdit->setText(store.numberText(k));
     m_noteEdit->setText(store.note(k));
@@ -401,7 +400,7 @@ void KeyTablePanel::endChange()
         m_typeBox->setCurrentIndex(0);
     }
     onKeyTypeChanged();
-    m_addButton->setText(QStringLiteral("Добавить"));
+    m_addButton->setText(tr("Добавить"));
     m_table->setEnabled(true);
 }
 
@@ -410,9 +409,8 @@ void KeyTablePanel::deleteKey(int modelRow)
     if (changing() || modelRow < 0 || modelRow >= m_model->rowCount() || !m_ctx.prompt)
         return;
     const qsizetype k = m_model->keyRow(modelRow);
-    const QString text =
-        QStringLiteral("Вы действительно хотите удалить ключ \"") + m_model->store().numberText(k) + QLatin1Char('"');
-    if (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Удалить ключ"), text) != Prompt::Answer::Yes)
+    const QString text = tr("Вы действительно хотите удалить ключ \"%1\"").arg(m_model->store().numberText(k));
+    if (m_ctx.prompt->question(Prompt::Icon::Question, tr("Удалить ключ"), text) != Prompt::Answer::Yes)
         return;
     m_model->removeKey(k);
     refreshCount();
@@ -422,8 +420,8 @@ void KeyTablePanel::clearTable()
 {
     if (m_model->total() == 0 || !m_ctx.prompt)
         return;
-    if (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Очистить таблицу ключей"),
-                               QStringLiteral("Вы действительно хотите очистить таблицу ключей?"))
+    if (m_ctx.prompt->question(Prompt::Icon::Question, tr("Очистить таблицу ключей"),
+                               tr("Вы действительно хотите очистить таблицу ключей?"))
         != Prompt::Answer::Yes)
         return;
     resetFilter();
@@ -542,10 +540,10 @@ void KeyTablePanel::loadKeysFromFile()
 {
     if (!m_ctx.prompt)
         return;
-    const QString title = QStringLiteral("Считать ключи из файла");
+    const QString title = tr("Считать ключи из файла");
     if (m_ctx.prompt->question(Prompt::Icon::Question, title,
-                               QStringLiteral("Вы действительно хотите считать ключи из файла в таблицу?\r\n\r\n"
-                                              "ВНИМАНИЕ: перед считыванием ключей таблица будет очищена!"))
+                               tr("Вы действительно хотите считать ключи из файла в таблицу?\r\n\r\n"
+                                  "ВНИМАНИЕ: перед считыванием ключей таблица будет очищена!"))
         != Prompt::Answer::Yes)
         return;
     const QString path = m_ctx.prompt->openFileName(title, kCsvFilter);
@@ -568,7 +566,7 @@ void KeyTablePanel::loadKeysFromFile()
     forgetSort();
     refreshCount();
     if (!file.ok()) {
-        m_ctx.prompt->error(QStringLiteral("Не удалось открыть файл \"") + path + QStringLiteral("\": ") + file.error);
+        m_ctx.prompt->error(tr("Не удалось открыть файл \"%1\": %2").arg(path, file.error));
         return;
     }
     keys::KeyFileLoad load;
@@ -579,14 +577,14 @@ void KeyTablePanel::loadKeysFromFile()
             m_model->setSortedByNumber(std::move(load.rows));
     }
     if (!load.ok()) {
-        m_ctx.prompt->error(QStringLiteral("Ошибка чтения ключей из файла"));
+        m_ctx.prompt->error(tr("Ошибка чтения ключей из файла"));
         return;
     }
     refreshCount();
     if (m_ctx.log)
-        m_ctx.log->addLine(QStringLiteral("Ключи в кол-ве ") + QString::number(m_model->total())
-                                   + QStringLiteral(" считаны из файла") + keys::keyFileLoadNotes(load),
-                               SysColor::White);
+        m_ctx.log->addLine(tr("Ключи в кол-ве %1 считаны из файла%2")
+                               .arg(QString::number(m_model->total()), keys::keyFileLoadNotes(load)),
+                           SysColor::White);
 }
 
 void KeyTablePanel::saveKeysToFile()
@@ -594,7 +592,7 @@ void KeyTablePanel::saveKeysToFile()
     if (!m_ctx.prompt)
         return;
     if (m_model->total() == 0) {
-        info(QStringLiteral("Отсутствуют ключи для сохранения"));
+        info(tr("Отсутствуют ключи для сохранения"));
         return;
     }
     resetFilter();
@@ -603,15 +601,15 @@ void KeyTablePanel::saveKeysToFile()
     // would cut the note and could bring in a key that was never there.
     if (const std::optional<qsizetype> k = store.findNoteWith(u";\n")) {
         selectKeyRow(*k);
-        const QString what = store.noteView(*k).contains(u';') ? QStringLiteral("знак \";\"")
-                                                               : QStringLiteral("перенос строки");
-        info(QStringLiteral("Примечание ключа \"") + store.numberText(*k) + QStringLiteral("\" содержит ") + what
-             + QStringLiteral(", который файл ключей не может хранить.\r\n"
-                              "Уберите его из примечания и сохраните ключи ещё раз."));
+        info((store.noteView(*k).contains(u';')
+                  ? tr("Примечание ключа \"%1\" содержит знак \";\", который файл ключей не может хранить.\r\n"
+                       "Уберите его из примечания и сохраните ключи ещё раз.")
+                  : tr("Примечание ключа \"%1\" содержит перенос строки, который файл ключей не может хранить.\r\n"
+                       "Уберите его из примечания и сохраните ключи ещё раз."))
+                 .arg(store.numberText(*k)));
         return;
     }
-    QString path = m_ctx.prompt->saveFileName(QStringLiteral("Сохранить ключи в файл"), kCsvFilter,
-                                              QStringLiteral("csv"));
+    QString path = m_ctx.prompt->saveFileName(tr("Сохранить ключи в файл"), kCsvFilter, QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -622,13 +620,11 @@ void KeyTablePanel::saveKeysToFile()
         failure = keys::saveKeyFile(store, path);
     }
     if (failure) {
-        m_ctx.prompt->error(QStringLiteral("Не удалось сохранить ключи в файл \"") + path + QStringLiteral("\": ")
-                            + *failure);
+        m_ctx.prompt->error(tr("Не удалось сохранить ключи в файл \"%1\": %2").arg(path, *failure));
         return;
     }
     if (m_ctx.log)
-        m_ctx.log->addLine(QStringLiteral("Ключи успешно сохранены в файл \"") + path + QLatin1Char('"'),
-                               SysColor::White);
+        m_ctx.log->addLine(tr("Ключи успешно сохранены в файл \"%1\"").arg(path), SysColor::White);
 }
 
 } // namespace kesta

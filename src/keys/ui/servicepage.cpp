@@ -36,7 +36,7 @@ using keys::SingleForm;
 
 namespace {
 
-const QString kDone = QStringLiteral("Выполнено");
+const char kDone[] = QT_TRANSLATE_NOOP("kesta::ServicePage", "Выполнено");
 // The erase list's last entry, "0xFF", names no type.
 constexpr int kTypes = 7;
 
@@ -100,40 +100,40 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
                          + m_keyList->verticalScrollBar()->sizeHint().width() + 2 * m_keyList->frameWidth());
     m_lineCountLabel = named(new QLabel(QStringLiteral("0"), this), "Label27");
 
-    auto *generator = named(new QGroupBox(QStringLiteral(" генератор ключей "), this), "GroupBox1");
+    auto *generator = named(new QGroupBox(tr(" генератор ключей "), this), "GroupBox1");
     m_startKeyEdit = digitsEdit("Edit2", kStartKeyDigits, generator);
     m_randomBox = named(new QCheckBox(QStringLiteral("random"), generator), "CheckBox1");
     m_countSpin = named(new ClampingSpinBox(generator), "SpinEdit1");
     m_countSpin->setRange(0, kMaxGenerated);
     m_countSpin->setValue(1);
-    m_fillButton = named(new QPushButton(QStringLiteral("Заполнить"), generator), "Button4");
+    m_fillButton = named(new QPushButton(tr("Заполнить"), generator), "Button4");
     auto *genLay = new QVBoxLayout(generator);
-    genLay->addWidget(new QLabel(QStringLiteral("Стартовый ключ:"), generator));
+    genLay->addWidget(new QLabel(tr("Стартовый ключ:"), generator));
     genLay->addWidget(m_startKeyEdit);
     genLay->addWidget(m_randomBox);
     auto *countRow = new QHBoxLayout;
-    countRow->addWidget(new QLabel(QStringLiteral("Количество ключей:"), generator));
+    countRow->addWidget(new QLabel(tr("Количество ключей:"), generator));
     countRow->addWidget(m_countSpin, 1);
     genLay->addLayout(countRow);
     genLay->addWidget(m_fillButton);
 
     m_bulkFormBox = listBox("ComboBox16", keys::servicecmd::bulkFormNames(), this);
-    m_writeListButton = named(new QPushButton(QStringLiteral("Записать ключи"), this), "Button3");
-    m_readListButton = named(new QPushButton(QStringLiteral("Считать ключи"), this), "Button5");
+    m_writeListButton = named(new QPushButton(tr("Записать ключи"), this), "Button3");
+    m_readListButton = named(new QPushButton(tr("Считать ключи"), this), "Button5");
     m_readListButton->setEnabled(false);
     m_sortButton = named(new QPushButton(QStringLiteral("Button21"), this), "Button21");
-    m_sortButton->setToolTip(QStringLiteral("Упорядочить список ключей по возрастанию"));
-    m_eraseAllButton = named(new QPushButton(QStringLiteral("Стереть все ключи"), this), "Button11");
+    m_sortButton->setToolTip(tr("Упорядочить список ключей по возрастанию"));
+    m_eraseAllButton = named(new QPushButton(tr("Стереть все ключи"), this), "Button11");
 
     auto *single = named(new QGroupBox(this), "GroupBox2");
     m_singleFormBox = listBox("ComboBox17", keys::servicecmd::singleFormNames(), single);
     m_singleTypeBox = listBox("ComboBox18", keys::servicecmd::typeNames(false), single);
     m_singleNumberEdit = digitsEdit("Edit6", kKeyDigits, single);
-    m_checkFirstBox = named(new QCheckBox(QStringLiteral("Проверять перед записью (Tag 09)"), single), "CheckBox2");
-    m_writeSingleButton = named(new QPushButton(QStringLiteral("Записать одиночный ключ"), single), "Button14");
+    m_checkFirstBox = named(new QCheckBox(tr("Проверять перед записью (Tag 09)"), single), "CheckBox2");
+    m_writeSingleButton = named(new QPushButton(tr("Записать одиночный ключ"), single), "Button14");
     auto *singleFields = new QFormLayout;
-    singleFields->addRow(QStringLiteral("Тип:"), m_singleTypeBox);
-    singleFields->addRow(QStringLiteral("Номер:"), m_singleNumberEdit);
+    singleFields->addRow(tr("Тип:"), m_singleTypeBox);
+    singleFields->addRow(tr("Номер:"), m_singleNumberEdit);
     auto *singleLay = new QVBoxLayout(single);
     singleLay->addWidget(m_singleFormBox);
     singleLay->addLayout(singleFields);
@@ -143,10 +143,10 @@ ServicePage::ServicePage(AppContext &ctx, QWidget *parent)
     auto *erase = named(new QGroupBox(this), "GroupBox3");
     m_eraseTypeBox = listBox("ComboBox19", keys::servicecmd::typeNames(true), erase);
     m_eraseNumberEdit = digitsEdit("Edit7", kKeyDigits, erase);
-    m_eraseSingleButton = named(new QPushButton(QStringLiteral("Стереть одиночный ключ"), erase), "Button16");
+    m_eraseSingleButton = named(new QPushButton(tr("Стереть одиночный ключ"), erase), "Button16");
     auto *eraseFields = new QFormLayout;
-    eraseFields->addRow(QStringLiteral("Тип:"), m_eraseTypeBox);
-    eraseFields->addRow(QStringLiteral("Номер:"), m_eraseNumberEdit);
+    eraseFields->addRow(tr("Тип:"), m_eraseTypeBox);
+    eraseFields->addRow(tr("Номер:"), m_eraseNumberEdit);
     auto *eraseLay = new QVBoxLayout(erase);
     eraseLay->addLayout(eraseFields);
     eraseLay->addWidget(m_eraseSingleButton);
@@ -258,7 +258,7 @@ std::optional<quint32> ServicePage::startOperation()
 void ServicePage::logDone()
 {
     if (m_ctx.log)
-        m_ctx.log->addLine(kDone, SysColor::White);
+        m_ctx.log->addLine(tr(kDone), SysColor::White);
 }
 
 void ServicePage::reportResult(const std::optional<Reply> &reply)
@@ -344,8 +344,7 @@ QString ServicePage::deviceText(quint32 serial) const
 void ServicePage::updateTarget()
 {
     const DeviceEntry *e = m_ctx.tree ? m_ctx.tree->selectedEntry() : nullptr;
-    m_targetLabel->setText(e && e->data ? QStringLiteral("Устройство: ") + deviceText(*e->data)
-                                      : QStringLiteral("Устройство не выбрано"));
+    m_targetLabel->setText(e && e->data ? tr("Устройство: %1").arg(deviceText(*e->data)) : tr("Устройство не выбрано"));
 }
 
 void ServicePage::eraseAllKeys()
@@ -354,9 +353,8 @@ void ServicePage::eraseAllKeys()
     if (!serial || !m_ctx.prompt)
         return;
     // Every key of the device goes: the operator confirms which device it is.
-    if (m_ctx.prompt->question(Prompt::Icon::Warning, QStringLiteral("Стереть все ключи"),
-                               QStringLiteral("Стереть все ключи из памяти устройства ") + deviceText(*serial)
-                                   + QStringLiteral("?"))
+    if (m_ctx.prompt->question(Prompt::Icon::Warning, tr("Стереть все ключи"),
+                               tr("Стереть все ключи из памяти устройства %1?").arg(deviceText(*serial)))
         != Prompt::Answer::Yes)
         return;
     reportResult(runCommand([](const ops::ServiceKeyOperations &op, quint32 serial) { return op.eraseAll(serial); }));

@@ -97,9 +97,9 @@ OverviewPage::OverviewPage(AppContext &ctx, QWidget *parent)
     // Axes, legend and bars stay readable in the window's classic size.
     m_chartView->setMinimumHeight(220);
 
-    m_siteButton = new QPushButton(QStringLiteral("Весь объект"), this);
+    m_siteButton = new QPushButton(tr("Весь объект"), this);
     m_siteButton->setObjectName(QStringLiteral("siteChartButton"));
-    m_saveButton = new QPushButton(QStringLiteral("Сохранить изображение…"), this);
+    m_saveButton = new QPushButton(tr("Сохранить изображение…"), this);
     m_saveButton->setObjectName(QStringLiteral("saveChartButton"));
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
@@ -239,15 +239,16 @@ void OverviewPage::updateChart()
         m_countAxis->applyNiceNumbers();
     }
     updateTimeAxis(now);
-    QString title = QStringLiteral("События по минутам за час: ");
+    QString what;
     if (row < 0) {
-        title += QStringLiteral("весь объект");
+        what = tr("весь объект");
     } else {
         const quint32 serial = m_model->serialAt(row);
         const QString name = m_ctx.tree ? m_ctx.tree->nameFor(serial) : QString();
-        title += name.isEmpty() ? serialText(serial) : name + QStringLiteral(" (") + serialText(serial) + QLatin1Char(')');
+        what
+            = name.isEmpty() ? serialText(serial) : name + QStringLiteral(" (") + serialText(serial) + QLatin1Char(')');
     }
-    m_chart->setTitle(title);
+    m_chart->setTitle(tr("События по минутам за час: %1").arg(what));
 }
 
 QList<qreal> OverviewPage::chartValues(int kind) const
@@ -268,8 +269,8 @@ void OverviewPage::saveImage()
 {
     if (!m_ctx.prompt)
         return;
-    QString path = m_ctx.prompt->saveFileName(QStringLiteral("Сохранить изображение"), QStringLiteral("PNG (*.png)"),
-                                              QStringLiteral("png"));
+    QString path
+        = m_ctx.prompt->saveFileName(tr("Сохранить изображение"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     path = withPngSuffix(path);
@@ -278,16 +279,15 @@ void OverviewPage::saveImage()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!m_chartView->grab().save(&buffer, "PNG")) {
-        m_ctx.prompt->error(QStringLiteral("Не удалось построить изображение графика"));
+        m_ctx.prompt->error(tr("Не удалось построить изображение графика"));
         return;
     }
     if (const std::optional<QString> err = AtomicFileWriter::replaceFile(path, bytes)) {
-        m_ctx.prompt->error(QStringLiteral("Не удалось сохранить изображение в файл \"") + path + QStringLiteral("\": ") + *err);
+        m_ctx.prompt->error(tr("Не удалось сохранить изображение в файл \"%1\": %2").arg(path, *err));
         return;
     }
     if (m_ctx.log)
-        m_ctx.log->addLine(QStringLiteral("Изображение графика сохранено в файл \"") + path + QStringLiteral("\""),
-                           SysColor::White);
+        m_ctx.log->addLine(tr("Изображение графика сохранено в файл \"%1\"").arg(path), SysColor::White);
 }
 
 } // namespace kesta
