@@ -65,15 +65,9 @@ QString signalCommand()
     return proto::cmd::Signal;
 }
 
-QString shownText(const QString &text)
-{
-    return QCoreApplication::translate(kTextContext, text.toUtf8().constData());
-}
+QString shownText(const QString &text) { return QCoreApplication::translate(kTextContext, text.toUtf8().constData()); }
 
-QString deviceErrorText(int code)
-{
-    return shownText(kDeviceErrorText) + QString::number(code);
-}
+QString deviceErrorText(int code) { return shownText(kDeviceErrorText) + QString::number(code); }
 
 QString Outcome::message() const
 {

@@ -89,48 +89,64 @@ namespace converteritems {
 
 QStringList directions()
 {
-    return {QCoreApplication::translate("ConverterItems", "Wiegand+Dallas → Клавиатура"), QStringLiteral("Wiegand → Dallas"),
-            QStringLiteral("Dallas → Wiegand"), QCoreApplication::translate("ConverterItems", "Wiegand → Dallas+Клавиатура"),
+    return {QCoreApplication::translate("ConverterItems", "Wiegand+Dallas → Клавиатура"),
+            QStringLiteral("Wiegand → Dallas"), QStringLiteral("Dallas → Wiegand"),
+            QCoreApplication::translate("ConverterItems", "Wiegand → Dallas+Клавиатура"),
             QCoreApplication::translate("ConverterItems", "Dallas → Wiegand+Клавиатура")};
 }
 QStringList soundModes()
 {
-    return {QCoreApplication::translate("ConverterItems", "включена"), QCoreApplication::translate("ConverterItems", "отключена")};
+    return {QCoreApplication::translate("ConverterItems", "включена"),
+            QCoreApplication::translate("ConverterItems", "отключена")};
 }
 QStringList formats()
 {
-    return {QCoreApplication::translate("ConverterItems", "Wiegand авто"), QCoreApplication::translate("ConverterItems", "Wiegand заданной длины с CRC"),
-            QCoreApplication::translate("ConverterItems", "Wiegand заданной длины без CRC"), QCoreApplication::translate("ConverterItems", "Кодовая панель 4 бита"),
+    return {QCoreApplication::translate("ConverterItems", "Wiegand авто"),
+            QCoreApplication::translate("ConverterItems", "Wiegand заданной длины с CRC"),
+            QCoreApplication::translate("ConverterItems", "Wiegand заданной длины без CRC"),
+            QCoreApplication::translate("ConverterItems", "Кодовая панель 4 бита"),
             QCoreApplication::translate("ConverterItems", "Кодовая панель 8 бит")};
 }
 QStringList crcModes()
 {
-    return {QCoreApplication::translate("ConverterItems", "включена"), QCoreApplication::translate("ConverterItems", "отключена")};
+    return {QCoreApplication::translate("ConverterItems", "включена"),
+            QCoreApplication::translate("ConverterItems", "отключена")};
 }
 QStringList byteOrders()
 {
-    return {QCoreApplication::translate("ConverterItems", "прямой"), QCoreApplication::translate("ConverterItems", "обратный")};
+    return {QCoreApplication::translate("ConverterItems", "прямой"),
+            QCoreApplication::translate("ConverterItems", "обратный")};
 }
 QStringList outputFormats()
 {
-    return {QCoreApplication::translate("ConverterItems", "Десятичный (dec)"), QCoreApplication::translate("ConverterItems", "Шестнадцатеричный (hex)"),
+    return {QCoreApplication::translate("ConverterItems", "Десятичный (dec)"),
+            QCoreApplication::translate("ConverterItems", "Шестнадцатеричный (hex)"),
             QCoreApplication::translate("ConverterItems", "Десятичный 1+2")};
 }
 QStringList labels()
 {
-    return {QCoreApplication::translate("ConverterItems", "Направление преобразования:"), QCoreApplication::translate("ConverterItems", "Звуковая индикация встроенная:"),
-            QCoreApplication::translate("ConverterItems", "Режим считывателя:"), QCoreApplication::translate("ConverterItems", "Полная длина Wiegand:"),
-            QCoreApplication::translate("ConverterItems", "Проверка Wiegand CRC:"), QCoreApplication::translate("ConverterItems", "Порядок байт:"),
-            QCoreApplication::translate("ConverterItems", "Кол-во бит для сдвига вправо:"), QCoreApplication::translate("ConverterItems", "Кол-во значащих бит после сдвига:"),
-            QCoreApplication::translate("ConverterItems", "Формат вывода на клавиатуру:"), QCoreApplication::translate("ConverterItems", "Префикс:"),
-            QCoreApplication::translate("ConverterItems", "Разделитель для формата 1+2:"), QCoreApplication::translate("ConverterItems", "Суффикс:")};
+    return {QCoreApplication::translate("ConverterItems", "Направление преобразования:"),
+            QCoreApplication::translate("ConverterItems", "Звуковая индикация встроенная:"),
+            QCoreApplication::translate("ConverterItems", "Режим считывателя:"),
+            QCoreApplication::translate("ConverterItems", "Полная длина Wiegand:"),
+            QCoreApplication::translate("ConverterItems", "Проверка Wiegand CRC:"),
+            QCoreApplication::translate("ConverterItems", "Порядок байт:"),
+            QCoreApplication::translate("ConverterItems", "Кол-во бит для сдвига вправо:"),
+            QCoreApplication::translate("ConverterItems", "Кол-во значащих бит после сдвига:"),
+            QCoreApplication::translate("ConverterItems", "Формат вывода на клавиатуру:"),
+            QCoreApplication::translate("ConverterItems", "Префикс:"),
+            QCoreApplication::translate("ConverterItems", "Разделитель для формата 1+2:"),
+            QCoreApplication::translate("ConverterItems", "Суффикс:")};
 }
 QString sequenceTitle(int tip)
 {
     switch (tip) {
-    case 1: return QCoreApplication::translate("ConverterItems", "Префикс");
-    case 2: return QCoreApplication::translate("ConverterItems", "Разделитель для формата 1+2");
-    case 3: return QCoreApplication::translate("ConverterItems", "Суффикс");
+    case 1:
+        return QCoreApplication::translate("ConverterItems", "Префикс");
+    case 2:
+        return QCoreApplication::translate("ConverterItems", "Разделитель для формата 1+2");
+    case 3:
+        return QCoreApplication::translate("ConverterItems", "Суффикс");
     default: return {};
     }
 }

@@ -29,11 +29,7 @@ QString outOfRange(int byte, int value, int lo, int hi, ZeroNote note = ZeroNote
         : note == ZeroNote::AllBits
         ? QT_TRANSLATE_NOOP("ConverterText", "%1: значение %2 вне пределов от %3 до %4 (0 — все оставшиеся биты).")
         : QT_TRANSLATE_NOOP("ConverterText", "%1: значение %2 вне пределов от %3 до %4.");
-    return QCoreApplication::translate("ConverterText", text)
-        .arg(fieldName(byte))
-        .arg(value)
-        .arg(lo)
-        .arg(hi);
+    return QCoreApplication::translate("ConverterText", text).arg(fieldName(byte)).arg(value).arg(lo).arg(hi);
 }
 
 QString choiceText(const ChoiceState &c, const QStringList &items, int code)
@@ -130,9 +126,9 @@ QStringList describeConverterRecord(const QString &hex)
         choiceText(f.format, formats, r->format),
         QString::number(f.length.value),
         choiceText(f.crc, crcModes, r->crc),
-        f.byteOrder.index >= 0 ? orders.at(f.byteOrder.index)
-                               : QCoreApplication::translate("ConverterText", "нет выбора (значение %1)")
-                                     .arg(r->byteOrder),
+        f.byteOrder.index >= 0
+            ? orders.at(f.byteOrder.index)
+            : QCoreApplication::translate("ConverterText", "нет выбора (значение %1)").arg(r->byteOrder),
         QString::number(f.shift.value),
         QString::number(f.bits.value),
         choiceText(f.output, outputs, r->output),

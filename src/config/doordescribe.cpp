@@ -10,7 +10,8 @@ namespace {
 // The item a list shows (the light list's item keeps no trailing blank here).
 QString itemOf(const ChoiceState &c, const QStringList &items)
 {
-    return c.index >= 0 && c.index < items.size() ? items.at(c.index).trimmed() : QCoreApplication::translate("DoorDescribe", "не выбрано");
+    return c.index >= 0 && c.index < items.size() ? items.at(c.index).trimmed()
+                                                  : QCoreApplication::translate("DoorDescribe", "не выбрано");
 }
 
 // Byte 9 in its place: the light list, or the detail list of the shared output.
@@ -54,7 +55,8 @@ QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, boo
     const std::pair<QString, QString> lines[] = {
         {L::lock(), itemOf(f.lock, dooritems::lockTypes())},
         {L::sound(), itemOf(f.sound, sounds)},
-        {f.extSoundLabel, f.extSound.visible ? itemOf(f.extSound, sounds) : itemOf(f.kind, dooritems::indicationKinds())},
+        {f.extSoundLabel,
+         f.extSound.visible ? itemOf(f.extSound, sounds) : itemOf(f.kind, dooritems::indicationKinds())},
         {L::reader(), itemOf(f.reader, dooritems::readerModes())},
         {L::wiegandLength(), QString::number(f.wiegandLen.value)},
         {L::crc(), itemOf(f.crc, dooritems::crcModes())},
@@ -63,8 +65,9 @@ QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, boo
         {f.extLightLabel, lightText(f)},
         {L::fireInput(), second ? L::fireInputOfAp1() : itemOf(f.fireInput, contacts)},
         {L::autoAdd(), itemOf(f.autoAdd, dooritems::autoAddModes())},
-        {L::orientation(), f.orientation.visible ? itemOf(f.orientation, dooritems::orientations())
-                                               : dooritems::undefinedOrientation().constFirst()},
+        {L::orientation(),
+         f.orientation.visible ? itemOf(f.orientation, dooritems::orientations())
+                               : dooritems::undefinedOrientation().constFirst()},
         {L::pulse(), timeText(f.pulse)},
         {L::closeWait(), timeText(f.closeWait)},
         {L::keySize(), itemOf(f.keySize, dooritems::keySizes())},

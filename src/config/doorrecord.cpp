@@ -101,30 +101,39 @@ namespace dooritems {
 
 QStringList lockTypes()
 {
-    return {QCoreApplication::translate("DoorItems", "электромагнитный"), QCoreApplication::translate("DoorItems", "электромеханический"), QCoreApplication::translate("DoorItems", "турникет")};
+    return {QCoreApplication::translate("DoorItems", "электромагнитный"),
+            QCoreApplication::translate("DoorItems", "электромеханический"),
+            QCoreApplication::translate("DoorItems", "турникет")};
 }
 QStringList soundModes()
 {
-    return {QCoreApplication::translate("DoorItems", "только проход"), QCoreApplication::translate("DoorItems", "только взлом"), QCoreApplication::translate("DoorItems", "все события"),
+    return {QCoreApplication::translate("DoorItems", "только проход"),
+            QCoreApplication::translate("DoorItems", "только взлом"),
+            QCoreApplication::translate("DoorItems", "все события"),
             QCoreApplication::translate("DoorItems", "без звука")};
 }
 QStringList readerModes()
 {
-    return {QCoreApplication::translate("DoorItems", "Wiegand авто"), QCoreApplication::translate("DoorItems", "Wiegand заданной длины"), QStringLiteral("Dallas"),
-            QCoreApplication::translate("DoorItems", "Кодовая панель 4 бита"), QCoreApplication::translate("DoorItems", "Кодовая панель 8 бит")};
+    return {QCoreApplication::translate("DoorItems", "Wiegand авто"),
+            QCoreApplication::translate("DoorItems", "Wiegand заданной длины"), QStringLiteral("Dallas"),
+            QCoreApplication::translate("DoorItems", "Кодовая панель 4 бита"),
+            QCoreApplication::translate("DoorItems", "Кодовая панель 8 бит")};
 }
 QStringList crcModes()
 {
-    return {QCoreApplication::translate("DoorItems", "включена"), QCoreApplication::translate("DoorItems", "отключена")};
+    return {QCoreApplication::translate("DoorItems", "включена"),
+            QCoreApplication::translate("DoorItems", "отключена")};
 }
 QStringList contactModes()
 {
-    return {QCoreApplication::translate("DoorItems", "нормально-разомкнутый (NO)"), QCoreApplication::translate("DoorItems", "нормально-замкнутый (NC)"),
+    return {QCoreApplication::translate("DoorItems", "нормально-разомкнутый (NO)"),
+            QCoreApplication::translate("DoorItems", "нормально-замкнутый (NC)"),
             QCoreApplication::translate("DoorItems", "не используется")};
 }
 QStringList lightModes()
 {
-    return {QCoreApplication::translate("DoorItems", "нормально-включенная"), QCoreApplication::translate("DoorItems", "нормально-отключенная "),
+    return {QCoreApplication::translate("DoorItems", "нормально-включенная"),
+            QCoreApplication::translate("DoorItems", "нормально-отключенная "),
             QCoreApplication::translate("DoorItems", "не используется")};
 }
 QStringList autoAddModes()
@@ -133,27 +142,29 @@ QStringList autoAddModes()
 }
 QStringList orientations()
 {
-    return {QCoreApplication::translate("DoorItems", "1 - вход / 2 - выход"), QCoreApplication::translate("DoorItems", "1 - выход / 2 - вход")};
+    return {QCoreApplication::translate("DoorItems", "1 - вход / 2 - выход"),
+            QCoreApplication::translate("DoorItems", "1 - выход / 2 - вход")};
 }
 QStringList keySizes()
 {
     return {QCoreApplication::translate("DoorItems", "4 байта"), QCoreApplication::translate("DoorItems", "8 байт")};
 }
-QStringList undefinedOrientation()
-{
-    return {QCoreApplication::translate("DoorItems", "не определена")};
-}
+QStringList undefinedOrientation() { return {QCoreApplication::translate("DoorItems", "не определена")}; }
 QStringList indicationKinds()
 {
-    return {QCoreApplication::translate("DoorItems", "звуковая"), QCoreApplication::translate("DoorItems", "световая"), QCoreApplication::translate("DoorItems", "не используется")};
+    return {QCoreApplication::translate("DoorItems", "звуковая"), QCoreApplication::translate("DoorItems", "световая"),
+            QCoreApplication::translate("DoorItems", "не используется")};
 }
 QStringList soundDetails()
 {
-    return {QCoreApplication::translate("DoorItems", "только проход"), QCoreApplication::translate("DoorItems", "только взлом"), QCoreApplication::translate("DoorItems", "все события")};
+    return {QCoreApplication::translate("DoorItems", "только проход"),
+            QCoreApplication::translate("DoorItems", "только взлом"),
+            QCoreApplication::translate("DoorItems", "все события")};
 }
 QStringList lightDetails()
 {
-    return {QCoreApplication::translate("DoorItems", "нормально-включенная"), QCoreApplication::translate("DoorItems", "нормально-отключенная")};
+    return {QCoreApplication::translate("DoorItems", "нормально-включенная"),
+            QCoreApplication::translate("DoorItems", "нормально-отключенная")};
 }
 
 } // namespace dooritems

@@ -100,8 +100,14 @@ inline QString fireGroup() { return QCoreApplication::translate("DoorLabels", "�
 inline QString seconds() { return QCoreApplication::translate("DoorLabels", "секунды"); }
 // The working-mode button of a controller with two access points (both
 // pages) and of one without.
-inline QString accessPointMode() { return QCoreApplication::translate("DoorLabels", "Изменить режим работы точки доступа"); }
-inline QString controllerMode() { return QCoreApplication::translate("DoorLabels", "Изменить режим работы контроллера"); }
+inline QString accessPointMode()
+{
+    return QCoreApplication::translate("DoorLabels", "Изменить режим работы точки доступа");
+}
+inline QString controllerMode()
+{
+    return QCoreApplication::translate("DoorLabels", "Изменить режим работы контроллера");
+}
 // In place of the fire-alarm input on the page of access point 2.
 inline QString fireInputOfAp1() { return QCoreApplication::translate("DoorLabels", "см. настройки точки доступа №1"); }
 // Labels of bytes 3 and 9 when sound and light share one output; outputs:

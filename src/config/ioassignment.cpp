@@ -92,18 +92,13 @@ namespace {
 const char *const kUnusedSource = QT_TRANSLATE_NOOP("IoAssign", "не используется");
 } // namespace
 
-QString unusedText()
-{
-    return QCoreApplication::translate("IoAssign", kUnusedSource);
-}
-QString badCodeText()
-{
-    return QCoreApplication::translate("IoAssign", "Ошибка конфигурации");
-}
+QString unusedText() { return QCoreApplication::translate("IoAssign", kUnusedSource); }
+QString badCodeText() { return QCoreApplication::translate("IoAssign", "Ошибка конфигурации"); }
 
 QStringList places()
 {
-    return {QCoreApplication::translate("IoAssign", "Д0"), QCoreApplication::translate("IoAssign", "Д1"), QCoreApplication::translate("IoAssign", "Д2"), QCoreApplication::translate("IoAssign", "кнопка открытия"),
+    return {QCoreApplication::translate("IoAssign", "Д0"), QCoreApplication::translate("IoAssign", "Д1"),
+            QCoreApplication::translate("IoAssign", "Д2"), QCoreApplication::translate("IoAssign", "кнопка открытия"),
             QCoreApplication::translate("IoAssign", "кнопка закрытия")};
 }
 QStringList passages()
@@ -113,7 +108,8 @@ QStringList passages()
 QStringList contacts()
 {
     // The last letter of "(NС)" is the Cyrillic Es.
-    return {QCoreApplication::translate("IoAssign", "нормально-открытый (NO)"), QCoreApplication::translate("IoAssign", "нормально-закрытый (NС)")};
+    return {QCoreApplication::translate("IoAssign", "нормально-открытый (NO)"),
+            QCoreApplication::translate("IoAssign", "нормально-закрытый (NС)")};
 }
 QStringList ioModes()
 {
@@ -121,7 +117,8 @@ QStringList ioModes()
 }
 QStringList actions()
 {
-    return {QCoreApplication::translate("IoAssign", "Открытие"), QCoreApplication::translate("IoAssign", "Закрытие"), QCoreApplication::translate("IoAssign", "Светофор-1"),
+    return {QCoreApplication::translate("IoAssign", "Открытие"), QCoreApplication::translate("IoAssign", "Закрытие"),
+            QCoreApplication::translate("IoAssign", "Светофор-1"),
             QCoreApplication::translate("IoAssign", "Светофор-2")};
 }
 

@@ -26,7 +26,9 @@ public:
     }
     void flag(const QString &group, const QString &label, bool on)
     {
-        add(group, label, on ? QCoreApplication::translate("RadioDescribe", "да") : QCoreApplication::translate("RadioDescribe", "нет"));
+        add(group, label,
+            on ? QCoreApplication::translate("RadioDescribe", "да")
+               : QCoreApplication::translate("RadioDescribe", "нет"));
     }
     void time(const QString &group, const QString &label, double seconds)
     {
@@ -40,7 +42,8 @@ private:
 
 QString item(const QStringList &items, int index)
 {
-    return index >= 0 && index < items.size() ? items.at(index) : QCoreApplication::translate("RadioDescribe", "не выбрано");
+    return index >= 0 && index < items.size() ? items.at(index)
+                                              : QCoreApplication::translate("RadioDescribe", "не выбрано");
 }
 
 // A line with its contact, or "не используется".
@@ -92,7 +95,8 @@ void gate(Lines &out, const RadioSettings::Gate &g, const RadioForm::GateState &
 {
     const QStringList inputs = radioitems::inputsB();
     for (int i = 0; i < 2; ++i)
-        out.add(L::boomSensors(), L::boomDown(i + 1), line(inputs, g.photocellLine[size_t(i)], g.photocellContact[size_t(i)], false));
+        out.add(L::boomSensors(), L::boomDown(i + 1),
+                line(inputs, g.photocellLine[size_t(i)], g.photocellContact[size_t(i)], false));
     for (size_t i = 0; i < 2; ++i) {
         const int n = int(i) + 1;
         out.add(L::barriers(), L::gateMode(n), item(radioitems::barrierModes(), g.mode[i]));
@@ -127,7 +131,8 @@ QStringList describeRadioRecord(const QString &hex)
     const RadioSettings &s = f.s;
     Lines out;
     if (s.format < 0) {
-        out.add({}, L::format(), QCoreApplication::translate("RadioDescribe", "не выбран (код %1)").arg(hex.left(2).toUpper()));
+        out.add({}, L::format(),
+                QCoreApplication::translate("RadioDescribe", "не выбран (код %1)").arg(hex.left(2).toUpper()));
         return out.take();
     }
     out.add({}, L::format(), item(radioitems::formats(), s.format));

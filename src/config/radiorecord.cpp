@@ -406,10 +406,16 @@ EncodeResult encodeUnknown(const RadioSettings &s)
 
 QString lineClaimedTwice(int line)
 {
-    static const char *const names[kLineCount] = {
-        "Sens 1", "Sens 2", "I/O 1", "I/O 2", "I/O 3", "I/O 4",
-        QT_TRANSLATE_NOOP("RadioItems", "Реле1"), QT_TRANSLATE_NOOP("RadioItems", "Реле2"),
-        QT_TRANSLATE_NOOP("RadioItems", "Реле3"), QT_TRANSLATE_NOOP("RadioItems", "Реле4")};
+    static const char *const names[kLineCount] = {"Sens 1",
+                                                  "Sens 2",
+                                                  "I/O 1",
+                                                  "I/O 2",
+                                                  "I/O 3",
+                                                  "I/O 4",
+                                                  QT_TRANSLATE_NOOP("RadioItems", "Реле1"),
+                                                  QT_TRANSLATE_NOOP("RadioItems", "Реле2"),
+                                                  QT_TRANSLATE_NOOP("RadioItems", "Реле3"),
+                                                  QT_TRANSLATE_NOOP("RadioItems", "Реле4")};
     if (line < 0 || line >= kLineCount)
         return {};
     const QString name = QCoreApplication::translate("RadioItems", names[line]);
@@ -548,9 +554,11 @@ namespace radioitems {
 // Built at each call, in the interface language.
 QStringList formats()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "Радиореле"), QCoreApplication::translate("RadioItems", "Радиосчитыватель"),
-                                   QCoreApplication::translate("RadioItems", "Шлагбаум"), QCoreApplication::translate("RadioItems", "Шлагбаум с индикацией"),
-                                   QCoreApplication::translate("RadioItems", "Шлюз из шлагбаумов")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "Радиореле"),
+                            QCoreApplication::translate("RadioItems", "Радиосчитыватель"),
+                            QCoreApplication::translate("RadioItems", "Шлагбаум"),
+                            QCoreApplication::translate("RadioItems", "Шлагбаум с индикацией"),
+                            QCoreApplication::translate("RadioItems", "Шлюз из шлагбаумов")};
     return items;
 }
 QStringList inputsA()
@@ -561,52 +569,66 @@ QStringList inputsA()
 QStringList inputsB()
 {
     const QStringList items{QStringLiteral("Sens 1"), QStringLiteral("Sens 2"), QStringLiteral("I/O 1"),
-                                   QStringLiteral("I/O 2"),  QStringLiteral("I/O 3"),  QStringLiteral("I/O 4")};
+                            QStringLiteral("I/O 2"),  QStringLiteral("I/O 3"),  QStringLiteral("I/O 4")};
     return items;
 }
 QStringList contacts()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "норм-разомкнутый (NO)"), QCoreApplication::translate("RadioItems", "норм-замкнутый (NC)")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "норм-разомкнутый (NO)"),
+                            QCoreApplication::translate("RadioItems", "норм-замкнутый (NC)")};
     return items;
 }
 QStringList outputs()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "Реле1"), QCoreApplication::translate("RadioItems", "Реле2"), QCoreApplication::translate("RadioItems", "Реле3"),
-                                   QCoreApplication::translate("RadioItems", "Реле4")};
+    const QStringList items{
+        QCoreApplication::translate("RadioItems", "Реле1"), QCoreApplication::translate("RadioItems", "Реле2"),
+        QCoreApplication::translate("RadioItems", "Реле3"), QCoreApplication::translate("RadioItems", "Реле4")};
     return items;
 }
 QStringList lights()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "не используется"), QStringLiteral("I/O 1"),  QStringLiteral("I/O 2"),
-                                   QStringLiteral("I/O 3"),           QStringLiteral("I/O 4"),  QCoreApplication::translate("RadioItems", "Реле 1"),
-                                   QCoreApplication::translate("RadioItems", "Реле 2"),          QCoreApplication::translate("RadioItems", "Реле 3"), QCoreApplication::translate("RadioItems", "Реле 4")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "не используется"),
+                            QStringLiteral("I/O 1"),
+                            QStringLiteral("I/O 2"),
+                            QStringLiteral("I/O 3"),
+                            QStringLiteral("I/O 4"),
+                            QCoreApplication::translate("RadioItems", "Реле 1"),
+                            QCoreApplication::translate("RadioItems", "Реле 2"),
+                            QCoreApplication::translate("RadioItems", "Реле 3"),
+                            QCoreApplication::translate("RadioItems", "Реле 4")};
     return items;
 }
 QStringList barrierModes()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "импульсный"), QCoreApplication::translate("RadioItems", "потенциальный")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "импульсный"),
+                            QCoreApplication::translate("RadioItems", "потенциальный")};
     return items;
 }
 QStringList relayModes()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "импульсный"), QCoreApplication::translate("RadioItems", "триггера")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "импульсный"),
+                            QCoreApplication::translate("RadioItems", "триггера")};
     return items;
 }
 QStringList wiegandTypes()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "Wiegand авто"), QCoreApplication::translate("RadioItems", "Wiegand заданной длины")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "Wiegand авто"),
+                            QCoreApplication::translate("RadioItems", "Wiegand заданной длины")};
     return items;
 }
 QStringList crcChecks()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "включена"), QCoreApplication::translate("RadioItems", "отключена")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "включена"),
+                            QCoreApplication::translate("RadioItems", "отключена")};
     return items;
 }
 QStringList buttonCodes()
 {
-    const QStringList items{QCoreApplication::translate("RadioItems", "нет"), QCoreApplication::translate("RadioItems", "4 бита в начале"),
-                                   QCoreApplication::translate("RadioItems", "8 бит в начале"), QCoreApplication::translate("RadioItems", "4 бита в конце"),
-                                   QCoreApplication::translate("RadioItems", "8 бит в конце")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "нет"),
+                            QCoreApplication::translate("RadioItems", "4 бита в начале"),
+                            QCoreApplication::translate("RadioItems", "8 бит в начале"),
+                            QCoreApplication::translate("RadioItems", "4 бита в конце"),
+                            QCoreApplication::translate("RadioItems", "8 бит в конце")};
     return items;
 }
 

@@ -171,7 +171,10 @@ inline QString pulseLength() { return QCoreApplication::translate("RadioLabels",
 inline QString type() { return QCoreApplication::translate("RadioLabels", "Тип:"); }
 inline QString wiegandLength() { return QCoreApplication::translate("RadioLabels", "Длина Wiegand с учетом CRC:"); }
 inline QString wiegandCrc() { return QCoreApplication::translate("RadioLabels", "Проверка Wiegand CRC:"); }
-inline QString buttonCode() { return QCoreApplication::translate("RadioLabels", "Добавлять код кнопки в посылку Wiegand: "); }
+inline QString buttonCode()
+{
+    return QCoreApplication::translate("RadioLabels", "Добавлять код кнопки в посылку Wiegand: ");
+}
 inline QString input() { return QCoreApplication::translate("RadioLabels", "Вход:"); }
 inline QString guardInterval() { return QCoreApplication::translate("RadioLabels", "Защитный интервал (сек.):"); }
 inline QString openPulse() { return QCoreApplication::translate("RadioLabels", "Импульс открытия (сек.):"); }

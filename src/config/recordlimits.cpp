@@ -160,7 +160,9 @@ QList<FieldLimit> recordLimits(quint8 formatCode)
               << radiolabels::guardInterval() << radiolabels::waitClose();
     }
     for (int n = 0; n < 5; ++n)
-        limits << tenths(5 + 4 * n, n < times.size() ? times.at(n) : QCoreApplication::translate("RecordLimits", "время %1").arg(n + 1));
+        limits << tenths(5 + 4 * n,
+                         n < times.size() ? times.at(n)
+                                          : QCoreApplication::translate("RecordLimits", "время %1").arg(n + 1));
     limits << list(25, radiolabels::buttonCode().trimmed(), buttonCodes());
     const QStringList lines = inputsB() + outputs();
     for (int n = 0; n < lines.size(); ++n)

@@ -35,8 +35,7 @@ const char *const kFireHelpText[] = {
     QT_TRANSLATE_NOOP("kesta::ConfigPage",
                       "В случае срабатывании пожарной тревоги на одном из контроллеров, все контроллеры с таким же "
                       "номером группы в пределах одного сегмента CAN-шины будут также оповещены."),
-    QT_TRANSLATE_NOOP("kesta::ConfigPage",
-                      "Номер группы \"0\" — контроллер не участвует в групповом оповещении."),
+    QT_TRANSLATE_NOOP("kesta::ConfigPage", "Номер группы \"0\" — контроллер не участвует в групповом оповещении."),
 };
 
 // Runs an operation with the page area disabled and the busy cursor shown.
@@ -348,7 +347,8 @@ void ConfigPage::showDefaults(AccessPoint ap)
 void ConfigPage::showFireGroupHelp()
 {
     if (m_ctx.prompt)
-        m_ctx.prompt->message(Prompt::Icon::Information, tr(kFireHelpTitle), tr(kFireHelpText[0]) + QStringLiteral("\r\n\r\n") + tr(kFireHelpText[1]));
+        m_ctx.prompt->message(Prompt::Icon::Information, tr(kFireHelpTitle),
+                              tr(kFireHelpText[0]) + QStringLiteral("\r\n\r\n") + tr(kFireHelpText[1]));
 }
 
 // --- page selection --------------------------------------------------------
@@ -424,10 +424,9 @@ void ConfigPage::readConfiguration()
     case proto::type::Radio:
         if (m_radio.decode)
             m_radio.decode(r->value);
-        logWhite(r->objectCode.isEmpty()
-                     ? recordLogLine(false, t->name, AccessPoint::Whole)
-                     : tr("Конфигурация успешно считана из контроллера \"%1\", код объекта: %2")
-                           .arg(t->name, r->objectCode));
+        logWhite(r->objectCode.isEmpty() ? recordLogLine(false, t->name, AccessPoint::Whole)
+                                         : tr("Конфигурация успешно считана из контроллера \"%1\", код объекта: %2")
+                                               .arg(t->name, r->objectCode));
         return;
     case proto::type::Converter:
         if (m_converter.decode)
@@ -513,7 +512,7 @@ void ConfigPage::switchAccessPoints()
         || m_ctx.prompt->question(Prompt::Icon::Question, tr("Режим точек доступа"),
                                   points == 2 ? tr("Перевести контроллер в режим двух точек доступа?")
                                               : tr("Перевести контроллер в режим одной точки доступа?"))
-               != Prompt::Answer::Yes)
+            != Prompt::Answer::Yes)
         return;
     const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.setAccessPoints(sn, points); });
     if (failed(r))

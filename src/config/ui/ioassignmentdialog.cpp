@@ -51,7 +51,8 @@ QPixmap sketch()
                                                        {"label-light1", actions.at(2)},
                                                        {"label-light2", actions.at(3)}};
     for (const auto &[id, label] : labels) {
-        const QRegularExpression element(QStringLiteral("(<text id=\"%1\"[^>]*>)[^<]*(</text>)").arg(QLatin1String(id)));
+        const QRegularExpression element(
+            QStringLiteral("(<text id=\"%1\"[^>]*>)[^<]*(</text>)").arg(QLatin1String(id)));
         text.replace(element, QStringLiteral("\\1") + label.toHtmlEscaped() + QStringLiteral("\\2"));
     }
     QSvgRenderer svg(text.toUtf8());
@@ -165,15 +166,9 @@ void IoAssignmentDialog::editSensor(QLineEdit *field)
     openFor(field, tr("Настройка датчика Sens%1"), IoLineKind::Sensor);
 }
 
-void IoAssignmentDialog::editIoLine(QLineEdit *field)
-{
-    openFor(field, tr("Настройка I/O #%1"), IoLineKind::InOut);
-}
+void IoAssignmentDialog::editIoLine(QLineEdit *field) { openFor(field, tr("Настройка I/O #%1"), IoLineKind::InOut); }
 
-void IoAssignmentDialog::editRelay(QLineEdit *field)
-{
-    openFor(field, tr("Настройка реле #%1"), IoLineKind::Relay);
-}
+void IoAssignmentDialog::editRelay(QLineEdit *field) { openFor(field, tr("Настройка реле #%1"), IoLineKind::Relay); }
 
 QGroupBox *IoAssignmentDialog::shownGroup() const
 {
