@@ -278,6 +278,442 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
 </context>
 <context>
+    <name>ConfigProtocol</name>
+    <message>
+        <source>Контроль</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>Открыто</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Закрыто</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Команда не выполнена</source>
+        <translation>Command failed</translation>
+    </message>
+    <message>
+        <source>Некорректный ответ</source>
+        <translation>Invalid answer</translation>
+    </message>
+    <message>
+        <source>Ошибка №</source>
+        <translation>Error #</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Устройство не выбрано</source>
+        <translation>No device selected</translation>
+    </message>
+    <message>
+        <source>Операция не применима к выбранному устройству</source>
+        <translation>The operation does not apply to the selected device</translation>
+    </message>
+</context>
+<context>
+    <name>ConverterForm</name>
+    <message>
+        <source>Поле &quot;%1&quot; должно содержать ровно 16 шестнадцатеричных цифр (0-9, A-F). Конфигурация не записана.</source>
+        <translation>The field &quot;%1&quot; must hold exactly 16 hex digits (0-9, A-F). The configuration was not written.</translation>
+    </message>
+</context>
+<context>
+    <name>ConverterItems</name>
+    <message>
+        <source>Wiegand+Dallas → Клавиатура</source>
+        <translation>Wiegand+Dallas → Keyboard</translation>
+    </message>
+    <message>
+        <source>Wiegand → Dallas+Клавиатура</source>
+        <translation>Wiegand → Dallas+Keyboard</translation>
+    </message>
+    <message>
+        <source>Dallas → Wiegand+Клавиатура</source>
+        <translation>Dallas → Wiegand+Keyboard</translation>
+    </message>
+    <message>
+        <source>включена</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>отключена</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Wiegand авто</source>
+        <translation>Wiegand auto</translation>
+    </message>
+    <message>
+        <source>Wiegand заданной длины с CRC</source>
+        <translation>Wiegand fixed length, CRC</translation>
+    </message>
+    <message>
+        <source>Wiegand заданной длины без CRC</source>
+        <translation>Wiegand fixed length, no CRC</translation>
+    </message>
+    <message>
+        <source>Кодовая панель 4 бита</source>
+        <translation>Keypad 4 bits</translation>
+    </message>
+    <message>
+        <source>Кодовая панель 8 бит</source>
+        <translation>Keypad 8 bits</translation>
+    </message>
+    <message>
+        <source>прямой</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>обратный</source>
+        <translation>reversed</translation>
+    </message>
+    <message>
+        <source>Десятичный (dec)</source>
+        <translation>Decimal (dec)</translation>
+    </message>
+    <message>
+        <source>Шестнадцатеричный (hex)</source>
+        <translation>Hexadecimal (hex)</translation>
+    </message>
+    <message>
+        <source>Десятичный 1+2</source>
+        <translation>Decimal 1+2</translation>
+    </message>
+    <message>
+        <source>Направление преобразования:</source>
+        <translation>Conversion:</translation>
+    </message>
+    <message>
+        <source>Звуковая индикация встроенная:</source>
+        <translation>Built-in sound:</translation>
+    </message>
+    <message>
+        <source>Режим считывателя:</source>
+        <translation>Reader mode:</translation>
+    </message>
+    <message>
+        <source>Полная длина Wiegand:</source>
+        <translation>Wiegand total length:</translation>
+    </message>
+    <message>
+        <source>Проверка Wiegand CRC:</source>
+        <translation>Wiegand CRC check:</translation>
+    </message>
+    <message>
+        <source>Порядок байт:</source>
+        <translation>Byte order:</translation>
+    </message>
+    <message>
+        <source>Кол-во бит для сдвига вправо:</source>
+        <translation>Bits to shift right:</translation>
+    </message>
+    <message>
+        <source>Кол-во значащих бит после сдвига:</source>
+        <translation>Significant bits after shift:</translation>
+    </message>
+    <message>
+        <source>Формат вывода на клавиатуру:</source>
+        <translation>Keyboard output format:</translation>
+    </message>
+    <message>
+        <source>Префикс:</source>
+        <translation>Prefix:</translation>
+    </message>
+    <message>
+        <source>Разделитель для формата 1+2:</source>
+        <translation>Separator for format 1+2:</translation>
+    </message>
+    <message>
+        <source>Суффикс:</source>
+        <translation>Suffix:</translation>
+    </message>
+    <message>
+        <source>Префикс</source>
+        <translation>Prefix</translation>
+    </message>
+    <message>
+        <source>Разделитель для формата 1+2</source>
+        <translation>Separator for format 1+2</translation>
+    </message>
+    <message>
+        <source>Суффикс</source>
+        <translation>Suffix</translation>
+    </message>
+</context>
+<context>
+    <name>ConverterText</name>
+    <message>
+        <source>Байт %1 (&quot;%2&quot;)</source>
+        <translation>Byte %1 (&quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>%1: значение %2 вне пределов от %3 до %4 (0 — без выбора).</source>
+        <translation>%1: value %2 is outside %3 to %4 (0: no selection).</translation>
+    </message>
+    <message>
+        <source>%1: значение %2 вне пределов от %3 до %4 (0 — все оставшиеся биты).</source>
+        <translation>%1: value %2 is outside %3 to %4 (0: all remaining bits).</translation>
+    </message>
+    <message>
+        <source>%1: значение %2 вне пределов от %3 до %4.</source>
+        <translation>%1: value %2 is outside %3 to %4.</translation>
+    </message>
+    <message>
+        <source>нет выбора (значение %1)</source>
+        <translation>no selection (value %1)</translation>
+    </message>
+    <message>
+        <source>Запись конвертера должна содержать 66 шестнадцатеричных цифр (33 байта), а содержит %1 символов.</source>
+        <translation>A converter record must hold 66 hex digits (33 bytes); this one has %1 characters.</translation>
+    </message>
+    <message>
+        <source>Запись конвертера содержит символ &quot;%1&quot; в позиции %2: это не шестнадцатеричная цифра.</source>
+        <translation>The converter record has the character &quot;%1&quot; at position %2: not a hex digit.</translation>
+    </message>
+    <message>
+        <source>%1: значение %2 не является кодом режима (допустимы 1, 2, 4, 5, 6).</source>
+        <translation>%1: value %2 is not a mode code (allowed: 1, 2, 4, 5, 6).</translation>
+    </message>
+    <message>
+        <source>пусто</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+</context>
+<context>
+    <name>DoorDescribe</name>
+    <message>
+        <source>не выбрано</source>
+        <translation>not selected</translation>
+    </message>
+</context>
+<context>
+    <name>DoorForm</name>
+    <message>
+        <source>Нельзя выбрать данный тип замка при работе в режиме двух точек доступа</source>
+        <translation>This lock type cannot be selected with two access points</translation>
+    </message>
+    <message>
+        <source>Нельзя выбирать данный тип замка при работе в режиме двух точек доступа</source>
+        <translation>This lock type is not allowed with two access points</translation>
+    </message>
+</context>
+<context>
+    <name>DoorItems</name>
+    <message>
+        <source>электромагнитный</source>
+        <translation>electromagnetic</translation>
+    </message>
+    <message>
+        <source>электромеханический</source>
+        <translation>electromechanical</translation>
+    </message>
+    <message>
+        <source>турникет</source>
+        <translation>turnstile</translation>
+    </message>
+    <message>
+        <source>только проход</source>
+        <translation>passage only</translation>
+    </message>
+    <message>
+        <source>только взлом</source>
+        <translation>break-in only</translation>
+    </message>
+    <message>
+        <source>все события</source>
+        <translation>all events</translation>
+    </message>
+    <message>
+        <source>без звука</source>
+        <translation>no sound</translation>
+    </message>
+    <message>
+        <source>Wiegand авто</source>
+        <translation>Wiegand auto</translation>
+    </message>
+    <message>
+        <source>Wiegand заданной длины</source>
+        <translation>Wiegand fixed length</translation>
+    </message>
+    <message>
+        <source>Кодовая панель 4 бита</source>
+        <translation>Keypad 4 bits</translation>
+    </message>
+    <message>
+        <source>Кодовая панель 8 бит</source>
+        <translation>Keypad 8 bits</translation>
+    </message>
+    <message>
+        <source>включена</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>отключена</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>нормально-разомкнутый (NO)</source>
+        <translation>normally open (NO)</translation>
+    </message>
+    <message>
+        <source>нормально-замкнутый (NC)</source>
+        <translation>normally closed (NC)</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>нормально-включенная</source>
+        <translation>normally on</translation>
+    </message>
+    <message>
+        <source>нормально-отключенная </source>
+        <translation>normally off </translation>
+    </message>
+    <message>
+        <source>отключен</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>включен</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>1 - вход / 2 - выход</source>
+        <translation>1 - entry / 2 - exit</translation>
+    </message>
+    <message>
+        <source>1 - выход / 2 - вход</source>
+        <translation>1 - exit / 2 - entry</translation>
+    </message>
+    <message>
+        <source>4 байта</source>
+        <translation>4 bytes</translation>
+    </message>
+    <message>
+        <source>8 байт</source>
+        <translation>8 bytes</translation>
+    </message>
+    <message>
+        <source>не определена</source>
+        <translation>not defined</translation>
+    </message>
+    <message>
+        <source>звуковая</source>
+        <translation>sound</translation>
+    </message>
+    <message>
+        <source>световая</source>
+        <translation>light</translation>
+    </message>
+    <message>
+        <source>нормально-отключенная</source>
+        <translation>normally off</translation>
+    </message>
+    <message>
+        <source>Индикация внешняя (%1):</source>
+        <translation>External indication (%1):</translation>
+    </message>
+    <message>
+        <source>Режим внешней индикации (%1):</source>
+        <translation>External indication mode (%1):</translation>
+    </message>
+</context>
+<context>
+    <name>DoorLabels</name>
+    <message>
+        <source>Тип замка:</source>
+        <translation>Lock type:</translation>
+    </message>
+    <message>
+        <source>Звуковая индикация встроенная:</source>
+        <translation>Built-in sound:</translation>
+    </message>
+    <message>
+        <source>Звуковая индикация внешняя:</source>
+        <translation>External sound:</translation>
+    </message>
+    <message>
+        <source>Режим считывателя:</source>
+        <translation>Reader mode:</translation>
+    </message>
+    <message>
+        <source>Длина Wiegand с учетом CRC:</source>
+        <translation>Wiegand length incl. CRC:</translation>
+    </message>
+    <message>
+        <source>Проверка Wiegand CRC:</source>
+        <translation>Wiegand CRC check:</translation>
+    </message>
+    <message>
+        <source>Режим работы геркона:</source>
+        <translation>Door contact mode:</translation>
+    </message>
+    <message>
+        <source>Режим работы внешней кнопки:</source>
+        <translation>Exit button mode:</translation>
+    </message>
+    <message>
+        <source>Световая индикация внешняя:</source>
+        <translation>External light:</translation>
+    </message>
+    <message>
+        <source>Режим работы пожарного входа:</source>
+        <translation>Fire input mode:</translation>
+    </message>
+    <message>
+        <source>Режим автодобавления ключей:</source>
+        <translation>Key auto-add mode:</translation>
+    </message>
+    <message>
+        <source>Ориентация считывателей:</source>
+        <translation>Reader orientation:</translation>
+    </message>
+    <message>
+        <source>Длина управляющего импульса:</source>
+        <translation>Control pulse length:</translation>
+    </message>
+    <message>
+        <source>Время ожидание закрытия:</source>
+        <translation>Close wait time:</translation>
+    </message>
+    <message>
+        <source>Размер ключа:</source>
+        <translation>Key size:</translation>
+    </message>
+    <message>
+        <source>Номер группы пожарной тревоги:</source>
+        <translation>Fire alarm group number:</translation>
+    </message>
+    <message>
+        <source>секунды</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>Изменить режим работы точки доступа</source>
+        <translation>Change access point working mode</translation>
+    </message>
+    <message>
+        <source>Изменить режим работы контроллера</source>
+        <translation>Change controller working mode</translation>
+    </message>
+    <message>
+        <source>см. настройки точки доступа №1</source>
+        <translation>see access point 1 settings</translation>
+    </message>
+</context>
+<context>
     <name>EventKind</name>
     <message>
         <source>Проходы</source>
@@ -558,6 +994,77 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
 </context>
 <context>
+    <name>IoAssign</name>
+    <message>
+        <source>не используется</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>Ошибка конфигурации</source>
+        <translation>Configuration error</translation>
+    </message>
+    <message>
+        <source>Д0</source>
+        <translation>D0</translation>
+    </message>
+    <message>
+        <source>Д1</source>
+        <translation>D1</translation>
+    </message>
+    <message>
+        <source>Д2</source>
+        <translation>D2</translation>
+    </message>
+    <message>
+        <source>кнопка открытия</source>
+        <translation>open button</translation>
+    </message>
+    <message>
+        <source>кнопка закрытия</source>
+        <translation>close button</translation>
+    </message>
+    <message>
+        <source>проезд №1</source>
+        <translation>passage 1</translation>
+    </message>
+    <message>
+        <source>проезд №2</source>
+        <translation>passage 2</translation>
+    </message>
+    <message>
+        <source>нормально-открытый (NO)</source>
+        <translation>normally open (NO)</translation>
+    </message>
+    <message>
+        <source>нормально-закрытый (NС)</source>
+        <translation>normally closed (NC)</translation>
+    </message>
+    <message>
+        <source>Вход</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Открытие</source>
+        <translation>Opening</translation>
+    </message>
+    <message>
+        <source>Закрытие</source>
+        <translation>Closing</translation>
+    </message>
+    <message>
+        <source>Светофор-1</source>
+        <translation>Traffic light 1</translation>
+    </message>
+    <message>
+        <source>Светофор-2</source>
+        <translation>Traffic light 2</translation>
+    </message>
+</context>
+<context>
     <name>KeyFile</name>
     <message>
         <source>Файл &quot;%1&quot; содержит больше %2 строк: столько ключей не вмещает ни один контроллер. Файл не считан</source>
@@ -765,6 +1272,348 @@ System keys now: %1</translation>
     </message>
 </context>
 <context>
+    <name>PageWidgets</name>
+    <message>
+        <source>Получить и изменить режим работы контроллера</source>
+        <translation>Get and change controller working mode</translation>
+    </message>
+    <message>
+        <source>Показать стандартные настройки</source>
+        <translation>Show default settings</translation>
+    </message>
+</context>
+<context>
+    <name>RadioDescribe</name>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>не выбрано</source>
+        <translation>not selected</translation>
+    </message>
+    <message>
+        <source>не выбран (код %1)</source>
+        <translation>not selected (code %1)</translation>
+    </message>
+</context>
+<context>
+    <name>RadioItems</name>
+    <message>
+        <source>Реле1</source>
+        <translation>Relay1</translation>
+    </message>
+    <message>
+        <source>Реле2</source>
+        <translation>Relay2</translation>
+    </message>
+    <message>
+        <source>Реле3</source>
+        <translation>Relay3</translation>
+    </message>
+    <message>
+        <source>Реле4</source>
+        <translation>Relay4</translation>
+    </message>
+    <message>
+        <source>Вход &quot;%1&quot; можно использовать только один раз</source>
+        <translation>Input &quot;%1&quot; can be used only once</translation>
+    </message>
+    <message>
+        <source>Вход-выход &quot;%1&quot; можно использовать только один раз</source>
+        <translation>Input/output &quot;%1&quot; can be used only once</translation>
+    </message>
+    <message>
+        <source>Выход &quot;%1&quot; можно использовать только один раз</source>
+        <translation>Output &quot;%1&quot; can be used only once</translation>
+    </message>
+    <message>
+        <source>Радиореле</source>
+        <translation>Radio relay</translation>
+    </message>
+    <message>
+        <source>Радиосчитыватель</source>
+        <translation>Radio reader</translation>
+    </message>
+    <message>
+        <source>Шлагбаум</source>
+        <translation>Barrier</translation>
+    </message>
+    <message>
+        <source>Шлагбаум с индикацией</source>
+        <translation>Barrier with lights</translation>
+    </message>
+    <message>
+        <source>Шлюз из шлагбаумов</source>
+        <translation>Barrier sluice</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>норм-разомкнутый (NO)</source>
+        <translation>norm. open (NO)</translation>
+    </message>
+    <message>
+        <source>норм-замкнутый (NC)</source>
+        <translation>norm. closed (NC)</translation>
+    </message>
+    <message>
+        <source>Реле 1</source>
+        <translation>Relay 1</translation>
+    </message>
+    <message>
+        <source>Реле 2</source>
+        <translation>Relay 2</translation>
+    </message>
+    <message>
+        <source>Реле 3</source>
+        <translation>Relay 3</translation>
+    </message>
+    <message>
+        <source>Реле 4</source>
+        <translation>Relay 4</translation>
+    </message>
+    <message>
+        <source>импульсный</source>
+        <translation>pulse</translation>
+    </message>
+    <message>
+        <source>потенциальный</source>
+        <translation>level</translation>
+    </message>
+    <message>
+        <source>триггера</source>
+        <translation>toggle</translation>
+    </message>
+    <message>
+        <source>Wiegand авто</source>
+        <translation>Wiegand auto</translation>
+    </message>
+    <message>
+        <source>Wiegand заданной длины</source>
+        <translation>Wiegand fixed length</translation>
+    </message>
+    <message>
+        <source>включена</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>отключена</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>4 бита в начале</source>
+        <translation>4 bits at start</translation>
+    </message>
+    <message>
+        <source>8 бит в начале</source>
+        <translation>8 bits at start</translation>
+    </message>
+    <message>
+        <source>4 бита в конце</source>
+        <translation>4 bits at end</translation>
+    </message>
+    <message>
+        <source>8 бит в конце</source>
+        <translation>8 bits at end</translation>
+    </message>
+    <message>
+        <source>Нельзя выбирать одинаковый выход на открытие и закрытие</source>
+        <translation>Opening and closing cannot use the same output</translation>
+    </message>
+    <message>
+        <source>Для данного режима работы необходимо задействовать хотя бы одну петлю</source>
+        <translation>This mode needs at least one loop in use</translation>
+    </message>
+</context>
+<context>
+    <name>RadioLabels</name>
+    <message>
+        <source>Реле %1</source>
+        <translation>Relay %1</translation>
+    </message>
+    <message>
+        <source>кнопка %1</source>
+        <translation>button %1</translation>
+    </message>
+    <message>
+        <source>Вход петли %1:</source>
+        <translation>Loop %1 input:</translation>
+    </message>
+    <message>
+        <source>Выход светофора %1:</source>
+        <translation>Light %1 output:</translation>
+    </message>
+    <message>
+        <source>Стрела %1 опущена полностью:</source>
+        <translation>Boom %1 fully down:</translation>
+    </message>
+    <message>
+        <source>Режим шлагбаума %1:</source>
+        <translation>Barrier %1 mode:</translation>
+    </message>
+    <message>
+        <source>Выход открытия шлагбаума %1:</source>
+        <translation>Barrier %1 open output:</translation>
+    </message>
+    <message>
+        <source>Выход закрытия шлагбаума %1:</source>
+        <translation>Barrier %1 close output:</translation>
+    </message>
+    <message>
+        <source>Формат работы:</source>
+        <translation>Operating format:</translation>
+    </message>
+    <message>
+        <source>Автозапись брелоков</source>
+        <translation>Auto-enrol fobs</translation>
+    </message>
+    <message>
+        <source>Режим:</source>
+        <translation>Mode:</translation>
+    </message>
+    <message>
+        <source>Длительность импульса (сек.):</source>
+        <translation>Pulse length (s):</translation>
+    </message>
+    <message>
+        <source>Тип:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Длина Wiegand с учетом CRC:</source>
+        <translation>Wiegand length incl. CRC:</translation>
+    </message>
+    <message>
+        <source>Проверка Wiegand CRC:</source>
+        <translation>Wiegand CRC check:</translation>
+    </message>
+    <message>
+        <source>Добавлять код кнопки в посылку Wiegand: </source>
+        <translation>Add button code to Wiegand data: </translation>
+    </message>
+    <message>
+        <source>Вход:</source>
+        <translation>Input:</translation>
+    </message>
+    <message>
+        <source>Защитный интервал (сек.):</source>
+        <translation>Guard interval (s):</translation>
+    </message>
+    <message>
+        <source>Импульс открытия (сек.):</source>
+        <translation>Open pulse (s):</translation>
+    </message>
+    <message>
+        <source>Импульс закрытия (сек.):</source>
+        <translation>Close pulse (s):</translation>
+    </message>
+    <message>
+        <source>Выход открытия:</source>
+        <translation>Open output:</translation>
+    </message>
+    <message>
+        <source>Выход закрытия:</source>
+        <translation>Close output:</translation>
+    </message>
+    <message>
+        <source>Ожидание проезда (сек.):</source>
+        <translation>Passage wait (s):</translation>
+    </message>
+    <message>
+        <source>Ожидание закрытия (сек.):</source>
+        <translation>Close wait (s):</translation>
+    </message>
+    <message>
+        <source>Выход открытия</source>
+        <translation>Open output</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Выход Wiegand</source>
+        <translation>Wiegand output</translation>
+    </message>
+    <message>
+        <source>Вход Wiegand</source>
+        <translation>Wiegand input</translation>
+    </message>
+    <message>
+        <source>Индукционные петли</source>
+        <translation>Induction loops</translation>
+    </message>
+    <message>
+        <source>Фотоэлемент безопасного закрытия</source>
+        <translation>Safety photocell</translation>
+    </message>
+    <message>
+        <source>Шлагбаум</source>
+        <translation>Barrier</translation>
+    </message>
+    <message>
+        <source>Шлагбаумы</source>
+        <translation>Barriers</translation>
+    </message>
+    <message>
+        <source>Кнопки на брелоке</source>
+        <translation>Fob buttons</translation>
+    </message>
+    <message>
+        <source>Светофоры</source>
+        <translation>Traffic lights</translation>
+    </message>
+    <message>
+        <source>Датчики положения стрелы</source>
+        <translation>Boom position sensors</translation>
+    </message>
+</context>
+<context>
+    <name>RecordFormat</name>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+</context>
+<context>
+    <name>RecordLimits</name>
+    <message>
+        <source>Байт %1 (&quot;%2&quot;)</source>
+        <translation>Byte %1 (&quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>Байты %1-%2 (&quot;%3&quot;)</source>
+        <translation>Bytes %1-%2 (&quot;%3&quot;)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 с)</source>
+        <translation>%1 (%2 s)</translation>
+    </message>
+    <message>
+        <source>%1: значение %2 не является кодом линии (допустимы 01-05, 21-25, 81-88, FF).</source>
+        <translation>%1: value %2 is not a line code (allowed: 01-05, 21-25, 81-88, FF).</translation>
+    </message>
+    <message>
+        <source>%1: значение %2 вне пределов от %3 до %4.</source>
+        <translation>%1: value %2 is outside %3 to %4.</translation>
+    </message>
+    <message>
+        <source>время %1</source>
+        <translation>time %1</translation>
+    </message>
+</context>
+<context>
     <name>ServiceBulkWrite</name>
     <message>
         <source>Операция прервана!<byte value="xd"/>
@@ -779,6 +1628,117 @@ Keys written: %1 of %2</translation>
         <translation>Operation completed.<byte value="xd"/>
 Keys written: %1 of %2 in %3 ms<byte value="xd"/>
 </translation>
+    </message>
+</context>
+<context>
+    <name>kesta::ConfigPage</name>
+    <message>
+        <source>Номер группы пожарной тревоги</source>
+        <translation>Fire alarm group number</translation>
+    </message>
+    <message>
+        <source>Конфигурация успешно записана в контроллер &quot;%1&quot;</source>
+        <translation>Configuration written to controller &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Конфигурация успешно считана из контроллера &quot;%1&quot;</source>
+        <translation>Configuration read from controller &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Конфигурация успешно записана в контроллер &quot;%1&quot; - ТД#%2</source>
+        <translation>Configuration written to controller &quot;%1&quot; - AP#%2</translation>
+    </message>
+    <message>
+        <source>Конфигурация успешно считана из контроллера &quot;%1&quot; - ТД#%2</source>
+        <translation>Configuration read from controller &quot;%1&quot; - AP#%2</translation>
+    </message>
+    <message>
+        <source>Выбранное устройство:</source>
+        <translation>Selected device:</translation>
+    </message>
+    <message>
+        <source>Изменить имя устройства</source>
+        <translation>Rename device</translation>
+    </message>
+    <message>
+        <source>количество точек доступа</source>
+        <translation>number of access points</translation>
+    </message>
+    <message>
+        <source>Светозвуковая сигнализация</source>
+        <translation>Light and sound signal</translation>
+    </message>
+    <message>
+        <source>точка доступа № 1</source>
+        <translation>Access point 1</translation>
+    </message>
+    <message>
+        <source>Точка доступа № 2</source>
+        <translation>Access point 2</translation>
+    </message>
+    <message>
+        <source>ТД1</source>
+        <translation>AP1</translation>
+    </message>
+    <message>
+        <source>ТД2</source>
+        <translation>AP2</translation>
+    </message>
+    <message>
+        <source>Конвертер</source>
+        <translation>Converter</translation>
+    </message>
+    <message>
+        <source>Радио</source>
+        <translation>Radio</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Считать конфигурацию из контроллера</source>
+        <translation>Read the configuration from the controller</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Записать конфигурацию в контроллер</source>
+        <translation>Write the configuration to the controller</translation>
+    </message>
+    <message>
+        <source>Конфигурация успешно считана из контроллера &quot;%1&quot;, код объекта: %2</source>
+        <translation>Configuration read from controller &quot;%1&quot;, site code: %2</translation>
+    </message>
+    <message>
+        <source>Режим работы контроллера &quot;%1&quot; изменен на &quot;%2&quot;</source>
+        <translation>Working mode of controller &quot;%1&quot; changed to &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Режим работы контроллера &quot;%1&quot; ТД №%2 изменен на &quot;%3&quot;</source>
+        <translation>Working mode of controller &quot;%1&quot; AP %2 changed to &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>Режим точек доступа</source>
+        <translation>Access point mode</translation>
+    </message>
+    <message>
+        <source>Перевести контроллер в режим двух точек доступа?</source>
+        <translation>Switch the controller to two access points?</translation>
+    </message>
+    <message>
+        <source>Перевести контроллер в режим одной точки доступа?</source>
+        <translation>Switch the controller to one access point?</translation>
+    </message>
+    <message>
+        <source>В случае срабатывании пожарной тревоги на одном из контроллеров, все контроллеры с таким же номером группы в пределах одного сегмента CAN-шины будут также оповещены.</source>
+        <translation>When a fire alarm goes off at one controller, all controllers with the same group number on the same CAN bus segment are alerted too.</translation>
+    </message>
+    <message>
+        <source>Номер группы &quot;0&quot; — контроллер не участвует в групповом оповещении.</source>
+        <translation>Group number &quot;0&quot;: the controller takes no part in group alerts.</translation>
     </message>
 </context>
 <context>
@@ -838,6 +1798,13 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>Устройство s/n:%1 отключено от %2</source>
         <translation>Device s/n:%1 disconnected from %2</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::DoorPageView</name>
+    <message>
+        <source>что это?</source>
+        <translation>what is this?</translation>
     </message>
 </context>
 <context>
@@ -915,6 +1882,53 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>Вы действительно хотите очистить таблицу?</source>
         <translation>Do you really want to clear the table?</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::IoAssignmentDialog</name>
+    <message>
+        <source>Расположение:</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>Проезд:</source>
+        <translation>Passage:</translation>
+    </message>
+    <message>
+        <source>Тип:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Режим:</source>
+        <translation>Mode:</translation>
+    </message>
+    <message>
+        <source>Действие:</source>
+        <translation>Action:</translation>
+    </message>
+    <message>
+        <source>используется</source>
+        <translation>in use</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Настройка датчика Sens%1</source>
+        <translation>Sensor Sens%1 setup</translation>
+    </message>
+    <message>
+        <source>Настройка I/O #%1</source>
+        <translation>I/O #%1 setup</translation>
+    </message>
+    <message>
+        <source>Настройка реле #%1</source>
+        <translation>Relay #%1 setup</translation>
     </message>
 </context>
 <context>
@@ -1145,6 +2159,40 @@ While the keys are being written, passage through this controller may be disrupt
     </message>
 </context>
 <context>
+    <name>kesta::RadioPageView</name>
+    <message>
+        <source>Длина Wiegand с учетом</source>
+        <translation>Wiegand length</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::SequenceEditorDialog</name>
+    <message>
+        <source>* - текущее значение указано для английской раскладки клавиатуры с не нажатой клавишей&lt;br&gt;Caps Lock. В остальных случаях значение может отличаться. Например, указанное здесь значение&lt;br&gt;&quot;&lt;b&gt;KEY:&lt;/b&gt;&quot;  в русской раскладке будет выглядеть как &quot;&lt;b&gt;ЛУНЖ&lt;/b&gt;&quot;.</source>
+        <translation>* - the value is shown for the English keyboard layout with&lt;br&gt;Caps Lock off. Otherwise it may differ: for example, the value shown&lt;br&gt;here as &quot;&lt;b&gt;KEY:&lt;/b&gt;&quot; comes out differently in another layout.</translation>
+    </message>
+    <message>
+        <source>Клавиатура</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>Значение: * </source>
+        <translation>Value: * </translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
     <name>kesta::ServicePage</name>
     <message>
         <source>Выполнено</source>
@@ -1313,6 +2361,21 @@ While the keys are being written, passage through this controller may be disrupt
         <source>2 ТД</source>
         <translation>2 APs</translation>
     </message>
+    <message>
+        <source>Контроль</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>Открыто</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Закрыто</source>
+        <translation>Closed</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::WorkingModeDialog</name>
     <message>
         <source>Контроль</source>
         <translation>Control</translation>

@@ -65,17 +65,21 @@ QString signalCommand()
     return proto::cmd::Signal;
 }
 
+QString shownText(const QString &text) { return QCoreApplication::translate(kTextContext, text.toUtf8().constData()); }
+
+QString deviceErrorText(int code) { return shownText(kDeviceErrorText) + QString::number(code); }
+
 QString Outcome::message() const
 {
     switch (status) {
     case Status::Ok:
         return {};
     case Status::NoAnswer:
-        return kNoAnswerText;
+        return shownText(kNoAnswerText);
     case Status::BadAnswer:
-        return kBadAnswerText;
+        return shownText(kBadAnswerText);
     case Status::DeviceError:
-        return kDeviceErrorText + QString::number(code);
+        return deviceErrorText(code);
     }
     return {};
 }
@@ -134,11 +138,11 @@ QString modeName(int mode)
 {
     switch (mode) {
     case proto::workmode::Control:
-        return QStringLiteral("Контроль");
+        return QCoreApplication::translate("ConfigProtocol", "Контроль");
     case proto::workmode::Open:
-        return QStringLiteral("Открыто");
+        return QCoreApplication::translate("ConfigProtocol", "Открыто");
     case proto::workmode::Closed:
-        return QStringLiteral("Закрыто");
+        return QCoreApplication::translate("ConfigProtocol", "Закрыто");
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "accesspoint.h"
 #include "taglist.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -14,12 +15,20 @@ namespace kesta::configproto {
 inline constexpr int kTimeoutMs = 2000;
 inline constexpr int kSignalTimeoutMs = 1000;
 
-inline const QString kNoAnswerText = QStringLiteral("Команда не выполнена");
-inline const QString kBadAnswerText = QStringLiteral("Некорректный ответ");
-inline const QString kDeviceErrorText = QStringLiteral("Ошибка №");
-inline const QString kErrorTitle = QStringLiteral("Ошибка");
-inline const QString kNoDeviceText = QStringLiteral("Устройство не выбрано");
-inline const QString kNotApplicableText = QStringLiteral("Операция не применима к выбранному устройству");
+// The texts as written (Russian), for what files store; shownText() gives
+// one in the interface language, for the operator.
+inline constexpr char kTextContext[] = "ConfigProtocol";
+inline const QString kNoAnswerText = QString::fromUtf8(QT_TRANSLATE_NOOP("ConfigProtocol", "Команда не выполнена"));
+inline const QString kBadAnswerText = QString::fromUtf8(QT_TRANSLATE_NOOP("ConfigProtocol", "Некорректный ответ"));
+inline const QString kDeviceErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP("ConfigProtocol", "Ошибка №"));
+inline const QString kErrorTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("ConfigProtocol", "Ошибка"));
+inline const QString kNoDeviceText = QString::fromUtf8(QT_TRANSLATE_NOOP("ConfigProtocol", "Устройство не выбрано"));
+inline const QString kNotApplicableText =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("ConfigProtocol", "Операция не применима к выбранному устройству"));
+// One of the texts above in the interface language.
+QString shownText(const QString &text);
+// The device's error code as the operator is told it: "Ошибка №5".
+QString deviceErrorText(int code);
 
 // Element header of a record in a write: "0316", "2221" or "23" + length.
 QString writeHeaderFor(quint16 type, int recordHexChars);

@@ -2,6 +2,8 @@
 
 #include "hexcodec.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kesta::converter {
@@ -209,8 +211,9 @@ std::optional<QString> sequenceRefusal(int tip, const QString &text)
 {
     if (text.size() == ConverterRecord::kSequenceHexChars && isHexText(text))
         return std::nullopt;
-    return QStringLiteral("Поле \"%1\" должно содержать ровно 16 шестнадцатеричных цифр (0-9, A-F). "
-                          "Конфигурация не записана.")
+    return QCoreApplication::translate("ConverterForm",
+                                       "Поле \"%1\" должно содержать ровно 16 шестнадцатеричных цифр (0-9, A-F). "
+                                       "Конфигурация не записана.")
         .arg(converteritems::sequenceTitle(tip));
 }
 

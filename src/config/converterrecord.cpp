@@ -2,6 +2,8 @@
 
 #include "hexcodec.h"
 
+#include <QCoreApplication>
+
 namespace kesta {
 
 namespace {
@@ -87,48 +89,64 @@ namespace converteritems {
 
 QStringList directions()
 {
-    return {QStringLiteral("Wiegand+Dallas → Клавиатура"), QStringLiteral("Wiegand → Dallas"),
-            QStringLiteral("Dallas → Wiegand"), QStringLiteral("Wiegand → Dallas+Клавиатура"),
-            QStringLiteral("Dallas → Wiegand+Клавиатура")};
+    return {QCoreApplication::translate("ConverterItems", "Wiegand+Dallas → Клавиатура"),
+            QStringLiteral("Wiegand → Dallas"), QStringLiteral("Dallas → Wiegand"),
+            QCoreApplication::translate("ConverterItems", "Wiegand → Dallas+Клавиатура"),
+            QCoreApplication::translate("ConverterItems", "Dallas → Wiegand+Клавиатура")};
 }
 QStringList soundModes()
 {
-    return {QStringLiteral("включена"), QStringLiteral("отключена")};
+    return {QCoreApplication::translate("ConverterItems", "включена"),
+            QCoreApplication::translate("ConverterItems", "отключена")};
 }
 QStringList formats()
 {
-    return {QStringLiteral("Wiegand авто"), QStringLiteral("Wiegand заданной длины с CRC"),
-            QStringLiteral("Wiegand заданной длины без CRC"), QStringLiteral("Кодовая панель 4 бита"),
-            QStringLiteral("Кодовая панель 8 бит")};
+    return {QCoreApplication::translate("ConverterItems", "Wiegand авто"),
+            QCoreApplication::translate("ConverterItems", "Wiegand заданной длины с CRC"),
+            QCoreApplication::translate("ConverterItems", "Wiegand заданной длины без CRC"),
+            QCoreApplication::translate("ConverterItems", "Кодовая панель 4 бита"),
+            QCoreApplication::translate("ConverterItems", "Кодовая панель 8 бит")};
 }
 QStringList crcModes()
 {
-    return {QStringLiteral("включена"), QStringLiteral("отключена")};
+    return {QCoreApplication::translate("ConverterItems", "включена"),
+            QCoreApplication::translate("ConverterItems", "отключена")};
 }
 QStringList byteOrders()
 {
-    return {QStringLiteral("прямой"), QStringLiteral("обратный")};
+    return {QCoreApplication::translate("ConverterItems", "прямой"),
+            QCoreApplication::translate("ConverterItems", "обратный")};
 }
 QStringList outputFormats()
 {
-    return {QStringLiteral("Десятичный (dec)"), QStringLiteral("Шестнадцатеричный (hex)"),
-            QStringLiteral("Десятичный 1+2")};
+    return {QCoreApplication::translate("ConverterItems", "Десятичный (dec)"),
+            QCoreApplication::translate("ConverterItems", "Шестнадцатеричный (hex)"),
+            QCoreApplication::translate("ConverterItems", "Десятичный 1+2")};
 }
 QStringList labels()
 {
-    return {QStringLiteral("Направление преобразования:"), QStringLiteral("Звуковая индикация встроенная:"),
-            QStringLiteral("Режим считывателя:"), QStringLiteral("Полная длина Wiegand:"),
-            QStringLiteral("Проверка Wiegand CRC:"), QStringLiteral("Порядок байт:"),
-            QStringLiteral("Кол-во бит для сдвига вправо:"), QStringLiteral("Кол-во значащих бит после сдвига:"),
-            QStringLiteral("Формат вывода на клавиатуру:"), QStringLiteral("Префикс:"),
-            QStringLiteral("Разделитель для формата 1+2:"), QStringLiteral("Суффикс:")};
+    return {QCoreApplication::translate("ConverterItems", "Направление преобразования:"),
+            QCoreApplication::translate("ConverterItems", "Звуковая индикация встроенная:"),
+            QCoreApplication::translate("ConverterItems", "Режим считывателя:"),
+            QCoreApplication::translate("ConverterItems", "Полная длина Wiegand:"),
+            QCoreApplication::translate("ConverterItems", "Проверка Wiegand CRC:"),
+            QCoreApplication::translate("ConverterItems", "Порядок байт:"),
+            QCoreApplication::translate("ConverterItems", "Кол-во бит для сдвига вправо:"),
+            QCoreApplication::translate("ConverterItems", "Кол-во значащих бит после сдвига:"),
+            QCoreApplication::translate("ConverterItems", "Формат вывода на клавиатуру:"),
+            QCoreApplication::translate("ConverterItems", "Префикс:"),
+            QCoreApplication::translate("ConverterItems", "Разделитель для формата 1+2:"),
+            QCoreApplication::translate("ConverterItems", "Суффикс:")};
 }
 QString sequenceTitle(int tip)
 {
     switch (tip) {
-    case 1: return QStringLiteral("Префикс");
-    case 2: return QStringLiteral("Разделитель для формата 1+2");
-    case 3: return QStringLiteral("Суффикс");
+    case 1:
+        return QCoreApplication::translate("ConverterItems", "Префикс");
+    case 2:
+        return QCoreApplication::translate("ConverterItems", "Разделитель для формата 1+2");
+    case 3:
+        return QCoreApplication::translate("ConverterItems", "Суффикс");
     default: return {};
     }
 }

@@ -5,6 +5,7 @@
 #include "hexcodec.h"
 #include "keysequence.h"
 
+#include <QCoreApplication>
 #include <QStringBuilder>
 
 namespace kesta {
@@ -14,22 +15,28 @@ namespace {
 // "Байт N (\"label\")" for byte N of the record.
 QString fieldName(int byte)
 {
-    static const QStringList labels = converteritems::labels();
-    const QStringView label = QStringView(labels.at(byte - 1)).chopped(1); // without the colon
-    return u"Байт " % QString::number(byte) % u" (\"" % label % u"\")";
+    const QString label = converteritems::labels().at(byte - 1).chopped(1); // without the colon
+    return QCoreApplication::translate("ConverterText", "Байт %1 (\"%2\")").arg(byte).arg(label);
 }
 
-QString outOfRange(int byte, int value, int lo, int hi, QStringView note = {})
+// What a 0 in the field means, told after the limits.
+enum class ZeroNote { None, NoSelection, AllBits };
+
+QString outOfRange(int byte, int value, int lo, int hi, ZeroNote note = ZeroNote::None)
 {
-    return fieldName(byte) % u": значение " % QString::number(value) % u" вне пределов от " % QString::number(lo)
-        % u" до " % QString::number(hi) % note % u'.';
+    const char *text = note == ZeroNote::NoSelection
+        ? QT_TRANSLATE_NOOP("ConverterText", "%1: значение %2 вне пределов от %3 до %4 (0 — без выбора).")
+        : note == ZeroNote::AllBits
+        ? QT_TRANSLATE_NOOP("ConverterText", "%1: значение %2 вне пределов от %3 до %4 (0 — все оставшиеся биты).")
+        : QT_TRANSLATE_NOOP("ConverterText", "%1: значение %2 вне пределов от %3 до %4.");
+    return QCoreApplication::translate("ConverterText", text).arg(fieldName(byte)).arg(value).arg(lo).arg(hi);
 }
 
 QString choiceText(const ChoiceState &c, const QStringList &items, int code)
 {
     if (c.index >= 0 && c.index < items.size())
         return items.at(c.index);
-    return QStringLiteral("нет выбора (значение %1)").arg(code);
+    return QCoreApplication::translate("ConverterText", "нет выбора (значение %1)").arg(code);
 }
 
 } // namespace
@@ -38,13 +45,15 @@ std::optional<QString> validateConverterRecord(const QString &hex)
 {
     using namespace converter;
     if (hex.size() != ConverterRecord::kHexChars)
-        return QStringLiteral("Запись конвертера должна содержать 66 шестнадцатеричных цифр (33 байта), "
-                              "а содержит %1 символов.")
+        return QCoreApplication::translate("ConverterText",
+                                           "Запись конвертера должна содержать 66 шестнадцатеричных цифр (33 "
+                                           "байта), а содержит %1 символов.")
             .arg(hex.size());
     for (qsizetype i = 0; i < hex.size(); ++i)
         if (hexdigit(hex.at(i)) < 0)
-            return QStringLiteral("Запись конвертера содержит символ \"%1\" в позиции %2: это не "
-                                  "шестнадцатеричная цифра.")
+            return QCoreApplication::translate("ConverterText",
+                                               "Запись конвертера содержит символ \"%1\" в позиции %2: это не "
+                                               "шестнадцатеричная цифра.")
                 .arg(hex.at(i))
                 .arg(i + 1);
     const ConverterRecord r = ConverterRecord::numbersOf(hex);
@@ -53,15 +62,17 @@ std::optional<QString> validateConverterRecord(const QString &hex)
     const auto listOutOfRange = [](int byte, int value, int items) -> std::optional<QString> {
         if (value <= items)
             return std::nullopt;
-        return outOfRange(byte, value, 1, items, u" (0 — без выбора)");
+        return outOfRange(byte, value, 1, items, ZeroNote::NoSelection);
     };
     if (auto why = listOutOfRange(1, r.direction, 5))
         return why;
     if (auto why = listOutOfRange(2, r.sound, 2))
         return why;
     if (formatCodeOf(formatPositionOf(r.format)) != r.format)
-        return fieldName(3) + QStringLiteral(": значение %1 не является кодом режима (допустимы 1, 2, 4, 5, 6).")
-                                  .arg(r.format);
+        return QCoreApplication::translate("ConverterText",
+                                           "%1: значение %2 не является кодом режима (допустимы 1, 2, 4, 5, 6).")
+            .arg(fieldName(3))
+            .arg(r.format);
     if (r.length < kLengthMin || r.length > kLengthMax)
         return outOfRange(4, r.length, kLengthMin, kLengthMax);
     if (auto why = listOutOfRange(5, r.crc, 2))
@@ -76,7 +87,7 @@ std::optional<QString> validateConverterRecord(const QString &hex)
     if (r.shift > length - c - 1)
         return outOfRange(7, r.shift, 0, length - c - 1);
     if (r.bits > length - c - r.shift)
-        return outOfRange(8, r.bits, 0, length - c - r.shift, u" (0 — все оставшиеся биты)");
+        return outOfRange(8, r.bits, 0, length - c - r.shift, ZeroNote::AllBits);
     if (auto why = listOutOfRange(9, r.output, 3))
         return why;
     return std::nullopt;
@@ -86,11 +97,11 @@ QString describeKeySequence(const QString &field)
 {
     const KeySequence s = KeySequence::fromField(field);
     if (s.count() == 0)
-        return s.shift() ? QStringLiteral("LEFT SHIFT") : QStringLiteral("пусто");
+        return s.shift() ? QStringLiteral("LEFT SHIFT") : QCoreApplication::translate("ConverterText", "пусто");
     QStringList names = s.names();
     for (QString &n : names)
         if (n.isEmpty())
-            n = QStringLiteral("пробел");
+            n = QCoreApplication::translate("ConverterText", "пробел");
     return (s.shift() ? QStringLiteral("LEFT SHIFT + ") : QString()) + names.join(QStringLiteral(", "));
 }
 
@@ -102,21 +113,22 @@ QStringList describeConverterRecord(const QString &hex)
     // Decoding sets every field, whatever the page held before.
     ConverterForm f;
     converter::decode(f, *r);
-    static const QStringList labels = converteritems::labels();
-    static const QStringList directions = converteritems::directions();
-    static const QStringList sounds = converteritems::soundModes();
-    static const QStringList formats = converteritems::formats();
-    static const QStringList crcModes = converteritems::crcModes();
-    static const QStringList orders = converteritems::byteOrders();
-    static const QStringList outputs = converteritems::outputFormats();
+    const QStringList labels = converteritems::labels();
+    const QStringList directions = converteritems::directions();
+    const QStringList sounds = converteritems::soundModes();
+    const QStringList formats = converteritems::formats();
+    const QStringList crcModes = converteritems::crcModes();
+    const QStringList orders = converteritems::byteOrders();
+    const QStringList outputs = converteritems::outputFormats();
     const QString values[] = {
         choiceText(f.direction, directions, r->direction),
         choiceText(f.sound, sounds, r->sound),
         choiceText(f.format, formats, r->format),
         QString::number(f.length.value),
         choiceText(f.crc, crcModes, r->crc),
-        f.byteOrder.index >= 0 ? orders.at(f.byteOrder.index)
-                               : QStringLiteral("нет выбора (значение %1)").arg(r->byteOrder),
+        f.byteOrder.index >= 0
+            ? orders.at(f.byteOrder.index)
+            : QCoreApplication::translate("ConverterText", "нет выбора (значение %1)").arg(r->byteOrder),
         QString::number(f.shift.value),
         QString::number(f.bits.value),
         choiceText(f.output, outputs, r->output),

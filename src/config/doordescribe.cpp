@@ -10,7 +10,8 @@ namespace {
 // The item a list shows (the light list's item keeps no trailing blank here).
 QString itemOf(const ChoiceState &c, const QStringList &items)
 {
-    return c.index >= 0 && c.index < items.size() ? items.at(c.index).trimmed() : QStringLiteral("не выбрано");
+    return c.index >= 0 && c.index < items.size() ? items.at(c.index).trimmed()
+                                                  : QCoreApplication::translate("DoorDescribe", "не выбрано");
 }
 
 // Byte 9 in its place: the light list, or the detail list of the shared output.
@@ -27,7 +28,7 @@ QString lightText(const DoorForm &f)
 
 QString timeText(const NumberState &n)
 {
-    return formatTenths(quint32(n.value)) + QLatin1Char(' ') + doorlabels::seconds;
+    return formatTenths(quint32(n.value)) + QLatin1Char(' ') + doorlabels::seconds();
 }
 
 } // namespace
@@ -52,23 +53,25 @@ QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, boo
     const QStringList contacts = dooritems::contactModes();
     namespace L = doorlabels;
     const std::pair<QString, QString> lines[] = {
-        {L::lock, itemOf(f.lock, dooritems::lockTypes())},
-        {L::sound, itemOf(f.sound, sounds)},
-        {f.extSoundLabel, f.extSound.visible ? itemOf(f.extSound, sounds) : itemOf(f.kind, dooritems::indicationKinds())},
-        {L::reader, itemOf(f.reader, dooritems::readerModes())},
-        {L::wiegandLength, QString::number(f.wiegandLen.value)},
-        {L::crc, itemOf(f.crc, dooritems::crcModes())},
-        {L::reed, itemOf(f.reed, contacts)},
-        {L::exitButton, itemOf(f.exitButton, contacts)},
+        {L::lock(), itemOf(f.lock, dooritems::lockTypes())},
+        {L::sound(), itemOf(f.sound, sounds)},
+        {f.extSoundLabel,
+         f.extSound.visible ? itemOf(f.extSound, sounds) : itemOf(f.kind, dooritems::indicationKinds())},
+        {L::reader(), itemOf(f.reader, dooritems::readerModes())},
+        {L::wiegandLength(), QString::number(f.wiegandLen.value)},
+        {L::crc(), itemOf(f.crc, dooritems::crcModes())},
+        {L::reed(), itemOf(f.reed, contacts)},
+        {L::exitButton(), itemOf(f.exitButton, contacts)},
         {f.extLightLabel, lightText(f)},
-        {L::fireInput, second ? L::fireInputOfAp1 : itemOf(f.fireInput, contacts)},
-        {L::autoAdd, itemOf(f.autoAdd, dooritems::autoAddModes())},
-        {L::orientation, f.orientation.visible ? itemOf(f.orientation, dooritems::orientations())
-                                               : dooritems::undefinedOrientation().constFirst()},
-        {L::pulse, timeText(f.pulse)},
-        {L::closeWait, timeText(f.closeWait)},
-        {L::keySize, itemOf(f.keySize, dooritems::keySizes())},
-        {L::fireGroup, QString::number(f.fireGroup.value)},
+        {L::fireInput(), second ? L::fireInputOfAp1() : itemOf(f.fireInput, contacts)},
+        {L::autoAdd(), itemOf(f.autoAdd, dooritems::autoAddModes())},
+        {L::orientation(),
+         f.orientation.visible ? itemOf(f.orientation, dooritems::orientations())
+                               : dooritems::undefinedOrientation().constFirst()},
+        {L::pulse(), timeText(f.pulse)},
+        {L::closeWait(), timeText(f.closeWait)},
+        {L::keySize(), itemOf(f.keySize, dooritems::keySizes())},
+        {L::fireGroup(), QString::number(f.fireGroup.value)},
     };
     QStringList out;
     out.reserve(int(std::size(lines)));

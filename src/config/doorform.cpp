@@ -22,8 +22,8 @@ void setSharedLabels(DoorForm &f, const QString &outputs)
 
 void setSeparateLabels(DoorForm &f)
 {
-    f.extSoundLabel = doorlabels::extSound;
-    f.extLightLabel = doorlabels::extLight;
+    f.extSoundLabel = doorlabels::extSound();
+    f.extLightLabel = doorlabels::extLight();
 }
 
 void setChoice(ChoiceState &c, quint32 value, int count)
@@ -127,7 +127,7 @@ std::optional<QString> applyLockRule(DoorForm &f, bool twoAp)
     std::optional<QString> msg;
     if (f.lock.index == kTurnstile && twoAp) {
         f.lock.index = kElectromechanical;
-        msg = kTurnstileRefusedOnChange;
+        msg = turnstileRefusedOnChange();
     }
     if (!f.second)
         fillIndication(f, *DoorRecord::fromHex(DoorRecord::kDefaultHex), twoAp);
@@ -151,7 +151,7 @@ void applyIndicationKindRule(DoorForm &f)
 std::optional<QString> checkTurnstileRule(const DoorRecord &r, bool twoAp)
 {
     if (r.lock == kTurnstile + 1 && twoAp)
-        return kTurnstileRefusedOnWrite;
+        return turnstileRefusedOnWrite();
     return std::nullopt;
 }
 
@@ -275,7 +275,7 @@ PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
     DoorForm *pages[] = {&ap1, &ap2};
     if (proto::worksWithTwoAccessPoints(type, apMode)) {
         pc.selectorVisible = true;
-        pc.modeButtonText = doorlabels::accessPointMode;
+        pc.modeButtonText = doorlabels::accessPointMode();
         for (DoorForm *f : pages) {
             f->sound.index = kNoSound;
             f->sound.enabled = type == proto::type::DoorApSound;
@@ -292,7 +292,7 @@ PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2)
         setSharedLabels(ap1, kOut3);
         setSharedLabels(ap2, kOut4);
     } else {
-        pc.modeButtonText = doorlabels::controllerMode;
+        pc.modeButtonText = doorlabels::controllerMode();
         for (DoorForm *f : pages) {
             if (apMode == 1) {
                 f->sound.index = kNoSound;

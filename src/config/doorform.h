@@ -49,8 +49,8 @@ struct DoorForm
     ChoiceState soundDetail{-1, true, false};
     ChoiceState lightDetail{-1, true, false};
     ChoiceState unusedDetail{-1, false, false}; // always disabled
-    QString extSoundLabel = doorlabels::extSound;
-    QString extLightLabel = doorlabels::extLight;
+    QString extSoundLabel = doorlabels::extSound();
+    QString extLightLabel = doorlabels::extLight();
 };
 
 // Result of an encoder: the text to send, or the message it refused with
@@ -75,10 +75,16 @@ struct PageChoice
 
 namespace door {
 
-inline const QString kTurnstileRefusedOnChange =
-    QStringLiteral("Нельзя выбрать данный тип замка при работе в режиме двух точек доступа");
-inline const QString kTurnstileRefusedOnWrite =
-    QStringLiteral("Нельзя выбирать данный тип замка при работе в режиме двух точек доступа");
+inline QString turnstileRefusedOnChange()
+{
+    return QCoreApplication::translate("DoorForm",
+                                       "Нельзя выбрать данный тип замка при работе в режиме двух точек доступа");
+}
+inline QString turnstileRefusedOnWrite()
+{
+    return QCoreApplication::translate("DoorForm",
+                                       "Нельзя выбирать данный тип замка при работе в режиме двух точек доступа");
+}
 inline constexpr int kTurnstile = 2;        // position of "турникет"
 inline constexpr int kElectromechanical = 1;
 inline constexpr int kNoSound = 3;          // position of "без звука"

@@ -2,6 +2,8 @@
 
 #include "hexcodec.h"
 
+#include <QCoreApplication>
+
 namespace kesta {
 
 const QString DoorRecord::kDefaultHex = QStringLiteral("020103011A010301020301010A0000001E0000000200");
@@ -99,59 +101,70 @@ namespace dooritems {
 
 QStringList lockTypes()
 {
-    return {QStringLiteral("электромагнитный"), QStringLiteral("электромеханический"), QStringLiteral("турникет")};
+    return {QCoreApplication::translate("DoorItems", "электромагнитный"),
+            QCoreApplication::translate("DoorItems", "электромеханический"),
+            QCoreApplication::translate("DoorItems", "турникет")};
 }
 QStringList soundModes()
 {
-    return {QStringLiteral("только проход"), QStringLiteral("только взлом"), QStringLiteral("все события"),
-            QStringLiteral("без звука")};
+    return {QCoreApplication::translate("DoorItems", "только проход"),
+            QCoreApplication::translate("DoorItems", "только взлом"),
+            QCoreApplication::translate("DoorItems", "все события"),
+            QCoreApplication::translate("DoorItems", "без звука")};
 }
 QStringList readerModes()
 {
-    return {QStringLiteral("Wiegand авто"), QStringLiteral("Wiegand заданной длины"), QStringLiteral("Dallas"),
-            QStringLiteral("Кодовая панель 4 бита"), QStringLiteral("Кодовая панель 8 бит")};
+    return {QCoreApplication::translate("DoorItems", "Wiegand авто"),
+            QCoreApplication::translate("DoorItems", "Wiegand заданной длины"), QStringLiteral("Dallas"),
+            QCoreApplication::translate("DoorItems", "Кодовая панель 4 бита"),
+            QCoreApplication::translate("DoorItems", "Кодовая панель 8 бит")};
 }
 QStringList crcModes()
 {
-    return {QStringLiteral("включена"), QStringLiteral("отключена")};
+    return {QCoreApplication::translate("DoorItems", "включена"),
+            QCoreApplication::translate("DoorItems", "отключена")};
 }
 QStringList contactModes()
 {
-    return {QStringLiteral("нормально-разомкнутый (NO)"), QStringLiteral("нормально-замкнутый (NC)"),
-            QStringLiteral("не используется")};
+    return {QCoreApplication::translate("DoorItems", "нормально-разомкнутый (NO)"),
+            QCoreApplication::translate("DoorItems", "нормально-замкнутый (NC)"),
+            QCoreApplication::translate("DoorItems", "не используется")};
 }
 QStringList lightModes()
 {
-    return {QStringLiteral("нормально-включенная"), QStringLiteral("нормально-отключенная "),
-            QStringLiteral("не используется")};
+    return {QCoreApplication::translate("DoorItems", "нормально-включенная"),
+            QCoreApplication::translate("DoorItems", "нормально-отключенная "),
+            QCoreApplication::translate("DoorItems", "не используется")};
 }
 QStringList autoAddModes()
 {
-    return {QStringLiteral("отключен"), QStringLiteral("включен")};
+    return {QCoreApplication::translate("DoorItems", "отключен"), QCoreApplication::translate("DoorItems", "включен")};
 }
 QStringList orientations()
 {
-    return {QStringLiteral("1 - вход / 2 - выход"), QStringLiteral("1 - выход / 2 - вход")};
+    return {QCoreApplication::translate("DoorItems", "1 - вход / 2 - выход"),
+            QCoreApplication::translate("DoorItems", "1 - выход / 2 - вход")};
 }
 QStringList keySizes()
 {
-    return {QStringLiteral("4 байта"), QStringLiteral("8 байт")};
+    return {QCoreApplication::translate("DoorItems", "4 байта"), QCoreApplication::translate("DoorItems", "8 байт")};
 }
-QStringList undefinedOrientation()
-{
-    return {QStringLiteral("не определена")};
-}
+QStringList undefinedOrientation() { return {QCoreApplication::translate("DoorItems", "не определена")}; }
 QStringList indicationKinds()
 {
-    return {QStringLiteral("звуковая"), QStringLiteral("световая"), QStringLiteral("не используется")};
+    return {QCoreApplication::translate("DoorItems", "звуковая"), QCoreApplication::translate("DoorItems", "световая"),
+            QCoreApplication::translate("DoorItems", "не используется")};
 }
 QStringList soundDetails()
 {
-    return {QStringLiteral("только проход"), QStringLiteral("только взлом"), QStringLiteral("все события")};
+    return {QCoreApplication::translate("DoorItems", "только проход"),
+            QCoreApplication::translate("DoorItems", "только взлом"),
+            QCoreApplication::translate("DoorItems", "все события")};
 }
 QStringList lightDetails()
 {
-    return {QStringLiteral("нормально-включенная"), QStringLiteral("нормально-отключенная")};
+    return {QCoreApplication::translate("DoorItems", "нормально-включенная"),
+            QCoreApplication::translate("DoorItems", "нормально-отключенная")};
 }
 
 } // namespace dooritems
@@ -160,11 +173,11 @@ namespace doorlabels {
 
 QString sharedSound(const QString &outputs)
 {
-    return QStringLiteral("Индикация внешняя (%1):").arg(outputs);
+    return QCoreApplication::translate("DoorItems", "Индикация внешняя (%1):").arg(outputs);
 }
 QString sharedLight(const QString &outputs)
 {
-    return QStringLiteral("Режим внешней индикации (%1):").arg(outputs);
+    return QCoreApplication::translate("DoorItems", "Режим внешней индикации (%1):").arg(outputs);
 }
 
 } // namespace doorlabels

@@ -5,6 +5,7 @@
 
 #include "protocol.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -79,30 +80,36 @@ QStringList lightDetails();
 // Texts of the door pages that the pages, their rules and the record
 // description share. Labels in record order.
 namespace doorlabels {
-inline const QString lock = QStringLiteral("Тип замка:");
-inline const QString sound = QStringLiteral("Звуковая индикация встроенная:");
-inline const QString extSound = QStringLiteral("Звуковая индикация внешняя:");
-inline const QString reader = QStringLiteral("Режим считывателя:");
-inline const QString wiegandLength = QStringLiteral("Длина Wiegand с учетом CRC:");
-inline const QString crc = QStringLiteral("Проверка Wiegand CRC:");
-inline const QString reed = QStringLiteral("Режим работы геркона:");
-inline const QString exitButton = QStringLiteral("Режим работы внешней кнопки:");
-inline const QString extLight = QStringLiteral("Световая индикация внешняя:");
-inline const QString fireInput = QStringLiteral("Режим работы пожарного входа:");
-inline const QString autoAdd = QStringLiteral("Режим автодобавления ключей:");
-inline const QString orientation = QStringLiteral("Ориентация считывателей:");
-inline const QString pulse = QStringLiteral("Длина управляющего импульса:");
-inline const QString closeWait = QStringLiteral("Время ожидание закрытия:");
-inline const QString keySize = QStringLiteral("Размер ключа:");
-inline const QString fireGroup = QStringLiteral("Номер группы пожарной тревоги:");
+inline QString lock() { return QCoreApplication::translate("DoorLabels", "Тип замка:"); }
+inline QString sound() { return QCoreApplication::translate("DoorLabels", "Звуковая индикация встроенная:"); }
+inline QString extSound() { return QCoreApplication::translate("DoorLabels", "Звуковая индикация внешняя:"); }
+inline QString reader() { return QCoreApplication::translate("DoorLabels", "Режим считывателя:"); }
+inline QString wiegandLength() { return QCoreApplication::translate("DoorLabels", "Длина Wiegand с учетом CRC:"); }
+inline QString crc() { return QCoreApplication::translate("DoorLabels", "Проверка Wiegand CRC:"); }
+inline QString reed() { return QCoreApplication::translate("DoorLabels", "Режим работы геркона:"); }
+inline QString exitButton() { return QCoreApplication::translate("DoorLabels", "Режим работы внешней кнопки:"); }
+inline QString extLight() { return QCoreApplication::translate("DoorLabels", "Световая индикация внешняя:"); }
+inline QString fireInput() { return QCoreApplication::translate("DoorLabels", "Режим работы пожарного входа:"); }
+inline QString autoAdd() { return QCoreApplication::translate("DoorLabels", "Режим автодобавления ключей:"); }
+inline QString orientation() { return QCoreApplication::translate("DoorLabels", "Ориентация считывателей:"); }
+inline QString pulse() { return QCoreApplication::translate("DoorLabels", "Длина управляющего импульса:"); }
+inline QString closeWait() { return QCoreApplication::translate("DoorLabels", "Время ожидание закрытия:"); }
+inline QString keySize() { return QCoreApplication::translate("DoorLabels", "Размер ключа:"); }
+inline QString fireGroup() { return QCoreApplication::translate("DoorLabels", "Номер группы пожарной тревоги:"); }
 // Unit of the two times.
-inline const QString seconds = QStringLiteral("секунды");
+inline QString seconds() { return QCoreApplication::translate("DoorLabels", "секунды"); }
 // The working-mode button of a controller with two access points (both
 // pages) and of one without.
-inline const QString accessPointMode = QStringLiteral("Изменить режим работы точки доступа");
-inline const QString controllerMode = QStringLiteral("Изменить режим работы контроллера");
+inline QString accessPointMode()
+{
+    return QCoreApplication::translate("DoorLabels", "Изменить режим работы точки доступа");
+}
+inline QString controllerMode()
+{
+    return QCoreApplication::translate("DoorLabels", "Изменить режим работы контроллера");
+}
 // In place of the fire-alarm input on the page of access point 2.
-inline const QString fireInputOfAp1 = QStringLiteral("см. настройки точки доступа №1");
+inline QString fireInputOfAp1() { return QCoreApplication::translate("DoorLabels", "см. настройки точки доступа №1"); }
 // Labels of bytes 3 and 9 when sound and light share one output; outputs:
 // "OUT3", "OUT4" or "OUT3/OUT4".
 QString sharedSound(const QString &outputs); // "Индикация внешняя (OUT3):"

@@ -1,5 +1,7 @@
 #include "ioassignment.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace kesta {
@@ -86,34 +88,44 @@ bool isInput(int code)
 
 namespace ioassign {
 
+namespace {
+const char *const kUnusedSource = QT_TRANSLATE_NOOP("IoAssign", "не используется");
+} // namespace
+
+QString unusedText() { return QCoreApplication::translate("IoAssign", kUnusedSource); }
+QString badCodeText() { return QCoreApplication::translate("IoAssign", "Ошибка конфигурации"); }
+
 QStringList places()
 {
-    return {QStringLiteral("Д0"), QStringLiteral("Д1"), QStringLiteral("Д2"), QStringLiteral("кнопка открытия"),
-            QStringLiteral("кнопка закрытия")};
+    return {QCoreApplication::translate("IoAssign", "Д0"), QCoreApplication::translate("IoAssign", "Д1"),
+            QCoreApplication::translate("IoAssign", "Д2"), QCoreApplication::translate("IoAssign", "кнопка открытия"),
+            QCoreApplication::translate("IoAssign", "кнопка закрытия")};
 }
 QStringList passages()
 {
-    return {QStringLiteral("проезд №1"), QStringLiteral("проезд №2")};
+    return {QCoreApplication::translate("IoAssign", "проезд №1"), QCoreApplication::translate("IoAssign", "проезд №2")};
 }
 QStringList contacts()
 {
     // The last letter of "(NС)" is the Cyrillic Es.
-    return {QStringLiteral("нормально-открытый (NO)"), QStringLiteral("нормально-закрытый (N\u0421)")};
+    return {QCoreApplication::translate("IoAssign", "нормально-открытый (NO)"),
+            QCoreApplication::translate("IoAssign", "нормально-закрытый (NС)")};
 }
 QStringList ioModes()
 {
-    return {QStringLiteral("Вход"), QStringLiteral("Выход")};
+    return {QCoreApplication::translate("IoAssign", "Вход"), QCoreApplication::translate("IoAssign", "Выход")};
 }
 QStringList actions()
 {
-    return {QStringLiteral("Открытие"), QStringLiteral("Закрытие"), QStringLiteral("Светофор-1"),
-            QStringLiteral("Светофор-2")};
+    return {QCoreApplication::translate("IoAssign", "Открытие"), QCoreApplication::translate("IoAssign", "Закрытие"),
+            QCoreApplication::translate("IoAssign", "Светофор-1"),
+            QCoreApplication::translate("IoAssign", "Светофор-2")};
 }
 
 std::optional<IoAssignment> parse(IoLineKind kind, const QString &code)
 {
     IoAssignment a;
-    if (code == kUnusedText) {
+    if (code == unusedText() || code == QString::fromUtf8(kUnusedSource)) {
         a.used = false;
         return a;
     }
@@ -144,7 +156,7 @@ std::optional<IoAssignment> parse(IoLineKind kind, const QString &code)
 QString compose(IoLineKind kind, const IoAssignment &a)
 {
     if (!a.used)
-        return kUnusedText;
+        return unusedText();
     switch (kind) {
     case IoLineKind::Sensor:
         return placeCode(a.place) + tail(a);
@@ -173,7 +185,7 @@ quint8 getSkudModeIdx(const QString &mode)
 QString getSkudModeText(quint8 mode, bool addio)
 {
     if (mode == 0 || mode > ioassign::kCodeCount)
-        return ioassign::kUnusedText;
+        return ioassign::unusedText();
     const QString text = tableText(mode);
     if (!addio)
         return text;

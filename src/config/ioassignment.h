@@ -29,8 +29,10 @@ struct IoAssignment
 
 namespace ioassign {
 
-inline const QString kUnusedText = QStringLiteral("не используется");
-inline const QString kBadCodeText = QStringLiteral("Ошибка конфигурации");
+// The code of an unused line, in the interface language; parse() takes the
+// Russian text as well.
+QString unusedText();
+QString badCodeText();
 inline constexpr quint8 kNoCode = 255;
 inline constexpr int kCodeCount = 55;
 

@@ -96,7 +96,7 @@ void barrierModeRule(RadioForm &f, RadioFormat panel)
 {
     RadioForm::BarrierState &st = barrierState(f, panel);
     const bool pulse = barrierSettings(f, panel).mode != kLevel;
-    st.openOutputLabel = pulse ? radiolabels::openOutputPulse : radiolabels::openOutputLevel;
+    st.openOutputLabel = pulse ? radiolabels::openOutputPulse() : radiolabels::openOutputLevel();
     st.closeOutputVisible = pulse;
     st.pulseEnabled = pulse;
 }
@@ -106,7 +106,7 @@ void sluiceModeRule(RadioForm &f, int barrier)
     if (barrier < 0 || barrier > 1)
         return;
     const bool pulse = f.s.gate.mode[size_t(barrier)] != kLevel;
-    f.gate.openOutputLabel[size_t(barrier)] = pulse ? radiolabels::openOutputPulse : radiolabels::openOutputLevel;
+    f.gate.openOutputLabel[size_t(barrier)] = pulse ? radiolabels::openOutputPulse() : radiolabels::openOutputLevel();
     f.gate.closeOutputVisible[size_t(barrier)] = pulse;
     f.gate.pulseEnabled = !(f.s.gate.mode[0] == kLevel && f.s.gate.mode[1] == kLevel);
 }

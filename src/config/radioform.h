@@ -21,7 +21,7 @@ struct RadioForm
         bool safeEnabled = true;    // guard interval with its label, photocell contact
         bool pulseEnabled = true;   // both pulse times with their labels
         bool closeOutputVisible = true;
-        QString openOutputLabel = radiolabels::openOutput;
+        QString openOutputLabel = radiolabels::openOutput();
         std::array<bool, 2> loopModeEnabled{true, true}; // barrier with lights only
     };
     struct GateState

@@ -2,6 +2,8 @@
 
 #include "hexcodec.h"
 
+#include <QCoreApplication>
+
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
@@ -302,7 +304,7 @@ EncodeResult encodeBarrier(const RadioSettings &s)
     const RadioSettings::Barrier &b = s.barrier;
     const bool lvl = level(b.mode);
     if (!lvl && b.openOutput == b.closeOutput)
-        return {std::nullopt, kSameOutputRefusal, QStringLiteral("barrier1_output2")};
+        return {std::nullopt, sameOutputRefusal(), QStringLiteral("barrier1_output2")};
     RecordBuilder out;
     barrierHead(out, RadioFormat::Barrier, b);
     for (int k = 1; k <= kInputLines; ++k)
@@ -322,7 +324,7 @@ EncodeResult encodeBarrierLights(const RadioSettings &s)
 {
     const RadioSettings::Barrier &b = s.lightsBarrier;
     if (b.loop1Line <= kUnused && b.loop2Line <= kUnused)
-        return {std::nullopt, kNoLoopRefusal, QStringLiteral("barrier2_loop1_input")};
+        return {std::nullopt, noLoopRefusal(), QStringLiteral("barrier2_loop1_input")};
     const bool lvl = level(b.mode);
     RecordBuilder out;
     barrierHead(out, RadioFormat::BarrierLights, b);
@@ -404,19 +406,30 @@ EncodeResult encodeUnknown(const RadioSettings &s)
 
 QString lineClaimedTwice(int line)
 {
-    static const char *const names[kLineCount] = {"Sens 1", "Sens 2", "I/O 1", "I/O 2", "I/O 3",
-                                                  "I/O 4",  "Реле1",  "Реле2", "Реле3", "Реле4"};
+    static const char *const names[kLineCount] = {"Sens 1",
+                                                  "Sens 2",
+                                                  "I/O 1",
+                                                  "I/O 2",
+                                                  "I/O 3",
+                                                  "I/O 4",
+                                                  QT_TRANSLATE_NOOP("RadioItems", "Реле1"),
+                                                  QT_TRANSLATE_NOOP("RadioItems", "Реле2"),
+                                                  QT_TRANSLATE_NOOP("RadioItems", "Реле3"),
+                                                  QT_TRANSLATE_NOOP("RadioItems", "Реле4")};
     if (line < 0 || line >= kLineCount)
         return {};
-    const QString name = QString::fromUtf8(names[line]);
-    const QString kind = line < 2 ? QStringLiteral("Вход")
-                                  : (line < kInputLines ? QStringLiteral("Вход-выход") : QStringLiteral("Выход"));
-    return kind + QStringLiteral(" \"") + name + QStringLiteral("\" можно использовать только один раз");
+    const QString name = QCoreApplication::translate("RadioItems", names[line]);
+    if (line < 2)
+        return QCoreApplication::translate("RadioItems", "Вход \"%1\" можно использовать только один раз").arg(name);
+    if (line < kInputLines)
+        return QCoreApplication::translate("RadioItems", "Вход-выход \"%1\" можно использовать только один раз")
+            .arg(name);
+    return QCoreApplication::translate("RadioItems", "Выход \"%1\" можно использовать только один раз").arg(name);
 }
 
 QStringList refusals()
 {
-    QStringList out{kSameOutputRefusal, kNoLoopRefusal};
+    QStringList out{sameOutputRefusal(), noLoopRefusal()};
     for (int line = 0; line < kLineCount; ++line)
         out << lineClaimedTwice(line);
     return out;
@@ -538,87 +551,103 @@ EncodeResult config_guid_to_hex4(const RadioSettings &s)
 
 namespace radioitems {
 
-// Each list is built once; callers get a shared copy.
+// Built at each call, in the interface language.
 QStringList formats()
 {
-    static const QStringList items{QStringLiteral("Радиореле"), QStringLiteral("Радиосчитыватель"),
-                                   QStringLiteral("Шлагбаум"), QStringLiteral("Шлагбаум с индикацией"),
-                                   QStringLiteral("Шлюз из шлагбаумов")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "Радиореле"),
+                            QCoreApplication::translate("RadioItems", "Радиосчитыватель"),
+                            QCoreApplication::translate("RadioItems", "Шлагбаум"),
+                            QCoreApplication::translate("RadioItems", "Шлагбаум с индикацией"),
+                            QCoreApplication::translate("RadioItems", "Шлюз из шлагбаумов")};
     return items;
 }
 QStringList inputsA()
 {
-    static const QStringList items = QStringList{QStringLiteral("не используется")} + inputsB();
+    const QStringList items = QStringList{QCoreApplication::translate("RadioItems", "не используется")} + inputsB();
     return items;
 }
 QStringList inputsB()
 {
-    static const QStringList items{QStringLiteral("Sens 1"), QStringLiteral("Sens 2"), QStringLiteral("I/O 1"),
-                                   QStringLiteral("I/O 2"),  QStringLiteral("I/O 3"),  QStringLiteral("I/O 4")};
+    const QStringList items{QStringLiteral("Sens 1"), QStringLiteral("Sens 2"), QStringLiteral("I/O 1"),
+                            QStringLiteral("I/O 2"),  QStringLiteral("I/O 3"),  QStringLiteral("I/O 4")};
     return items;
 }
 QStringList contacts()
 {
-    static const QStringList items{QStringLiteral("норм-разомкнутый (NO)"), QStringLiteral("норм-замкнутый (NC)")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "норм-разомкнутый (NO)"),
+                            QCoreApplication::translate("RadioItems", "норм-замкнутый (NC)")};
     return items;
 }
 QStringList outputs()
 {
-    static const QStringList items{QStringLiteral("Реле1"), QStringLiteral("Реле2"), QStringLiteral("Реле3"),
-                                   QStringLiteral("Реле4")};
+    const QStringList items{
+        QCoreApplication::translate("RadioItems", "Реле1"), QCoreApplication::translate("RadioItems", "Реле2"),
+        QCoreApplication::translate("RadioItems", "Реле3"), QCoreApplication::translate("RadioItems", "Реле4")};
     return items;
 }
 QStringList lights()
 {
-    static const QStringList items{QStringLiteral("не используется"), QStringLiteral("I/O 1"),  QStringLiteral("I/O 2"),
-                                   QStringLiteral("I/O 3"),           QStringLiteral("I/O 4"),  QStringLiteral("Реле 1"),
-                                   QStringLiteral("Реле 2"),          QStringLiteral("Реле 3"), QStringLiteral("Реле 4")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "не используется"),
+                            QStringLiteral("I/O 1"),
+                            QStringLiteral("I/O 2"),
+                            QStringLiteral("I/O 3"),
+                            QStringLiteral("I/O 4"),
+                            QCoreApplication::translate("RadioItems", "Реле 1"),
+                            QCoreApplication::translate("RadioItems", "Реле 2"),
+                            QCoreApplication::translate("RadioItems", "Реле 3"),
+                            QCoreApplication::translate("RadioItems", "Реле 4")};
     return items;
 }
 QStringList barrierModes()
 {
-    static const QStringList items{QStringLiteral("импульсный"), QStringLiteral("потенциальный")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "импульсный"),
+                            QCoreApplication::translate("RadioItems", "потенциальный")};
     return items;
 }
 QStringList relayModes()
 {
-    static const QStringList items{QStringLiteral("импульсный"), QStringLiteral("триггера")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "импульсный"),
+                            QCoreApplication::translate("RadioItems", "триггера")};
     return items;
 }
 QStringList wiegandTypes()
 {
-    static const QStringList items{QStringLiteral("Wiegand авто"), QStringLiteral("Wiegand заданной длины")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "Wiegand авто"),
+                            QCoreApplication::translate("RadioItems", "Wiegand заданной длины")};
     return items;
 }
 QStringList crcChecks()
 {
-    static const QStringList items{QStringLiteral("включена"), QStringLiteral("отключена")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "включена"),
+                            QCoreApplication::translate("RadioItems", "отключена")};
     return items;
 }
 QStringList buttonCodes()
 {
-    static const QStringList items{QStringLiteral("нет"), QStringLiteral("4 бита в начале"),
-                                   QStringLiteral("8 бит в начале"), QStringLiteral("4 бита в конце"),
-                                   QStringLiteral("8 бит в конце")};
+    const QStringList items{QCoreApplication::translate("RadioItems", "нет"),
+                            QCoreApplication::translate("RadioItems", "4 бита в начале"),
+                            QCoreApplication::translate("RadioItems", "8 бит в начале"),
+                            QCoreApplication::translate("RadioItems", "4 бита в конце"),
+                            QCoreApplication::translate("RadioItems", "8 бит в конце")};
     return items;
 }
 
 } // namespace radioitems
 
 namespace radiolabels {
-QString relayGroup(int n) { return QStringLiteral("Реле %1").arg(n); }
-QString relayButton(int n) { return QStringLiteral("кнопка %1").arg(n); }
-QString loopInput(int n) { return QStringLiteral("Вход петли %1:").arg(n); }
-QString lightOutput(int n) { return QStringLiteral("Выход светофора %1:").arg(n); }
-QString boomDown(int n) { return QStringLiteral("Стрела %1 опущена полностью:").arg(n); }
-QString gateMode(int n) { return QStringLiteral("Режим шлагбаума %1:").arg(n); }
+QString relayGroup(int n) { return QCoreApplication::translate("RadioLabels", "Реле %1").arg(n); }
+QString relayButton(int n) { return QCoreApplication::translate("RadioLabels", "кнопка %1").arg(n); }
+QString loopInput(int n) { return QCoreApplication::translate("RadioLabels", "Вход петли %1:").arg(n); }
+QString lightOutput(int n) { return QCoreApplication::translate("RadioLabels", "Выход светофора %1:").arg(n); }
+QString boomDown(int n) { return QCoreApplication::translate("RadioLabels", "Стрела %1 опущена полностью:").arg(n); }
+QString gateMode(int n) { return QCoreApplication::translate("RadioLabels", "Режим шлагбаума %1:").arg(n); }
 QString gateOpenOutput(int n)
 {
-    // Part of every page state: built once.
-    static const QString texts[] = {QStringLiteral("Выход открытия шлагбаума 1:"),
-                                    QStringLiteral("Выход открытия шлагбаума 2:")};
-    return n == 1 || n == 2 ? texts[n - 1] : QStringLiteral("Выход открытия шлагбаума %1:").arg(n);
+    return QCoreApplication::translate("RadioLabels", "Выход открытия шлагбаума %1:").arg(n);
 }
-QString gateCloseOutput(int n) { return QStringLiteral("Выход закрытия шлагбаума %1:").arg(n); }
+QString gateCloseOutput(int n)
+{
+    return QCoreApplication::translate("RadioLabels", "Выход закрытия шлагбаума %1:").arg(n);
+}
 } // namespace radiolabels
 } // namespace kesta

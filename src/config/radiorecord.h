@@ -6,6 +6,7 @@
 
 #include "doorform.h" // EncodeResult
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -119,9 +120,15 @@ inline constexpr int kLevel = 1;         // barrier mode "потенциальн
 inline constexpr int kFixedLength = 1;   // Wiegand type "Wiegand заданной длины"
 
 // Refusals of the encoder.
-inline const QString kSameOutputRefusal = QStringLiteral("Нельзя выбирать одинаковый выход на открытие и закрытие");
-inline const QString kNoLoopRefusal =
-    QStringLiteral("Для данного режима работы необходимо задействовать хотя бы одну петлю");
+inline QString sameOutputRefusal()
+{
+    return QCoreApplication::translate("RadioItems", "Нельзя выбирать одинаковый выход на открытие и закрытие");
+}
+inline QString noLoopRefusal()
+{
+    return QCoreApplication::translate("RadioItems",
+                                       "Для данного режима работы необходимо задействовать хотя бы одну петлю");
+}
 // The refusal for line n (0 Sens 1 … 5 I/O 4, 6 relay 1 … 9 relay 4) claimed twice.
 QString lineClaimedTwice(int line);
 // Every message the encoder can refuse with.
@@ -157,35 +164,38 @@ QStringList buttonCodes();
 
 // Texts of the radio page that the page and the record description share.
 namespace radiolabels {
-inline const QString format = QStringLiteral("Формат работы:");
-inline const QString autoEnrol = QStringLiteral("Автозапись брелоков");
-inline const QString mode = QStringLiteral("Режим:");
-inline const QString pulseLength = QStringLiteral("Длительность импульса (сек.):");
-inline const QString type = QStringLiteral("Тип:");
-inline const QString wiegandLength = QStringLiteral("Длина Wiegand с учетом CRC:");
-inline const QString wiegandCrc = QStringLiteral("Проверка Wiegand CRC:");
-inline const QString buttonCode = QStringLiteral("Добавлять код кнопки в посылку Wiegand: ");
-inline const QString input = QStringLiteral("Вход:");
-inline const QString guardInterval = QStringLiteral("Защитный интервал (сек.):");
-inline const QString openPulse = QStringLiteral("Импульс открытия (сек.):");
-inline const QString closePulse = QStringLiteral("Импульс закрытия (сек.):");
-inline const QString openOutput = QStringLiteral("Выход открытия:");
-inline const QString closeOutput = QStringLiteral("Выход закрытия:");
-inline const QString waitPass = QStringLiteral("Ожидание проезда (сек.):");
-inline const QString waitClose = QStringLiteral("Ожидание закрытия (сек.):");
+inline QString format() { return QCoreApplication::translate("RadioLabels", "Формат работы:"); }
+inline QString autoEnrol() { return QCoreApplication::translate("RadioLabels", "Автозапись брелоков"); }
+inline QString mode() { return QCoreApplication::translate("RadioLabels", "Режим:"); }
+inline QString pulseLength() { return QCoreApplication::translate("RadioLabels", "Длительность импульса (сек.):"); }
+inline QString type() { return QCoreApplication::translate("RadioLabels", "Тип:"); }
+inline QString wiegandLength() { return QCoreApplication::translate("RadioLabels", "Длина Wiegand с учетом CRC:"); }
+inline QString wiegandCrc() { return QCoreApplication::translate("RadioLabels", "Проверка Wiegand CRC:"); }
+inline QString buttonCode()
+{
+    return QCoreApplication::translate("RadioLabels", "Добавлять код кнопки в посылку Wiegand: ");
+}
+inline QString input() { return QCoreApplication::translate("RadioLabels", "Вход:"); }
+inline QString guardInterval() { return QCoreApplication::translate("RadioLabels", "Защитный интервал (сек.):"); }
+inline QString openPulse() { return QCoreApplication::translate("RadioLabels", "Импульс открытия (сек.):"); }
+inline QString closePulse() { return QCoreApplication::translate("RadioLabels", "Импульс закрытия (сек.):"); }
+inline QString openOutput() { return QCoreApplication::translate("RadioLabels", "Выход открытия:"); }
+inline QString closeOutput() { return QCoreApplication::translate("RadioLabels", "Выход закрытия:"); }
+inline QString waitPass() { return QCoreApplication::translate("RadioLabels", "Ожидание проезда (сек.):"); }
+inline QString waitClose() { return QCoreApplication::translate("RadioLabels", "Ожидание закрытия (сек.):"); }
 // Open-output label after the barrier mode rule (without a colon).
-inline const QString openOutputPulse = QStringLiteral("Выход открытия");
-inline const QString openOutputLevel = QStringLiteral("Выход");
+inline QString openOutputPulse() { return QCoreApplication::translate("RadioLabels", "Выход открытия"); }
+inline QString openOutputLevel() { return QCoreApplication::translate("RadioLabels", "Выход"); }
 // Groups.
-inline const QString wiegandOut = QStringLiteral("Выход Wiegand");
-inline const QString wiegandIn = QStringLiteral("Вход Wiegand");
-inline const QString loops = QStringLiteral("Индукционные петли");
-inline const QString photocell = QStringLiteral("Фотоэлемент безопасного закрытия");
-inline const QString barrier = QStringLiteral("Шлагбаум");
-inline const QString barriers = QStringLiteral("Шлагбаумы");
-inline const QString fobButtons = QStringLiteral("Кнопки на брелоке");
-inline const QString lightsGroup = QStringLiteral("Светофоры");
-inline const QString boomSensors = QStringLiteral("Датчики положения стрелы");
+inline QString wiegandOut() { return QCoreApplication::translate("RadioLabels", "Выход Wiegand"); }
+inline QString wiegandIn() { return QCoreApplication::translate("RadioLabels", "Вход Wiegand"); }
+inline QString loops() { return QCoreApplication::translate("RadioLabels", "Индукционные петли"); }
+inline QString photocell() { return QCoreApplication::translate("RadioLabels", "Фотоэлемент безопасного закрытия"); }
+inline QString barrier() { return QCoreApplication::translate("RadioLabels", "Шлагбаум"); }
+inline QString barriers() { return QCoreApplication::translate("RadioLabels", "Шлагбаумы"); }
+inline QString fobButtons() { return QCoreApplication::translate("RadioLabels", "Кнопки на брелоке"); }
+inline QString lightsGroup() { return QCoreApplication::translate("RadioLabels", "Светофоры"); }
+inline QString boomSensors() { return QCoreApplication::translate("RadioLabels", "Датчики положения стрелы"); }
 // Numbered texts, n counting from 1.
 QString relayGroup(int n);     // "Реле n"
 QString relayButton(int n);    // "кнопка n"

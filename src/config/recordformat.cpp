@@ -7,6 +7,8 @@
 #include "radioform.h"
 #include "recordlimits.h"
 
+#include <QCoreApplication>
+
 namespace kesta {
 
 QString RecordFormat::header(qsizetype chars) const
@@ -16,10 +18,9 @@ QString RecordFormat::header(qsizetype chars) const
 
 QString RecordFormat::writableChars() const
 {
-    QString text = QString::number(hexChars());
-    if (shortBytes)
-        text += QStringLiteral(" или ") + QString::number(2 * shortBytes);
-    return text;
+    if (!shortBytes)
+        return QString::number(hexChars());
+    return QCoreApplication::translate("RecordFormat", "%1 или %2").arg(hexChars()).arg(2 * shortBytes);
 }
 
 const RecordFormat &recordFormat(quint16 deviceType)

@@ -4,6 +4,7 @@
 #include "hexcodec.h"
 #include "radiorecord.h"
 
+#include <QCoreApplication>
 #include <QStringBuilder>
 
 namespace kesta {
@@ -27,16 +28,18 @@ quint32 valueAt(const QByteArray &bytes, const FieldLimit &f)
 
 QString fieldName(const FieldLimit &f)
 {
-    const QString where = f.width == 1 ? QStringLiteral("Байт ") + QString::number(f.first)
-                                       : QStringLiteral("Байты %1-%2").arg(f.first).arg(f.first + f.width - 1);
-    return where % u" (\"" % f.label % u"\")";
+    return f.width == 1 ? QCoreApplication::translate("RecordLimits", "Байт %1 (\"%2\")").arg(f.first).arg(f.label)
+                        : QCoreApplication::translate("RecordLimits", "Байты %1-%2 (\"%3\")")
+                              .arg(f.first)
+                              .arg(f.first + f.width - 1)
+                              .arg(f.label);
 }
 
 QString numberText(quint32 v, Kind kind)
 {
     if (kind != Kind::Tenths)
         return QString::number(v);
-    return QString::number(v) % u" (" % formatTenths(v, QLatin1Char(',')) % u" с)";
+    return QCoreApplication::translate("RecordLimits", "%1 (%2 с)").arg(v).arg(formatTenths(v, QLatin1Char(',')));
 }
 
 // A list byte: the code of one of its items (item position + 1).
@@ -68,48 +71,53 @@ std::optional<QString> checkFieldLimits(const QByteArray &bytes, const QList<Fie
         if (f.kind == Kind::Codes) {
             if (radio::isLineCode(quint8(v)))
                 continue;
-            return fieldName(f) % u": значение " % byteText(quint8(v))
-                % u" не является кодом линии (допустимы 01-05, 21-25, 81-88, FF).";
+            return QCoreApplication::translate("RecordLimits",
+                                               "%1: значение %2 не является кодом линии (допустимы 01-05, 21-25, "
+                                               "81-88, FF).")
+                .arg(fieldName(f), byteText(quint8(v)));
         }
         if (v >= f.min && v <= f.max)
             continue;
-        return fieldName(f) % u": значение " % numberText(v, f.kind) % u" вне пределов от "
-            % numberText(f.min, f.kind) % u" до " % numberText(f.max, f.kind) % u'.';
+        return QCoreApplication::translate("RecordLimits", "%1: значение %2 вне пределов от %3 до %4.")
+            .arg(fieldName(f), numberText(v, f.kind), numberText(f.min, f.kind), numberText(f.max, f.kind));
     }
     return std::nullopt;
 }
 
 namespace door {
 
-const QList<FieldLimit> &recordLimits()
+QList<FieldLimit> recordLimits()
 {
     using namespace dooritems;
-    static const QList<FieldLimit> limits{
-        list(1, doorlabels::lock, lockTypes()),
-        list(2, doorlabels::sound, soundModes()),
-        list(3, doorlabels::extSound, soundModes()),
-        list(4, doorlabels::reader, readerModes()),
-        {5, 1, withoutColon(doorlabels::wiegandLength), quint32(kWiegandMin), quint32(kWiegandMax), Kind::Number},
-        list(6, doorlabels::crc, crcModes()),
-        list(7, doorlabels::reed, contactModes()),
-        list(8, doorlabels::exitButton, contactModes()),
-        list(9, doorlabels::extLight, lightModes()),
-        list(10, doorlabels::fireInput, contactModes()),
-        list(11, doorlabels::autoAdd, autoAddModes()),
-        list(12, doorlabels::orientation, orientations()),
-        tenths(13, doorlabels::pulse),
-        tenths(17, doorlabels::closeWait),
+    // Built at each call: the labels are in the interface language.
+    const QList<FieldLimit> limits{
+        list(1, doorlabels::lock(), lockTypes()),
+        list(2, doorlabels::sound(), soundModes()),
+        list(3, doorlabels::extSound(), soundModes()),
+        list(4, doorlabels::reader(), readerModes()),
+        {5, 1, withoutColon(doorlabels::wiegandLength()), quint32(kWiegandMin), quint32(kWiegandMax), Kind::Number},
+        list(6, doorlabels::crc(), crcModes()),
+        list(7, doorlabels::reed(), contactModes()),
+        list(8, doorlabels::exitButton(), contactModes()),
+        list(9, doorlabels::extLight(), lightModes()),
+        list(10, doorlabels::fireInput(), contactModes()),
+        list(11, doorlabels::autoAdd(), autoAddModes()),
+        list(12, doorlabels::orientation(), orientations()),
+        tenths(13, doorlabels::pulse()),
+        tenths(17, doorlabels::closeWait()),
         // Never shown on the page, which writes back what it read: 0 (no
         // size the list knows) included.
-        {21, 1, withoutColon(doorlabels::keySize), 0, quint32(keySizes().size()), Kind::Number},
-        {22, 1, withoutColon(doorlabels::fireGroup), 0, quint32(kFireGroupMax), Kind::Number},
+        {21, 1, withoutColon(doorlabels::keySize()), 0, quint32(keySizes().size()), Kind::Number},
+        {22, 1, withoutColon(doorlabels::fireGroup()), 0, quint32(kFireGroupMax), Kind::Number},
     };
     return limits;
 }
 
 int itemCount(int byte)
 {
-    for (const FieldLimit &f : recordLimits())
+    // The counts do not depend on the language of the labels: built once.
+    static const QList<FieldLimit> limits = recordLimits();
+    for (const FieldLimit &f : limits)
         if (f.first == byte)
             return int(f.max);
     return 0;
@@ -137,30 +145,32 @@ QList<FieldLimit> recordLimits(quint8 formatCode)
 {
     using namespace radioitems;
     QList<FieldLimit> limits{
-        list(1, radiolabels::format, formats()),
-        list(2, radiolabels::type, wiegandTypes()),
-        {3, 1, withoutColon(radiolabels::wiegandLength), quint32(kWiegandMin), quint32(kWiegandMax), Kind::Number},
-        list(4, radiolabels::wiegandCrc, crcChecks()),
+        list(1, radiolabels::format(), formats()),
+        list(2, radiolabels::type(), wiegandTypes()),
+        {3, 1, withoutColon(radiolabels::wiegandLength()), quint32(kWiegandMin), quint32(kWiegandMax), Kind::Number},
+        list(4, radiolabels::wiegandCrc(), crcChecks()),
     };
     // The five times as the format's panel names them.
     QStringList times;
     if (formatCode == quint8(RadioFormat::Relay) + 1) {
         for (int n = 1; n <= 4; ++n)
-            times << radiolabels::relayGroup(n) % u": " % radiolabels::pulseLength;
+            times << radiolabels::relayGroup(n) % u": " % radiolabels::pulseLength();
     } else if (formatCode > quint8(RadioFormat::Reader) + 1) {
-        times << radiolabels::openPulse << radiolabels::closePulse << radiolabels::waitPass
-              << radiolabels::guardInterval << radiolabels::waitClose;
+        times << radiolabels::openPulse() << radiolabels::closePulse() << radiolabels::waitPass()
+              << radiolabels::guardInterval() << radiolabels::waitClose();
     }
     for (int n = 0; n < 5; ++n)
-        limits << tenths(5 + 4 * n, n < times.size() ? times.at(n) : QStringLiteral("время %1").arg(n + 1));
-    limits << list(25, radiolabels::buttonCode.trimmed(), buttonCodes());
+        limits << tenths(5 + 4 * n,
+                         n < times.size() ? times.at(n)
+                                          : QCoreApplication::translate("RecordLimits", "время %1").arg(n + 1));
+    limits << list(25, radiolabels::buttonCode().trimmed(), buttonCodes());
     const QStringList lines = inputsB() + outputs();
     for (int n = 0; n < lines.size(); ++n)
         limits << FieldLimit{26 + n, 1, lines.at(n), 0, 0, Kind::Codes};
     // Relay mode (10: trigger) and fob buttons (bits 0-3) of each relay.
     for (int n = 1; n <= 4; ++n)
         limits << FieldLimit{35 + n, 1, radiolabels::relayGroup(n), 0, 0x1F, Kind::Number};
-    limits << FieldLimit{40, 1, radiolabels::autoEnrol, 1, 2, Kind::Number};
+    limits << FieldLimit{40, 1, radiolabels::autoEnrol(), 1, 2, Kind::Number};
     return limits;
 }
 

@@ -36,7 +36,7 @@ std::optional<QString> checkFieldLimits(const QByteArray &bytes, const QList<Fie
 
 namespace door {
 // The 22 bytes of a door record, as the door pages offer them.
-const QList<FieldLimit> &recordLimits();
+QList<FieldLimit> recordLimits();
 // The largest value of record byte `byte` (1-22): for a list byte, the
 // number of its items, which the pages decode a record with.
 int itemCount(int byte);

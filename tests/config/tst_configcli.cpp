@@ -49,6 +49,8 @@ private slots:
     void recordLimits();
     void show_data();
     void show();
+    void showInEnglish_data();
+    void showInEnglish();
     void failures_data();
     void failures();
     void usage_data();
@@ -399,6 +401,61 @@ void TestConfigCli::show()
         QCOMPARE(out, lines);
     for (const QString &l : lines)
         QVERIFY2(out.contains(l), qPrintable(l + QStringLiteral(" not in:\n") + r.out));
+}
+
+// `--lang en config show`: the labels and values of every kind of page in
+// English, line for line as the Russian output.
+void TestConfigCli::showInEnglish_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QStringList>("ap");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QStringList>("lines"); // some of the lines
+    QTest::newRow("door, one access point")
+        << "0012AB35" << QStringList{} << kOther
+        << QStringList{QStringLiteral("Lock type: electromagnetic"), QStringLiteral("Reader mode: Dallas"),
+                       QStringLiteral("Control pulse length: 2.3 seconds"), QStringLiteral("Key size: 4 bytes")};
+    QTest::newRow("door, access point 2")
+        << "0012AB34" << QStringList{"--ap", "2"} << QStringLiteral("020103041A01030102010101" "0A000000" "1E000000" "0205")
+        << QStringList{QStringLiteral("External indication (OUT4): sound"),
+                       QStringLiteral("Fire input mode: see access point 1 settings"),
+                       QStringLiteral("Reader orientation: not defined")};
+    QTest::newRow("converter") << "00C0FFE1" << QStringList{} << kKeyboard
+                               << QStringList{QStringLiteral("Reader mode: Wiegand fixed length, CRC"),
+                                              QStringLiteral("Prefix: 02000E081C330000 (LEFT SHIFT + K, E, Y, :)")};
+    QTest::newRow("radio relay") << "0012AB36" << QStringList{} << kRadioRelay
+                                 << QStringList{QStringLiteral("Operating format: Radio relay"),
+                                                QStringLiteral("Relay 1 / Mode: toggle"),
+                                                QStringLiteral("Relay 1 / button 1: yes")};
+    // The other formats on the barrier's times and lines.
+    const char *formats[] = {"02", "03", "04", "05"};
+    const char *names[] = {"Radio reader", "Barrier", "Barrier with lights", "Barrier sluice"};
+    for (int i = 0; i < 4; ++i)
+        QTest::addRow("radio, %s", names[i])
+            << "0012AB36" << QStringList{} << QLatin1String(formats[i]) + kRadioDefault.mid(2)
+            << QStringList{QStringLiteral("Operating format: ") + QLatin1String(names[i])};
+}
+
+void TestConfigCli::showInEnglish()
+{
+    QFETCH(QString, serial);
+    QFETCH(QStringList, ap);
+    QFETCH(QString, record);
+    QFETCH(QStringList, lines);
+    const QString apArg = ap.isEmpty() ? QString() : QStringLiteral(" ap=") + ap.last();
+    QCOMPARE(m_sim.command(QStringLiteral("set ") + serial + apArg + QStringLiteral(" record=") + record),
+             QStringLiteral("ok"));
+    const RunResult ru = cli(QStringList{"config", "show", serial} + ap);
+    const RunResult en = cli(QStringList{"--lang", "en", "config", "show", serial} + ap);
+    QCOMPARE(en.err, QString());
+    QCOMPARE(en.code, 0);
+    const QStringList out = en.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(out.size(), ru.out.split(u'\n', Qt::SkipEmptyParts).size());
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const QString &l : out)
+        QVERIFY2(!l.contains(cyrillic), qPrintable(l));
+    for (const QString &l : lines)
+        QVERIFY2(out.contains(l), qPrintable(l + QStringLiteral(" not in:\n") + en.out));
 }
 
 void TestConfigCli::failures_data()

@@ -225,22 +225,22 @@ void TestDoorCodec::turnstileInTwoApMode()
 
     // Chosen by the operator: refused and turned back.
     ap1.lock.index = door::kTurnstile;
-    QCOMPARE(door::applyLockRule(ap1, true), door::kTurnstileRefusedOnChange);
+    QCOMPARE(door::applyLockRule(ap1, true), door::turnstileRefusedOnChange());
     QCOMPARE(ap1.lock.index, door::kElectromechanical);
     ap2.lock.index = door::kTurnstile;
-    QCOMPARE(door::applyLockRule(ap2, true), door::kTurnstileRefusedOnChange);
+    QCOMPARE(door::applyLockRule(ap2, true), door::turnstileRefusedOnChange());
     QCOMPARE(ap2.lock.index, door::kElectromechanical);
 
     // Decoded from a record: the same.
     const QStringList msgs = door::decodeAp1(ap1, rec(withBytes(kDefault, {{1, "03"}})), true);
-    QCOMPARE(msgs, QStringList{door::kTurnstileRefusedOnChange});
+    QCOMPARE(msgs, QStringList{door::turnstileRefusedOnChange()});
     QCOMPARE(ap1.lock.index, door::kElectromechanical);
 
     // Written: refused, nothing to send.
     ap1.lock.index = door::kTurnstile;
     EncodeResult e = door::encodeAp1(ap1, true);
     QVERIFY(!e.ok());
-    QCOMPARE(e.refusal, door::kTurnstileRefusedOnWrite);
+    QCOMPARE(e.refusal, door::turnstileRefusedOnWrite());
     ap2.lock.index = door::kTurnstile;
     QVERIFY(!door::encodeAp2(ap2, true).ok());
 

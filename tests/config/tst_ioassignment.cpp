@@ -203,7 +203,7 @@ void TestIoAssignment::parseAndCompose()
     QVERIFY(!ioassign::parse(kind, code + QStringLiteral("-X")));
     QVERIFY(!ioassign::parse(kind, code.section(QLatin1Char('-'), 1)));
     // "не используется" for every kind.
-    QVERIFY(!ioassign::parse(kind, ioassign::kUnusedText)->used);
+    QVERIFY(!ioassign::parse(kind, ioassign::unusedText())->used);
     IoAssignment unused = *a;
     unused.used = false;
     QCOMPARE(ioassign::compose(kind, unused), QStringLiteral("не используется"));

@@ -29,13 +29,14 @@
 namespace kesta {
 
 namespace {
-const QString kFireHelpTitle = QStringLiteral("Номер группы пожарной тревоги");
-const QString kFireHelpText = QStringLiteral(
-    "В случае срабатывании пожарной тревоги на одном из контроллеров, все контроллеры с таким же номером группы в "
-    "пределах одного сегмента CAN-шины будут также оповещены.\r\n\r\nНомер группы \"0\" — контроллер не участвует в "
-    "групповом оповещении.");
-const QString kReadLog = QStringLiteral("Конфигурация успешно считана из контроллера \"");
-const QString kWriteLog = QStringLiteral("Конфигурация успешно записана в контроллер \"");
+const char *const kFireHelpTitle = QT_TRANSLATE_NOOP("kesta::ConfigPage", "Номер группы пожарной тревоги");
+// Two paragraphs, shown with a blank line between them.
+const char *const kFireHelpText[] = {
+    QT_TRANSLATE_NOOP("kesta::ConfigPage",
+                      "В случае срабатывании пожарной тревоги на одном из контроллеров, все контроллеры с таким же "
+                      "номером группы в пределах одного сегмента CAN-шины будут также оповещены."),
+    QT_TRANSLATE_NOOP("kesta::ConfigPage", "Номер группы \"0\" — контроллер не участвует в групповом оповещении."),
+};
 
 // Runs an operation with the page area disabled and the busy cursor shown.
 template <class F>
@@ -45,17 +46,15 @@ auto whileBusy(BusyState *busy, F &&op)
     return op();
 }
 
-// What follows the device name in the log lines of a read or a write.
-QString recordLogTail(AccessPoint ap)
+// The log line of a read or a write, with the access point when the device has two.
+QString recordLogLine(bool write, const QString &name, AccessPoint ap)
 {
-    switch (ap) {
-    case AccessPoint::First:
-        return QStringLiteral("\" - ТД#1");
-    case AccessPoint::Second:
-        return QStringLiteral("\" - ТД#2");
-    default:
-        return QStringLiteral("\"");
-    }
+    if (ap == AccessPoint::Whole)
+        return write ? ConfigPage::tr("Конфигурация успешно записана в контроллер \"%1\"").arg(name)
+                     : ConfigPage::tr("Конфигурация успешно считана из контроллера \"%1\"").arg(name);
+    const int n = accessPointNumber(ap);
+    return write ? ConfigPage::tr("Конфигурация успешно записана в контроллер \"%1\" - ТД#%2").arg(name).arg(n)
+                 : ConfigPage::tr("Конфигурация успешно считана из контроллера \"%1\" - ТД#%2").arg(name).arg(n);
 }
 
 } // namespace
@@ -70,22 +69,22 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     setObjectName(QStringLiteral("TabSheet1"));
 
     // Device bar.
-    auto *devLabel = new QLabel(QStringLiteral("Выбранное устройство:"), this);
+    auto *devLabel = new QLabel(tr("Выбранное устройство:"), this);
     m_tree = new DeviceTreeBox(ctx.tree, this);
     m_tree->setObjectName(QStringLiteral("dvstree1"));
     m_tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_renameButton = new QPushButton(QStringLiteral("..."), this);
     m_renameButton->setObjectName(QStringLiteral("Button18"));
-    m_renameButton->setToolTip(QStringLiteral("Изменить имя устройства"));
+    m_renameButton->setToolTip(tr("Изменить имя устройства"));
     m_renameButton->setFixedWidth(32);
     m_accessPointsButton = new QToolButton(this);
     m_accessPointsButton->setObjectName(QStringLiteral("Button23"));
-    m_accessPointsButton->setToolTip(QStringLiteral("количество точек доступа"));
+    m_accessPointsButton->setToolTip(tr("количество точек доступа"));
     m_accessPointsButton->setText(QStringLiteral("1/2"));
     m_accessPointsButton->setEnabled(false);
     m_signalButton = new QToolButton(this);
     m_signalButton->setObjectName(QStringLiteral("Button10"));
-    m_signalButton->setToolTip(QStringLiteral("Светозвуковая сигнализация"));
+    m_signalButton->setToolTip(tr("Светозвуковая сигнализация"));
     m_signalButton->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
 
     m_apSelector = new QFrame(this);
@@ -95,10 +94,10 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     pl->setSpacing(0);
     m_firstApButton = new QToolButton(m_apSelector);
     m_firstApButton->setObjectName(QStringLiteral("SpeedButton1"));
-    m_firstApButton->setText(QStringLiteral("точка доступа № 1"));
+    m_firstApButton->setText(tr("точка доступа № 1"));
     m_secondApButton = new QToolButton(m_apSelector);
     m_secondApButton->setObjectName(QStringLiteral("SpeedButton2"));
-    m_secondApButton->setText(QStringLiteral("Точка доступа № 2"));
+    m_secondApButton->setText(tr("Точка доступа № 2"));
     auto *group = new QButtonGroup(m_apSelector);
     group->setExclusive(true);
     for (QToolButton *b : {m_firstApButton, m_secondApButton}) {
@@ -133,17 +132,17 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     auto *radio = new RadioPageView(m_tabs);
     m_radioPage = radio;
     setRadioCodec(radioCodec(*radio, ctx.prompt));
-    m_tabs->addTab(m_firstDoorPage, QStringLiteral("ТД1"));
-    m_tabs->addTab(m_secondDoorPage, QStringLiteral("ТД2"));
-    m_tabs->addTab(m_converterPage, QStringLiteral("Конвертер"));
-    m_tabs->addTab(m_radioPage, QStringLiteral("Радио"));
+    m_tabs->addTab(m_firstDoorPage, tr("ТД1"));
+    m_tabs->addTab(m_secondDoorPage, tr("ТД2"));
+    m_tabs->addTab(m_converterPage, tr("Конвертер"));
+    m_tabs->addTab(m_radioPage, tr("Радио"));
 
-    m_readButton = new QPushButton(QStringLiteral("Считать"), this);
+    m_readButton = new QPushButton(tr("Считать"), this);
     m_readButton->setObjectName(QStringLiteral("Button2"));
-    m_readButton->setToolTip(QStringLiteral("Считать конфигурацию из контроллера"));
-    m_writeButton = new QPushButton(QStringLiteral("Записать"), this);
+    m_readButton->setToolTip(tr("Считать конфигурацию из контроллера"));
+    m_writeButton = new QPushButton(tr("Записать"), this);
     m_writeButton->setObjectName(QStringLiteral("Button9"));
-    m_writeButton->setToolTip(QStringLiteral("Записать конфигурацию в контроллер"));
+    m_writeButton->setToolTip(tr("Записать конфигурацию в контроллер"));
     auto *actions = new QHBoxLayout;
     actions->addWidget(m_apSelector);
     actions->addStretch(1);
@@ -259,7 +258,7 @@ void ConfigPage::report(const ops::OpError &e)
     if (e.failure == ops::Failure::Refused)
         m_ctx.prompt->information(ops::errorText(e));
     else
-        m_ctx.prompt->error(ops::errorText(e), configproto::kErrorTitle);
+        m_ctx.prompt->error(ops::errorText(e), configproto::shownText(configproto::kErrorTitle));
 }
 
 std::optional<ConfigPage::Target> ConfigPage::checkedDevice()
@@ -348,7 +347,8 @@ void ConfigPage::showDefaults(AccessPoint ap)
 void ConfigPage::showFireGroupHelp()
 {
     if (m_ctx.prompt)
-        m_ctx.prompt->message(Prompt::Icon::Information, kFireHelpTitle, kFireHelpText);
+        m_ctx.prompt->message(Prompt::Icon::Information, tr(kFireHelpTitle),
+                              tr(kFireHelpText[0]) + QStringLiteral("\r\n\r\n") + tr(kFireHelpText[1]));
 }
 
 // --- page selection --------------------------------------------------------
@@ -424,18 +424,18 @@ void ConfigPage::readConfiguration()
     case proto::type::Radio:
         if (m_radio.decode)
             m_radio.decode(r->value);
-        logWhite(kReadLog + t->name
-                 + (r->objectCode.isEmpty() ? QStringLiteral("\"")
-                                            : QStringLiteral("\", код объекта: ") + r->objectCode));
+        logWhite(r->objectCode.isEmpty() ? recordLogLine(false, t->name, AccessPoint::Whole)
+                                         : tr("Конфигурация успешно считана из контроллера \"%1\", код объекта: %2")
+                                               .arg(t->name, r->objectCode));
         return;
     case proto::type::Converter:
         if (m_converter.decode)
             m_converter.decode(r->value);
-        logWhite(kReadLog + t->name + QStringLiteral("\""));
+        logWhite(recordLogLine(false, t->name, AccessPoint::Whole));
         return;
     default:
         decodeRecord(t->ap, r->value);
-        logWhite(kReadLog + t->name + recordLogTail(t->ap));
+        logWhite(recordLogLine(false, t->name, t->ap));
     }
 }
 
@@ -468,7 +468,7 @@ void ConfigPage::writeConfiguration()
     const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.write(t->serial, t->ap, *record); });
     if (failed(r))
         return;
-    logWhite(kWriteLog + t->name + recordLogTail(t->ap));
+    logWhite(recordLogLine(true, t->name, t->ap));
 }
 
 // --- working mode, access points, signal -----------------------------------
@@ -487,11 +487,13 @@ void ConfigPage::changeWorkingMode()
     const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.setMode(t->serial, t->ap, mode); });
     if (failed(r))
         return;
-    const QString middle = t->ap == AccessPoint::Whole    ? QStringLiteral("\" изменен на \"")
-                           : t->ap == AccessPoint::Second ? QStringLiteral("\" ТД №2 изменен на \"")
-                                                       : QStringLiteral("\" ТД №1 изменен на \"");
-    logWhite(QStringLiteral("Режим работы контроллера \"") + t->name + middle + configproto::modeName(mode)
-             + QStringLiteral("\""));
+    if (t->ap == AccessPoint::Whole)
+        logWhite(tr("Режим работы контроллера \"%1\" изменен на \"%2\"").arg(t->name, configproto::modeName(mode)));
+    else
+        logWhite(tr("Режим работы контроллера \"%1\" ТД №%2 изменен на \"%3\"")
+                     .arg(t->name)
+                     .arg(accessPointNumber(t->ap))
+                     .arg(configproto::modeName(mode)));
 }
 
 void ConfigPage::switchAccessPoints()
@@ -507,10 +509,10 @@ void ConfigPage::switchAccessPoints()
     }
     const int points = m_ops.device(sn).mode == proto::apmode::One ? 2 : 1;
     if (!m_ctx.prompt
-        || m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Режим точек доступа"),
-                                  points == 2 ? QStringLiteral("Перевести контроллер в режим двух точек доступа?")
-                                              : QStringLiteral("Перевести контроллер в режим одной точки доступа?"))
-               != Prompt::Answer::Yes)
+        || m_ctx.prompt->question(Prompt::Icon::Question, tr("Режим точек доступа"),
+                                  points == 2 ? tr("Перевести контроллер в режим двух точек доступа?")
+                                              : tr("Перевести контроллер в режим одной точки доступа?"))
+            != Prompt::Answer::Yes)
         return;
     const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.setAccessPoints(sn, points); });
     if (failed(r))

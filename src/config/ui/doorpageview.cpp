@@ -126,40 +126,40 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
 
     QWidget *fireCell;
     if (second) {
-        auto *note = new QLabel(doorlabels::fireInputOfAp1, this);
+        auto *note = new QLabel(doorlabels::fireInputOfAp1(), this);
         note->setObjectName(QStringLiteral("Label_fire_a"));
-        fireCell = cell(doorlabels::fireInput, note);
+        fireCell = cell(doorlabels::fireInput(), note);
     } else {
-        fireCell = cell(doorlabels::fireInput, m_fireInput);
+        fireCell = cell(doorlabels::fireInput(), m_fireInput);
     }
 
-    auto *pulseUnit = new QLabel(doorlabels::seconds, this);
-    auto *closeWaitUnit = new QLabel(doorlabels::seconds, this);
-    m_helpLink = link(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"), QStringLiteral("что это?"), this);
+    auto *pulseUnit = new QLabel(doorlabels::seconds(), this);
+    auto *closeWaitUnit = new QLabel(doorlabels::seconds(), this);
+    m_helpLink = link(second ? QStringLiteral("Label38_a") : QStringLiteral("Label38"), tr("что это?"), this);
     connect(m_helpLink, &QLabel::linkActivated, this, [this] { emit helpRequested(); });
 
-    QWidget *keyCell = cell(doorlabels::keySize, m_keySize);
+    QWidget *keyCell = cell(doorlabels::keySize(), m_keySize);
     keyCell->setVisible(false);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
     QWidget *cells[] = {
-        cell(doorlabels::lock, m_lock),
-        cell(doorlabels::sound, m_sound),
-        cell(doorlabels::extSound, soundSlot, &m_extSoundLabel),
-        cell(doorlabels::reader, m_reader),
-        cell(doorlabels::wiegandLength, m_wiegandLength),
-        cell(doorlabels::crc, m_crc),
-        cell(doorlabels::reed, m_reed),
-        cell(doorlabels::exitButton, m_exitButton),
-        cell(doorlabels::extLight, lightSlot, &m_extLightLabel),
+        cell(doorlabels::lock(), m_lock),
+        cell(doorlabels::sound(), m_sound),
+        cell(doorlabels::extSound(), soundSlot, &m_extSoundLabel),
+        cell(doorlabels::reader(), m_reader),
+        cell(doorlabels::wiegandLength(), m_wiegandLength),
+        cell(doorlabels::crc(), m_crc),
+        cell(doorlabels::reed(), m_reed),
+        cell(doorlabels::exitButton(), m_exitButton),
+        cell(doorlabels::extLight(), lightSlot, &m_extLightLabel),
         fireCell,
-        cell(doorlabels::autoAdd, m_autoAdd),
-        cell(doorlabels::orientation, orientSlot),
-        cell(doorlabels::pulse, m_pulse, nullptr, pulseUnit),
-        cell(doorlabels::closeWait, m_closeWait, nullptr, closeWaitUnit),
-        cell(doorlabels::fireGroup, m_fireGroup, nullptr, m_helpLink),
+        cell(doorlabels::autoAdd(), m_autoAdd),
+        cell(doorlabels::orientation(), orientSlot),
+        cell(doorlabels::pulse(), m_pulse, nullptr, pulseUnit),
+        cell(doorlabels::closeWait(), m_closeWait, nullptr, closeWaitUnit),
+        cell(doorlabels::fireGroup(), m_fireGroup, nullptr, m_helpLink),
     };
     m_extSoundLabel->setObjectName(name("LabelExtSound"));
     m_extLightLabel->setObjectName(name("LabelExtLight"));
@@ -183,7 +183,7 @@ DoorPageView::DoorPageView(bool second, QWidget *parent)
     m_defaultsLink = pagewidgets::defaultsLink(second ? QStringLiteral("Label55") : QStringLiteral("Label37"), this);
     connect(m_defaultsLink, &QLabel::linkActivated, this, [this] { emit defaultsRequested(); });
 
-    m_modeButton = new QPushButton(second ? doorlabels::accessPointMode : pagewidgets::kModeButtonText, this);
+    m_modeButton = new QPushButton(second ? doorlabels::accessPointMode() : pagewidgets::modeButtonText(), this);
     m_modeButton->setObjectName(second ? QStringLiteral("Button24") : QStringLiteral("Button12"));
     connect(m_modeButton, &QPushButton::clicked, this, [this] { emit modeRequested(); });
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,9 +38,24 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
     return c;
 }
 
+// The passage with its places and lights named as the lists name them.
 QPixmap sketch()
 {
-    QSvgRenderer svg(QStringLiteral(":/kestacan/config/passage.svg"));
+    QFile file(QStringLiteral(":/kestacan/config/passage.svg"));
+    QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    const QStringList places = ioassign::places();
+    const QStringList actions = ioassign::actions();
+    const std::pair<const char *, QString> labels[] = {{"label-d0", places.at(0)},
+                                                       {"label-d1", places.at(1)},
+                                                       {"label-d2", places.at(2)},
+                                                       {"label-light1", actions.at(2)},
+                                                       {"label-light2", actions.at(3)}};
+    for (const auto &[id, label] : labels) {
+        const QRegularExpression element(
+            QStringLiteral("(<text id=\"%1\"[^>]*>)[^<]*(</text>)").arg(QLatin1String(id)));
+        text.replace(element, QStringLiteral("\\1") + label.toHtmlEscaped() + QStringLiteral("\\2"));
+    }
+    QSvgRenderer svg(text.toUtf8());
     QImage img(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -68,9 +85,9 @@ IoAssignmentDialog::IoAssignmentDialog(QWidget *parent)
     m_sensorPassage = combo(m_sensorGroup, "ComboBox2", ioassign::passages());
     m_sensorContact = combo(m_sensorGroup, "ComboBox3", ioassign::contacts());
     auto *sensorRows = new QFormLayout(m_sensorGroup);
-    sensorRows->addRow(QStringLiteral("Расположение:"), m_sensorPlace);
-    sensorRows->addRow(QStringLiteral("Проезд:"), m_sensorPassage);
-    sensorRows->addRow(QStringLiteral("Тип:"), m_sensorContact);
+    sensorRows->addRow(tr("Расположение:"), m_sensorPlace);
+    sensorRows->addRow(tr("Проезд:"), m_sensorPassage);
+    sensorRows->addRow(tr("Тип:"), m_sensorContact);
 
     m_ioLineGroup = new QGroupBox(this);
     m_ioLineGroup->setObjectName(QStringLiteral("GroupBox2"));
@@ -80,7 +97,7 @@ IoAssignmentDialog::IoAssignmentDialog(QWidget *parent)
     m_ioAction->setVisible(false);
     m_ioPassage = combo(m_ioLineGroup, "ComboBox6", ioassign::passages());
     m_ioContact = combo(m_ioLineGroup, "ComboBox7", ioassign::contacts());
-    m_ioPlaceLabel = new QLabel(QStringLiteral("Расположение:"), m_ioLineGroup);
+    m_ioPlaceLabel = new QLabel(tr("Расположение:"), m_ioLineGroup);
     m_ioPlaceLabel->setObjectName(QStringLiteral("Label5"));
     auto *slot = new QWidget(m_ioLineGroup);
     auto *sl = new QHBoxLayout(slot);
@@ -88,10 +105,10 @@ IoAssignmentDialog::IoAssignmentDialog(QWidget *parent)
     sl->addWidget(m_ioPlace);
     sl->addWidget(m_ioAction);
     auto *ioRows = new QFormLayout(m_ioLineGroup);
-    ioRows->addRow(QStringLiteral("Режим:"), m_ioDirection);
+    ioRows->addRow(tr("Режим:"), m_ioDirection);
     ioRows->addRow(m_ioPlaceLabel, slot);
-    ioRows->addRow(QStringLiteral("Проезд:"), m_ioPassage);
-    ioRows->addRow(QStringLiteral("Тип:"), m_ioContact);
+    ioRows->addRow(tr("Проезд:"), m_ioPassage);
+    ioRows->addRow(tr("Тип:"), m_ioContact);
 
     m_relayGroup = new QGroupBox(this);
     m_relayGroup->setObjectName(QStringLiteral("GroupBox3"));
@@ -99,18 +116,18 @@ IoAssignmentDialog::IoAssignmentDialog(QWidget *parent)
     m_relayPassage = combo(m_relayGroup, "ComboBox9", ioassign::passages());
     m_relayContact = combo(m_relayGroup, "ComboBox10", ioassign::contacts());
     auto *relayRows = new QFormLayout(m_relayGroup);
-    relayRows->addRow(QStringLiteral("Действие:"), m_relayAction);
-    relayRows->addRow(QStringLiteral("Проезд:"), m_relayPassage);
-    relayRows->addRow(QStringLiteral("Тип:"), m_relayContact);
+    relayRows->addRow(tr("Действие:"), m_relayAction);
+    relayRows->addRow(tr("Проезд:"), m_relayPassage);
+    relayRows->addRow(tr("Тип:"), m_relayContact);
 
-    m_usedCheck = new QCheckBox(QStringLiteral("используется"), this);
+    m_usedCheck = new QCheckBox(tr("используется"), this);
     m_usedCheck->setObjectName(QStringLiteral("CheckBox1"));
     m_usedCheck->setChecked(true);
 
-    m_changeButton = new QPushButton(QStringLiteral("Изменить"), this);
+    m_changeButton = new QPushButton(tr("Изменить"), this);
     m_changeButton->setObjectName(QStringLiteral("Button1"));
     m_changeButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    m_cancelButton = new QPushButton(tr("Отмена"), this);
     m_cancelButton->setObjectName(QStringLiteral("Button2"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -135,7 +152,7 @@ int IoAssignmentDialog::openFor(QLineEdit *field, const QString &caption, IoLine
 {
     if (!field)
         return QDialog::Rejected;
-    setWindowTitle(caption + QString::number(field->property("Tag").toInt()));
+    setWindowTitle(caption.arg(field->property("Tag").toInt()));
     m_kind = kind;
     m_code = field->text();
     const int result = exec();
@@ -146,18 +163,12 @@ int IoAssignmentDialog::openFor(QLineEdit *field, const QString &caption, IoLine
 
 void IoAssignmentDialog::editSensor(QLineEdit *field)
 {
-    openFor(field, QStringLiteral("Настройка датчика Sens"), IoLineKind::Sensor);
+    openFor(field, tr("Настройка датчика Sens%1"), IoLineKind::Sensor);
 }
 
-void IoAssignmentDialog::editIoLine(QLineEdit *field)
-{
-    openFor(field, QStringLiteral("Настройка I/O #"), IoLineKind::InOut);
-}
+void IoAssignmentDialog::editIoLine(QLineEdit *field) { openFor(field, tr("Настройка I/O #%1"), IoLineKind::InOut); }
 
-void IoAssignmentDialog::editRelay(QLineEdit *field)
-{
-    openFor(field, QStringLiteral("Настройка реле #"), IoLineKind::Relay);
-}
+void IoAssignmentDialog::editRelay(QLineEdit *field) { openFor(field, tr("Настройка реле #%1"), IoLineKind::Relay); }
 
 QGroupBox *IoAssignmentDialog::shownGroup() const
 {
@@ -188,7 +199,7 @@ void IoAssignmentDialog::showEvent(QShowEvent *e)
     // Told after the dialog is up, then closed as cancelled.
     QTimer::singleShot(0, this, [this] {
         if (m_prompt)
-            m_prompt->information(ioassign::kBadCodeText);
+            m_prompt->information(ioassign::badCodeText());
         reject();
     });
 }
@@ -235,7 +246,7 @@ bool IoAssignmentDialog::load()
 void IoAssignmentDialog::applyIoDirectionRule()
 {
     const bool output = m_ioDirection->currentIndex() == 1;
-    m_ioPlaceLabel->setText(output ? QStringLiteral("Действие:") : QStringLiteral("Расположение:"));
+    m_ioPlaceLabel->setText(output ? tr("Действие:") : tr("Расположение:"));
     m_ioPlace->setVisible(!output);
     m_ioAction->setVisible(output);
 }

@@ -1,6 +1,7 @@
 #include "pagewidgets.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,9 +28,14 @@ QLabel *link(const QString &objectName, const QString &text, QWidget *parent)
     return l;
 }
 
+QString modeButtonText()
+{
+    return QCoreApplication::translate("PageWidgets", "Получить и изменить режим работы контроллера");
+}
+
 QLabel *defaultsLink(const QString &objectName, QWidget *parent)
 {
-    return link(objectName, QStringLiteral("Показать стандартные настройки"), parent);
+    return link(objectName, QCoreApplication::translate("PageWidgets", "Показать стандартные настройки"), parent);
 }
 
 QWidget *labelledCell(QWidget *parent, const QString &label, QWidget *control, QLabel **labelOut, QWidget *extra)

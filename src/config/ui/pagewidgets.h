@@ -20,7 +20,7 @@ QLabel *link(const QString &objectName, const QString &text, QWidget *parent);
 // The link "Показать стандартные настройки" of a page.
 QLabel *defaultsLink(const QString &objectName, QWidget *parent);
 // The text the working-mode buttons of the pages start with.
-inline const QString kModeButtonText = QStringLiteral("Получить и изменить режим работы контроллера");
+QString modeButtonText();
 // The label above the control (and an extra widget right of it); the label
 // has room for two lines, so that long labels wrap instead of being cut.
 QWidget *labelledCell(QWidget *parent, const QString &label, QWidget *control, QLabel **labelOut = nullptr,

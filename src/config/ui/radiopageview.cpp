@@ -163,7 +163,7 @@ QComboBox *RadioPageView::lineRow(QGroupBox *g, const QString &label, const QStr
 
 QGroupBox *RadioPageView::fobGroup(const QString &prefix, std::array<bool, 4> &bt)
 {
-    QGroupBox *g = group(L::fobButtons);
+    QGroupBox *g = group(L::fobButtons());
     static_cast<QGridLayout *>(g->layout())
         ->addWidget(fobButtons(prefix, bt, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                             QStringLiteral("4")}),
@@ -195,13 +195,13 @@ void RadioPageView::wiegandGroup(QGroupBox *g, const std::array<QString, 3> &nam
     // In half the panel's width the type list stands below its label and
     // the length's label takes two lines.
     if (panel == RadioFormat::Reader)
-        row(g, L::type, t);
+        row(g, L::type(), t);
     else
-        above(g, L::type, t);
-    QLabel *lenLabel = row(g, L::wiegandLength, len);
-    QLabel *crcLabel = row(g, L::wiegandCrc, c);
+        above(g, L::type(), t);
+    QLabel *lenLabel = row(g, L::wiegandLength(), len);
+    QLabel *crcLabel = row(g, L::wiegandCrc(), c);
     if (panel != RadioFormat::Reader)
-        narrow(lenLabel, QStringLiteral("Длина Wiegand с учетом"));
+        narrow(lenLabel, tr("Длина Wiegand с учетом"));
     onShow([=] { enableAll({lenLabel, len, crcLabel, c}, *detail); });
 }
 
@@ -211,16 +211,16 @@ QWidget *RadioPageView::buildRelayPanel()
     auto *grid = new QGridLayout(w);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
-    grid->addWidget(flag(QStringLiteral("CheckBox3"), L::autoEnrol, &m_form.s.autoEnrol), 0, 0);
+    grid->addWidget(flag(QStringLiteral("CheckBox3"), L::autoEnrol(), &m_form.s.autoEnrol), 0, 0);
     for (int i = 0; i < 4; ++i) {
         RadioSettings::Relay &r = m_form.s.relay[size_t(i)];
         const QString prefix = QStringLiteral("relay%1_").arg(i + 1);
         // Mode and pulse length in one row, the fob buttons below.
         QGroupBox *g = group(L::relayGroup(i + 1));
-        row(g, L::mode, choice(prefix + QStringLiteral("mode"), radioitems::relayModes(), &r.mode,
+        row(g, L::mode(), choice(prefix + QStringLiteral("mode"), radioitems::relayModes(), &r.mode,
                                [this, i] { radio::relayModeRule(m_form, i); }));
         TenthsSpinBox *t = time(prefix + QStringLiteral("time"), &r.time);
-        QLabel *tl = row(g, L::pulseLength, t, nullptr, 3);
+        QLabel *tl = row(g, L::pulseLength(), t, nullptr, 3);
         QStringList texts;
         for (int b = 0; b < 4; ++b)
             texts << L::relayButton(b + 1);
@@ -238,11 +238,11 @@ QWidget *RadioPageView::buildReaderPanel()
     auto *w = new QWidget(this);
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
-    QGroupBox *out = group(L::wiegandOut);
+    QGroupBox *out = group(L::wiegandOut());
     wiegandGroup(out, {QStringLiteral("ComboBox31"), QStringLiteral("AdvSpinEdit5"), QStringLiteral("ComboBox32")},
                  s.wiegandType, s.wiegandLen, s.wiegandCrc, RadioFormat::Reader, &m_form.readerWiegandDetail);
-    row(out, L::buttonCode, choice(QStringLiteral("ComboBox37"), radioitems::buttonCodes(), &s.buttonCode));
-    QGroupBox *loops = group(L::loops);
+    row(out, L::buttonCode(), choice(QStringLiteral("ComboBox37"), radioitems::buttonCodes(), &s.buttonCode));
+    QGroupBox *loops = group(L::loops());
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("radio_input%1").arg(i + 1);
         QComboBox *m = lineRow(loops, L::loopInput(i + 1), name, name + QStringLiteral("_mode"), radioitems::inputsA(),
@@ -266,33 +266,33 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
     const auto name = [&p](const char *field) { return p + QLatin1String(field); };
 
     // The photocell across the panel.
-    QGroupBox *photo = group(L::photocell);
-    QComboBox *safeMode = lineRow(photo, L::input, name("safe_input"), name("safe_inputmode"), radioitems::inputsA(),
+    QGroupBox *photo = group(L::photocell());
+    QComboBox *safeMode = lineRow(photo, L::input(), name("safe_input"), name("safe_inputmode"), radioitems::inputsA(),
                                   b.photocellLine, b.photocellContact,
                                   [this, format] { radio::photocellRule(m_form, format); });
     TenthsSpinBox *safeTime = time(name("safe_time"), &b.guardInterval);
-    QLabel *safeLabel = row(photo, L::guardInterval, safeTime);
+    QLabel *safeLabel = row(photo, L::guardInterval(), safeTime);
     onShow([=] { enableAll({safeLabel, safeTime, safeMode}, st->safeEnabled); });
 
-    QGroupBox *bar = group(L::barrier);
-    row(bar, L::mode, choice(name("mode"), radioitems::barrierModes(), &b.mode,
+    QGroupBox *bar = group(L::barrier());
+    row(bar, L::mode(), choice(name("mode"), radioitems::barrierModes(), &b.mode,
                              [this, format] { radio::barrierModeRule(m_form, format); }));
     TenthsSpinBox *open = time(name("open_time"), &b.openPulse);
-    QLabel *openLabel = row(bar, L::openPulse, open);
-    QLabel *openOutputLabel = row(bar, L::openOutput, choice(name("output1"), radioitems::outputs(), &b.openOutput));
+    QLabel *openLabel = row(bar, L::openPulse(), open);
+    QLabel *openOutputLabel = row(bar, L::openOutput(), choice(name("output1"), radioitems::outputs(), &b.openOutput));
     QComboBox *closeOutput = choice(name("output2"), radioitems::outputs(), &b.closeOutput);
-    QLabel *closeOutputLabel = row(bar, L::closeOutput, closeOutput);
+    QLabel *closeOutputLabel = row(bar, L::closeOutput(), closeOutput);
     TenthsSpinBox *close = time(name("close_time"), &b.closePulse);
-    QLabel *closeLabel = row(bar, L::closePulse, close);
-    row(bar, L::waitPass, time(name("wait_time"), &b.passWait));
-    row(bar, L::waitClose, time(name("waitclose_time"), &b.closeWait));
+    QLabel *closeLabel = row(bar, L::closePulse(), close);
+    row(bar, L::waitPass(), time(name("wait_time"), &b.passWait));
+    row(bar, L::waitClose(), time(name("waitclose_time"), &b.closeWait));
     onShow([=] {
         enableAll({openLabel, open, closeLabel, close}, st->pulseEnabled);
         showAll({closeOutputLabel, closeOutput}, st->closeOutputVisible);
         openOutputLabel->setText(st->openOutputLabel);
     });
 
-    QGroupBox *wg = group(L::wiegandIn);
+    QGroupBox *wg = group(L::wiegandIn());
     wiegandGroup(wg, {name("wiegand"), name("wiegand_len"), name("wiegand_CRC")}, b.wiegand, b.wiegandLen,
                  b.wiegandCrc, format, &st->wiegandDetail);
 
@@ -300,7 +300,7 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
 
     if (!lights)
         return barrierGrid(photo, bar, stack({wg, fob}), nullptr);
-    QGroupBox *loops = group(L::loops);
+    QGroupBox *loops = group(L::loops());
     for (int i = 0; i < 2; ++i) {
         const QString n = QStringLiteral("barrier2_loop%1_input").arg(i + 1);
         QComboBox *m = lineRow(loops, L::loopInput(i + 1), n, n + QStringLiteral("mode"), radioitems::inputsA(),
@@ -308,7 +308,7 @@ QWidget *RadioPageView::buildBarrierPanel(RadioFormat format)
                                [this] { radio::loopRule(m_form); });
         onShow([=] { m->setEnabled(st->loopModeEnabled[size_t(i)]); });
     }
-    QGroupBox *lts = group(L::lightsGroup);
+    QGroupBox *lts = group(L::lightsGroup());
     row(lts, L::lightOutput(1), choice(QStringLiteral("barrier2_light1"), radioitems::lights(), &b.light1));
     row(lts, L::lightOutput(2), choice(QStringLiteral("barrier2_light2"), radioitems::lights(), &b.light2));
     return barrierGrid(photo, bar, stack({wg, fob, lts}), loops);
@@ -343,10 +343,10 @@ QWidget *RadioPageView::buildGatePanel()
             lineRow(box, label(int(i) + 1), n, n + QStringLiteral("mode"), radioitems::inputsB(), lines[i], modes[i]);
         }
     };
-    QGroupBox *sensors = group(L::boomSensors);
+    QGroupBox *sensors = group(L::boomSensors());
     lineRows(sensors, L::boomDown, "safe", g.photocellLine, g.photocellContact);
 
-    QGroupBox *bars = group(L::barriers);
+    QGroupBox *bars = group(L::barriers());
     TenthsSpinBox *open = nullptr;
     TenthsSpinBox *close = nullptr;
     QLabel *openLabel = nullptr;
@@ -357,7 +357,7 @@ QWidget *RadioPageView::buildGatePanel()
                                              [this, i] { radio::sluiceModeRule(m_form, i); }));
         if (i == 0) {
             open = time(QStringLiteral("barrier3_open_time"), &g.openPulse);
-            openLabel = row(bars, L::openPulse, open);
+            openLabel = row(bars, L::openPulse(), open);
         }
         QLabel *openOutputLabel = row(bars, L::gateOpenOutput(i + 1),
                                 choice(p + QStringLiteral("output1"), radioitems::outputs(), &g.openOutput[size_t(i)]));
@@ -365,30 +365,30 @@ QWidget *RadioPageView::buildGatePanel()
         QLabel *closeOutputLabel = row(bars, L::gateCloseOutput(i + 1), closeOutput);
         if (i == 0) {
             close = time(QStringLiteral("barrier3_close_time"), &g.closePulse);
-            closeLabel = row(bars, L::closePulse, close);
-            row(bars, L::waitPass, time(QStringLiteral("barrier3_wait_time"), &g.passWait));
+            closeLabel = row(bars, L::closePulse(), close);
+            row(bars, L::waitPass(), time(QStringLiteral("barrier3_wait_time"), &g.passWait));
         }
         onShow([=] {
             showAll({closeOutputLabel, closeOutput}, st->closeOutputVisible[size_t(i)]);
             openOutputLabel->setText(st->openOutputLabel[size_t(i)]);
         });
     }
-    row(bars, L::guardInterval, time(QStringLiteral("barrier3_safe_time"), &g.guardInterval));
+    row(bars, L::guardInterval(), time(QStringLiteral("barrier3_safe_time"), &g.guardInterval));
     // Read and written, not shown.
     TenthsSpinBox *waitClose = time(QStringLiteral("barrier3_waitclose_time"), &g.closeWait);
-    showAll({row(bars, L::waitClose, waitClose), waitClose}, false);
+    showAll({row(bars, L::waitClose(), waitClose), waitClose}, false);
     onShow([=] { enableAll({openLabel, open, closeLabel, close}, st->pulseEnabled); });
 
-    QGroupBox *wg = group(L::wiegandIn);
+    QGroupBox *wg = group(L::wiegandIn());
     wiegandGroup(wg, {QStringLiteral("barrier3_wiegand"), QStringLiteral("barrier3_wiegand_len"),
                       QStringLiteral("barrier3_wiegand_CRC")},
                  g.wiegand, g.wiegandLen, g.wiegandCrc, RadioFormat::Gate, &st->wiegandDetail);
 
     QGroupBox *fob = fobGroup(QStringLiteral("barrier3_bt"), g.fobButtons);
 
-    QGroupBox *loops = group(L::loops);
+    QGroupBox *loops = group(L::loops());
     lineRows(loops, L::loopInput, "loop", g.loopLine, g.loopContact);
-    QGroupBox *lts = group(L::lightsGroup);
+    QGroupBox *lts = group(L::lightsGroup());
     // Narrow beside the barriers: each list below its label.
     for (int i = 1; i <= 2; ++i)
         above(lts, L::lightOutput(i),
@@ -410,7 +410,7 @@ RadioPageView::RadioPageView(QWidget *parent)
     m_formatBox->setMinimumContentsLength(18);
     m_formatBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(L::format, this));
+    header->addWidget(new QLabel(L::format(), this));
     header->addWidget(m_formatBox);
     header->addStretch(1);
 
@@ -429,7 +429,7 @@ RadioPageView::RadioPageView(QWidget *parent)
 
     m_defaultsLink = pagewidgets::defaultsLink(QStringLiteral("Label86"), this);
     connect(m_defaultsLink, &QLabel::linkActivated, this, &RadioPageView::showDefaults);
-    m_modeButton = new QPushButton(pagewidgets::kModeButtonText, this);
+    m_modeButton = new QPushButton(pagewidgets::modeButtonText(), this);
     m_modeButton->setObjectName(QStringLiteral("Button25"));
     connect(m_modeButton, &QPushButton::clicked, this, &RadioPageView::modeRequested);
     onShow([this] { m_modeButton->setEnabled(m_form.modeEnabled); });

@@ -13,7 +13,8 @@ namespace kesta {
 
 namespace {
 
-const QString kHelpText = QStringLiteral(
+const char *const kHelpText = QT_TRANSLATE_NOOP(
+    "kesta::SequenceEditorDialog",
     "* - текущее значение указано для английской раскладки клавиатуры с не нажатой клавишей<br>Caps Lock. В "
     "остальных случаях значение может отличаться. Например, указанное здесь значение<br>\"<b>KEY:</b>\"  в "
     "русской раскладке будет выглядеть как \"<b>ЛУНЖ</b>\".");
@@ -24,12 +25,12 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm7"));
-    setWindowTitle(QStringLiteral("Клавиатура"));
+    setWindowTitle(tr("Клавиатура"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
 
-    auto *valueCaption = new QLabel(QStringLiteral("Значение: * "), this);
+    auto *valueCaption = new QLabel(tr("Значение: * "), this);
     valueCaption->setObjectName(QStringLiteral("Label1"));
     m_keysRow = new QWidget(this);
     m_keysRow->setObjectName(QStringLiteral("KeyBoard3"));
@@ -47,7 +48,7 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
     m_shiftKeyboard->setObjectName(QStringLiteral("AdvKeyBoard2"));
     m_shiftKeyboard->setVisible(false);
 
-    auto *help = new QLabel(kHelpText, this);
+    auto *help = new QLabel(tr(kHelpText), this);
     help->setObjectName(QStringLiteral("HTMLabel1"));
     help->setTextFormat(Qt::RichText);
     help->setWordWrap(true);
@@ -55,11 +56,11 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
     small.setPointSizeF(small.pointSizeF() * 0.75);
     help->setFont(small);
 
-    m_clearButton = new QPushButton(QStringLiteral("Очистить"), this);
+    m_clearButton = new QPushButton(tr("Очистить"), this);
     m_clearButton->setObjectName(QStringLiteral("Button3"));
-    m_cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    m_cancelButton = new QPushButton(tr("Отмена"), this);
     m_cancelButton->setObjectName(QStringLiteral("Button1"));
-    m_applyButton = new QPushButton(QStringLiteral("Применить"), this);
+    m_applyButton = new QPushButton(tr("Применить"), this);
     m_applyButton->setObjectName(QStringLiteral("Button2"));
     m_applyButton->setDefault(true);
     for (QPushButton *b : {m_cancelButton, m_applyButton, m_clearButton})

@@ -19,7 +19,7 @@ WorkingModeDialog::WorkingModeDialog(QWidget *parent)
     auto *lay = new QHBoxLayout(this);
     lay->setSpacing(8);
     lay->setContentsMargins(12, 12, 12, 12);
-    const QString names[] = {QStringLiteral("Контроль"), QStringLiteral("Открыто"), QStringLiteral("Закрыто")};
+    const QString names[] = {tr("Контроль"), tr("Открыто"), tr("Закрыто")};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QToolButton(this);
         b->setObjectName(QStringLiteral("btn%1").arg(i + 1));
