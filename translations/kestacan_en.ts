@@ -882,6 +882,22 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
         <source>Трассировка сохранена в файл &quot;%1&quot;</source>
         <translation>Trace saved to the file &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
 </context>
 <context>
     <name>kesta::Discovery</name>
@@ -1228,6 +1244,17 @@ Continue?</translation>
     <message>
         <source>настройки подключения</source>
         <translation>connection settings</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::TraceView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
     </message>
 </context>
 <context>

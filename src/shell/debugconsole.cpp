@@ -46,7 +46,7 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("TForm4"));
-    setWindowTitle(QStringLiteral("Debug"));
+    setWindowTitle(tr("Debug"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(false);
     resize(kWidth, kHeight);
@@ -56,9 +56,9 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setFixedHeight(kBarHeight);
-    m_clearButton = new QPushButton(QStringLiteral("Clear"), bar);
+    m_clearButton = new QPushButton(tr("Clear"), bar);
     m_clearButton->setObjectName(QStringLiteral("Button1"));
-    m_saveButton = new QPushButton(QStringLiteral("Save"), bar);
+    m_saveButton = new QPushButton(tr("Save"), bar);
     m_saveButton->setObjectName(QStringLiteral("ButtonSave"));
     m_sentBox = new QCheckBox(QStringLiteral("TX"), bar);
     m_sentBox->setObjectName(QStringLiteral("tx"));
@@ -74,7 +74,7 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     m_commandEdit->setMaxLength(2 * ops::RawOperations::kFramePayloadBytes);
     m_frameEndLabel = new QLabel(QStringLiteral("24"), bar);
     m_frameEndLabel->setObjectName(QStringLiteral("Label2"));
-    m_sendButton = new QPushButton(QStringLiteral("Send"), bar);
+    m_sendButton = new QPushButton(tr("Send"), bar);
     m_sendButton->setObjectName(QStringLiteral("Button2"));
     m_serviceButton = new QPushButton(tr("Сервис"), bar);
     m_serviceButton->setObjectName(QStringLiteral("ButtonService"));
