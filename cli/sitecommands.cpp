@@ -182,7 +182,7 @@ int runBackup(CliCore &core, const Args &a)
     printTable(core, rows);
     for (const ops::SiteHubEntry &h : r->hubs)
         if (!h.error.isEmpty())
-            core.warn(CliText::tr("Концентратор s/n:%1: %2").arg(serialText(h.serial), h.error));
+            core.warn(CliText::tr("Концентратор s/n:%1: %2").arg(serialText(h.serial), ops::SiteBackup::shownError(h.error)));
     for (const QString &port : r->silentPorts)
         core.warn(CliText::tr("Порт %1: адаптер не ответил, его устройств нет в копии").arg(port));
     if (r->incomplete)

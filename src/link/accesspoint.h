@@ -7,6 +7,7 @@
 #include "protocol.h"
 
 #include <QString>
+#include <QCoreApplication>
 
 namespace kesta {
 
@@ -41,8 +42,8 @@ inline QString accessPointSuffix(AccessPoint ap)
 {
     switch (ap) {
     case AccessPoint::Whole: return {};
-    case AccessPoint::First: return QStringLiteral(" - ТД#1");
-    case AccessPoint::Second: return QStringLiteral(" - ТД#2");
+    case AccessPoint::First: return QCoreApplication::translate("AccessPoint", " - ТД#1");
+    case AccessPoint::Second: return QCoreApplication::translate("AccessPoint", " - ТД#2");
     }
     return {};
 }

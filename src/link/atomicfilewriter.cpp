@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace kesta {
 
@@ -35,7 +36,7 @@ QByteArray temporaryName(const QByteArray &target)
 
 QString notWritableText(const QString &path, int err)
 {
-    return QStringLiteral("нет права на запись в файл \"%1\": %2").arg(path, systemError(err));
+    return QCoreApplication::translate("AtomicFileWriter", "нет права на запись в файл \"%1\": %2").arg(path, systemError(err));
 }
 
 bool isTemporaryName(const char *name)
@@ -88,7 +89,7 @@ std::optional<QString> AtomicFileWriter::resolveTarget(const QString &path, QByt
         struct stat dir;
         if (::stat(folder.constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH)
             && st.st_uid != dir.st_uid && st.st_uid != ::geteuid())
-            return QStringLiteral("символическая ссылка \"%1\" в общей папке \"%2\" принадлежит другому "
+            return QCoreApplication::translate("AtomicFileWriter", "символическая ссылка \"%1\" в общей папке \"%2\" принадлежит другому "
                                   "пользователю (uid %3): по ней файл не заменяется")
                 .arg(QFile::decodeName(p), QFile::decodeName(folder))
                 .arg(st.st_uid);

@@ -217,7 +217,7 @@ void ComExchange::sortFrame(LinkPort *port, PortCtx &ctx, const RxFrame &frame)
     if (tags.value(proto::tag::EventCode) == proto::DeviceTableNotice) {
         if (ctx.serial != 0) {
             if (m_log)
-                m_log->addLine(QStringLiteral("Обновлён список устройств RAV2IDI_") + serialText(ctx.serial),
+                m_log->addLine(tr("Обновлён список устройств RAV2IDI_%1").arg(serialText(ctx.serial)),
                                    SysColor::White);
             m_registry->setTableStale(ctx.serial, true);
             emit deviceTableNotice(ctx.serial);

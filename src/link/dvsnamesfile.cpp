@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <QtEndian>
+#include <QCoreApplication>
 
 namespace kesta {
 
@@ -62,7 +63,7 @@ DvsNamesFile::LoadResult DvsNamesFile::loadChecked() const
         return {};
     if (!file.ok()) {
         LoadResult r;
-        r.problem = QStringLiteral("Не удалось открыть файл имён %1: %2").arg(m_path, file.error);
+        r.problem = QCoreApplication::translate("DvsNamesFile", "Не удалось открыть файл имён %1: %2").arg(m_path, file.error);
         return r;
     }
     return parse(file.data);
@@ -77,13 +78,13 @@ DvsNamesFile::LoadResult DvsNamesFile::parse(const QByteArray &bytes) const
         const std::optional<DeviceName> entry =
             size - at >= kRecordSize ? decodeRecord(bytes.mid(at, kRecordSize)) : std::nullopt;
         if (!entry) {
-            r.problem = QStringLiteral("Файл имён %1 повреждён (запись с позиции %2), загрузка остановлена")
+            r.problem = QCoreApplication::translate("DvsNamesFile", "Файл имён %1 повреждён (запись с позиции %2), загрузка остановлена")
                             .arg(m_path)
                             .arg(at);
             break;
         }
         if (!isReadableName(entry->name)) {
-            r.problem = QStringLiteral("Файл имён %1 повреждён (запись с позиции %2: имя не расшифровано: "
+            r.problem = QCoreApplication::translate("DvsNamesFile", "Файл имён %1 повреждён (запись с позиции %2: имя не расшифровано: "
                                        "проверьте параметр passphrase), загрузка остановлена")
                             .arg(m_path)
                             .arg(at);
@@ -128,14 +129,14 @@ bool DvsNamesFile::isReadableName(const QString &name)
 std::optional<QString> DvsNamesFile::validateName(const QString &name)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("Недопустимое имя контроллера!");
+        return QCoreApplication::translate("DvsNamesFile", "Недопустимое имя контроллера!");
     if (std::any_of(name.begin(), name.end(), isControl))
-        return QStringLiteral("Недопустимый символ в имени");
+        return QCoreApplication::translate("DvsNamesFile", "Недопустимый символ в имени");
     const auto ansi = toAnsi(name);
     if (!ansi)
-        return QStringLiteral("Имя контроллера содержит символы, которые нельзя сохранить");
+        return QCoreApplication::translate("DvsNamesFile", "Имя контроллера содержит символы, которые нельзя сохранить");
     if (ansi->size() > kMaxStorableChars)
-        return QStringLiteral("Имя контроллера не должно быть длиннее %1 символов").arg(kMaxStorableChars);
+        return QCoreApplication::translate("DvsNamesFile", "Имя контроллера не должно быть длиннее %1 символов").arg(kMaxStorableChars);
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace kesta {
 
@@ -54,7 +55,7 @@ std::optional<QString> stalePortLockText(const QString &portName, const QStringL
         return std::nullopt; // a process of another host: not ours to judge
     if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
         return std::nullopt;
-    return QStringLiteral("порт заблокирован устаревшим файлом блокировки другого пользователя (uid %1): %2 "
+    return QCoreApplication::translate("PortLockFile", "порт заблокирован устаревшим файлом блокировки другого пользователя (uid %1): %2 "
                           "(процесса %3 больше нет); удалите этот файл")
         .arg(st.st_uid)
         .arg(path)

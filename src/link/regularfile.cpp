@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace kesta {
 
@@ -21,7 +22,7 @@ QString systemError(int err)
 
 QString notRegularFileText(const QString &path)
 {
-    return QStringLiteral("\"%1\" не является обычным файлом").arg(path);
+    return QCoreApplication::translate("RegularFile", "\"%1\" не является обычным файлом").arg(path);
 }
 
 std::optional<QString> notRegularFileReason(const QString &path)
@@ -51,7 +52,7 @@ FileContents readRegularFile(const QString &path, qint64 maxBytes)
     } else if (!S_ISREG(st.st_mode)) {
         r.error = notRegularFileText(path);
     } else if (st.st_size > maxBytes) {
-        r.error = QStringLiteral("файл \"%1\" слишком велик").arg(path);
+        r.error = QCoreApplication::translate("RegularFile", "файл \"%1\" слишком велик").arg(path);
     } else {
         r.data.reserve(qsizetype(st.st_size));
         char buf[65536];
@@ -67,7 +68,7 @@ FileContents readRegularFile(const QString &path, qint64 maxBytes)
             if (n == 0)
                 break;
             if (r.data.size() + n > maxBytes) {
-                r.error = QStringLiteral("файл \"%1\" слишком велик").arg(path);
+                r.error = QCoreApplication::translate("RegularFile", "файл \"%1\" слишком велик").arg(path);
                 r.data.clear();
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "hexcodec.h"
 #include "protocol.h"
+#include <QCoreApplication>
 
 namespace kesta::ops {
 
@@ -11,11 +12,11 @@ std::optional<OpError> checkAgainst(quint32 serial, bool two, AccessPoint ap)
 {
     if (two && ap == AccessPoint::Whole)
         return OpError::refused(Refusal::AccessPointRequired,
-                                QStringLiteral("Контроллер %1 работает в режиме двух точек доступа").arg(serialText(serial)));
+                                QCoreApplication::translate("AccessPointRules", "Контроллер %1 работает в режиме двух точек доступа").arg(serialText(serial)));
     if (!two && ap == AccessPoint::Second)
         return OpError::refused(
             Refusal::NoSecondAccessPoint,
-            QStringLiteral("Контроллер %1 не работает в режиме двух точек доступа").arg(serialText(serial)));
+            QCoreApplication::translate("AccessPointRules", "Контроллер %1 не работает в режиме двух точек доступа").arg(serialText(serial)));
     return std::nullopt;
 }
 

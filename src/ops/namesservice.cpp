@@ -1,4 +1,5 @@
 #include "namesservice.h"
+#include <QCoreApplication>
 
 namespace kesta::ops {
 
@@ -9,12 +10,12 @@ NamesService::NamesService(QString path, QString passphrase)
 
 QString NamesService::invalidNameText()
 {
-    return QStringLiteral("Недопустимое имя контроллера!");
+    return QCoreApplication::translate("NamesService", "Недопустимое имя контроллера!");
 }
 
 QString NamesService::renameFailedText()
 {
-    return QStringLiteral("Не удалось изменить имя контроллера!");
+    return QCoreApplication::translate("NamesService", "Не удалось изменить имя контроллера!");
 }
 
 DvsNamesFile::LoadResult NamesService::list() const

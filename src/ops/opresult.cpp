@@ -2,6 +2,8 @@
 
 #include "configprotocol.h"
 
+#include <QCoreApplication>
+
 namespace kesta::ops {
 
 QString errorText(const OpError &e)
@@ -10,11 +12,11 @@ QString errorText(const OpError &e)
         return e.message;
     switch (e.failure) {
     case Failure::NoAnswer:
-        return configproto::kNoAnswerText;
+        return QCoreApplication::translate("OpError", "Команда не выполнена");
     case Failure::BadAnswer:
-        return configproto::kBadAnswerText;
+        return QCoreApplication::translate("OpError", "Некорректный ответ");
     case Failure::DeviceError:
-        return configproto::kDeviceErrorText + QString::number(e.code);
+        return QCoreApplication::translate("OpError", "Ошибка №%1").arg(e.code);
     case Failure::Refused:
         return e.message;
     }
@@ -23,12 +25,12 @@ QString errorText(const OpError &e)
 
 QString noDeviceText()
 {
-    return configproto::kNoDeviceText;
+    return QCoreApplication::translate("OpError", "Устройство не выбрано");
 }
 
 QString notApplicableText()
 {
-    return configproto::kNotApplicableText;
+    return QCoreApplication::translate("OpError", "Операция не применима к выбранному устройству");
 }
 
 } // namespace kesta::ops

@@ -1,6 +1,7 @@
 #include "sitebackup.h"
 
 #include "configoperations.h"
+#include "configprotocol.h"
 #include "deviceregistry.h"
 #include "hexcodec.h"
 #include "keyfile.h"
@@ -11,18 +12,54 @@
 #include "sitefile.h"
 #include "sitefolderwriter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace kesta::ops {
 
 namespace {
 
-// The failure of one step of a device's read, for its result and site.json.
-QString stepFailure(const QString &step, AccessPoint ap, const OpError &e)
+// What site.json keeps of a device that failed: Russian, whatever the
+// interface language; shownError() gives it back in the interface language.
+const char *const kNotFound = QT_TRANSLATE_NOOP("SiteBackup", "устройство не найдено на объекте");
+const char *const kNoModeAnswer = QT_TRANSLATE_NOOP("SiteBackup", "устройство не ответило на запрос режима точек доступа");
+const char *const kNoHubTable = QT_TRANSLATE_NOOP("SiteBackup", "нет ответа на запрос списка устройств");
+const char *const kReadRecord = QT_TRANSLATE_NOOP("SiteBackup", "чтение конфигурации");
+const char *const kReadMode = QT_TRANSLATE_NOOP("SiteBackup", "чтение режима работы");
+const char *const kReadKeys = QT_TRANSLATE_NOOP("SiteBackup", "чтение ключей");
+
+QString shown(const char *source)
 {
-    QString text = errorText(e);
+    return QCoreApplication::translate("SiteBackup", source);
+}
+
+// A failure's text as site.json keeps it: errorText() with the standard
+// texts in Russian whatever the interface language.
+QString storedErrorText(const OpError &e)
+{
+    if (!e.message.isEmpty())
+        return e.message;
+    switch (e.failure) {
+    case Failure::NoAnswer:
+        return configproto::kNoAnswerText;
+    case Failure::BadAnswer:
+        return configproto::kBadAnswerText;
+    case Failure::DeviceError:
+        return configproto::kDeviceErrorText + QString::number(e.code);
+    case Failure::Refused:
+        return e.message;
+    }
+    return {};
+}
+
+// The failure of one step of a device's read, as site.json keeps it.
+QString stepFailure(const char *step, AccessPoint ap, const OpError &e)
+{
+    QString text = storedErrorText(e);
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    return step + (ap == AccessPoint::Whole ? QString() : QStringLiteral(" ТД#") + QString::number(accessPointNumber(ap)))
+    return QString::fromUtf8(step)
+        + (ap == AccessPoint::Whole ? QString() : QStringLiteral(" ТД#") + QString::number(accessPointNumber(ap)))
         + QStringLiteral(": ") + text;
 }
 
@@ -53,8 +90,36 @@ SiteBackup::SiteBackup(const SiteLink &link, QObject *parent)
 std::optional<OpError> SiteBackup::checkTarget(const QString &dir)
 {
     if (const std::optional<QString> why = SiteFolderWriter::checkTarget(dir))
-        return SiteFile::folderError(QStringLiteral("Копия не сохранена: ") + *why);
+        return SiteFile::folderError(QCoreApplication::translate("SiteBackup", "Копия не сохранена: %1").arg(*why));
     return std::nullopt;
+}
+
+QString SiteBackup::shownError(const QString &stored)
+{
+    for (const char *text : {kNotFound, kNoModeAnswer, kNoHubTable})
+        if (stored == QString::fromUtf8(text))
+            return shown(text);
+    static const QRegularExpression step(QStringLiteral("^(.+?)(?: ТД#(\\d))?: (.*)$"));
+    const QRegularExpressionMatch m = step.match(stored);
+    if (!m.hasMatch())
+        return stored;
+    const char *name = nullptr;
+    for (const char *text : {kReadRecord, kReadMode, kReadKeys})
+        if (m.captured(1) == QString::fromUtf8(text))
+            name = text;
+    if (!name)
+        return stored;
+    QString why = m.captured(3);
+    static const QRegularExpression deviceError(QStringLiteral("^Ошибка №(-?\\d+)$"));
+    if (const QRegularExpressionMatch code = deviceError.match(why); code.hasMatch())
+        why = errorText(OpError::deviceError(code.captured(1).toInt()));
+    else if (why == configproto::kNoAnswerText)
+        why = errorText(OpError::noAnswer());
+    else if (why == configproto::kBadAnswerText)
+        why = errorText(OpError::badAnswer());
+    return m.captured(2).isEmpty()
+        ? QCoreApplication::translate("SiteBackup", "%1: %2").arg(shown(name), why)
+        : QCoreApplication::translate("SiteBackup", "%1 ТД#%2: %3").arg(shown(name), m.captured(2), why);
 }
 
 QList<quint32> SiteBackup::devicesToRead(const QList<quint32> &only) const
@@ -74,7 +139,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
         return *refusal;
     SiteFolderWriter folder(dir);
     if (const std::optional<QString> why = folder.open())
-        return SiteFile::folderError(QStringLiteral("Копия не сохранена: ") + *why);
+        return SiteFile::folderError(QCoreApplication::translate("SiteBackup", "Копия не сохранена: %1").arg(*why));
     // The files are written while the next device is read; the wait for the
     // last of them keeps the event loop running, as a device wait does.
     if (link().exchange) {
@@ -118,13 +183,15 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
         entry.serial = serial;
         entry.name = result.name = nameOf(serial);
         const std::optional<Device> device = link().devices ? link().devices->device(serial) : std::nullopt;
-        auto failed = [&](SiteOutcome outcome, const QString &why) {
-            entry.error = why;
+        // site.json keeps the Russian text; the result shows it in the
+        // interface language.
+        auto failed = [&](SiteOutcome outcome, const QString &stored) {
+            entry.error = stored;
             result.outcome = outcome;
-            result.message = why;
+            result.message = shownError(stored);
         };
         if (!device) {
-            failed(SiteOutcome::Missing, QStringLiteral("устройство не найдено на объекте"));
+            failed(SiteOutcome::Missing, QString::fromUtf8(kNotFound));
             result.message.clear(); // the outcome says it
         } else {
             entry.type = device->type;
@@ -137,14 +204,14 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
                 entry.firmware = firmwareOf(serial);
             }
             if (!device->modeAnswered)
-                failed(SiteOutcome::Failed, QStringLiteral("устройство не ответило на запрос режима точек доступа"));
+                failed(SiteOutcome::Failed, QString::fromUtf8(kNoModeAnswer));
         }
         for (AccessPoint ap : recordAccessPoints(entry.type, entry.accessPointMode)) {
             if (!entry.read())
                 break;
             const OpResult<ConfigOperations::Record> r = config().read(serial, ap);
             if (!r) {
-                failed(SiteOutcome::Failed, stepFailure(QStringLiteral("чтение конфигурации"), ap, r.error()));
+                failed(SiteOutcome::Failed, stepFailure(kReadRecord, ap, r.error()));
                 break;
             }
             entry.records.append({ap, r->value});
@@ -155,7 +222,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
                 break;
             const OpResult<int> m = config().readMode(serial, ap);
             if (!m) {
-                failed(SiteOutcome::Failed, stepFailure(QStringLiteral("чтение режима работы"), ap, m.error()));
+                failed(SiteOutcome::Failed, stepFailure(kReadMode, ap, m.error()));
                 break;
             }
             if (*m != 0)
@@ -169,7 +236,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
             OpResult<keys::TAkeyList> read =
                 keyOperations().read(serial, ap, entry.name.isEmpty() ? serialText(serial) : entry.name);
             if (!read) {
-                failed(SiteOutcome::Failed, stepFailure(QStringLiteral("чтение ключей"), ap, read.error()));
+                failed(SiteOutcome::Failed, stepFailure(kReadKeys, ap, read.error()));
                 break;
             }
             // Every key read is a line of the file (a read replaces the table).
@@ -201,7 +268,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
             for (const Device &d : a.devices)
                 hub.devices.append(d.serial);
             if (a.tableStale) {
-                hub.error = QStringLiteral("нет ответа на запрос списка устройств");
+                hub.error = QString::fromUtf8(kNoHubTable);
                 snapshot.incomplete = true;
             }
             snapshot.hubs.append(hub);
@@ -219,7 +286,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
         writeFailure = folder.commit();
     end();
     if (writeFailure)
-        return SiteFile::folderError(QStringLiteral("Копия не сохранена: ") + *writeFailure);
+        return SiteFile::folderError(QCoreApplication::translate("SiteBackup", "Копия не сохранена: %1").arg(*writeFailure));
     return snapshot;
 }
 

@@ -40,6 +40,10 @@ public:
     // The refusal of a target folder before anything is read: the path
     // exists (whatever it is), or its parent folder is not there.
     static std::optional<OpError> checkTarget(const QString &dir);
+    // A device's failure as site.json keeps it (always Russian, whatever the
+    // interface language), in the interface language: for the restore's and
+    // the compare's lines. A text it does not know is given back as it is.
+    static QString shownError(const QString &stored);
 
     // Reads the devices and writes the folder. The snapshot written (also
     // when incomplete: a device not read, or the run stopped), or why the

@@ -1,6 +1,7 @@
 #include "sitediff.h"
 
 #include "configoperations.h"
+#include "sitebackup.h"
 #include "configprotocol.h"
 #include "deviceregistry.h"
 #include "hexcodec.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <QCoreApplication>
 
 namespace kesta::ops {
 
@@ -55,7 +57,7 @@ QStringList recordDifferences(quint16 type, int apMode, AccessPoint ap, const QS
 {
     if (backup.compare(live, Qt::CaseInsensitive) == 0)
         return {};
-    const QString point = ap == AccessPoint::Whole ? QString() : QStringLiteral("ТД#%1 ").arg(accessPointNumber(ap));
+    const QString point = ap == AccessPoint::Whole ? QString() : QCoreApplication::translate("SiteDiff", "ТД#%1 ").arg(accessPointNumber(ap));
     const RecordFormat &format = recordFormat(type);
     const bool second = ap == AccessPoint::Second;
     const QStringList was = format.describe ? format.describe(backup, type, apMode, second) : QStringList();
@@ -76,7 +78,7 @@ QStringList recordDifferences(quint16 type, int apMode, AccessPoint ap, const QS
     }
     // Bytes no field shows (or a record that does not decode): the record itself.
     if (out.isEmpty())
-        out << point + QStringLiteral("запись конфигурации: ") + backup + QStringLiteral(" → ") + live.toUpper();
+        out << point + QCoreApplication::translate("SiteDiff", "запись конфигурации: ") + backup + QStringLiteral(" → ") + live.toUpper();
     return out;
 }
 
@@ -109,7 +111,7 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
                 r.type = n.type;
                 r.name = nameOf(n.serial);
                 r.outcome = SiteOutcome::New;
-                r.lines << QStringLiteral("нет в копии");
+                r.lines << QCoreApplication::translate("SiteDiff", "нет в копии");
                 planned.append(r);
             }
     const bool withKeys = options.keys && backup.keysIncluded;
@@ -140,28 +142,28 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
         const std::optional<Device> live = link().devices ? link().devices->device(result.serial) : std::nullopt;
         if (!live) {
             result.outcome = SiteOutcome::Missing;
-            result.lines << QStringLiteral("нет на объекте");
+            result.lines << QCoreApplication::translate("SiteDiff", "нет на объекте");
             add(result, i, count);
             continue;
         }
         if (!entry->read())
-            differs(QStringLiteral("в копии не считано: ") + entry->error);
+            differs(QCoreApplication::translate("SiteDiff", "в копии не считано: %1").arg(SiteBackup::shownError(entry->error)));
         if (live->type != entry->type) {
-            differs(QStringLiteral("тип: %1 → %2").arg(entry->type).arg(live->type));
+            differs(QCoreApplication::translate("SiteDiff", "тип: %1 → %2").arg(entry->type).arg(live->type));
             add(result, i, count);
             continue;
         }
         if (!live->modeAnswered) {
             result.outcome = SiteOutcome::Failed;
-            result.message = QStringLiteral("устройство не ответило на запрос режима точек доступа");
+            result.message = QCoreApplication::translate("SiteDiff", "устройство не ответило на запрос режима точек доступа");
             add(result, i, count);
             continue;
         }
         if (live->accessPointMode != entry->accessPointMode)
-            differs(QStringLiteral("режим точек доступа: %1 → %2").arg(entry->accessPointMode).arg(live->accessPointMode));
+            differs(QCoreApplication::translate("SiteDiff", "режим точек доступа: %1 → %2").arg(entry->accessPointMode).arg(live->accessPointMode));
         const QString name = nameOf(result.serial);
         if (name != entry->name)
-            differs(QStringLiteral("имя: \"%1\" → \"%2\"").arg(entry->name, name));
+            differs(QCoreApplication::translate("SiteDiff", "имя: \"%1\" → \"%2\"").arg(entry->name, name));
 
         // What both the backup and the site have, access point by access point.
         const int mode = live->accessPointMode;
@@ -171,7 +173,7 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
                 continue;
             const OpResult<ConfigOperations::Record> now = config().read(result.serial, ap);
             if (!now) {
-                failed(QStringLiteral("чтение конфигурации"), ap, now.error());
+                failed(QCoreApplication::translate("SiteDiff", "чтение конфигурации"), ap, now.error());
                 break;
             }
             ++result.records;
@@ -184,11 +186,11 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
                 continue;
             const OpResult<int> now = config().readMode(result.serial, ap);
             if (!now) {
-                failed(QStringLiteral("чтение режима работы"), ap, now.error());
+                failed(QCoreApplication::translate("SiteDiff", "чтение режима работы"), ap, now.error());
                 break;
             }
             if (*now != *was)
-                differs(QStringLiteral("режим работы%1: %2 → %3")
+                differs(QCoreApplication::translate("SiteDiff", "режим работы%1: %2 → %3")
                             .arg(pointText(ap), configproto::modeName(*was), configproto::modeName(*now)));
         }
         const QList<AccessPoint> memories = withKeys ? keyMemories(entry->type, mode) : QList<AccessPoint>();
@@ -199,18 +201,18 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
             FileContents file = readRegularFile(QDir(dir).filePath(kf->file));
             if (!file.ok()) {
                 result.outcome = SiteOutcome::Failed;
-                result.message = QStringLiteral("файл ключей %1: %2").arg(kf->file, file.error);
+                result.message = QCoreApplication::translate("SiteDiff", "файл ключей %1: %2").arg(kf->file, file.error);
                 break;
             }
             const keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
             if (!load.ok()) {
                 result.outcome = SiteOutcome::Failed;
-                result.message = QStringLiteral("файл ключей %1 повреждён").arg(kf->file);
+                result.message = QCoreApplication::translate("SiteDiff", "файл ключей %1 повреждён").arg(kf->file);
                 break;
             }
             const OpResult<std::vector<keys::KeyEntry>> now = readKeyMemory(result.serial, ap, result.name);
             if (!now) {
-                failed(QStringLiteral("чтение ключей"), ap, now.error());
+                failed(QCoreApplication::translate("SiteDiff", "чтение ключей"), ap, now.error());
                 break;
             }
             result.keys += int(now->size());
@@ -218,9 +220,9 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
             const std::vector<KeyId> added = keysNotIn(now.value(), was);
             const std::vector<KeyId> removed = keysNotIn(was, now.value());
             if (!added.empty())
-                differs(QStringLiteral("ключи%1: добавлено %2").arg(pointText(ap), keyListText(added)));
+                differs(QCoreApplication::translate("SiteDiff", "ключи%1: добавлено %2").arg(pointText(ap), keyListText(added)));
             if (!removed.empty())
-                differs(QStringLiteral("ключи%1: удалено %2").arg(pointText(ap), keyListText(removed)));
+                differs(QCoreApplication::translate("SiteDiff", "ключи%1: удалено %2").arg(pointText(ap), keyListText(removed)));
         }
         add(result, i, count);
     }

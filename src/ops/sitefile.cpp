@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoreApplication>
 
 namespace kesta::ops {
 
@@ -59,7 +60,7 @@ public:
     {
         if (!o.contains(key)) {
             if (required)
-                fail(where, QStringLiteral("нет поля \"%1\"").arg(key));
+                fail(where, QCoreApplication::translate("SiteFile", "нет поля \"%1\"").arg(key));
             return std::nullopt;
         }
         return o.value(key);
@@ -71,7 +72,7 @@ public:
         if (!v)
             return {};
         if (!v->isString()) {
-            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидается строка"));
+            fail(where + QLatin1Char('.') + key, QCoreApplication::translate("SiteFile", "ожидается строка"));
             return {};
         }
         return v->toString();
@@ -89,7 +90,7 @@ public:
     {
         const double d = v.toDouble(-1e300);
         if (!v.isDouble() || d != double(qint64(d)) || d < double(min) || d > double(max)) {
-            fail(where, QStringLiteral("ожидается целое число от %1 до %2").arg(min).arg(max));
+            fail(where, QCoreApplication::translate("SiteFile", "ожидается целое число от %1 до %2").arg(min).arg(max));
             return 0;
         }
         return qint64(d);
@@ -99,7 +100,7 @@ public:
     {
         const std::optional<QJsonValue> v = field(o, where, key);
         if (v && !v->isBool())
-            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидается true или false"));
+            fail(where + QLatin1Char('.') + key, QCoreApplication::translate("SiteFile", "ожидается true или false"));
         return v && v->toBool();
     }
 
@@ -107,7 +108,7 @@ public:
     {
         const QString s = v.toString();
         if (!v.isString() || s.size() != 8 || !isHexText(s)) {
-            fail(where, QStringLiteral("ожидается серийный номер из восьми шестнадцатеричных цифр"));
+            fail(where, QCoreApplication::translate("SiteFile", "ожидается серийный номер из восьми шестнадцатеричных цифр"));
             return 0;
         }
         return quint32(numberFromHex(s));
@@ -124,7 +125,7 @@ public:
     {
         const QString text = this->text(o, where, QStringLiteral("error"), false);
         if (o.contains(QStringLiteral("error")) && text.isEmpty())
-            fail(where + QStringLiteral(".error"), QStringLiteral("пустая причина"));
+            fail(where + QStringLiteral(".error"), QCoreApplication::translate("SiteFile", "пустая причина"));
         return text;
     }
 
@@ -132,7 +133,7 @@ public:
     QJsonObject asObject(const QJsonValue &v, const QString &where)
     {
         if (!v.isObject())
-            fail(where, QStringLiteral("ожидается объект"));
+            fail(where, QCoreApplication::translate("SiteFile", "ожидается объект"));
         return v.toObject();
     }
 
@@ -140,7 +141,7 @@ public:
     {
         const std::optional<QJsonValue> v = field(o, where, key);
         if (v && !v->isObject())
-            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидается объект"));
+            fail(where + QLatin1Char('.') + key, QCoreApplication::translate("SiteFile", "ожидается объект"));
         return v ? v->toObject() : QJsonObject();
     }
 
@@ -148,7 +149,7 @@ public:
     {
         const std::optional<QJsonValue> v = field(o, where, key);
         if (v && !v->isArray())
-            fail(where + QLatin1Char('.') + key, QStringLiteral("ожидается список"));
+            fail(where + QLatin1Char('.') + key, QCoreApplication::translate("SiteFile", "ожидается список"));
         return v ? v->toArray() : QJsonArray();
     }
 
@@ -159,7 +160,7 @@ public:
         for (auto it = o.begin(); it != o.end() && !failed(); ++it) {
             const std::optional<AccessPoint> ap = accessPointOfKey(it.key());
             if (!ap) {
-                fail(where, QStringLiteral("\"%1\" не точка доступа (\"1\", \"2\" или \"whole\")").arg(it.key()));
+                fail(where, QCoreApplication::translate("SiteFile", "\"%1\" не точка доступа (\"1\", \"2\" или \"whole\")").arg(it.key()));
                 return;
             }
             each(*ap, it.value(), where + QLatin1Char('.') + it.key());
@@ -191,7 +192,7 @@ SiteDeviceEntry Reader::device(const QJsonValue &v, const QString &where)
                   [&](AccessPoint ap, const QJsonValue &r, const QString &at) {
                       const QString hex = r.toString();
                       if (!r.isString() || hex.isEmpty() || hex.size() % 2 || !isHexText(hex))
-                          return fail(at, QStringLiteral("ожидается запись шестнадцатеричными цифрами"));
+                          return fail(at, QCoreApplication::translate("SiteFile", "ожидается запись шестнадцатеричными цифрами"));
                       d.records.append({ap, hex.toUpper()});
                   });
     byAccessPoint(object(o, where, QStringLiteral("workingModes")), where + QStringLiteral(".workingModes"),
@@ -211,7 +212,7 @@ SiteDeviceEntry Reader::device(const QJsonValue &v, const QString &where)
                       // backup never points anywhere else.
                       if (!failed() && f.file != keyFileName(d.serial, ap))
                           return fail(at + QStringLiteral(".file"),
-                                      QStringLiteral("ожидается \"%1\"").arg(keyFileName(d.serial, ap)));
+                                      QCoreApplication::translate("SiteFile", "ожидается \"%1\"").arg(keyFileName(d.serial, ap)));
                       d.keyFiles.append(f);
                   });
     return d;
@@ -272,27 +273,28 @@ QByteArray SiteFile::toJson(const SiteSnapshot &s)
 
 OpResult<SiteSnapshot> SiteFile::fromJson(const QByteArray &bytes)
 {
-    const QString prefix = QStringLiteral("Файл %1 повреждён: ").arg(QLatin1String(kFileName));
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return folderError(prefix + parseError.errorString() + QStringLiteral(" (байт %1)").arg(parseError.offset));
+        return folderError(QCoreApplication::translate("SiteFile", "Файл %1 повреждён: %2 (байт %3)")
+                               .arg(QLatin1String(kFileName), parseError.errorString())
+                               .arg(parseError.offset));
     if (!doc.isObject())
-        return folderError(prefix + QStringLiteral("ожидается объект JSON"));
+        return folderError(QCoreApplication::translate("SiteFile", "Файл %1 повреждён: ожидается объект JSON").arg(QLatin1String(kFileName)));
     const QJsonObject o = doc.object();
     Reader r;
     const QString top = QStringLiteral("site");
     SiteSnapshot s;
     s.formatVersion = int(r.number(o, top, QStringLiteral("format"), 1, 1000000));
     if (!r.failed() && s.formatVersion > SiteSnapshot::kFormatVersion)
-        return folderError(QStringLiteral("Копия сделана в формате %1, эта программа читает формат до %2: "
+        return folderError(QCoreApplication::translate("SiteFile", "Копия сделана в формате %1, эта программа читает формат до %2: "
                                           "нужна более новая версия программы")
                                .arg(s.formatVersion)
                                .arg(SiteSnapshot::kFormatVersion));
     const QString created = r.text(o, top, QStringLiteral("created"));
     s.created = QDateTime::fromString(created, Qt::ISODate);
     if (!r.failed() && !s.created.isValid())
-        r.fail(top + QStringLiteral(".created"), QStringLiteral("ожидается дата и время ISO 8601"));
+        r.fail(top + QStringLiteral(".created"), QCoreApplication::translate("SiteFile", "ожидается дата и время ISO 8601"));
     // Whole seconds in UTC, as site.json is written.
     s.created = QDateTime::fromSecsSinceEpoch(s.created.toSecsSinceEpoch(), Qt::UTC);
     s.program = r.text(o, top, QStringLiteral("program"));
@@ -305,7 +307,7 @@ OpResult<SiteSnapshot> SiteFile::fromJson(const QByteArray &bytes)
         const QJsonArray silent = r.array(o, top, QStringLiteral("silentPorts"));
         for (qsizetype i = 0; i < silent.size() && !r.failed(); ++i) {
             if (!silent.at(i).isString())
-                r.fail(QStringLiteral("silentPorts[%1]").arg(i), QStringLiteral("ожидается строка"));
+                r.fail(QStringLiteral("silentPorts[%1]").arg(i), QCoreApplication::translate("SiteFile", "ожидается строка"));
             s.silentPorts.append(silent.at(i).toString());
         }
     }
@@ -314,11 +316,11 @@ OpResult<SiteSnapshot> SiteFile::fromJson(const QByteArray &bytes)
         const QString where = QStringLiteral("devices[%1]").arg(i);
         SiteDeviceEntry d = r.device(devices.at(i), where);
         if (!r.failed() && s.device(d.serial))
-            r.fail(where, QStringLiteral("устройство %1 указано дважды").arg(serialText(d.serial)));
+            r.fail(where, QCoreApplication::translate("SiteFile", "устройство %1 указано дважды").arg(serialText(d.serial)));
         s.devices.append(std::move(d));
     }
     if (r.failed())
-        return folderError(prefix + r.error());
+        return folderError(QCoreApplication::translate("SiteFile", "Файл %1 повреждён: %2").arg(QLatin1String(kFileName), r.error()));
     return s;
 }
 
@@ -326,10 +328,10 @@ OpResult<SiteSnapshot> SiteFile::read(const QString &dir)
 {
     const QString path = QDir(dir).filePath(QLatin1String(kFileName));
     if (!QFileInfo(dir).isDir())
-        return folderError(QStringLiteral("Папка копии \"%1\" не найдена").arg(dir));
+        return folderError(QCoreApplication::translate("SiteFile", "Папка копии \"%1\" не найдена").arg(dir));
     FileContents file = readRegularFile(path, kMaxBytes);
     if (!file.ok())
-        return folderError(QStringLiteral("Не удалось прочитать \"%1\": %2").arg(path, file.error));
+        return folderError(QCoreApplication::translate("SiteFile", "Не удалось прочитать \"%1\": %2").arg(path, file.error));
     return fromJson(file.data);
 }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace kesta::ops {
 
@@ -124,12 +125,12 @@ std::optional<QString> SiteFolderWriter::checkTarget(const QString &target)
     const QString path = QDir::cleanPath(target);
     struct stat st;
     if (path.isEmpty())
-        return QStringLiteral("не указана папка");
+        return QCoreApplication::translate("SiteFolderWriter", "не указана папка");
     if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
-        return QStringLiteral("\"%1\" уже существует: копия пишется только в новую папку").arg(target);
+        return QCoreApplication::translate("SiteFolderWriter", "\"%1\" уже существует: копия пишется только в новую папку").arg(target);
     const QString parent = QFileInfo(path).absolutePath();
     if (!QFileInfo(parent).isDir())
-        return QStringLiteral("папки \"%1\" нет").arg(parent);
+        return QCoreApplication::translate("SiteFolderWriter", "папки \"%1\" нет").arg(parent);
     return std::nullopt;
 }
 
@@ -141,7 +142,7 @@ std::optional<QString> SiteFolderWriter::open()
     QByteArray pattern =
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmpXXXXXX"));
     if (!::mkdtemp(pattern.data()))
-        return QStringLiteral("не удалось создать временную папку в \"%1\": %2")
+        return QCoreApplication::translate("SiteFolderWriter", "не удалось создать временную папку в \"%1\": %2")
             .arg(info.absolutePath(), systemError(errno));
     m_temp = QFile::decodeName(pattern);
     ::chmod(pattern.constData(), folderMode());
@@ -156,7 +157,7 @@ std::optional<QString> SiteFolderWriter::write(const QString &relativePath, cons
 std::optional<QString> SiteFolderWriter::write(const QString &relativePath, std::function<QByteArray()> produce)
 {
     if (m_temp.isEmpty())
-        return QStringLiteral("временная папка не создана");
+        return QCoreApplication::translate("SiteFolderWriter", "временная папка не создана");
     if (std::optional<QString> failed = firstFailure())
         return failed;
     post([this, relativePath, produce = std::move(produce)] {
@@ -176,14 +177,14 @@ std::optional<QString> SiteFolderWriter::writeNow(const QString &relativePath, c
     const QString path = m_temp + QLatin1Char('/') + relativePath;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("не удалось создать папку \"%1\"").arg(folder);
+        return QCoreApplication::translate("SiteFolderWriter", "не удалось создать папку \"%1\"").arg(folder);
     // Nobody takes the temporary folder for a backup: its files are written
     // in place, each on the disk before the next (while the caller reads the
     // next device), so that the rename shows only what is on the disk.
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     const auto failed = [&](int error) {
-        return QStringLiteral("не удалось записать \"%1\": %2").arg(relativePath, systemError(error));
+        return QCoreApplication::translate("SiteFolderWriter", "не удалось записать \"%1\": %2").arg(relativePath, systemError(error));
     };
     if (fd < 0)
         return failed(errno);
@@ -214,7 +215,7 @@ std::optional<QString> SiteFolderWriter::writeNow(const QString &relativePath, c
 std::optional<QString> SiteFolderWriter::commit()
 {
     if (m_temp.isEmpty())
-        return QStringLiteral("временная папка не создана");
+        return QCoreApplication::translate("SiteFolderWriter", "временная папка не создана");
     // The folder's own syncs and the rename are the writer's last job.
     std::optional<QString> renamed;
     post([this, &renamed] {
@@ -256,8 +257,8 @@ std::optional<QString> SiteFolderWriter::renameIntoPlace()
     if (rc != 0) {
         const int error = errno;
         if (error == EEXIST || error == ENOTEMPTY)
-            return QStringLiteral("\"%1\" уже существует: копия пишется только в новую папку").arg(m_target);
-        return QStringLiteral("не удалось переименовать временную папку в \"%1\": %2").arg(m_target, systemError(error));
+            return QCoreApplication::translate("SiteFolderWriter", "\"%1\" уже существует: копия пишется только в новую папку").arg(m_target);
+        return QCoreApplication::translate("SiteFolderWriter", "не удалось переименовать временную папку в \"%1\": %2").arg(m_target, systemError(error));
     }
     syncFolder(QFileInfo(m_target).absolutePath());
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "keyoperations.h"
 #include "hexcodec.h"
 #include "namesservice.h"
+#include <QCoreApplication>
 
 namespace kesta::ops {
 
@@ -20,14 +21,14 @@ QString resultText(const SiteDeviceResult &result)
 QString outcomeText(SiteOutcome outcome)
 {
     switch (outcome) {
-    case SiteOutcome::Done: return QStringLiteral("готово");
-    case SiteOutcome::Failed: return QStringLiteral("ошибка");
-    case SiteOutcome::Refused: return QStringLiteral("отказ");
-    case SiteOutcome::Missing: return QStringLiteral("нет на объекте");
-    case SiteOutcome::Stopped: return QStringLiteral("остановлено");
-    case SiteOutcome::Same: return QStringLiteral("совпадает");
-    case SiteOutcome::Differs: return QStringLiteral("отличается");
-    case SiteOutcome::New: return QStringLiteral("нет в копии");
+    case SiteOutcome::Done: return QCoreApplication::translate("SiteOperation", "готово");
+    case SiteOutcome::Failed: return QCoreApplication::translate("SiteOperation", "ошибка");
+    case SiteOutcome::Refused: return QCoreApplication::translate("SiteOperation", "отказ");
+    case SiteOutcome::Missing: return QCoreApplication::translate("SiteOperation", "нет на объекте");
+    case SiteOutcome::Stopped: return QCoreApplication::translate("SiteOperation", "остановлено");
+    case SiteOutcome::Same: return QCoreApplication::translate("SiteOperation", "совпадает");
+    case SiteOutcome::Differs: return QCoreApplication::translate("SiteOperation", "отличается");
+    case SiteOutcome::New: return QCoreApplication::translate("SiteOperation", "нет в копии");
     }
     return {};
 }
@@ -60,7 +61,7 @@ QString SiteOperation::nameOf(quint32 serial) const
 
 QString SiteOperation::pointText(AccessPoint ap)
 {
-    return ap == AccessPoint::Whole ? QString() : QStringLiteral(" ТД#") + QString::number(accessPointNumber(ap));
+    return ap == AccessPoint::Whole ? QString() : QCoreApplication::translate("SiteOperation", " ТД#%1").arg(accessPointNumber(ap));
 }
 
 SiteOperation::~SiteOperation() = default;

@@ -1,6 +1,7 @@
 #include "siterestore.h"
 
 #include "configoperations.h"
+#include "sitebackup.h"
 #include "configprotocol.h"
 #include "deviceregistry.h"
 #include "hexcodec.h"
@@ -13,6 +14,7 @@
 #include "sitefile.h"
 
 #include <QDir>
+#include <QCoreApplication>
 
 namespace kesta::ops {
 
@@ -50,20 +52,20 @@ std::optional<QString> SiteRestore::checkOptions(const SiteSnapshot &backup, con
 {
     for (quint32 s : options.only)
         if (!backup.device(s))
-            return QStringLiteral("Устройства %1 нет в копии").arg(serialText(s));
+            return QCoreApplication::translate("SiteRestore", "Устройства %1 нет в копии").arg(serialText(s));
     QHash<quint32, quint32> usedBy; // target -> backup serial
     for (const SiteDeviceEntry &d : backup.devices) {
         if (!options.only.isEmpty() && !options.only.contains(d.serial))
             continue;
         const quint32 target = options.map.value(d.serial, d.serial);
         if (usedBy.contains(target))
-            return QStringLiteral("Устройства %1 и %2 копии восстанавливаются на одно устройство %3")
+            return QCoreApplication::translate("SiteRestore", "Устройства %1 и %2 копии восстанавливаются на одно устройство %3")
                 .arg(serialText(usedBy.value(target)), serialText(d.serial), serialText(target));
         usedBy.insert(target, d.serial);
     }
     for (auto it = options.map.begin(); it != options.map.end(); ++it)
         if (!backup.device(it.key()))
-            return QStringLiteral("Устройства %1 нет в копии").arg(serialText(it.key()));
+            return QCoreApplication::translate("SiteRestore", "Устройства %1 нет в копии").arg(serialText(it.key()));
     return std::nullopt;
 }
 
@@ -98,49 +100,49 @@ void SiteRestore::prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const 
     const std::optional<Device> found = link().devices ? link().devices->device(result.target) : std::nullopt;
     const Device live = found.value_or(Device{});
     if (!entry.read())
-        refuse(SiteOutcome::Refused, QStringLiteral("устройство не было считано при создании копии (")
-                                         + entry.error + QLatin1Char(')'));
+        refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "устройство не было считано при создании копии (%1)")
+                                         .arg(SiteBackup::shownError(entry.error)));
     else if (!found)
         refuse(SiteOutcome::Missing, QString());
     else if (live.type != entry.type)
-        refuse(SiteOutcome::Refused, QStringLiteral("тип устройства на объекте %1, в копии %2")
+        refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "тип устройства на объекте %1, в копии %2")
                                          .arg(live.type)
                                          .arg(entry.type));
     else if (!live.modeAnswered)
-        refuse(SiteOutcome::Failed, QStringLiteral("устройство не ответило на запрос режима точек доступа"));
+        refuse(SiteOutcome::Failed, QCoreApplication::translate("SiteRestore", "устройство не ответило на запрос режима точек доступа"));
     if (result.outcome == SiteOutcome::Done && live.accessPointMode != entry.accessPointMode) {
         if (!proto::hasAccessPointModes(entry.type) || entry.accessPointMode == proto::apmode::None)
-            refuse(SiteOutcome::Refused, QStringLiteral("режим точек доступа на объекте %1, в копии %2: "
+            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "режим точек доступа на объекте %1, в копии %2: "
                                                         "устройство его не переключает")
                                              .arg(live.accessPointMode)
                                              .arg(entry.accessPointMode));
         plan.points = proto::reportsTwoAccessPoints(entry.accessPointMode) ? 2 : 1;
-        result.lines << QStringLiteral("режим точек доступа: %1 → %2").arg(live.accessPointMode).arg(*plan.points);
+        result.lines << QCoreApplication::translate("SiteRestore", "режим точек доступа: %1 → %2").arg(live.accessPointMode).arg(*plan.points);
     }
     const QList<AccessPoint> recordPoints = recordAccessPoints(entry.type, entry.accessPointMode);
     for (const SiteRecord &r : entry.records)
         if (!recordPoints.contains(r.ap))
-            refuse(SiteOutcome::Refused, QStringLiteral("в копии лишняя запись конфигурации%1").arg(pointText(r.ap)));
+            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "в копии лишняя запись конфигурации%1").arg(pointText(r.ap)));
     for (AccessPoint ap : recordPoints) {
         const SiteRecord *r = entry.record(ap);
         if (!r) {
-            refuse(SiteOutcome::Refused, QStringLiteral("в копии нет записи конфигурации%1").arg(pointText(ap)));
+            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "в копии нет записи конфигурации%1").arg(pointText(ap)));
             continue;
         }
         if (const std::optional<OpError> e = ConfigOperations::checkRecord(entry.type, entry.accessPointMode, r->hex))
             refuse(SiteOutcome::Refused,
-                   QStringLiteral("запись конфигурации%1: ").arg(pointText(ap)) + oneLine(errorText(*e)));
+                   QCoreApplication::translate("SiteRestore", "запись конфигурации%1: %2").arg(pointText(ap), oneLine(errorText(*e))));
         plan.records.append(*r);
-        result.lines << QStringLiteral("запись конфигурации%1 (байт: %2)").arg(pointText(ap)).arg(r->hex.size() / 2);
+        result.lines << QCoreApplication::translate("SiteRestore", "запись конфигурации%1 (байт: %2)").arg(pointText(ap)).arg(r->hex.size() / 2);
     }
     const QList<AccessPoint> modePoints = workingModeAccessPoints(entry.type, entry.accessPointMode);
     for (const SiteWorkingMode &m : entry.workingModes) {
         if (!modePoints.contains(m.ap) || m.mode < 1 || m.mode > 3) {
-            refuse(SiteOutcome::Refused, QStringLiteral("в копии неверный режим работы%1").arg(pointText(m.ap)));
+            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "в копии неверный режим работы%1").arg(pointText(m.ap)));
             continue;
         }
         plan.modes.append(m);
-        result.lines << QStringLiteral("режим работы%1: %2").arg(pointText(m.ap), configproto::modeName(m.mode));
+        result.lines << QCoreApplication::translate("SiteRestore", "режим работы%1: %2").arg(pointText(m.ap), configproto::modeName(m.mode));
     }
     const QList<AccessPoint> memories =
         withKeys ? keyMemories(entry.type, entry.accessPointMode) : QList<AccessPoint>();
@@ -149,40 +151,40 @@ void SiteRestore::prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const 
             break;
         const SiteKeyFile *kf = entry.keyFile(ap);
         if (!kf) {
-            refuse(SiteOutcome::Refused, QStringLiteral("в копии нет файла ключей%1").arg(pointText(ap)));
+            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "в копии нет файла ключей%1").arg(pointText(ap)));
             break;
         }
         const QString path = QDir(dir).filePath(kf->file);
         FileContents file = readRegularFile(path);
         if (!file.ok()) {
-            refuse(SiteOutcome::Refused, QStringLiteral("файл ключей %1: %2").arg(kf->file, file.error));
+            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "файл ключей %1: %2").arg(kf->file, file.error));
             break;
         }
         keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
         QString damage;
         if (load.tooManyLines)
-            damage = QStringLiteral("слишком много строк");
+            damage = QCoreApplication::translate("SiteRestore", "слишком много строк");
         else if (load.badLine)
-            damage = QStringLiteral("строка %1 содержит больше трёх полей").arg(*load.badLine);
+            damage = QCoreApplication::translate("SiteRestore", "строка %1 содержит больше трёх полей").arg(*load.badLine);
         else if (!load.unknownTypeLines.empty())
-            damage = QStringLiteral("строка %1: тип \"%2\" не найден")
+            damage = QCoreApplication::translate("SiteRestore", "строка %1: тип \"%2\" не найден")
                          .arg(load.unknownTypeLines.front().line)
                          .arg(load.unknownTypeLines.front().text);
         else if (load.filledLines != load.rows.size())
-            damage = QStringLiteral("строк без номера ключа или с повторным номером: %1")
+            damage = QCoreApplication::translate("SiteRestore", "строк без номера ключа или с повторным номером: %1")
                          .arg(load.filledLines - load.rows.size());
         if (!damage.isEmpty()) {
-            refuse(SiteOutcome::Refused, QStringLiteral("файл ключей %1 повреждён: %2").arg(kf->file, damage));
+            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "файл ключей %1 повреждён: %2").arg(kf->file, damage));
             break;
         }
         std::vector<keys::KeyEntry> rows = load.rows.entries();
         const keys::KeyWritePlan keyPlan = keys::planKeyWrite(rows, entry.type, ap, entry.name);
         if (keyPlan.refusal) {
             refuse(SiteOutcome::Refused,
-                   QStringLiteral("файл ключей %1: ").arg(kf->file) + oneLine(keyPlan.refusal->text));
+                   QCoreApplication::translate("SiteRestore", "файл ключей %1: %2").arg(kf->file, oneLine(keyPlan.refusal->text)));
             break;
         }
-        result.lines << QStringLiteral("ключи%1: очистить память и записать %2 (%3)")
+        result.lines << QCoreApplication::translate("SiteRestore", "ключи%1: очистить память и записать %2 (%3)")
                             .arg(pointText(ap))
                             .arg(rows.size())
                             .arg(kf->file);
@@ -190,7 +192,7 @@ void SiteRestore::prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const 
     }
     if (!entry.name.isEmpty() && nameOf(result.target) != entry.name) {
         plan.rename = true;
-        result.lines << QStringLiteral("имя: \"%1\"").arg(entry.name);
+        result.lines << QCoreApplication::translate("SiteRestore", "имя: \"%1\"").arg(entry.name);
     }
 }
 
@@ -204,12 +206,12 @@ void SiteRestore::send(DevicePlan &plan, const SiteDeviceEntry &entry)
     };
     if (plan.points)
         if (const OpStatus s = config().setAccessPoints(result.target, *plan.points); !s)
-            failed(QStringLiteral("переключение режима точек доступа"), AccessPoint::Whole, s.error());
+            failed(QCoreApplication::translate("SiteRestore", "переключение режима точек доступа"), AccessPoint::Whole, s.error());
     for (const SiteRecord &r : plan.records) {
         if (result.outcome != SiteOutcome::Done)
             break;
         if (const OpStatus s = config().write(result.target, r.ap, r.hex); !s)
-            failed(QStringLiteral("запись конфигурации"), r.ap, s.error());
+            failed(QCoreApplication::translate("SiteRestore", "запись конфигурации"), r.ap, s.error());
         else
             ++result.records;
     }
@@ -217,7 +219,7 @@ void SiteRestore::send(DevicePlan &plan, const SiteDeviceEntry &entry)
         if (result.outcome != SiteOutcome::Done)
             break;
         if (const OpStatus s = config().setMode(result.target, m.ap, m.mode); !s)
-            failed(QStringLiteral("режим работы"), m.ap, s.error());
+            failed(QCoreApplication::translate("SiteRestore", "режим работы"), m.ap, s.error());
     }
     for (const DevicePlan::Memory &m : plan.memories) {
         if (result.outcome != SiteOutcome::Done)
@@ -225,16 +227,16 @@ void SiteRestore::send(DevicePlan &plan, const SiteDeviceEntry &entry)
         const OpResult<KeyWriteReport> w = keyOperations().write(result.target, m.ap, m.rows, deviceName);
         result.keys += keyOperations().lastWrite().written;
         if (!w)
-            failed(QStringLiteral("запись ключей"), m.ap, w.error());
+            failed(QCoreApplication::translate("SiteRestore", "запись ключей"), m.ap, w.error());
         else if (!w->complete())
-            failed(QStringLiteral("запись ключей"), m.ap, w->reported.first());
+            failed(QCoreApplication::translate("SiteRestore", "запись ключей"), m.ap, w->reported.first());
     }
     if (result.outcome == SiteOutcome::Done && plan.rename)
         if (const OpStatus s = NamesService(link().namesPath, link().namesPassphrase).rename(result.target, entry.name);
             !s) {
             const QString detail = s.error().detail;
             result.outcome = SiteOutcome::Failed;
-            result.message = QStringLiteral("имя не сохранено: ") + errorText(s.error())
+            result.message = QCoreApplication::translate("SiteRestore", "имя не сохранено: %1").arg(errorText(s.error()))
                 + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
         }
 }

@@ -15,26 +15,26 @@ ConnectionDialog::ConnectionDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm3"));
-    setWindowTitle(QStringLiteral("Настройки подключения"));
+    setWindowTitle(tr("Настройки подключения"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     m_modeBox = new QComboBox(this);
     m_modeBox->setObjectName(QStringLiteral("ComboBox1"));
-    m_modeBox->addItems({QStringLiteral("Автоподключение"), QStringLiteral("Выбор номера COM-порта из списка"),
-                         QStringLiteral("Ручной ввод номера COM-порта ")});
+    m_modeBox->addItems({tr("Автоподключение"), tr("Выбор номера COM-порта из списка"),
+                         tr("Ручной ввод номера COM-порта ")});
     m_portBox = new QComboBox(this);
     m_portBox->setObjectName(QStringLiteral("ComboBox2"));
     m_portNameEdit = new QLineEdit(this);
     m_portNameEdit->setObjectName(QStringLiteral("SpinEdit1"));
     m_portNameEdit->setPlaceholderText(QStringLiteral("/dev/ttyACM0"));
-    m_portNameLabel = new QLabel(QStringLiteral("Порт:"), this);
+    m_portNameLabel = new QLabel(tr("Порт:"), this);
     m_portNameLabel->setObjectName(QStringLiteral("Label2"));
-    m_applyButton = new QPushButton(QStringLiteral("Применить"), this);
+    m_applyButton = new QPushButton(tr("Применить"), this);
     m_applyButton->setObjectName(QStringLiteral("Button1"));
     m_applyButton->setDefault(true);
 
     auto *lay = new QGridLayout(this);
-    lay->addWidget(new QLabel(QStringLiteral("Способ подключения:"), this), 0, 0, 1, 2);
+    lay->addWidget(new QLabel(tr("Способ подключения:"), this), 0, 0, 1, 2);
     lay->addWidget(m_modeBox, 1, 0, 1, 2);
     lay->addWidget(m_portBox, 2, 0, 1, 2);
     lay->addWidget(m_portNameLabel, 3, 0);

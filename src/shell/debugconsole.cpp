@@ -46,7 +46,7 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("TForm4"));
-    setWindowTitle(QStringLiteral("Debug"));
+    setWindowTitle(tr("Debug"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(false);
     resize(kWidth, kHeight);
@@ -56,9 +56,9 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setFixedHeight(kBarHeight);
-    m_clearButton = new QPushButton(QStringLiteral("Clear"), bar);
+    m_clearButton = new QPushButton(tr("Clear"), bar);
     m_clearButton->setObjectName(QStringLiteral("Button1"));
-    m_saveButton = new QPushButton(QStringLiteral("Save"), bar);
+    m_saveButton = new QPushButton(tr("Save"), bar);
     m_saveButton->setObjectName(QStringLiteral("ButtonSave"));
     m_sentBox = new QCheckBox(QStringLiteral("TX"), bar);
     m_sentBox->setObjectName(QStringLiteral("tx"));
@@ -74,11 +74,11 @@ DebugConsole::DebugConsole(AppContext &ctx, QWidget *parent)
     m_commandEdit->setMaxLength(2 * ops::RawOperations::kFramePayloadBytes);
     m_frameEndLabel = new QLabel(QStringLiteral("24"), bar);
     m_frameEndLabel->setObjectName(QStringLiteral("Label2"));
-    m_sendButton = new QPushButton(QStringLiteral("Send"), bar);
+    m_sendButton = new QPushButton(tr("Send"), bar);
     m_sendButton->setObjectName(QStringLiteral("Button2"));
-    m_serviceButton = new QPushButton(QStringLiteral("Сервис"), bar);
+    m_serviceButton = new QPushButton(tr("Сервис"), bar);
     m_serviceButton->setObjectName(QStringLiteral("ButtonService"));
-    m_serviceButton->setToolTip(QStringLiteral("Сервисные инструменты ключей в главном окне"));
+    m_serviceButton->setToolTip(tr("Сервисные инструменты ключей в главном окне"));
 
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 4, 4, 4);
@@ -169,19 +169,18 @@ void DebugConsole::saveTrace()
 {
     if (!m_ctx.prompt)
         return;
-    const QString path = m_ctx.prompt->saveFileName(QStringLiteral("Сохранить трассировку"),
-                                                    QStringLiteral("Текст (*.txt)"), QStringLiteral("txt"));
+    const QString path = m_ctx.prompt->saveFileName(tr("Сохранить трассировку"),
+                                                    tr("Текст (*.txt)"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
     const std::optional<QString> err = AtomicFileWriter::replaceFile(path, m_traceView->traceText().toUtf8());
     const QString shown = QDir::toNativeSeparators(path);
     if (err) {
-        m_ctx.prompt->error(QStringLiteral("Не удалось сохранить трассировку в файл \"") + shown
-                            + QStringLiteral("\": ") + *err);
+        m_ctx.prompt->error(tr("Не удалось сохранить трассировку в файл \"%1\": %2").arg(shown, *err));
         return;
     }
     if (m_ctx.log)
-        m_ctx.log->addLine(QStringLiteral("Трассировка сохранена в файл \"") + shown + QStringLiteral("\""),
+        m_ctx.log->addLine(tr("Трассировка сохранена в файл \"%1\"").arg(shown),
                                SysColor::White);
 }
 

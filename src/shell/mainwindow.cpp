@@ -38,12 +38,9 @@ namespace kesta {
 
 namespace {
 
-const QString kServerWarning = QStringLiteral("ВНИМАНИЕ! Обнаружен запущенный сервер ТАВ - Контроль доступа.");
-const QString kServerStopped = QStringLiteral("Сервер ТАВ - Контроль доступа завершил работу.");
-
 QString serverQuestion()
 {
-    return QStringLiteral("Обнаружен запущенный сервер \"ТАВ - Контроль доступа\".\n"
+    return QCoreApplication::translate("kesta::MainWindow", "Обнаружен запущенный сервер \"ТАВ - Контроль доступа\".\n"
                           "Сервер \"ТАВ - Контроль доступа\" автоматически устанавливает соединение с "
                           "CAN-устройствами подключёнными к этому компьютеру.\n"
                           "Для того чтобы работать с CAN-устройствами через данную программу, необходимо "
@@ -70,7 +67,7 @@ MainWindow::MainWindow(Options options)
 {
     initShellResources();
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Кеста CAN  ") + QString::fromLatin1(kVersion));
+    setWindowTitle(tr("Кеста CAN  %1").arg(QString::fromLatin1(kVersion)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/kestacan/kestacan.png")));
@@ -105,17 +102,17 @@ MainWindow::MainWindow(Options options)
     // A device opened on the overview is shown on its configuration page.
     connect(overviewPage, &OverviewPage::deviceOpened, this, [this] { m_pages->setCurrentWidget(configPage); });
     servicePage = new ServicePage(m_ctx, m_pages);
-    m_pages->addTab(configPage, QStringLiteral("Конфигурация и режим работы"));
-    m_pages->addTab(keysPage, QStringLiteral("Ключи"));
-    m_pages->addTab(eventsPage, QStringLiteral("События"));
-    m_pages->addTab(overviewPage, QStringLiteral("Объект"));
-    m_pages->addTab(servicePage, QStringLiteral("*Ключи*"));
+    m_pages->addTab(configPage, tr("Конфигурация и режим работы"));
+    m_pages->addTab(keysPage, tr("Ключи"));
+    m_pages->addTab(eventsPage, tr("События"));
+    m_pages->addTab(overviewPage, tr("Объект"));
+    m_pages->addTab(servicePage, tr("*Ключи*"));
     m_pages->setTabVisible(m_pages->indexOf(servicePage), false);
     // The whole site's backup, restore and compare: one click from any page.
     auto *siteBackupButton = new QToolButton(m_pages);
     siteBackupButton->setObjectName(QStringLiteral("siteBackupButton"));
-    siteBackupButton->setText(QStringLiteral("Резервная копия объекта"));
-    siteBackupButton->setToolTip(QStringLiteral("Сохранить, восстановить или сравнить конфигурацию и ключи всех устройств объекта"));
+    siteBackupButton->setText(tr("Резервная копия объекта"));
+    siteBackupButton->setToolTip(tr("Сохранить, восстановить или сравнить конфигурацию и ключи всех устройств объекта"));
     siteBackupButton->setAutoRaise(true);
     m_pages->setCornerWidget(siteBackupButton, Qt::TopRightCorner);
     connect(siteBackupButton, &QToolButton::clicked, this, &MainWindow::showSiteBackup);
@@ -130,7 +127,7 @@ MainWindow::MainWindow(Options options)
 
     m_statusBar = new StatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusBar->setPanelText(1, QStringLiteral("настройки подключения"));
+    m_statusBar->setPanelText(1, tr("настройки подключения"));
     connect(m_statusBar, &StatusBar::clicked, this, &MainWindow::onStatusBarClick);
     connect(m_statusBar, &StatusBar::doubleClicked, this, &MainWindow::onStatusBarDoubleClick);
 
@@ -142,7 +139,7 @@ MainWindow::MainWindow(Options options)
     lay->addWidget(m_statusBar);
 
     connect(&m_link.discovery(), &Discovery::adapterCountChanged, this, [this](int n) {
-        m_statusBar->setPanelText(0, QStringLiteral("Устройств подключено: ") + QString::number(n));
+        m_statusBar->setPanelText(0, tr("Устройств подключено: %1").arg(n));
     });
 
     // The window opens at its classic size, which is also its least: resized
@@ -196,8 +193,8 @@ QString MainWindow::waitTarget() const
         return {};
     const QString hex = serialText(*serial);
     const QString name = m_tree.nameFor(*serial);
-    return name.isEmpty() ? QStringLiteral("Устройство ") + hex
-                          : QStringLiteral("Устройство \"") + name + QStringLiteral("\" (") + hex + QLatin1Char(')');
+    return name.isEmpty() ? tr("Устройство %1").arg(hex)
+                          : tr("Устройство \"%1\" (%2)").arg(name, hex);
 }
 
 void MainWindow::showServicePage()
@@ -216,7 +213,7 @@ void MainWindow::initialize()
     m_closing = false;
     m_link.discovery().setConnectMode(Discovery::ConnectMode::Auto);
     m_pages->setCurrentIndex(0);
-    m_statusBar->setPanelText(0, QStringLiteral("Устройств подключено: 0"));
+    m_statusBar->setPanelText(0, tr("Устройств подключено: 0"));
     if (m_startScan)
         m_link.startScanning();
 }
@@ -238,7 +235,7 @@ void MainWindow::showEvent(QShowEvent *e)
 
 void MainWindow::onShown()
 {
-    m_log.addLine(QStringLiteral("Программа запущена"), SysColor::White);
+    m_log.addLine(tr("Программа запущена"), SysColor::White);
     for (const QString &problem : m_settings.problems())
         m_log.addLine(problem, SysColor::Warning);
     if (!checkServer())
@@ -249,8 +246,8 @@ bool MainWindow::checkServer()
 {
     if (!m_services || !m_services->isRunning())
         return false;
-    m_log.addLine(kServerWarning, SysColor::Warning);
-    if (m_ctx.prompt->question(Prompt::Icon::Warning, QStringLiteral("ВНИМАНИЕ!"), serverQuestion())
+    m_log.addLine(tr("ВНИМАНИЕ! Обнаружен запущенный сервер ТАВ - Контроль доступа."), SysColor::Warning);
+    if (m_ctx.prompt->question(Prompt::Icon::Warning, tr("ВНИМАНИЕ!"), serverQuestion())
         != Prompt::Answer::Yes)
         return false;
     m_services->stop();
@@ -261,17 +258,17 @@ void MainWindow::onServerStopped(ServiceManager::StopResult result)
 {
     switch (result) {
     case ServiceManager::StopResult::Stopped:
-        m_log.addLine(kServerStopped, SysColor::White);
+        m_log.addLine(tr("Сервер ТАВ - Контроль доступа завершил работу."), SysColor::White);
         break;
     case ServiceManager::StopResult::Refused: {
-        QString text = QStringLiteral("Не удалось завершить работу сервера ТАВ - Контроль доступа");
         const QString why = m_services->lastError();
-        text += why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why;
+        const QString text = why.isEmpty() ? tr("Не удалось завершить работу сервера ТАВ - Контроль доступа.")
+                                           : tr("Не удалось завершить работу сервера ТАВ - Контроль доступа: %1").arg(why);
         m_log.addLine(text, SysColor::Warning);
         break;
     }
     case ServiceManager::StopResult::NotStopped:
-        m_log.addLine(QStringLiteral("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
+        m_log.addLine(tr("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
         break;
     }
     emit started();

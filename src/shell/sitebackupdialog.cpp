@@ -35,7 +35,11 @@ namespace kesta {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Резервная копия объекта");
+QString title()
+{
+    return QCoreApplication::translate("kesta::SiteBackupDialog", "Резервная копия объекта");
+}
+
 constexpr qint64 kProgressIntervalMs = 100;
 
 QString deviceText(quint32 serial, const QString &name)
@@ -51,18 +55,18 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     , m_results(new SiteResultsModel(this))
 {
     setObjectName(QStringLiteral("SiteBackupDialog"));
-    setWindowTitle(kTitle);
+    setWindowTitle(title());
 
-    m_saveButton = new QPushButton(QStringLiteral("Сохранить…"), this);
+    m_saveButton = new QPushButton(tr("Сохранить…"), this);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setToolTip(QStringLiteral("Считать все устройства объекта в новую папку"));
-    m_restoreButton = new QPushButton(QStringLiteral("Восстановить…"), this);
+    m_saveButton->setToolTip(tr("Считать все устройства объекта в новую папку"));
+    m_restoreButton = new QPushButton(tr("Восстановить…"), this);
     m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
-    m_restoreButton->setToolTip(QStringLiteral("Записать устройствам объекта сохранённую копию"));
-    m_compareButton = new QPushButton(QStringLiteral("Сравнить…"), this);
+    m_restoreButton->setToolTip(tr("Записать устройствам объекта сохранённую копию"));
+    m_compareButton = new QPushButton(tr("Сравнить…"), this);
     m_compareButton->setObjectName(QStringLiteral("compareButton"));
-    m_compareButton->setToolTip(QStringLiteral("Показать, чем объект отличается от сохранённой копии"));
-    m_keysBox = new QCheckBox(QStringLiteral("Вместе с ключами"), this);
+    m_compareButton->setToolTip(tr("Показать, чем объект отличается от сохранённой копии"));
+    m_keysBox = new QCheckBox(tr("Вместе с ключами"), this);
     m_keysBox->setObjectName(QStringLiteral("keysBox"));
     m_keysBox->setChecked(true);
 
@@ -70,11 +74,11 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     m_devicesBar = new QProgressBar(this);
     m_devicesBar->setObjectName(QStringLiteral("devicesBar"));
-    m_devicesBar->setFormat(QStringLiteral("Устройства: %v из %m"));
+    m_devicesBar->setFormat(tr("Устройства: %v из %m"));
     m_devicesBar->setValue(0);
     m_keysBar = new QProgressBar(this);
     m_keysBar->setObjectName(QStringLiteral("keysBar"));
-    m_keysBar->setFormat(QStringLiteral("Ключи: %v"));
+    m_keysBar->setFormat(tr("Ключи: %v"));
     m_keysBar->setValue(0);
 
     m_table = new QTableView(this);
@@ -86,13 +90,13 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setWordWrap(false);
 
-    m_stopButton = new QPushButton(QStringLiteral("Остановить"), this);
+    m_stopButton = new QPushButton(tr("Остановить"), this);
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
-    m_stopButton->setToolTip(QStringLiteral("Закончить текущее устройство и остановиться"));
-    m_copyButton = new QPushButton(QStringLiteral("Копировать"), this);
+    m_stopButton->setToolTip(tr("Закончить текущее устройство и остановиться"));
+    m_copyButton = new QPushButton(tr("Копировать"), this);
     m_copyButton->setObjectName(QStringLiteral("copyButton"));
-    m_copyButton->setToolTip(QStringLiteral("Скопировать выделенные строки (или всю таблицу) в буфер обмена"));
-    m_closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    m_copyButton->setToolTip(tr("Скопировать выделенные строки (или всю таблицу) в буфер обмена"));
+    m_closeButton = new QPushButton(tr("Закрыть"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
 
     auto *actions = new QHBoxLayout;
@@ -163,7 +167,7 @@ void SiteBackupDialog::runOperation(ops::SiteOperation &operation, const std::fu
         m_keysBar->setRange(0, 1);
         m_keysBar->setValue(0);
         if (!operationStopping())
-            m_statusLabel->setText(QStringLiteral("Устройство %1 из %2: %3").arg(index + 1).arg(count).arg(serialText(serial)));
+            m_statusLabel->setText(tr("Устройство %1 из %2: %3").arg(index + 1).arg(count).arg(serialText(serial)));
     });
     connect(&operation, &ops::SiteOperation::deviceFinished, this,
             [this](const ops::SiteDeviceResult &result, int index, int count) {
@@ -201,11 +205,11 @@ void SiteBackupDialog::saveBackup()
 {
     if (m_running || !m_ctx.prompt)
         return;
-    const QString dir = m_ctx.prompt->saveFileName(QStringLiteral("Новая папка резервной копии"), QString(), QString());
+    const QString dir = m_ctx.prompt->saveFileName(tr("Новая папка резервной копии"), QString(), QString());
     if (dir.isEmpty())
         return;
     if (const std::optional<ops::OpError> refusal = ops::SiteBackup::checkTarget(dir)) {
-        m_ctx.prompt->error(refusal->message, kTitle);
+        m_ctx.prompt->error(refusal->message, title());
         return;
     }
     ops::SiteBackup backup(siteLink());
@@ -217,13 +221,13 @@ void SiteBackupDialog::saveBackup()
     std::optional<ops::OpResult<ops::SiteSnapshot>> result;
     runOperation(backup, [&] { result = backup.run(dir, options); });
     if (!*result) {
-        m_statusLabel->setText(QStringLiteral("Копия не сохранена"));
-        m_ctx.prompt->error(result->error().message, kTitle);
+        m_statusLabel->setText(tr("Копия не сохранена"));
+        m_ctx.prompt->error(result->error().message, title());
         return;
     }
     m_statusLabel->setText((*result)->incomplete
-                               ? QStringLiteral("Копия сохранена неполной (не все устройства считаны): ") + dir
-                               : QStringLiteral("Копия сохранена: ") + dir);
+                               ? tr("Копия сохранена неполной (не все устройства считаны): %1").arg(dir)
+                               : tr("Копия сохранена: %1").arg(dir));
 }
 
 std::optional<QHash<quint32, quint32>> SiteBackupDialog::chooseReplacements(const QList<ops::SiteRestore::Target> &targets)
@@ -244,12 +248,12 @@ std::optional<QHash<quint32, quint32>> SiteBackupDialog::chooseReplacements(cons
                     candidates << d.serial;
         if (candidates.isEmpty())
             continue; // reported as missing
-        QStringList items{QStringLiteral("Не восстанавливать")};
+        QStringList items{tr("Не восстанавливать")};
         for (quint32 s : candidates)
             items << serialText(s);
         const std::optional<int> chosen = m_ctx.prompt->chooseItem(
-            QStringLiteral("Замена устройства"),
-            QStringLiteral("Устройства %1 (тип %2) нет на объекте. На какое устройство восстановить его копию?")
+            tr("Замена устройства"),
+            tr("Устройства %1 (тип %2) нет на объекте. На какое устройство восстановить его копию?")
                 .arg(deviceText(t.serial, t.name))
                 .arg(t.type),
             items);
@@ -273,7 +277,7 @@ std::optional<SiteBackupDialog::Backup> SiteBackupDialog::chooseBackup(const QSt
         return std::nullopt;
     ops::OpResult<ops::SiteSnapshot> snapshot = ops::SiteFile::read(dir);
     if (!snapshot) {
-        m_ctx.prompt->error(snapshot.error().message, kTitle);
+        m_ctx.prompt->error(snapshot.error().message, title());
         return std::nullopt;
     }
     return Backup{dir, snapshot.value()};
@@ -281,7 +285,7 @@ std::optional<SiteBackupDialog::Backup> SiteBackupDialog::chooseBackup(const QSt
 
 void SiteBackupDialog::restoreBackup()
 {
-    const std::optional<Backup> chosen = chooseBackup(QStringLiteral("Папка резервной копии для восстановления"));
+    const std::optional<Backup> chosen = chooseBackup(tr("Папка резервной копии для восстановления"));
     if (!chosen)
         return;
     const QString &dir = chosen->folder;
@@ -294,7 +298,7 @@ void SiteBackupDialog::restoreBackup()
         return;
     options.map = *map;
     if (const std::optional<QString> usage = ops::SiteRestore::checkOptions(*backup, options)) {
-        m_ctx.prompt->error(*usage, kTitle);
+        m_ctx.prompt->error(*usage, title());
         return;
     }
     // One question, naming every device that will be overwritten.
@@ -302,30 +306,30 @@ void SiteBackupDialog::restoreBackup()
     for (const ops::SiteRestore::Target &t : restore.targets(*backup, options)) {
         if (!t.present)
             continue;
-        lines << (t.target != t.serial ? deviceText(t.serial, t.name) + QStringLiteral(" → ") + serialText(t.target)
-                                             + QStringLiteral(" (замена)")
+        lines << (t.target != t.serial ? tr("%1 → %2 (замена)").arg(deviceText(t.serial, t.name), serialText(t.target))
                                        : deviceText(t.serial, t.name));
     }
     if (lines.isEmpty()) {
-        m_ctx.prompt->information(QStringLiteral("Ни одного устройства из копии нет на объекте."), kTitle);
+        m_ctx.prompt->information(tr("Ни одного устройства из копии нет на объекте."), title());
         return;
     }
-    const QString what = options.keys ? QStringLiteral("конфигурация, режимы работы, имена и ключи")
-                                      : QStringLiteral("конфигурация, режимы работы и имена");
-    const QString text = QStringLiteral("Будут перезаписаны %1 устройств:\n\n%2\n\nПродолжить?").arg(what, lines.join(QLatin1Char('\n')));
-    if (m_ctx.prompt->question(Prompt::Icon::Question, QStringLiteral("Восстановление объекта"), text)
+    const QString list = lines.join(QLatin1Char('\n'));
+    const QString text = options.keys
+        ? tr("Будут перезаписаны конфигурация, режимы работы, имена и ключи устройств:\n\n%1\n\nПродолжить?").arg(list)
+        : tr("Будут перезаписаны конфигурация, режимы работы и имена устройств:\n\n%1\n\nПродолжить?").arg(list);
+    if (m_ctx.prompt->question(Prompt::Icon::Question, tr("Восстановление объекта"), text)
         != Prompt::Answer::Yes)
         return;
     runOperation(restore, [&] { restore.run(*backup, dir, options); });
     int done = 0;
     for (const ops::SiteDeviceResult &r : m_results->results())
         done += r.ok() ? 1 : 0;
-    m_statusLabel->setText(QStringLiteral("Восстановлено устройств: %1 из %2").arg(done).arg(m_results->rowCount()));
+    m_statusLabel->setText(tr("Восстановлено устройств: %1 из %2").arg(done).arg(m_results->rowCount()));
 }
 
 void SiteBackupDialog::compareWithBackup()
 {
-    const std::optional<Backup> chosen = chooseBackup(QStringLiteral("Папка резервной копии для сравнения"));
+    const std::optional<Backup> chosen = chooseBackup(tr("Папка резервной копии для сравнения"));
     if (!chosen)
         return;
     const QString &dir = chosen->folder;
@@ -337,8 +341,8 @@ void SiteBackupDialog::compareWithBackup()
     int differing = 0;
     for (const ops::SiteDeviceResult &r : m_results->results())
         differing += r.outcome == ops::SiteOutcome::Same ? 0 : 1;
-    m_statusLabel->setText(differing == 0 ? QStringLiteral("Объект совпадает с копией")
-                                          : QStringLiteral("Отличаются устройств: %1").arg(differing));
+    m_statusLabel->setText(differing == 0 ? tr("Объект совпадает с копией")
+                                          : tr("Отличаются устройств: %1").arg(differing));
 }
 
 void SiteBackupDialog::stop()
@@ -347,7 +351,7 @@ void SiteBackupDialog::stop()
         return;
     m_current->requestStop();
     m_stopButton->setEnabled(false);
-    m_statusLabel->setText(QStringLiteral("Остановка после текущего устройства…"));
+    m_statusLabel->setText(tr("Остановка после текущего устройства…"));
 }
 
 void SiteBackupDialog::copyResults()

@@ -90,19 +90,19 @@ QVariant SiteResultsModel::headerData(int section, Qt::Orientation orientation, 
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case Serial:
-        return QStringLiteral("Серийный номер");
+        return tr("Серийный номер");
     case Type:
-        return QStringLiteral("Тип");
+        return tr("Тип");
     case Name:
-        return QStringLiteral("Имя");
+        return tr("Имя");
     case Records:
-        return QStringLiteral("Записей");
+        return tr("Записей");
     case Keys:
-        return QStringLiteral("Ключей");
+        return tr("Ключей");
     case Result:
-        return QStringLiteral("Результат");
+        return tr("Результат");
     case Details:
-        return QStringLiteral("Подробности");
+        return tr("Подробности");
     default:
         return {};
     }

@@ -48,18 +48,18 @@ void StatusBar::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::Light));
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
-        const QRect tr = r.adjusted(4, 1, -2, 0);
+        const QRect box = r.adjusted(4, 1, -2, 0);
         if (i == 1) {
             // StatusBar1DrawPanel: blue underlined text at the panel's top left.
             QFont f = font();
             f.setUnderline(true);
             p.setFont(f);
             p.setPen(QColor(0, 0, 255));
-            p.drawText(tr, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("настройки подключения"));
+            p.drawText(box, Qt::AlignLeft | Qt::AlignTop, tr("настройки подключения"));
             p.setFont(font());
         } else {
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter, m_text.value(i));
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, m_text.value(i));
         }
     }
 }

@@ -246,9 +246,9 @@ void TraceView::keyPressEvent(QKeyEvent *e)
 void TraceView::contextMenuEvent(QContextMenuEvent *e)
 {
     QMenu menu(this);
-    QAction *copyAction = menu.addAction(QStringLiteral("Copy"), this, &TraceView::copy);
+    QAction *copyAction = menu.addAction(tr("Copy"), this, &TraceView::copy);
     copyAction->setEnabled(hasSelection() && !m_log.isEmpty());
-    menu.addAction(QStringLiteral("Select all"), this, &TraceView::selectAll);
+    menu.addAction(tr("Select all"), this, &TraceView::selectAll);
     menu.exec(e->globalPos());
 }
 

@@ -32,7 +32,7 @@ WaitDialog::WaitDialog(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
 
-    auto *title = new QLabel(QStringLiteral("Подождите, операция выполняется"), frame);
+    auto *title = new QLabel(tr("Подождите, операция выполняется"), frame);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -46,7 +46,7 @@ WaitDialog::WaitDialog(QWidget *parent)
     m_elapsedLabel->setObjectName(QStringLiteral("Label3"));
     m_remainingLabel = new QLabel(QStringLiteral("???"), frame);
     m_remainingLabel->setObjectName(QStringLiteral("Label5"));
-    m_breakButton = new QPushButton(QStringLiteral("Прервать"), frame);
+    m_breakButton = new QPushButton(tr("Прервать"), frame);
     m_breakButton->setObjectName(QStringLiteral("Button1"));
     m_breakButton->setCursor(Qt::ArrowCursor);
     m_progressBar = new QProgressBar(frame);
@@ -55,9 +55,9 @@ WaitDialog::WaitDialog(QWidget *parent)
     m_progressBar->setFixedHeight(12);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Время прошло:"), frame), 0, 0);
+    grid->addWidget(new QLabel(tr("Время прошло:"), frame), 0, 0);
     grid->addWidget(m_elapsedLabel, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Время осталось:"), frame), 1, 0);
+    grid->addWidget(new QLabel(tr("Время осталось:"), frame), 1, 0);
     grid->addWidget(m_remainingLabel, 1, 1);
     grid->setColumnStretch(1, 1);
 

@@ -71,6 +71,18 @@ void TestCliLanguage::initTestCase()
     QVERIFY(m_sim.start(kSite));
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir().mkpath(QStringLiteral(KESTA_EMPTY_HOME)));
+    // Backup folders for the site commands: the site as it is, a site.json
+    // cut short and one of a newer program.
+    const RunResult backup = runIn(common() << "site" << "backup" << m_dir.filePath("site"), environment());
+    QVERIFY2(backup.code == 0, qPrintable(backup.err));
+    const QByteArray damaged[2] = {"{\"format\": 1, \"devices\": [", "{\"format\": 2}"};
+    const QString folders[2] = {m_dir.filePath("damaged"), m_dir.filePath("newer")};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(QDir().mkpath(folders[i]));
+        QFile f(folders[i] + "/site.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(damaged[i]);
+    }
 }
 
 QStringList TestCliLanguage::common() const
@@ -125,6 +137,26 @@ void TestCliLanguage::commands_data()
                                           << "Port " + m_dir.path() + " passed over: this is a folder, not a serial port";
     QTest::newRow("unknown device") << QStringList{"mode", "get", "0012AB36"} << 3 << "Device s/n:0012AB36 not found";
     QTest::newRow("scan") << QStringList{"scan"} << 0 << "";
+    QTest::newRow("raw") << QStringList{"raw", "0012AB34", "FF01"} << 0 << "";
+    QTest::newRow("raw to an unknown device") << QStringList{"raw", "0012AB36", "FF01"} << 3
+                                              << "Device s/n:0012AB36 not found";
+    QTest::newRow("invalid name") << QStringList{"names", "set", "0012AB34", " "} << 2 << "Invalid controller name!";
+    QTest::newRow("name too long") << QStringList{"names", "set", "0012AB34", QString(300, 'x')} << 2
+                                   << "The controller name must not be longer than";
+    QTest::newRow("site usage") << QStringList{"site"} << 2 << "Usage: kestacan-cli site";
+    QTest::newRow("site diff") << QStringList{"site", "diff", m_dir.filePath("site")} << 0 << "";
+    // (The converter: the working modes' names are the configuration's texts.)
+    QTest::newRow("site restore --dry-run")
+        << QStringList{"site", "restore", m_dir.filePath("site"), "--dry-run", "--only", "00C0FFEE"} << 0 << "";
+    QTest::newRow("site backup into a folder that exists")
+        << QStringList{"site", "backup", m_dir.filePath("site")} << 2
+        << "Backup not saved: \"" + m_dir.filePath("site") + "\" already exists: a backup is written only to a new folder";
+    QTest::newRow("site diff without a backup") << QStringList{"site", "diff", m_dir.filePath("none")} << 2
+                                                << "Backup folder \"" + m_dir.filePath("none") + "\" not found";
+    QTest::newRow("site restore of a damaged backup") << QStringList{"site", "restore", m_dir.filePath("damaged")} << 2
+                                                      << "The file site.json is damaged: ";
+    QTest::newRow("site diff of a newer backup") << QStringList{"site", "diff", m_dir.filePath("newer")} << 2
+                                                 << "The backup is in format 2; this program reads formats up to 1";
     QTest::newRow("mode get") << QStringList{"mode", "get", "0012AB35"} << 0 << "";
     QTest::newRow("keys read") << QStringList{"keys", "read", "0012AB35"} << 0 << "";
     const QString named = m_dir.filePath("named-keys.txt");

@@ -118,6 +118,7 @@ private slots:
     void refusals();
     void replacement();
     void withoutKeys();
+    void sameFilesInBothLanguages();
 
 private:
     RunResult cli(const QStringList &args);
@@ -533,6 +534,75 @@ void TestSiteCli::withoutKeys()
                   QStringLiteral("0012AB37")}).code,
              0);
     verifyRestored(m_backup, QStringLiteral("0012AB37"));
+}
+
+// A backup made in English holds the same bytes as one made in Russian,
+// the reasons of the devices that failed too (site.json keeps them in
+// Russian); only the output speaks the language, and the restore and the
+// compare show the stored reason in it.
+void TestSiteCli::sameFilesInBothLanguages()
+{
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    const QStringList only = {QStringLiteral("--only"), QStringLiteral("0012AB37"), QStringLiteral("--only"),
+                              QStringLiteral("0012AB38"), QStringLiteral("--only"), QStringLiteral("0012AB99")};
+    QString dirs[2];
+    RunResult runs[2];
+    const QString languages[2] = {QStringLiteral("ru"), QStringLiteral("en")};
+    for (int i = 0; i < 2; ++i) {
+        dirs[i] = m_dir.filePath(QStringLiteral("language-") + languages[i]);
+        QCOMPARE(sim(QStringLiteral("keyfault 0012AB37 silence read 1")), QStringLiteral("ok"));
+        runs[i] = cli(QStringList{QStringLiteral("--lang"), languages[i], QStringLiteral("site"), QStringLiteral("backup"),
+                                  dirs[i]}
+                      + only);
+        sim(QStringLiteral("keyfault 0012AB37 off"));
+        QVERIFY2(runs[i].code == 1, qPrintable(runs[i].err + runs[i].out));
+    }
+    QVERIFY2(runs[0].out.contains(QStringLiteral("ошибка: чтение ключей: Команда не выполнена")), qPrintable(runs[0].out));
+    QVERIFY2(runs[1].out.contains(QStringLiteral("error: reading keys: Command failed")), qPrintable(runs[1].out));
+    QVERIFY2(runs[1].out.contains(QStringLiteral("not on the site")), qPrintable(runs[1].out));
+    QVERIFY2(!runs[1].out.contains(cyrillic), qPrintable(runs[1].out));
+    QVERIFY2(!runs[1].err.contains(cyrillic), qPrintable(runs[1].err));
+
+    // The same files; site.json differs only in the time it was made.
+    const QStringList files = {QStringLiteral("site.json"), QStringLiteral("keys/0012AB38.csv")};
+    QCOMPARE(QDir(dirs[1] + QStringLiteral("/keys")).entryList(QDir::Files), QStringList{QStringLiteral("0012AB38.csv")});
+    QCOMPARE(QDir(dirs[1] + QStringLiteral("/keys")).entryList(QDir::Files),
+             QDir(dirs[0] + QStringLiteral("/keys")).entryList(QDir::Files));
+    QCOMPARE(QDir(dirs[1]).entryList(QDir::Files), QDir(dirs[0]).entryList(QDir::Files));
+    static const QRegularExpression created(QStringLiteral("\"created\": \"[^\"]*\""));
+    for (const QString &name : files) {
+        QByteArray bytes[2];
+        for (int i = 0; i < 2; ++i) {
+            QFile f(dirs[i] + u'/' + name);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+            bytes[i] = f.readAll();
+            if (name == QLatin1String("site.json")) {
+                QCOMPARE(QString::fromUtf8(bytes[i]).count(created), 1);
+                bytes[i] = QString::fromUtf8(bytes[i]).replace(created, QStringLiteral("\"created\": \"\"")).toUtf8();
+            }
+        }
+        QVERIFY(!bytes[0].isEmpty());
+        QCOMPARE(bytes[1], bytes[0]);
+    }
+    QStringList reasons;
+    for (const QJsonValue &v : readJson(dirs[1] + QStringLiteral("/site.json")).value(QStringLiteral("devices")).toArray())
+        reasons << v.toObject().value(QStringLiteral("error")).toString();
+    QCOMPARE(reasons, (QStringList{QStringLiteral("чтение ключей: Команда не выполнена"), QString(),
+                                   QStringLiteral("устройство не найдено на объекте")}));
+
+    // Shown in English where it is shown.
+    const RunResult restore = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("site"),
+                                   QStringLiteral("restore"), dirs[0], QStringLiteral("--dry-run"), QStringLiteral("--only"),
+                                   QStringLiteral("0012AB37")});
+    QVERIFY2(restore.out.contains(QStringLiteral("refused: the device was not read when the backup was made "
+                                                 "(reading keys: Command failed)")),
+             qPrintable(restore.out + restore.err));
+    const RunResult diff = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("site"), QStringLiteral("diff"),
+                                dirs[0], QStringLiteral("--only"), QStringLiteral("0012AB37")});
+    QVERIFY2(diff.out.contains(QStringLiteral("not read in the backup: reading keys: Command failed")),
+             qPrintable(diff.out + diff.err));
+    QVERIFY2(!diff.out.contains(cyrillic), qPrintable(diff.out));
+    QCOMPARE(changesTo(QStringLiteral("0012AB37")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSiteCli)

@@ -8,6 +8,7 @@
 #include "appcontext.h"
 #include "busyguard.h"
 #include "hexcodec.h"
+#include "interfacelanguage.h"
 #include "keytablepanel.h"
 #include "keytablewidgets.h"
 #include "protocol.h"
@@ -17,6 +18,7 @@
 #include "sitefile.h"
 #include "siterestore.h"
 #include "simlink.h"
+#include "translationloader.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -64,6 +66,8 @@ private slots:
     void hubTableNotRead();
     void folderAppearsWholeOrNotAtAll();
     void keyFileOpensInTheKeysPage();
+    void storedReasonShown_data();
+    void storedReasonShown();
 
 private:
     SiteLink siteLink() const
@@ -265,6 +269,34 @@ void TestSiteOperations::keyFileOpensInTheKeysPage()
     table.sort();
     memory.sort();
     QCOMPARE(table, memory);
+}
+
+// A device's reason as site.json keeps it (Russian) shown in English by the
+// restore and the compare; in Russian, and for a text it does not know, as
+// it is.
+void TestSiteOperations::storedReasonShown_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("not on the site") << "устройство не найдено на объекте" << "device not found on the site";
+    QTest::newRow("no mode answer") << "устройство не ответило на запрос режима точек доступа"
+                                    << "the device did not answer the access point mode request";
+    QTest::newRow("hub") << "нет ответа на запрос списка устройств" << "no answer to the device list request";
+    QTest::newRow("record, no answer") << "чтение конфигурации: Команда не выполнена" << "reading configuration: Command failed";
+    QTest::newRow("mode, device error") << "чтение режима работы ТД#2: Ошибка №5" << "reading working mode AP#2: Error 5";
+    QTest::newRow("keys, bad answer") << "чтение ключей ТД#1: Некорректный ответ" << "reading keys AP#1: Invalid answer";
+    QTest::newRow("unknown step") << "запись ключей: Ошибка №5" << "запись ключей: Ошибка №5";
+    QTest::newRow("unknown text") << "причина" << "причина";
+}
+
+void TestSiteOperations::storedReasonShown()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, english);
+    QCOMPARE(SiteBackup::shownError(stored), stored);
+    TranslationLoader loader;
+    QVERIFY(loader.load(InterfaceLanguage::kEnglish));
+    QCOMPARE(SiteBackup::shownError(stored), english);
 }
 
 QTEST_MAIN(TestSiteOperations)

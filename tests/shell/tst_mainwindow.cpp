@@ -27,6 +27,8 @@
 #include "ioassignmentdialog.h"
 #include "selecteddevice.h"
 #include "widgetprompt.h"
+#include "interfacelanguage.h"
+#include "translationloader.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -643,6 +645,60 @@ private slots:
             QCOMPARE(s.services->stops, answer == int(Prompt::Answer::Yes) ? 1 : 0);
         } else {
             QVERIFY(s.prompt.calls.isEmpty());
+        }
+    }
+
+    // The main window and its own dialogs in English: title, page tabs, the
+    // site backup button, the status bar, the log lines and the server
+    // question; the connection dialog, the wait dialog and the console's
+    // own button, without a Cyrillic letter.
+    void inEnglish()
+    {
+        TranslationLoader english;
+        QVERIFY(english.load(InterfaceLanguage::kEnglish));
+        Shell s(sim->ports(), true);
+        s.services->stopResult = ServiceManager::StopResult::Refused;
+        s.services->error = QStringLiteral("Access denied");
+        s.prompt.answers.enqueue(Prompt::Answer::Yes);
+        QSignalSpy started(s.w(), &MainWindow::started);
+        s.w()->show();
+        QVERIFY(started.wait(2000));
+        QVERIFY2(s.w()->windowTitle().startsWith(QStringLiteral("Kesta CAN  ")), qPrintable(s.w()->windowTitle()));
+        QTabWidget *pages = pagesOf(s.w());
+        QStringList tabs;
+        for (int i = 0; i < pages->count(); ++i)
+            tabs << pages->tabText(i);
+        QCOMPARE(tabs, (QStringList{QStringLiteral("Configuration and working mode"), QStringLiteral("Keys"),
+                                    QStringLiteral("Events"), QStringLiteral("Site"), QStringLiteral("*Keys*")}));
+        auto *backup = s.w()->findChild<QAbstractButton *>(QStringLiteral("siteBackupButton"));
+        QCOMPARE(backup->text(), QStringLiteral("Site backup"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Devices connected: 0"));
+        QCOMPARE(statusBarOf(s.w())->panelText(1), QStringLiteral("connection settings"));
+        QCOMPARE(s.messages(), (QStringList{QStringLiteral("Program started"),
+                                            QStringLiteral("WARNING! The TAV Access Control server is running."),
+                                            QStringLiteral("Could not stop the TAV Access Control server: Access denied")}));
+        QCOMPARE(s.prompt.calls.size(), 1);
+        QCOMPARE(s.prompt.calls[0].title, QStringLiteral("WARNING!"));
+        QVERIFY(s.prompt.calls[0].text.startsWith(QStringLiteral("The \"TAV Access Control\" server is running.\n")));
+
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        const QList<QWidget *> dialogs = {s.app->connectionDialog(), s.app->waitDialog(), s.app->debugConsole(),
+                                          s.app->accessPointDialog()};
+        for (QWidget *dialog : dialogs) {
+            QList<QWidget *> widgets = dialog->findChildren<QWidget *>();
+            widgets << dialog;
+            for (const QWidget *w : widgets) {
+                QStringList texts{w->windowTitle(), w->toolTip()};
+                if (const auto *l = qobject_cast<const QLabel *>(w))
+                    texts << l->text();
+                if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+                    texts << b->text();
+                if (const auto *c = qobject_cast<const QComboBox *>(w))
+                    for (int i = 0; i < c->count(); ++i)
+                        texts << c->itemText(i);
+                for (const QString &t : texts)
+                    QVERIFY2(!t.contains(cyrillic), qPrintable(dialog->objectName() + u' ' + t));
+            }
         }
     }
 };

@@ -2,19 +2,26 @@
 // opened with one click, a backup with its progress and results, a compare
 // that finds a change, a restore onto a replacement controller chosen in the
 // dialog (one question first), a stop after the device in hand, and the
-// results copied as a table.
+// results copied as a table; and the whole dialog in English.
 
+#include "interfacelanguage.h"
 #include "shellfixture.h"
 #include "sitebackupdialog.h"
 #include "siteresultsmodel.h"
+#include "translationloader.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 using namespace kesta;
@@ -194,6 +201,8 @@ private slots:
         QCOMPARE(sim->received(0x00D00D01), QStringList());
     }
 
+    void inEnglish();
+
     void stopFinishesTheDeviceInHand()
     {
         Shell s(sim->ports());
@@ -222,6 +231,59 @@ private slots:
         QVERIFY(!d->findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
     }
 };
+
+// Every text of the dialog in English: its buttons, tooltips, bars, status,
+// table headers and results, a stored reason shown by the compare too;
+// site.json keeps the reason in Russian all the same.
+void TestSiteBackupDialog::inEnglish()
+{
+    TranslationLoader english;
+    QVERIFY(english.load(InterfaceLanguage::kEnglish));
+    Shell s(sim->ports());
+    scan(s);
+    SiteBackupDialog *d = open(s);
+    QVERIFY(d);
+    QCOMPARE(d->windowTitle(), QStringLiteral("Site backup"));
+    QVERIFY(sim->command(QStringLiteral("keyfault 0012AB35 silence read 1")).startsWith(QStringLiteral("ok")));
+    const QString dir = work.filePath(QStringLiteral("english"));
+    s.prompt.files << dir;
+    press(d, "saveButton");
+    sim->command(QStringLiteral("keyfault 0012AB35 off"));
+    QCOMPARE(s.prompt.calls.last().title, QStringLiteral("New backup folder"));
+    QCOMPARE(status(d), QStringLiteral("Backup saved incomplete (not every device was read): ") + dir);
+    const int failed = int(column(d->results(), SiteResultsModel::Serial).indexOf(QStringLiteral("0012AB35")));
+    QVERIFY(failed >= 0);
+    QCOMPARE(column(d->results(), SiteResultsModel::Result).at(failed), QStringLiteral("error: reading keys: Command failed"));
+    QFile json(dir + QStringLiteral("/site.json"));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    QStringList reasons;
+    for (const QJsonValue &v : QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("devices")).toArray())
+        if (!v.toObject().value(QStringLiteral("error")).toString().isEmpty())
+            reasons << v.toObject().value(QStringLiteral("error")).toString();
+    QCOMPARE(reasons, QStringList{QStringLiteral("чтение ключей: Команда не выполнена")});
+
+    s.prompt.files << dir;
+    press(d, "compareButton");
+    QCOMPARE(column(d->results(), SiteResultsModel::Result).at(failed), QStringLiteral("differs"));
+    QCOMPARE(column(d->results(), SiteResultsModel::Details).at(failed),
+             QStringLiteral("not read in the backup: reading keys: Command failed"));
+    QCOMPARE(status(d), QStringLiteral("Devices that differ: 1"));
+
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    QStringList texts;
+    for (int c = 0; c < SiteResultsModel::ColumnCount; ++c) {
+        texts << d->results().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        texts << column(d->results(), c);
+    }
+    for (const QAbstractButton *b : d->findChildren<QAbstractButton *>())
+        texts << b->text() << b->toolTip();
+    for (const QProgressBar *bar : d->findChildren<QProgressBar *>())
+        texts << bar->text();
+    for (const QLabel *l : d->findChildren<QLabel *>())
+        texts << l->text();
+    for (const QString &t : texts)
+        QVERIFY2(!t.contains(cyrillic), qPrintable(t));
+}
 
 QTEST_MAIN(TestSiteBackupDialog)
 #include "tst_sitebackupdialog.moc"

@@ -10,7 +10,7 @@ AccessPointDialog::AccessPointDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm6"));
-    setWindowTitle(QStringLiteral("Выберите точку доступа"));
+    setWindowTitle(tr("Выберите точку доступа"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto *panel = new QFrame(this);

@@ -8,6 +8,7 @@
 #include "prompt.h"
 #include "protocol.h"
 #include "syslog.h"
+#include <QCoreApplication>
 
 namespace kesta {
 
@@ -37,8 +38,8 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &name
     const QString current = entry->text;
 
     const std::optional<QString> answer
-        = prompt ? prompt->input(QStringLiteral("Изменить имя контроллера (s/n: ") + serialText(serial) + QLatin1Char(')'),
-                                 QStringLiteral("Укажите новое имя контроллера"), current)
+        = prompt ? prompt->input(QCoreApplication::translate("DeviceRenamer", "Изменить имя контроллера (s/n: %1)").arg(serialText(serial)),
+                                 QCoreApplication::translate("DeviceRenamer", "Укажите новое имя контроллера"), current)
                  : std::nullopt;
     // Cancelling leaves the names as they are.
     if (!answer)

@@ -4,6 +4,7 @@
 
 #include "accesspoint.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -36,7 +37,11 @@ public:
 
     // Shorthands for the standard boxes.
     void information(const QString &text, const QString &title = {}) { message(Icon::Information, title, text); }
-    void error(const QString &text, const QString &title = QStringLiteral("Ошибка")) { message(Icon::Error, title, text); }
+    // Titled "Ошибка" in the interface language unless a title is given.
+    void error(const QString &text, const QString &title = QString())
+    {
+        message(Icon::Error, title.isEmpty() ? QCoreApplication::translate("Prompt", "Ошибка") : title, text);
+    }
 };
 
 } // namespace kesta

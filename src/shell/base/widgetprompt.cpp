@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QCoreApplication>
 
 namespace kesta {
 
@@ -32,10 +33,10 @@ Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QSt
     if (withCancel)
         buttons |= QMessageBox::Cancel;
     QMessageBox box(toIcon(icon), title, text, buttons, m_parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("WidgetPrompt", "Да"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("WidgetPrompt", "Нет"));
     if (withCancel)
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("WidgetPrompt", "Отмена"));
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
