@@ -29,6 +29,14 @@
         <source>Язык интерфейса не распознан: [ui] language=%1 (допустимо: %2)</source>
         <translation>Interface language not recognised: [ui] language=%1 (allowed: %2)</translation>
     </message>
+    <message>
+        <source>Не удалось создать папку данных %1: %2</source>
+        <translation>Could not create the data folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл настроек не прочитан: %1</source>
+        <translation>The settings file was not read: %1</translation>
+    </message>
 </context>
 <context>
     <name>AtomicFileWriter</name>
@@ -308,6 +316,37 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     <message>
         <source>Устройство</source>
         <translation>Device</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigOperations</name>
+    <message>
+        <source>Пустая запись</source>
+        <translation>Empty record</translation>
+    </message>
+    <message>
+        <source>Запись содержит символ &quot;%1&quot; в позиции %2: это не шестнадцатеричная цифра</source>
+        <translation>The record has the character &quot;%1&quot; at position %2: not a hexadecimal digit</translation>
+    </message>
+    <message>
+        <source>%1,5</source>
+        <translation>%1.5</translation>
+    </message>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>Неверная длина записи для устройства типа %1: байт в записи: %2 (шестнадцатеричных цифр: %3), нужно: %4 (шестнадцатеричных цифр: %5)</source>
+        <translation>Wrong record length for device type %1: bytes in the record: %2 (hexadecimal digits: %3), needed: %4 (hexadecimal digits: %5)</translation>
+    </message>
+    <message>
+        <source>Контроллер %1 переведён в режим двух точек доступа</source>
+        <translation>Controller %1 switched to two access points</translation>
+    </message>
+    <message>
+        <source>Контроллер %1 переведён в режим одной точки доступа</source>
+        <translation>Controller %1 switched to one access point</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +1191,49 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     <message>
         <source>. Строк с неизвестным типом (считаны как обычный ключ): %1, первая — строка %2</source>
         <translation>. Lines with an unknown type (read as ordinary keys): %1, the first is line %2</translation>
+    </message>
+</context>
+<context>
+    <name>KeyMemoryTransfer</name>
+    <message>
+        <source>Ключей записано: %1</source>
+        <translation>Keys written: %1</translation>
+    </message>
+    <message>
+        <source>Радиобрелоков записано: %1</source>
+        <translation>Radio fobs written: %1</translation>
+    </message>
+    <message>
+        <source>Ключей записано: не более %1</source>
+        <translation>Keys written: at most %1</translation>
+    </message>
+    <message>
+        <source>Радиобрелоков записано: не более %1</source>
+        <translation>Radio fobs written: at most %1</translation>
+    </message>
+    <message>
+        <source>Ошибка записи системного ключа %1 Код ошибки: %2</source>
+        <translation>Error writing system key %1. Error code: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка записи системного радиобрелока %1 Код ошибки: %2</source>
+        <translation>Error writing system radio fob %1. Error code: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка записи обычных ключей. Код ошибки: %1</source>
+        <translation>Error writing ordinary keys. Error code: %1</translation>
+    </message>
+    <message>
+        <source>Ошибка записи радиобрелоков. Код ошибки: %1</source>
+        <translation>Error writing radio fobs. Error code: %1</translation>
+    </message>
+    <message>
+        <source>Чтение или запись ключей уже выполняется</source>
+        <translation>Keys are already being read or written</translation>
+    </message>
+    <message>
+        <source>Считываем ключи из контроллера &quot;%1&quot;</source>
+        <translation>Reading keys from controller &quot;%1&quot;</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,8 @@
 #include "protocol.h"
 #include "recordformat.h"
 
+#include <QCoreApplication>
+
 namespace kesta::ops {
 
 using namespace configproto;
@@ -121,12 +123,13 @@ std::optional<OpError> ConfigOperations::checkRecordText(const QString &record)
 {
     const QString text = record.trimmed();
     if (text.isEmpty())
-        return OpError::refused(Refusal::BadRecord, QStringLiteral("Пустая запись"));
+        return OpError::refused(Refusal::BadRecord, QCoreApplication::translate("ConfigOperations", "Пустая запись"));
     for (qsizetype i = 0; i < text.size(); ++i)
         if (hexdigit(text.at(i)) < 0)
             return OpError::refused(Refusal::BadRecord,
-                                    QStringLiteral("Запись содержит символ \"%1\" в позиции %2: это не "
-                                                   "шестнадцатеричная цифра")
+                                    QCoreApplication::translate("ConfigOperations",
+                                                                "Запись содержит символ \"%1\" в позиции %2: это не "
+                                                                "шестнадцатеричная цифра")
                                         .arg(text.at(i))
                                         .arg(i + 1));
     return std::nullopt;
@@ -149,12 +152,14 @@ std::optional<OpError> ConfigOperations::checkRecord(quint16 deviceType, int apM
 QString ConfigOperations::lengthRefusalText(qsizetype chars, quint16 deviceType, const RecordFormat &format)
 {
     // Bytes found (a half byte for an odd digit count) and bytes expected.
-    const QString found = QString::number(chars / 2) + (chars % 2 ? QStringLiteral(",5") : QString());
-    QString expected = QString::number(format.bytes);
-    if (format.shortBytes)
-        expected += QStringLiteral(" или ") + QString::number(format.shortBytes);
-    return QStringLiteral("Неверная длина записи для устройства типа %1: байт в записи: %2 (шестнадцатеричных "
-                          "цифр: %3), нужно: %4 (шестнадцатеричных цифр: %5)")
+    const QString found = chars % 2 ? QCoreApplication::translate("ConfigOperations", "%1,5").arg(chars / 2)
+                                    : QString::number(chars / 2);
+    const QString expected = format.shortBytes
+        ? QCoreApplication::translate("ConfigOperations", "%1 или %2").arg(format.bytes).arg(format.shortBytes)
+        : QString::number(format.bytes);
+    return QCoreApplication::translate("ConfigOperations",
+                                       "Неверная длина записи для устройства типа %1: байт в записи: %2 (шестнадцатеричных "
+                                       "цифр: %3), нужно: %4 (шестнадцатеричных цифр: %5)")
         .arg(deviceType)
         .arg(found)
         .arg(chars)
@@ -163,9 +168,9 @@ QString ConfigOperations::lengthRefusalText(qsizetype chars, quint16 deviceType,
 
 QString ConfigOperations::accessPointsSwitchedText(quint32 serial, int points)
 {
-    return QStringLiteral("Контроллер ") + serialText(serial)
-        + (points == 2 ? QStringLiteral(" переведён в режим двух точек доступа")
-                       : QStringLiteral(" переведён в режим одной точки доступа"));
+    return (points == 2 ? QCoreApplication::translate("ConfigOperations", "Контроллер %1 переведён в режим двух точек доступа")
+                        : QCoreApplication::translate("ConfigOperations", "Контроллер %1 переведён в режим одной точки доступа"))
+        .arg(serialText(serial));
 }
 
 } // namespace kesta::ops

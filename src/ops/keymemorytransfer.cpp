@@ -5,6 +5,7 @@
 #include "protocol.h"
 #include "taglist.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <limits>
@@ -58,10 +59,11 @@ int *countOf(KeyGroupCounts &counts, Group g)
 QString writtenSoFar(Group g, int count)
 {
     switch (g) {
-    case Group::System: return QStringLiteral("Ключей записано: ") + QString::number(count);
-    case Group::SystemRadio: return QStringLiteral("Радиобрелоков записано: ") + QString::number(count);
-    case Group::Ordinary: return QStringLiteral("Ключей записано: не более ") + QString::number(count);
-    case Group::Radio: return QStringLiteral("Радиобрелоков записано: не более ") + QString::number(count);
+    case Group::System: return QCoreApplication::translate("KeyMemoryTransfer", "Ключей записано: %1").arg(count);
+    case Group::SystemRadio: return QCoreApplication::translate("KeyMemoryTransfer", "Радиобрелоков записано: %1").arg(count);
+    case Group::Ordinary: return QCoreApplication::translate("KeyMemoryTransfer", "Ключей записано: не более %1").arg(count);
+    case Group::Radio:
+        return QCoreApplication::translate("KeyMemoryTransfer", "Радиобрелоков записано: не более %1").arg(count);
     case Group::None: break;
     }
     return {};
@@ -70,22 +72,28 @@ QString writtenSoFar(Group g, int count)
 // The text of a result other than 0 for a command after the erase.
 QString failureText(const KeyCommand &c, int code, int count)
 {
-    const QString n = QString::number(code);
     const QString line = QStringLiteral("\r\n") + writtenSoFar(groupOf(c.kind), count);
+    const auto text = [code](const char *source) { return QCoreApplication::translate("KeyMemoryTransfer", source).arg(code); };
+    const auto withNumber = [code, &c](const char *source) {
+        return QCoreApplication::translate("KeyMemoryTransfer", source).arg(c.number).arg(code);
+    };
     switch (c.kind) {
     case KeyCommandKind::SystemKey:
-        return QStringLiteral("Ошибка записи системного ключа ") + QString::number(c.number)
-               + QStringLiteral(" Код ошибки: ") + n + line;
+        return withNumber(QT_TRANSLATE_NOOP("KeyMemoryTransfer", "Ошибка записи системного ключа %1 Код ошибки: %2")) + line;
     case KeyCommandKind::SystemRadioFob:
-        return QStringLiteral("Ошибка записи системного радиобрелока ") + QString::number(c.number)
-               + QStringLiteral(" Код ошибки: ") + n + line;
-    case KeyCommandKind::KeyBatch: return QStringLiteral("Ошибка записи обычных ключей. Код ошибки: ") + n + line;
-    case KeyCommandKind::KeyBatchClose: return QStringLiteral("Ошибка записи обычных ключей. Код ошибки: ") + n;
-    case KeyCommandKind::RadioBatch: return QStringLiteral("Ошибка записи радиобрелоков. Код ошибки: ") + n + line;
-    case KeyCommandKind::RadioBatchClose: return QStringLiteral("Ошибка записи радиобрелоков. Код ошибки: ") + n;
+        return withNumber(QT_TRANSLATE_NOOP("KeyMemoryTransfer", "Ошибка записи системного радиобрелока %1 Код ошибки: %2"))
+               + line;
+    case KeyCommandKind::KeyBatch:
+        return text(QT_TRANSLATE_NOOP("KeyMemoryTransfer", "Ошибка записи обычных ключей. Код ошибки: %1")) + line;
+    case KeyCommandKind::KeyBatchClose:
+        return text(QT_TRANSLATE_NOOP("KeyMemoryTransfer", "Ошибка записи обычных ключей. Код ошибки: %1"));
+    case KeyCommandKind::RadioBatch:
+        return text(QT_TRANSLATE_NOOP("KeyMemoryTransfer", "Ошибка записи радиобрелоков. Код ошибки: %1")) + line;
+    case KeyCommandKind::RadioBatchClose:
+        return text(QT_TRANSLATE_NOOP("KeyMemoryTransfer", "Ошибка записи радиобрелоков. Код ошибки: %1"));
     case KeyCommandKind::Erase: break;
     }
-    return QStringLiteral("Ошибка №") + n;
+    return errorText(OpError::deviceError(code));
 }
 
 class RunningFlag
@@ -115,7 +123,7 @@ void KeyMemoryTransfer::logLine(const QString &text)
 
 OpError KeyMemoryTransfer::busyError()
 {
-    return OpError::refused(Refusal::Busy, QStringLiteral("Чтение или запись ключей уже выполняется"));
+    return OpError::refused(Refusal::Busy, QCoreApplication::translate("KeyMemoryTransfer", "Чтение или запись ключей уже выполняется"));
 }
 
 OpError KeyMemoryTransfer::refusalOf(const keys::KeyPlanRefusal &refusal)
@@ -133,7 +141,7 @@ OpResult<keys::TAkeyList> KeyMemoryTransfer::read(quint32 serial, AccessPoint ap
     m_progress = {}; // a read erases nothing
     const int maximum = ap == AccessPoint::Whole ? kReadMaximum : kReadMaximumAp;
     emit progress(0, maximum);
-    logLine(QStringLiteral("Считываем ключи из контроллера \"") + deviceName + QLatin1Char('"')
+    logLine(QCoreApplication::translate("KeyMemoryTransfer", "Считываем ключи из контроллера \"%1\"").arg(deviceName)
             + accessPointSuffix(ap));
 
     keys::TAkeyList keys;
@@ -149,7 +157,8 @@ OpResult<keys::TAkeyList> KeyMemoryTransfer::read(quint32 serial, AccessPoint ap
     const std::optional<int> code = tags.result();
     if (!code)
         return withText(OpError::badAnswer(),
-                        QStringLiteral("Некорректный ответ: \r\n") + hexFromBytes(tags.value(proto::tag::Result)));
+                        errorText(OpError::badAnswer()) + QStringLiteral(": \r\n")
+                            + hexFromBytes(tags.value(proto::tag::Result)));
     if (*code != 0)
         return OpError::deviceError(*code);
     emit progress(maximum, maximum);
@@ -210,16 +219,16 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
         const OpError noCode = answer.isEmpty() ? OpError::noAnswer() : OpError::badAnswer();
         if (c.kind == KeyCommandKind::Erase) {
             if (answer.isEmpty())
-                return stop(noCode, QStringLiteral("Команда не выполнена"));
+                return stop(noCode, errorText(OpError::noAnswer()));
             if (!code)
-                return stop(noCode, QStringLiteral("Некорректный ответ"));
+                return stop(noCode, errorText(OpError::badAnswer()));
             if (const int n = *code; n != 0)
-                return stop(OpError::deviceError(n), QStringLiteral("Ошибка №") + QString::number(n));
+                return stop(OpError::deviceError(n), errorText(OpError::deviceError(n)));
             res.erased = true;
             m_progress.erased = true;
         } else {
             if (!code)
-                return stop(noCode, QStringLiteral("Некорректный ответ\r\n") + writtenSoFar(g, groupCount));
+                return stop(noCode, errorText(OpError::badAnswer()) + QStringLiteral("\r\n") + writtenSoFar(g, groupCount));
             if (const int n = *code; n != 0) {
                 const OpError failure = withText(OpError::deviceError(n), failureText(c, n, groupCount));
                 if (c.kind != KeyCommandKind::KeyBatchClose && c.kind != KeyCommandKind::RadioBatchClose)

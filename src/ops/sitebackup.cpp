@@ -38,6 +38,12 @@ QString shown(const char *source)
 // texts in Russian whatever the interface language.
 QString storedErrorText(const OpError &e)
 {
+    // A bad answer's text may go on with the answer ("…: <hex>").
+    if (e.failure == Failure::BadAnswer && !e.message.isEmpty()) {
+        const QString shownPrefix = errorText(OpError::badAnswer());
+        if (e.message.startsWith(shownPrefix))
+            return configproto::kBadAnswerText + e.message.mid(shownPrefix.size());
+    }
     if (!e.message.isEmpty())
         return e.message;
     switch (e.failure) {
@@ -115,8 +121,8 @@ QString SiteBackup::shownError(const QString &stored)
         why = errorText(OpError::deviceError(code.captured(1).toInt()));
     else if (why == configproto::kNoAnswerText)
         why = errorText(OpError::noAnswer());
-    else if (why == configproto::kBadAnswerText)
-        why = errorText(OpError::badAnswer());
+    else if (why.startsWith(configproto::kBadAnswerText))
+        why = errorText(OpError::badAnswer()) + why.mid(configproto::kBadAnswerText.size());
     return m.captured(2).isEmpty()
         ? QCoreApplication::translate("SiteBackup", "%1: %2").arg(shown(name), why)
         : QCoreApplication::translate("SiteBackup", "%1 ТД#%2: %3").arg(shown(name), m.captured(2), why);

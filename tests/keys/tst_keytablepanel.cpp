@@ -672,7 +672,7 @@ void TestKeyTablePanel::saveAndLoadThroughTheButtons()
     QCOMPARE(f.messages(),
              (QStringList{"question:Считать ключи из файла:Вы действительно хотите считать ключи из файла в таблицу?"
                           "\r\n\r\nВНИМАНИЕ: перед считыванием ключей таблица будет очищена!",
-                          "open:Считать ключи из файла:"}));
+                          "open:Считать ключи из файла:CSV (*.csv)"}));
     QCOMPARE(f.log.lines.last(), QStringLiteral("Ключи в кол-ве 10 считаны из файла"));
     QCOMPARE(f.ui().filterBox()->currentIndex(), 2); // the filter stays
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 5 из 10"));

@@ -102,8 +102,9 @@ private slots:
         QTemporaryDir empty;
         QVERIFY(!loader.load(QStringLiteral("ru"), empty.path()));
         QVERIFY(loader.errorString().contains(QStringLiteral("qtbase_ru.qm")));
+        // A language without a catalogue of ours.
         QVERIFY(!loader.load(QStringLiteral("xx")));
-        QVERIFY(loader.errorString().contains(QStringLiteral("qtbase_xx.qm")));
+        QVERIFY(loader.errorString().contains(QStringLiteral("kestacan_xx.qm")));
         QVERIFY(lineEditMenu().contains(QStringLiteral("Copy")));
         // A later load replaces nothing it has not installed, and works.
         QVERIFY(loader.load(QStringLiteral("ru")));

@@ -88,7 +88,7 @@ AppSettings::Locations AppSettings::locate(const QString &home, const QString &p
         // the program's own folder exists already.
         if (!home.isEmpty())
             if (const std::optional<QString> why = makeFolder(l.dataDir))
-                l.problem = QStringLiteral("Не удалось создать папку данных %1: %2").arg(l.dataDir, *why);
+                l.problem = QCoreApplication::translate("AppSettings", "Не удалось создать папку данных %1: %2").arg(l.dataDir, *why);
         return l;
     }
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -96,7 +96,7 @@ AppSettings::Locations AppSettings::locate(const QString &home, const QString &p
     l.iniPath = config + QStringLiteral("/kestacan/kestacan.ini");
     l.dataDir = data + QStringLiteral("/kestacan");
     if (const std::optional<QString> why = makeFolder(l.dataDir))
-        l.problem = QStringLiteral("Не удалось создать папку данных %1: %2").arg(l.dataDir, *why);
+        l.problem = QCoreApplication::translate("AppSettings", "Не удалось создать папку данных %1: %2").arg(l.dataDir, *why);
     return l;
 }
 
@@ -119,7 +119,7 @@ void AppSettings::read()
         return;
     // A FIFO or a device in its place would block or feed us anything.
     if (const std::optional<QString> why = notRegularFileReason(m_iniPath)) {
-        m_problems << QStringLiteral("Файл настроек не прочитан: ") + *why;
+        m_problems << QCoreApplication::translate("AppSettings", "Файл настроек не прочитан: %1").arg(*why);
         return;
     }
     QSettings ini(m_iniPath, QSettings::IniFormat);
