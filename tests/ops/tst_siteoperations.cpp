@@ -285,6 +285,8 @@ void TestSiteOperations::storedReasonShown_data()
     QTest::newRow("record, no answer") << "чтение конфигурации: Команда не выполнена" << "reading configuration: Command failed";
     QTest::newRow("mode, device error") << "чтение режима работы ТД#2: Ошибка №5" << "reading working mode AP#2: Error 5";
     QTest::newRow("keys, bad answer") << "чтение ключей ТД#1: Некорректный ответ" << "reading keys AP#1: Invalid answer";
+    QTest::newRow("keys, bad answer with the answer") << "чтение ключей: Некорректный ответ:  0A0B"
+                                                      << "reading keys: Invalid answer:  0A0B";
     QTest::newRow("unknown step") << "запись ключей: Ошибка №5" << "запись ключей: Ошибка №5";
     QTest::newRow("unknown text") << "причина" << "причина";
 }
