@@ -1442,24 +1442,8 @@ System keys now: %1</translation>
 <context>
     <name>OpError</name>
     <message>
-        <source>Команда не выполнена</source>
-        <translation>Command failed</translation>
-    </message>
-    <message>
-        <source>Некорректный ответ</source>
-        <translation>Invalid answer</translation>
-    </message>
-    <message>
         <source>Ошибка №%1</source>
         <translation>Error %1</translation>
-    </message>
-    <message>
-        <source>Устройство не выбрано</source>
-        <translation>No device selected</translation>
-    </message>
-    <message>
-        <source>Операция не применима к выбранному устройству</source>
-        <translation>The operation does not apply to the selected device</translation>
     </message>
 </context>
 <context>

@@ -12,9 +12,9 @@ QString errorText(const OpError &e)
         return e.message;
     switch (e.failure) {
     case Failure::NoAnswer:
-        return QCoreApplication::translate("OpError", "Команда не выполнена");
+        return configproto::shownText(configproto::kNoAnswerText);
     case Failure::BadAnswer:
-        return QCoreApplication::translate("OpError", "Некорректный ответ");
+        return configproto::shownText(configproto::kBadAnswerText);
     case Failure::DeviceError:
         return QCoreApplication::translate("OpError", "Ошибка №%1").arg(e.code);
     case Failure::Refused:
@@ -25,12 +25,12 @@ QString errorText(const OpError &e)
 
 QString noDeviceText()
 {
-    return QCoreApplication::translate("OpError", "Устройство не выбрано");
+    return configproto::shownText(configproto::kNoDeviceText);
 }
 
 QString notApplicableText()
 {
-    return QCoreApplication::translate("OpError", "Операция не применима к выбранному устройству");
+    return configproto::shownText(configproto::kNotApplicableText);
 }
 
 } // namespace kesta::ops
