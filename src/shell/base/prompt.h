@@ -20,8 +20,16 @@ public:
     virtual ~Prompt() = default;
     // A modal box with one OK button.
     virtual void message(Icon icon, const QString &title, const QString &text) = 0;
-    // Yes/No (or Yes/No/Cancel when withCancel) question.
-    virtual Answer question(Icon icon, const QString &title, const QString &text, bool withCancel = false) = 0;
+    // Yes/No (or Yes/No/Cancel when withCancel) question; Enter gives
+    // defaultAnswer. A question before something is erased or overwritten
+    // names the device and defaults to No (see destructiveQuestion).
+    virtual Answer question(Icon icon, const QString &title, const QString &text, bool withCancel = false,
+                            Answer defaultAnswer = Answer::Yes) = 0;
+    // A Yes/No question before an erase or overwrite: No is the default.
+    Answer destructiveQuestion(const QString &title, const QString &text)
+    {
+        return question(Icon::Question, title, text, false, Answer::No);
+    }
     // Text input; nullopt when cancelled.
     virtual std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) = 0;
     // File dialogs; empty when cancelled. filter as in QFileDialog ("CSV (*.csv)").

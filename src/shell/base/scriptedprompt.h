@@ -18,6 +18,7 @@ public:
         Icon icon = Icon::Information;
         QString title;
         QString text;
+        Answer defaultAnswer = Answer::Yes; // question: what Enter would have given
     };
 
     QList<Call> calls;
@@ -33,9 +34,9 @@ public:
     {
         calls.append({QStringLiteral("message"), icon, title, text});
     }
-    Answer question(Icon icon, const QString &title, const QString &text, bool) override
+    Answer question(Icon icon, const QString &title, const QString &text, bool, Answer defaultAnswer) override
     {
-        calls.append({QStringLiteral("question"), icon, title, text});
+        calls.append({QStringLiteral("question"), icon, title, text, defaultAnswer});
         return answers.isEmpty() ? Answer::No : answers.dequeue();
     }
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override

@@ -27,7 +27,8 @@ void WidgetPrompt::message(Icon icon, const QString &title, const QString &text)
     box.exec();
 }
 
-Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QString &text, bool withCancel)
+Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QString &text, bool withCancel,
+                                      Answer defaultAnswer)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
@@ -37,6 +38,11 @@ Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QSt
     box.button(QMessageBox::No)->setText(QCoreApplication::translate("WidgetPrompt", "Нет"));
     if (withCancel)
         box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("WidgetPrompt", "Отмена"));
+    switch (defaultAnswer) {
+    case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+    case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+    case Answer::Cancel: box.setDefaultButton(withCancel ? QMessageBox::Cancel : QMessageBox::No); break;
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

@@ -19,7 +19,8 @@ public:
     void setAccessPointDialog(AccessPointDialog *dialog) { m_accessPointDialog = dialog; }
 
     void message(Icon icon, const QString &title, const QString &text) override;
-    Answer question(Icon icon, const QString &title, const QString &text, bool withCancel) override;
+    Answer question(Icon icon, const QString &title, const QString &text, bool withCancel,
+                    Answer defaultAnswer) override;
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override;
     QString openFileName(const QString &caption, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) override;
