@@ -37,18 +37,18 @@ QString KeyTableSource::controllerText() const
 
 QString KeyTableSource::text(bool empty) const
 {
-    const auto tr = [](const char *source) { return QCoreApplication::translate("KeyTableSource", source); };
+    const auto translated = [](const char *source) { return QCoreApplication::translate("KeyTableSource", source); };
     switch (m_kind) {
     case Kind::None:
-        return empty ? tr(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей пуста"))
-                     : tr(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей введена вручную"));
+        return empty ? translated(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей пуста"))
+                     : translated(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей введена вручную"));
     case Kind::Controller:
-        return (m_changed ? tr(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей из контроллера %1, изменена"))
-                          : tr(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей из контроллера %1")))
+        return (m_changed ? translated(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей из контроллера %1, изменена"))
+                          : translated(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей из контроллера %1")))
             .arg(controllerText());
     case Kind::File:
-        return (m_changed ? tr(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей из файла \"%1\", изменена"))
-                          : tr(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей из файла \"%1\"")))
+        return (m_changed ? translated(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей из файла \"%1\", изменена"))
+                          : translated(QT_TRANSLATE_NOOP("KeyTableSource", "Таблица ключей из файла \"%1\"")))
             .arg(visibleText(m_path));
     }
     return {};
