@@ -358,8 +358,9 @@ void ServicePage::eraseAllKeys()
     // Every key of the device goes: the operator confirms which device it is,
     // and the erase goes to that device even if the selection has moved
     // while the question was open.
-    if (m_ctx.prompt->destructiveQuestion(tr("Стереть все ключи"),
-                                          tr("Стереть все ключи из памяти устройства %1?").arg(deviceText(*serial)))
+    if (m_ctx.prompt->question(Prompt::Icon::Warning, tr("Стереть все ключи"),
+                               tr("Стереть все ключи из памяти устройства %1?").arg(deviceText(*serial)), false,
+                               Prompt::Answer::No)
         != Prompt::Answer::Yes)
         return;
     reportResult(runCommand(*serial, [](const ops::ServiceKeyOperations &op, quint32 serial) { return op.eraseAll(serial); }));
