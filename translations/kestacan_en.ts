@@ -1256,6 +1256,33 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
 </context>
 <context>
+    <name>KeyTableSource</name>
+    <message>
+        <source>Таблица ключей пуста</source>
+        <translation>The key table is empty</translation>
+    </message>
+    <message>
+        <source>Таблица ключей введена вручную</source>
+        <translation>Keys typed in by hand</translation>
+    </message>
+    <message>
+        <source>Таблица ключей из контроллера %1, изменена</source>
+        <translation>Keys from controller %1, changed</translation>
+    </message>
+    <message>
+        <source>Таблица ключей из контроллера %1</source>
+        <translation>Keys from controller %1</translation>
+    </message>
+    <message>
+        <source>Таблица ключей из файла &quot;%1&quot;, изменена</source>
+        <translation>Keys from file &quot;%1&quot;, changed</translation>
+    </message>
+    <message>
+        <source>Таблица ключей из файла &quot;%1&quot;</source>
+        <translation>Keys from file &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>KeyTypes</name>
     <message>
         <source>Обычный ключ</source>
@@ -1426,6 +1453,14 @@ System keys now: %1</translation>
     <message>
         <source>Адаптер отключён: порт %1</source>
         <translation>Adapter disconnected: port %1</translation>
+    </message>
+    <message>
+        <source>записано %1 из %2, осталось ≈ %3</source>
+        <translation>%1 of %2 written, about %3 left</translation>
+    </message>
+    <message>
+        <source>записано %1 из %2</source>
+        <translation>%1 of %2 written</translation>
     </message>
 </context>
 <context>
@@ -2754,6 +2789,10 @@ Remove it from the note and save the keys again.</translation>
         <source>Ключи успешно сохранены в файл &quot;%1&quot;</source>
         <translation>Keys saved to the file &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Enter — сохранить изменение, Esc — отменить его</source>
+        <translation>Enter saves the change, Esc cancels it</translation>
+    </message>
 </context>
 <context>
     <name>kesta::KeysPage</name>
@@ -2798,6 +2837,78 @@ While the keys are being written, passage through this controller may be disrupt
     <message>
         <source>Записать ключи в контроллер</source>
         <translation>Write keys to the controller</translation>
+    </message>
+    <message>
+        <source>Таблица ключей считана из контроллера %1 и изменена, а записана будет в контроллер %2.</source>
+        <translation>The key table was read from controller %1 and changed since; it is now to be written to controller %2.</translation>
+    </message>
+    <message>
+        <source>Таблица ключей считана из контроллера %1, а записана будет в контроллер %2.</source>
+        <translation>The key table was read from controller %1; it is now to be written to controller %2.</translation>
+    </message>
+    <message>
+        <source>Заменить все ключи контроллера %1 ключами из таблицы контроллера %2?</source>
+        <translation>Replace all keys of controller %1 with the table of controller %2?</translation>
+    </message>
+    <message>
+        <source>Ключи другого контроллера</source>
+        <translation>Keys of another controller</translation>
+    </message>
+    <message>
+        <source>Программа не закрыта: операция с ключами закончилась ошибкой.</source>
+        <translation>The program was not closed: the key operation ended with an error.</translation>
+    </message>
+    <message>
+        <source>Идёт запись ключей в контроллер %1: %2.<byte value="xd"/>
+Прерванная запись оставила бы в контроллере только часть ключей, поэтому программа не закрывается.<byte value="xd"/>
+<byte value="xd"/>
+Закрыть программу, когда запись закончится?</source>
+        <translation>Keys are being written to controller %1: %2.<byte value="xd"/>
+A write broken off would leave only part of the keys in the controller, so the program does not close now.<byte value="xd"/>
+<byte value="xd"/>
+Close the program when the write has ended?</translation>
+    </message>
+    <message>
+        <source>Идёт чтение ключей из контроллера %1: %2.<byte value="xd"/>
+Пока оно идёт, программа не закрывается.<byte value="xd"/>
+<byte value="xd"/>
+Закрыть программу, когда чтение закончится?</source>
+        <translation>Keys are being read from controller %1: %2.<byte value="xd"/>
+The program does not close while the read runs.<byte value="xd"/>
+<byte value="xd"/>
+Close the program when the read has ended?</translation>
+    </message>
+    <message>
+        <source>Закрыть программу</source>
+        <translation>Close the program</translation>
+    </message>
+    <message>
+        <source>Программа закроется, когда операция с ключами закончится.</source>
+        <translation>The program will close when the key operation has ended.</translation>
+    </message>
+    <message>
+        <source>Выбранное устройство %1 пропало из списка устройств, выбрано %2.</source>
+        <translation>The selected device %1 has left the device list; %2 is selected now.</translation>
+    </message>
+    <message>
+        <source>Выбранное устройство %1 пропало из списка устройств, устройство не выбрано.</source>
+        <translation>The selected device %1 has left the device list; no device is selected now.</translation>
+    </message>
+    <message>
+        <source>Запись ключей идёт в прежний контроллер %1.</source>
+        <translation>The key write still goes to controller %1.</translation>
+    </message>
+    <message>
+        <source>Чтение ключей идёт из прежнего контроллера %1.</source>
+        <translation>The key read still comes from controller %1.</translation>
+    </message>
+    <message>
+        <source>Ключи в таблице — из контроллера %1.</source>
+        <translation>The keys in the table are from controller %1.</translation>
+    </message>
+    <message>
+        <source>считано ключей: %1</source>
+        <translation>keys read: %1</translation>
     </message>
 </context>
 <context>

@@ -204,19 +204,21 @@ void KeyTableModel::clear()
     std::vector<quint32>().swap(m_visible);
     rebuildVisible();
     endResetModel();
+    setSource({});
     replaced();
 }
 
-void KeyTableModel::setRows(const std::vector<KeyEntry> &entries)
+void KeyTableModel::setRows(const std::vector<KeyEntry> &entries, const KeyTableSource &source)
 {
     beginResetModel();
     m_store.assign(entries);
     rebuildVisible();
     endResetModel();
+    setSource(source);
     replaced();
 }
 
-void KeyTableModel::setSortedByNumber(KeyStore &&rows)
+void KeyTableModel::setSortedByNumber(KeyStore &&rows, const KeyTableSource &source)
 {
     beginResetModel();
     m_store = std::move(rows);
@@ -225,7 +227,24 @@ void KeyTableModel::setSortedByNumber(KeyStore &&rows)
     m_sortColumn = ColNumber;
     m_sortOrder = Qt::AscendingOrder;
     emit sortChanged(m_sortColumn, m_sortOrder);
+    setSource(source);
     replaced();
+}
+
+void KeyTableModel::setSource(const KeyTableSource &source)
+{
+    if (m_source == source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+}
+
+void KeyTableModel::edited()
+{
+    if (m_source.changed())
+        return;
+    m_source.markChanged();
+    emit sourceChanged();
 }
 
 qsizetype KeyTableModel::placeSorted(qsizetype k)
@@ -265,6 +284,7 @@ qsizetype KeyTableModel::addKey(quint64 number, quint8 type, const QString &note
         endInsertRows();
     }
     k = placeSorted(k);
+    edited();
     emit countsChanged();
     return k;
 }
@@ -281,6 +301,7 @@ qsizetype KeyTableModel::changeKey(qsizetype k, quint64 number, quint8 type, con
     } else if (const int r = modelRow(k); r >= 0) {
         emit dataChanged(index(r, 0), index(r, ColumnCount - 1));
     }
+    edited();
     return placeSorted(k);
 }
 
@@ -303,6 +324,7 @@ void KeyTableModel::removeKey(qsizetype k)
         if (r >= 0)
             endRemoveRows();
     }
+    edited();
     emit countsChanged();
 }
 

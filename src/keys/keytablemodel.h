@@ -9,6 +9,7 @@
 
 #include "keypattern.h"
 #include "keystore.h"
+#include "keytablesource.h"
 #include "keytypes.h"
 
 #include <QAbstractTableModel>
@@ -63,13 +64,19 @@ public:
     void forgetSort();
     bool isSorted() const { return m_sortColumn >= 0; }
 
-    // Table services: empty the table; replace the rows (in list order, not
-    // sorted); take rows that are sorted by number already (a loaded file);
-    // every key as KeyEntry, in table order.
+    // Table services: empty the table (it has no source then); replace the
+    // rows (in list order, not sorted) with keys from `source`; take rows
+    // that are sorted by number already (a loaded file); every key as
+    // KeyEntry, in table order.
     void clear();
-    void setRows(const std::vector<KeyEntry> &entries);
-    void setSortedByNumber(KeyStore &&rows);
+    void setRows(const std::vector<KeyEntry> &entries, const KeyTableSource &source = {});
+    void setSortedByNumber(KeyStore &&rows, const KeyTableSource &source = {});
     std::vector<KeyEntry> entries() const { return m_store.entries(); }
+
+    // Where the keys came from. Adding, changing and removing a key mark it
+    // changed; the marks, the filter and sorting do not.
+    const KeyTableSource &source() const { return m_source; }
+    void setSource(const KeyTableSource &source);
 
     // A new key at the bottom, or at its place when the table is sorted.
     // Returns its key row.
@@ -95,14 +102,18 @@ signals:
     void sortChanged(int column, Qt::SortOrder order);
     // Shown or total count may have changed.
     void countsChanged();
+    // The source, or its mark "changed", is another now.
+    void sourceChanged();
 
 private:
     bool filtering() const { return m_filter != KeyFilter::All; }
     void rebuildVisible();
     void replaced();
     qsizetype placeSorted(qsizetype keyRow);
+    void edited();
 
     KeyStore m_store;
+    KeyTableSource m_source;
     KeyFilter m_filter = KeyFilter::All;
     std::vector<quint32> m_visible; // key rows shown, when filtering
     int m_sortColumn = -1;

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace kesta::keys {
 
 QString acknowledgedKeysText(const KeyGroupCounts &counts)
@@ -39,6 +41,64 @@ QString adapterLostText(const QString &portName, quint32 adapterSerial)
         return QCoreApplication::translate("KeyWriteProgress", "Адаптер отключён: порт %1 (адаптер s/n:%2)")
             .arg(portName, serialText(adapterSerial));
     return QCoreApplication::translate("KeyWriteProgress", "Адаптер отключён: порт %1").arg(portName);
+}
+
+
+KeyWriteEstimate::KeyWriteEstimate(Clock clock)
+    : m_clock(std::move(clock))
+{
+    m_timer.start();
+}
+
+void KeyWriteEstimate::start(int total)
+{
+    m_total = total;
+    m_written = 0;
+    m_firstAt.reset();
+    m_firstWritten = 0;
+    m_lastAt = now();
+}
+
+void KeyWriteEstimate::update(int written)
+{
+    m_written = written;
+    m_lastAt = now();
+    if (!m_firstAt && written > 0) {
+        m_firstAt = m_lastAt;
+        m_firstWritten = written;
+    }
+}
+
+std::optional<qint64> KeyWriteEstimate::secondsLeft() const
+{
+    if (!m_firstAt)
+        return std::nullopt;
+    const qint64 ms = m_lastAt - *m_firstAt;
+    const qint64 keys = m_written - m_firstWritten;
+    if (ms < kFirstEstimateMs || keys <= 0)
+        return std::nullopt;
+    const qint64 left = std::max(0, m_total - m_written);
+    // left keys take left * ms / keys milliseconds; whole seconds, rounded up.
+    return (left * ms + keys * 1000 - 1) / (keys * 1000);
+}
+
+QString KeyWriteEstimate::text() const
+{
+    if (const std::optional<qint64> left = secondsLeft())
+        return QCoreApplication::translate("KeyWriteProgress", "записано %1 из %2, осталось ≈ %3")
+            .arg(m_written)
+            .arg(m_total)
+            .arg(durationText(*left));
+    return QCoreApplication::translate("KeyWriteProgress", "записано %1 из %2").arg(m_written).arg(m_total);
+}
+
+QString durationText(qint64 seconds)
+{
+    const qint64 s = std::max<qint64>(0, seconds);
+    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (s >= 3600)
+        return QString::number(s / 3600) + QLatin1Char(':') + two(s / 60 % 60) + QLatin1Char(':') + two(s % 60);
+    return two(s / 60) + QLatin1Char(':') + two(s % 60);
 }
 
 } // namespace kesta::keys

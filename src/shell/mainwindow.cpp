@@ -97,6 +97,8 @@ MainWindow::MainWindow(Options options)
     keysPage = new KeysPage(m_ctx, m_pages);
     configPage->setKeyTypesHook([this](quint16 type) { keysPage->keyTable()->listKeyTypesFor(type); });
     connect(keysPage, &KeysPage::signalRequested, configPage, &ConfigPage::giveSignal);
+    // Closed when the key transfer it waited for has ended.
+    connect(keysPage, &KeysPage::closeWhenDone, this, &QWidget::close, Qt::QueuedConnection);
     eventsPage = new EventsPage(m_ctx, m_pages);
     overviewPage = new OverviewPage(m_ctx, m_pages);
     // A device opened on the overview is shown on its configuration page.
@@ -130,6 +132,7 @@ MainWindow::MainWindow(Options options)
     m_statusBar->setPanelText(1, tr("настройки подключения"));
     connect(m_statusBar, &StatusBar::clicked, this, &MainWindow::onStatusBarClick);
     connect(m_statusBar, &StatusBar::doubleClicked, this, &MainWindow::onStatusBarDoubleClick);
+    connect(keysPage, &KeysPage::transferText, m_statusBar, &StatusBar::setActivityText);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -296,6 +299,8 @@ void MainWindow::closeEvent(QCloseEvent *e)
 {
     if (!canClose()) {
         e->ignore();
+        // A key read or write says why, and offers to close when it ends.
+        keysPage->offerToCloseWhenDone();
         return;
     }
     shutDown();

@@ -26,6 +26,14 @@ void StatusBar::setPanelText(int panel, const QString &text)
     update(panelRect(panel));
 }
 
+void StatusBar::setActivityText(const QString &text)
+{
+    if (m_activity == text)
+        return;
+    m_activity = text;
+    update();
+}
+
 QRect StatusBar::panelRect(int panel) const
 {
     switch (panel) {
@@ -40,8 +48,11 @@ void StatusBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    for (int i = 0; i < 3; ++i) {
-        const QRect r = panelRect(i).adjusted(0, 1, -2, -1);
+    const int panels = m_activity.isEmpty() ? 3 : 2;
+    for (int i = 0; i < panels; ++i) {
+        QRect r = panelRect(i).adjusted(0, 1, -2, -1);
+        if (i == 1 && !m_activity.isEmpty())
+            r = panelRect(1).united(panelRect(2)).adjusted(0, 1, -2, -1);
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(r.topLeft(), r.topRight());
         p.drawLine(r.topLeft(), r.bottomLeft());
@@ -49,7 +60,11 @@ void StatusBar::paintEvent(QPaintEvent *)
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
         const QRect box = r.adjusted(4, 1, -2, 0);
-        if (i == 1) {
+        if (i == 1 && !m_activity.isEmpty()) {
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                       fontMetrics().elidedText(m_activity, Qt::ElideRight, box.width()));
+        } else if (i == 1) {
             // StatusBar1DrawPanel: blue underlined text at the panel's top left.
             QFont f = font();
             f.setUnderline(true);
@@ -66,7 +81,8 @@ void StatusBar::paintEvent(QPaintEvent *)
 
 void StatusBar::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
+    // The connection settings' link is not shown meanwhile.
+    if (e->button() == Qt::LeftButton && m_activity.isEmpty())
         emit clicked(int(e->position().x()));
     QWidget::mousePressEvent(e);
 }

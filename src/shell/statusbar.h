@@ -24,6 +24,11 @@ public:
     void setPanelText(int panel, const QString &text);
     // The rectangle of a panel in widget coordinates.
     QRect panelRect(int panel) const;
+    // What a long operation has done so far ("записано 8000 из 15000,
+    // осталось ≈ 00:30"): while it is not empty it takes the place of panels
+    // 1 and 2, and a click there opens nothing.
+    void setActivityText(const QString &text);
+    QString activityText() const { return m_activity; }
 
     QSize sizeHint() const override;
 
@@ -38,6 +43,7 @@ protected:
 
 private:
     QStringList m_text{QString(), QString(), QString()};
+    QString m_activity;
 };
 
 } // namespace kesta

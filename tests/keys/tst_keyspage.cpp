@@ -1,11 +1,15 @@
 // The keys page's "Считать" and "Записать" through the simulator: the device
 // checks, the access-point question, the clearing-or-merging question, the
 // write question, drops and refusals, errors after the erase, the progress
-// bar, the page area and the cursor on every path, and the main window that
-// will not close while a read or write runs. A radio controller with a key
-// memory per access point, a merge that keeps a card and a fob of one number
-// apart, an unplugged adapter named, and a write ended with the program.
+// bar and its text, the page area and the cursor on every path, and the main
+// window that will not close while a read or write runs (it offers to close
+// when the write ends). A radio controller with a key memory per access
+// point, a merge that keeps a card and a fob of one number apart, an
+// unplugged adapter named, and a write ended with the program. A table read
+// from one controller written to another, and adapters reconnected while a
+// write is asked for or runs: the write keeps its controller.
 
+#include "actingprompt.h"
 #include "busyguard.h"
 #include "hexcodec.h"
 #include "keyrows.h"
@@ -34,6 +38,7 @@ using Answer = Prompt::Answer;
 
 const quint32 kHub = test::kKeyHub;
 const quint32 kDoor2 = test::kKeyDoor2;
+const quint32 kDoor1 = test::kKeyDoor1;
 const quint32 kDoor = test::kKeyDoor;
 const quint32 kRadio = test::kKeyRadio;
 const quint32 kConverter = test::kKeyConverter;
@@ -53,6 +58,8 @@ const QString kErrorTitle = QStringLiteral("Ошибка");
 struct RunState
 {
     QList<QPair<int, int>> progress; // position, maximum as the operation reported them
+    QStringList barTexts;            // the bar's text at each report
+    QStringList statusTexts;         // the page's transferText, as sent
     int barMaximum = 0;
     bool pageEnabled = true;
     bool waitCursor = false;
@@ -77,11 +84,15 @@ struct Fixture
         busy.setPageArea(page.get());
         QObject::connect(&page->operations(), &ops::KeyOperations::progress, page.get(), [this](int pos, int max) {
             run.progress << qMakePair(pos, max);
-            run.barMaximum = panel()->progressBar()->maximum();
+            QProgressBar *bar = panel()->progressBar();
+            run.barTexts << (bar->isTextVisible() ? bar->text() : QString());
+            run.barMaximum = bar->maximum();
             run.pageEnabled = page->isEnabled();
             const QCursor *c = QGuiApplication::overrideCursor();
             run.waitCursor = c && c->shape() == Qt::WaitCursor;
         });
+        QObject::connect(page.get(), &KeysPage::transferText, page.get(),
+                         [this](const QString &text) { run.statusTexts << text; });
         page->resize(685, 560);
         page->show();
         return QTest::qWaitForWindowExposed(page.get());
@@ -97,6 +108,31 @@ struct Fixture
                 QVERIFY(link.reg.select(i));
     }
     QString sim(const QString &line) { return link.sim.command(line); }
+    // Unplugs an adapter, waits until the device list has let it go, plugs it
+    // in again and registers it as a scan would.
+    bool unplug(quint32 adapter)
+    {
+        const int entries = link.reg.count();
+        return sim(QStringLiteral("unplug ") + serialText(adapter)) == QLatin1String("ok")
+               && QTest::qWaitFor([&] { return link.reg.count() < entries; }, 5000);
+    }
+    bool replug(quint32 adapter)
+    {
+        const QString reply = sim(QStringLiteral("replug ") + serialText(adapter));
+        const QString port = reply.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 2, 2);
+        return port.startsWith(QLatin1String("/dev/")) && link.disc.probePorts({port}) == 1;
+    }
+    bool reconnect(quint32 adapter) { return unplug(adapter) && replug(adapter); }
+    // Key commands (erase, single keys, batches) an adapter passed on since the last clear.
+    QStringList keyCommands(quint32 adapter) const
+    {
+        QStringList out;
+        for (const QString &p : link.payloads(adapter))
+            if (p.startsWith(QLatin1String("0701")) || p.startsWith(QLatin1String("0601"))
+                || p.startsWith(QLatin1String("0B01")))
+                out << p;
+        return out;
+    }
     // The access-point chooser's answer: 1, 2, or 0 (closed).
     void chooseAccessPoint(int n) { prompt.accessPoint = n ? std::optional(accessPointOf(n)) : std::nullopt; }
     // The key memory of a controller holds just these keys ("keys … add" words).
@@ -141,7 +177,7 @@ struct Fixture
     }
 
     test::SimLink link;
-    ScriptedPrompt prompt;
+    test::ActingPrompt prompt;
     BusyState busy;
     AppContext ctx;
     RunState run;
@@ -186,7 +222,12 @@ private slots:
     void refusalBeforeEraseSendsNothing();
     void stopsAfterTheErase_data();
     void stopsAfterTheErase();
-    void closeRefusedWhileRunning();
+    void tableOfAnotherKeyMemory_data();
+    void tableOfAnotherKeyMemory();
+    void reconnectKeepsTheTarget_data();
+    void reconnectKeepsTheTarget();
+    void closeDuringWrite_data();
+    void closeDuringWrite();
     void endedDuringWrite();
 };
 
@@ -245,9 +286,15 @@ void TestKeysPage::readIntoAnEmptyTable()
     QCOMPARE(f.run.progress.first(), qMakePair(0, 15000));
     QCOMPARE(f.run.progress.last(), qMakePair(15000, 15000));
     QCOMPARE(f.run.barMaximum, 15000);
+    // The bar counts the keys received; its full end is no count.
+    QCOMPARE(f.run.barTexts.first(), QStringLiteral("считано ключей: 0"));
+    QCOMPARE(f.run.barTexts.last(), QStringLiteral("считано ключей: 50"));
     QVERIFY(!f.run.pageEnabled);
     QVERIFY(f.run.waitCursor);
     f.verifyRestored();
+    QVERIFY(!f.panel()->progressBar()->isTextVisible());
+    QCOMPARE(f.run.statusTexts.last(), QString());
+    QCOMPARE(f.panel()->sourceText(), QStringLiteral("Таблица ключей из контроллера s/n:0012AB37"));
 }
 
 void TestKeysPage::readQuestion_data()
@@ -442,6 +489,7 @@ void TestKeysPage::writeRoundTrip()
 
     const QString name = QLatin1Char('"') + serialText(serial) + QLatin1Char('"') + suffix;
     QCOMPARE(f.prompt.calls.first().kind, QStringLiteral("question"));
+    QCOMPARE(f.prompt.calls.first().defaultAnswer, Answer::No); // Enter erases nothing
     QCOMPARE(f.prompt.calls.first().title, QStringLiteral("Записать ключи в контроллер"));
     QCOMPARE(f.prompt.calls.first().text,
              QStringLiteral("Вы действительно хотите записать все ключи из таблицы в контроллер ") + name
@@ -465,10 +513,18 @@ void TestKeysPage::writeRoundTrip()
     QCOMPARE(f.run.progress.first(), qMakePair(0, int(stored.size())));
     QCOMPARE(f.run.progress.last(), qMakePair(int(stored.size()), int(stored.size())));
     QCOMPARE(f.run.barMaximum, int(stored.size()));
+    // The bar and the status bar say how many keys of how many are written
+    // (the time left comes only after a second of writing).
+    QCOMPARE(f.run.barTexts.first(), QStringLiteral("записано 0 из %1").arg(stored.size()));
+    QVERIFY2(f.run.barTexts.last().startsWith(QStringLiteral("записано %1 из %1").arg(stored.size())),
+             qPrintable(f.run.barTexts.last()));
+    QCOMPARE(f.run.statusTexts.mid(0, f.run.barTexts.size()), f.run.barTexts);
+    QCOMPARE(f.run.statusTexts.last(), QString());
     QVERIFY(!f.run.pageEnabled);
     QVERIFY(f.run.waitCursor);
     QVERIFY(ticks > 0);
     f.verifyRestored();
+    QVERIFY(!f.panel()->progressBar()->isTextVisible());
     QCOMPARE(f.table(), test::keySet(rows)); // the table is not changed by a write
 
     // Read back into the table.
@@ -555,6 +611,150 @@ void TestKeysPage::stopsAfterTheErase()
     QVERIFY(f.prompt.calls.first().text.contains(QStringLiteral("в контроллер \"00C0FFEE\"?")));
 }
 
+// A table read from one key memory and written into another: after the
+// write question (both default to No), one more question names both; a
+// table of the same controller, a key file or typed keys ask nothing more.
+void TestKeysPage::tableOfAnotherKeyMemory_data()
+{
+    QTest::addColumn<QString>("source"); // "SERIAL/AP" read into the table, "file", or "edited SERIAL/AP"
+    QTest::addColumn<quint32>("target");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<Answer>("answer"); // to the second question
+    QTest::addColumn<QString>("second"); // its text; empty: not asked
+    const QString other = QStringLiteral("Таблица ключей считана из контроллера %1, а записана будет в контроллер "
+                                         "%2.\r\n\r\nЗаменить все ключи контроллера %2 ключами из таблицы "
+                                         "контроллера %1?");
+    const QString store = QStringLiteral("\"Склад\" (s/n:0012AB35)"); // named in the names file
+    QTest::newRow("another controller, Yes")
+        << "0012AB37/0" << kDoor1 << 0 << Answer::Yes << other.arg("s/n:0012AB37", store);
+    QTest::newRow("another controller, No")
+        << "0012AB37/0" << kDoor1 << 0 << Answer::No << other.arg("s/n:0012AB37", store);
+    QTest::newRow("the other access point")
+        << "0012AB34/1" << kDoor2 << 2 << Answer::Yes << other.arg("s/n:0012AB34 - ТД#1", "s/n:0012AB34 - ТД#2");
+    QTest::newRow("edited after the read")
+        << "edited 0012AB37/0" << kDoor1 << 0 << Answer::No
+        << QStringLiteral("Таблица ключей считана из контроллера s/n:0012AB37 и изменена, а записана будет в "
+                          "контроллер %1.\r\n\r\nЗаменить все ключи контроллера %1 ключами из таблицы "
+                          "контроллера s/n:0012AB37?")
+               .arg(store);
+    QTest::newRow("the same controller") << "0012AB37/0" << kDoor << 0 << Answer::No << QString();
+    QTest::newRow("a key file") << "file" << kDoor1 << 0 << Answer::No << QString();
+}
+
+void TestKeysPage::tableOfAnotherKeyMemory()
+{
+    QFETCH(QString, source);
+    QFETCH(quint32, target);
+    QFETCH(int, ap);
+    QFETCH(Answer, answer);
+    QFETCH(QString, second);
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.link.reg.setNamesLoader([] { return std::vector<DeviceName>{{0x0012AB35, QStringLiteral("Склад")}}; });
+    f.link.reg.rebuild();
+    const bool edited = source.startsWith(QLatin1String("edited "));
+    source.remove(QStringLiteral("edited "));
+    if (source == QLatin1String("file")) {
+        f.panel()->setRows(test::keyRows("1*5"), KeyTableSource::file(QStringLiteral("keys.csv")));
+    } else {
+        f.select(source.section(u'/', 0, 0).toUInt(nullptr, 16));
+        f.chooseAccessPoint(source.section(u'/', 1).toInt());
+        f.read();
+        QVERIFY(f.panel()->model()->total() > 0);
+    }
+    if (edited)
+        f.panel()->model()->addKey(999, 1, {});
+    const QStringList before = f.memory(target, ap == 2 ? 2 : 1);
+    f.select(target);
+    f.chooseAccessPoint(ap);
+    f.link.sim.clearReceived();
+    f.prompt.calls.clear();
+    f.prompt.answers << Answer::Yes << answer;
+    f.write();
+
+    const bool asked = !second.isEmpty();
+    QCOMPARE(f.prompt.calls.size() - f.boxes().size(), asked ? 2 : 1);
+    if (asked) {
+        QCOMPARE(f.prompt.calls.at(1).title, QStringLiteral("Ключи другого контроллера"));
+        QCOMPARE(f.prompt.calls.at(1).text, second);
+        QCOMPARE(f.prompt.calls.at(1).defaultAnswer, Answer::No);
+    }
+    if (answer == Answer::No && asked) {
+        QVERIFY(f.keyCommands(kHub).isEmpty());
+        QCOMPARE(f.memory(target, ap == 2 ? 2 : 1), before);
+    } else {
+        QCOMPARE(f.memory(target, ap == 2 ? 2 : 1), kept(f.panel()->keys(), target));
+    }
+    f.verifyRestored();
+}
+
+// Adapters reconnected while a write is asked for or runs move the selection
+// to another device; the write stays with the controller it was started on,
+// the log says so, and nothing reaches the device selected now.
+void TestKeysPage::reconnectKeepsTheTarget_data()
+{
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<QString>("when"); // "access point", "question", "write"
+    QTest::addColumn<QString>("log");  // the line about the selection
+    const QString moved = QStringLiteral("Выбранное устройство s/n:%1 пропало из списка устройств, выбрано "
+                                         "s/n:00C0FFEE. ");
+    QTest::newRow("hub reconnected while the access point is asked")
+        << kDoor2 << 2 << "access point"
+        << moved.arg("0012AB34") + QStringLiteral("Запись ключей идёт в прежний контроллер s/n:0012AB34.");
+    QTest::newRow("hub reconnected while the write question is open")
+        << kDoor << 0 << "question"
+        << moved.arg("0012AB37") + QStringLiteral("Запись ключей идёт в прежний контроллер s/n:0012AB37.");
+    // The write stops with its adapter; the table is still the first controller's.
+    QTest::newRow("hub unplugged during the write, then plugged in again")
+        << kDoor << 0 << "write" << moved.arg("0012AB37") + QStringLiteral("Ключи в таблице — из контроллера s/n:0012AB37.");
+}
+
+void TestKeysPage::reconnectKeepsTheTarget()
+{
+    QFETCH(quint32, serial);
+    QFETCH(int, ap);
+    QFETCH(QString, when);
+    QFETCH(QString, log);
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    f.select(serial);
+    f.chooseAccessPoint(ap);
+    f.read();
+    // A key the controller does not hold yet shows that the write went there.
+    f.panel()->model()->addKey(4242, 1, {});
+    const std::vector<KeyEntry> table = f.panel()->keys();
+    f.link.sim.clearReceived();
+    f.link.log.lines.clear();
+    f.prompt.calls.clear();
+    f.prompt.answers << Answer::Yes;
+    bool reconnected = false;
+    if (when == QLatin1String("write")) {
+        QObject::connect(&f.page->operations(), &ops::KeyOperations::progress, f.page.get(), [&](int position) {
+            if (position > 0 && !reconnected)
+                reconnected = f.sim(QStringLiteral("unplug 00A1B2C3")) == QLatin1String("ok");
+        });
+    } else {
+        // At the chooser of a controller with two access points, else at the write question.
+        f.prompt.beforeNextAnswer = [&] { reconnected = f.reconnect(kHub); };
+    }
+    f.write();
+    QVERIFY(reconnected);
+    if (when == QLatin1String("write")) {
+        QCOMPARE(f.boxes().size(), 1); // the write stopped with an error box
+        QVERIFY(f.boxes().first().startsWith(kErrorTitle + QLatin1Char('|')));
+        QTRY_VERIFY(f.link.reg.selectedSerial() != std::optional<quint32>(serial));
+        QVERIFY(f.replug(kHub));
+    } else {
+        QVERIFY(f.prompt.calls.first().text.contains(QStringLiteral("в контроллер \"%1\"").arg(serialText(serial))));
+        QCOMPARE(f.memory(serial, ap == 2 ? 2 : 1), kept(table, serial));
+    }
+    QCOMPARE(f.link.reg.selectedSerial(), std::optional<quint32>(test::kKeyDirect));
+    QVERIFY(f.link.log.lines.contains(log));
+    QVERIFY(f.keyCommands(test::kKeyDirect).isEmpty());
+    f.verifyRestored();
+}
+
 namespace {
 
 // The whole window on the shell fixture's site: scans and selects the door
@@ -573,8 +773,29 @@ bool selectDoorBehindHub(MainWindow *w)
 
 } // namespace
 
-void TestKeysPage::closeRefusedWhileRunning()
+// Closing the window while a write runs leaves it open and says why (the
+// question does not stop the write); Yes closes it when the write has ended
+// well. The status bar shows how far the write has got meanwhile.
+void TestKeysPage::closeDuringWrite_data()
 {
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("fault"); // a keyfault of the controller, or empty
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("log"); // the last line
+    QTest::newRow("No: stays open") << Answer::No << QString() << false << "Выполнено: записано обычных ключей - 40";
+    QTest::newRow("Yes: closes when the write ends") << Answer::Yes << QString() << true
+                                                     << "Выполнено: записано обычных ключей - 40";
+    QTest::newRow("Yes, and the write fails: stays open")
+        << Answer::Yes << "keyfault 0012AB36 error batch 4 9" << false
+        << "Программа не закрыта: операция с ключами закончилась ошибкой.";
+}
+
+void TestKeysPage::closeDuringWrite()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, fault);
+    QFETCH(bool, closed);
+    QFETCH(QString, log);
     sim::SimHarness sim(QString::fromLatin1(test::kSite));
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     test::Shell s(sim.ports());
@@ -585,21 +806,45 @@ void TestKeysPage::closeRefusedWhileRunning()
     KeysPage *page = w->keysPage;
     page->keyTable()->setRows(test::keyRows("1*40"));
     QCOMPARE(sim.command(QStringLiteral("delay 00A1B2C3 20")), QStringLiteral("ok"));
+    if (!fault.isEmpty())
+        QCOMPARE(sim.command(fault), QStringLiteral("ok"));
 
     int tries = 0;
     bool refused = true;
+    QString shown;
     QObject::connect(&page->operations(), &ops::KeyOperations::progress, w, [&](int position) {
         if (position == 0)
             return;
         ++tries;
         refused = refused && !w->close() && w->isVisible() && !w->closing();
+        shown = test::statusBarOf(w)->activityText();
     });
-    s.prompt.answers << Prompt::Answer::Yes;
+    s.prompt.answers << Prompt::Answer::Yes << answer;
     QTest::mouseClick(test::KeyTableWidgets(page->keyTable()).writeButton(), Qt::LeftButton);
-    QVERIFY(tries > 0);
+    QVERIFY(tries > 1);
     QVERIFY(refused);
+    QVERIFY(shown.startsWith(QStringLiteral("записано ")));
+    QCOMPARE(test::statusBarOf(w)->activityText(), QString());
+    // Asked once, naming the controller and how far the write has got.
+    QCOMPARE(s.prompt.calls.at(1).title, QStringLiteral("Закрыть программу"));
+    const QString offer = s.prompt.calls.at(1).text;
+    QVERIFY2(offer.startsWith(QStringLiteral("Идёт запись ключей в контроллер s/n:0012AB36: записано ")), qPrintable(offer));
+    QVERIFY(offer.contains(QStringLiteral(" из 40")));
+    QCOMPARE(s.prompt.calls.at(1).defaultAnswer, Answer::Yes);
+    if (answer == Answer::Yes) {
+        QCOMPARE(s.prompt.calls.size() - (fault.isEmpty() ? 0 : 1), 2);
+        QVERIFY(s.messages().contains(QStringLiteral("Программа закроется, когда операция с ключами закончится.")));
+    }
+    QCOMPARE(s.messages().last(), log);
+    if (closed) {
+        QTRY_VERIFY(w->closing());
+        QVERIFY(!w->isVisible());
+        QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=40 ")));
+        return;
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(w->isVisible() && !w->closing());
     QVERIFY(test::pagesOf(w)->isEnabled());
-    QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=40 ")));
     QVERIFY(w->close());
 }
 

@@ -1,9 +1,11 @@
 // The widget-free key table: key types and the type list, number limits,
-// the compact rows and their sorting, the filter view and the search.
+// the compact rows and their sorting, the filter view, the search, and where
+// the table's keys came from.
 
 #include "keypattern.h"
 #include "keystore.h"
 #include "keytablemodel.h"
+#include "keytablesource.h"
 #include "keytypes.h"
 #include "protocol.h"
 
@@ -44,6 +46,8 @@ std::vector<quint64> numbers(const KeyStore &s)
 
 } // namespace
 
+Q_DECLARE_METATYPE(kesta::AccessPoint)
+
 class TestKeyTable : public QObject
 {
     Q_OBJECT
@@ -70,6 +74,9 @@ private slots:
     void pattern_data();
     void pattern();
     void findOrder();
+    void sourceFollowsTheTable();
+    void otherKeyMemory_data();
+    void otherKeyMemory();
 };
 
 void TestKeyTable::typeNamesAndFamilies()
@@ -508,6 +515,78 @@ void TestKeyTable::findOrder()
     m.setFilter(KeyFilter::Radio);
     QCOMPARE(m.find(p, {}, true), std::optional<Cell>(Cell{0, 3}));
     QCOMPARE(m.find(KeyPattern(u"zz"), {}, true), std::nullopt);
+}
+
+// Only the operator's edits mark the source changed; the marks, the filter
+// and sorting leave it; emptying the table forgets it.
+void TestKeyTable::sourceFollowsTheTable()
+{
+    KeyTableModel m;
+    QSignalSpy changed(&m, &KeyTableModel::sourceChanged);
+    QCOMPARE(m.source().text(true), QStringLiteral("Таблица ключей пуста"));
+    const KeyTableSource door = KeyTableSource::controller(0x0012AB34, AccessPoint::Second, QStringLiteral("Дверь"));
+    const QString fromDoor = QStringLiteral("Таблица ключей из контроллера \"Дверь\" (s/n:0012AB34) - ТД#2");
+    m.setRows(oneOfEach(), door);
+    QCOMPARE(m.source().text(false), fromDoor);
+    m.setAllChecked(true);
+    m.sort(KeyTableModel::ColNote, Qt::DescendingOrder);
+    m.setFilter(KeyFilter::Radio);
+    m.setFilter(KeyFilter::All);
+    QCOMPARE(m.source(), door);
+    for (auto edit : {+[](KeyTableModel &t) { t.addKey(5, 1, {}); },
+                      +[](KeyTableModel &t) { t.changeKey(0, 6, 1, {}); },
+                      +[](KeyTableModel &t) { t.removeKey(0); }}) {
+        m.setRows(oneOfEach(), door);
+        changed.clear();
+        edit(m);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m.source().text(false), fromDoor + QStringLiteral(", изменена"));
+        QVERIFY(!m.source().isOtherKeyMemory(0x0012AB34, AccessPoint::Second)); // still that controller's
+    }
+    m.addKey(7, 1, {});
+    QCOMPARE(changed.count(), 1); // changed already
+
+    // A file's path and a device's name are shown with their control characters made visible.
+    KeyStore file;
+    file.append(1, 1);
+    m.setSortedByNumber(std::move(file), KeyTableSource::file(QStringLiteral("/tmp/k\x1b.csv")));
+    QCOMPARE(m.source().text(false), QStringLiteral("Таблица ключей из файла \"/tmp/k␛.csv\""));
+    QCOMPARE(deviceText(QStringLiteral("Дверь\a"), 0x0012AB35), QStringLiteral("\"Дверь␇\" (s/n:0012AB35)"));
+    // A device without a name of its own has its serial as its name.
+    QCOMPARE(deviceText(QStringLiteral("0012AB35"), 0x0012AB35), QStringLiteral("s/n:0012AB35"));
+    m.clear();
+    QCOMPARE(m.source(), KeyTableSource());
+    m.addKey(8, 1, {});
+    QCOMPARE(m.source().text(false), QStringLiteral("Таблица ключей введена вручную"));
+}
+
+// The keys page asks once more before a write only when the table was read
+// from another controller or another access point's key memory.
+void TestKeyTable::otherKeyMemory_data()
+{
+    QTest::addColumn<int>("source"); // 0 typed in, 1 a file, 2 controller 0012AB34, access point 1
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<AccessPoint>("ap");
+    QTest::addColumn<bool>("other");
+    const quint32 door = 0x0012AB34;
+    QTest::newRow("same controller and access point") << 2 << door << AccessPoint::First << false;
+    QTest::newRow("the other access point") << 2 << door << AccessPoint::Second << true;
+    QTest::newRow("the whole memory") << 2 << door << AccessPoint::Whole << true;
+    QTest::newRow("another controller") << 2 << 0x0012AB35u << AccessPoint::First << true;
+    QTest::newRow("a file") << 1 << door << AccessPoint::Second << false;
+    QTest::newRow("typed in") << 0 << door << AccessPoint::Second << false;
+}
+
+void TestKeyTable::otherKeyMemory()
+{
+    QFETCH(int, source);
+    QFETCH(quint32, serial);
+    QFETCH(AccessPoint, ap);
+    QFETCH(bool, other);
+    const KeyTableSource s = source == 2   ? KeyTableSource::controller(0x0012AB34, AccessPoint::First, {})
+                             : source == 1 ? KeyTableSource::file(QStringLiteral("keys.csv"))
+                                           : KeyTableSource();
+    QCOMPARE(s.isOtherKeyMemory(serial, ap), other);
 }
 
 QTEST_APPLESS_MAIN(TestKeyTable)

@@ -1,6 +1,7 @@
 // The key table panel driven through its widgets: adding, changing,
-// deleting, clearing, the filter, the search, the header, and key files,
-// with every question and message answered by a ScriptedPrompt.
+// deleting, clearing, the filter, the search, the header, key files, the
+// keyboard and the line that says where the keys came from, with every
+// question and message answered by a ScriptedPrompt.
 
 #include "appcontext.h"
 #include "busyguard.h"
@@ -14,7 +15,9 @@
 
 #include <sys/stat.h>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +148,7 @@ private slots:
     void changeRefusals();
     void changeOfUnsupportedType();
     void changeStateEndsWhenRowsAreReplaced();
+    void keyboard();
     void deleteByIconAndKey();
     void clearAsksOnlyWithKeys();
     void filterCountLine();
@@ -158,6 +162,7 @@ private slots:
     void saveRefusesUnstorableNotes();
     void loadErrors();
     void loadNotesAndLineLimit();
+    void sourceLine();
 };
 
 void TestKeyTablePanel::layoutAndInitialState()
@@ -433,6 +438,48 @@ void TestKeyTablePanel::changeStateEndsWhenRowsAreReplaced()
     QCOMPARE(f.column(KeyTableModel::ColNumber), QStringList{"5"});
 }
 
+// Enter in the number or note field adds the key or completes a change;
+// Escape gives a change up, leaving the row as it was; Ctrl+F goes to the
+// search field.
+void TestKeyTablePanel::keyboard()
+{
+    Fixture f;
+    f.panel->setRows({{300, 1, QStringLiteral("склад")}, {200, 8, {}}});
+    QTest::keyClicks(f.ui().numberEdit(), "77");
+    QTest::keyClick(f.ui().numberEdit(), Qt::Key_Return);
+    f.ui().numberEdit()->setText(QStringLiteral("78"));
+    QTest::keyClick(f.ui().noteEdit(), Qt::Key_Enter);
+    QCOMPARE(f.column(KeyTableModel::ColNumber), (QStringList{"300", "200", "77", "78"}));
+    QVERIFY(f.prompt.calls.isEmpty());
+
+    f.clickCell(0, KeyTableModel::ColChange);
+    QVERIFY(f.panel->changing());
+    QTest::keyClicks(f.ui().numberEdit(), "1");
+    f.ui().noteEdit()->setText(QStringLiteral("другое"));
+    QTest::keyClick(f.ui().noteEdit(), Qt::Key_Escape);
+    QVERIFY(!f.panel->changing());
+    QCOMPARE(f.ui().addButton()->text(), QStringLiteral("Добавить"));
+    QVERIFY(f.ui().numberEdit()->text().isEmpty() && f.ui().noteEdit()->text().isEmpty());
+    QVERIFY(f.table()->isEnabled());
+    QCOMPARE(f.cell(0, KeyTableModel::ColNumber), QStringLiteral("300"));
+    QCOMPARE(f.cell(0, KeyTableModel::ColNote), QStringLiteral("склад"));
+    QCOMPARE(f.table()->currentIndex().row(), 0);
+    // Outside a change Escape changes nothing.
+    f.ui().numberEdit()->setText(QStringLiteral("5"));
+    QTest::keyClick(f.ui().numberEdit(), Qt::Key_Escape);
+    QCOMPARE(f.ui().numberEdit()->text(), QStringLiteral("5"));
+
+    f.clickCell(1, KeyTableModel::ColChange);
+    f.ui().numberEdit()->setText(QStringLiteral("201"));
+    QTest::keyClick(f.ui().numberEdit(), Qt::Key_Return);
+    QVERIFY(!f.panel->changing());
+    QCOMPARE(f.cell(1, KeyTableModel::ColNumber), QStringLiteral("201"));
+    QCOMPARE(f.model()->total(), 4);
+
+    QTest::keyClick(f.table(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(f.ui().searchEdit()->hasFocus());
+}
+
 void TestKeyTablePanel::deleteByIconAndKey()
 {
     Fixture f;
@@ -464,6 +511,7 @@ void TestKeyTablePanel::clearAsksOnlyWithKeys()
     QTest::mouseClick(f.ui().clearButton(), Qt::LeftButton); // No
     QCOMPARE(f.messages(),
              QStringList{"question:Очистить таблицу ключей:Вы действительно хотите очистить таблицу ключей?"});
+    QCOMPARE(f.prompt.calls[0].defaultAnswer, Answer::No); // Enter keeps the table
     QCOMPARE(f.model()->total(), 10);
     QCOMPARE(f.ui().filterBox()->currentIndex(), 3);
     f.prompt.answers << Answer::Yes;
@@ -673,6 +721,7 @@ void TestKeyTablePanel::saveAndLoadThroughTheButtons()
              (QStringList{"question:Считать ключи из файла:Вы действительно хотите считать ключи из файла в таблицу?"
                           "\r\n\r\nВНИМАНИЕ: перед считыванием ключей таблица будет очищена!",
                           "open:Считать ключи из файла:CSV (*.csv)"}));
+    QCOMPARE(f.prompt.calls[0].defaultAnswer, Answer::No);
     QCOMPARE(f.log.lines.last(), QStringLiteral("Ключи в кол-ве 10 считаны из файла"));
     QCOMPARE(f.ui().filterBox()->currentIndex(), 2); // the filter stays
     QCOMPARE(f.count(), QStringLiteral("Показано ключей 5 из 10"));
@@ -788,6 +837,41 @@ void TestKeyTablePanel::loadNotesAndLineLimit()
     QCOMPARE(f.model()->total(), 5);
     QCOMPARE(f.log.lines.size(), logged);
     QVERIFY(!f.busy.busy());
+}
+
+// The line above the table says where its keys came from: typed in, a key
+// file (its path), and "изменена" after an edit; emptied, the table has no
+// source.
+void TestKeyTablePanel::sourceLine()
+{
+    Fixture f;
+    const auto line = [&f] { return f.panel->findChild<QLabel *>(QStringLiteral("tableSourceLabel")); };
+    QCOMPARE(line()->text(), QStringLiteral("Таблица ключей пуста"));
+    f.enter(QStringLiteral("12"), 1);
+    QCOMPARE(f.panel->sourceText(), QStringLiteral("Таблица ключей введена вручную"));
+
+    const QString path = f.path("a very long name of a folder that does not fit/keys.csv");
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    f.writeFile(path, "5\r\n6;8\r\n");
+    f.prompt.answers << Answer::Yes;
+    f.prompt.files << path;
+    QTest::mouseClick(f.ui().loadFileButton(), Qt::LeftButton);
+    const QString fromFile = QStringLiteral("Таблица ключей из файла \"%1\"").arg(path);
+    QCOMPARE(f.panel->sourceText(), fromFile);
+    // Too long for the line: its middle is left out, the whole path is the tooltip.
+    QVERIFY(line()->text().contains(QStringLiteral("…")));
+    QVERIFY(line()->text().endsWith(QStringLiteral("keys.csv\"")));
+    QVERIFY(line()->sizeHint().width() <= line()->width());
+    QCOMPARE(line()->toolTip(), fromFile);
+
+    f.clickCell(0, KeyTableModel::ColDelete);
+    QCOMPARE(f.panel->sourceText(), fromFile); // asked, and No
+    f.prompt.answers << Answer::Yes;
+    f.clickCell(0, KeyTableModel::ColDelete);
+    QCOMPARE(f.panel->sourceText(), fromFile + QStringLiteral(", изменена"));
+    f.prompt.answers << Answer::Yes;
+    QTest::mouseClick(f.ui().clearButton(), Qt::LeftButton);
+    QCOMPARE(line()->text(), QStringLiteral("Таблица ключей пуста"));
 }
 
 QTEST_MAIN(TestKeyTablePanel)

@@ -1,10 +1,11 @@
 // The plan of a key-memory write: groups, drops, limits, sorting, batches and
-// the commands as they are sent.
+// the commands as they are sent; and the time a running write has left.
 
 #include "hexcodec.h"
 #include "keycrc.h"
 #include "keyrows.h"
 #include "keywriteplan.h"
+#include "keywriteprogress.h"
 #include "protocol.h"
 
 #include <QtTest>
@@ -309,6 +310,40 @@ private slots:
         QCOMPARE(plan.commands[2].number, quint64(10));
         QCOMPARE(plan.commands[3].number, quint64(20));
         QCOMPARE(plan.commands[2].text, QStringLiteral("060106050A0A000000"));
+    }
+
+    // The time left comes from the rate since the first acknowledged keys (the
+    // erase before them does not count), once a second of writing has passed.
+    void timeLeft_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QList<int>>("reports"); // milliseconds since the start, keys written; pairs
+        QTest::addColumn<QString>("text");
+        QTest::newRow("erasing") << 15000 << QList<int>{} << "записано 0 из 15000";
+        QTest::newRow("first batch after a 3 s erase") << 15000 << QList<int>{3000, 6} << "записано 6 из 15000";
+        QTest::newRow("under a second of writing") << 15000 << QList<int>{3000, 6, 3900, 210} << "записано 210 из 15000";
+        // 230 keys a second from 3.0 s on: 14764 keys take 64.2 s.
+        QTest::newRow("rate without the erase")
+            << 15000 << QList<int>{3000, 6, 4000, 236} << "записано 236 из 15000, осталось ≈ 01:05";
+        QTest::newRow("slowing down") << 15000 << QList<int>{3000, 6, 4000, 236, 63000, 7006}
+                                      << "записано 7006 из 15000, осталось ≈ 01:09";
+        QTest::newRow("hours") << 100000 << QList<int>{0, 1, 1000, 2} << "записано 2 из 100000, осталось ≈ 27:46:38";
+        QTest::newRow("done") << 40 << QList<int>{10, 6, 2000, 40} << "записано 40 из 40, осталось ≈ 00:00";
+    }
+    void timeLeft()
+    {
+        QFETCH(int, total);
+        QFETCH(QList<int>, reports);
+        QFETCH(QString, text);
+        qint64 now = 0;
+        KeyWriteEstimate estimate([&now] { return now; });
+        estimate.start(total);
+        for (qsizetype i = 0; i + 1 < reports.size(); i += 2) {
+            now = reports.at(i);
+            estimate.update(reports.at(i + 1));
+        }
+        now += 5000; // the text is of the last report, not of the time it is asked
+        QCOMPARE(estimate.text(), text);
     }
 };
 

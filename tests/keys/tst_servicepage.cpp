@@ -6,6 +6,8 @@
 
 #include "shellfixture.h"
 
+#include "actingprompt.h"
+
 #include "devicetreemodel.h"
 #include "hexcodec.h"
 #include "pagedriver.h"
@@ -475,6 +477,7 @@ private slots:
         QCOMPARE(shell->prompt.calls[0].title, QStringLiteral("Стереть все ключи"));
         QCOMPARE(shell->prompt.calls[0].text,
                  QStringLiteral("Стереть все ключи из памяти устройства s/n:0012AB34?"));
+        QCOMPARE(shell->prompt.calls[0].defaultAnswer, Prompt::Answer::No); // Enter erases nothing
         QCOMPARE(storedKeys(), stored);
         QCOMPARE(keyCommands(*sim), sent);
         if (answer == Prompt::Answer::Yes)
@@ -488,6 +491,24 @@ private slots:
         // Another device chosen, or none: the page follows.
         shell->w()->deviceTree().select(-1);
         QCOMPARE(ui().targetLabel()->text(), QStringLiteral("Устройство не выбрано"));
+    }
+
+    // The erase goes to the device the question named, even when the
+    // selection has moved while it was open.
+    void eraseAllKeepsTheDeviceAsked()
+    {
+        QCOMPARE(sim->command(QStringLiteral("keys 0012AB34 fill 300")), QStringLiteral("ok"));
+        AppContext ctx = shell->w()->context();
+        ActingPrompt prompt;
+        ctx.prompt = &prompt;
+        ServicePage other(ctx);
+        prompt.answers << Prompt::Answer::Yes;
+        prompt.beforeNextAnswer = [this] { shell->w()->deviceTree().select(-1); };
+        ServicePageWidgets(&other).eraseAllButton()->click();
+        QCOMPARE(prompt.calls.size(), 1);
+        QCOMPARE(prompt.calls[0].text, QStringLiteral("Стереть все ключи из памяти устройства s/n:0012AB34?"));
+        QCOMPARE(storedKeys(), 0);
+        QCOMPARE(keyCommands(*sim), QStringList{"0701"});
     }
 
     void needsASelectedDevice()

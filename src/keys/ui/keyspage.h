@@ -3,10 +3,19 @@
 // signal button) above the key table and its tools, and the reading and
 // writing of the chosen controller's key memory (the table's "Считать" and
 // "Записать" buttons and its progress bar).
+//
+// A read or write keeps the controller and access point it was started on
+// from its first question to its end, whatever the device list does
+// meanwhile: a selection that moves by itself (an adapter reconnected, a
+// hub's table read again) is said in the log. The table remembers where its
+// keys came from; writing them into another controller or access point asks
+// once more, naming both.
 
 #include "accesspoint.h"
 #include "appcontext.h"
 #include "keyoperations.h"
+#include "keywriteprogress.h"
+#include "prompt.h"
 
 #include <QWidget>
 #include <optional>
@@ -35,9 +44,21 @@ public:
     // True while a read or a write runs.
     bool transferring() const { return m_ops.isRunning(); }
 
+    // The window was asked to close while a read or write runs (it stays
+    // open): the operator is told why and asked whether to close it when the
+    // transfer has ended; closeWhenDone follows if it ends well. The question
+    // does not stop the transfer. False when no transfer of this page runs.
+    bool offerToCloseWhenDone();
+
 signals:
     // The light and sound signal button, the same as the configuration page's.
     void signalRequested();
+    // How far a read or write has got ("записано 8000 из 15000, осталось
+    // ≈ 00:30"), as the progress bar shows it; empty when it has ended.
+    void transferText(const QString &text);
+    // The operator asked to close the window once the transfer has ended,
+    // and it has ended well.
+    void closeWhenDone();
 
 private:
     struct Target
@@ -46,16 +67,32 @@ private:
         QString name;       // the chosen entry's text
         AccessPoint ap = AccessPoint::Whole;
         QString suffix;     // "", " - ТД#1" or " - ТД#2"
+        bool write = false; // a write (else a read)
+        // "\"NAME\" (s/n:SERIAL)" and the suffix, as the extra questions and the log name it.
+        QString text() const;
     };
-    // The device checks and the access-point question; nullopt when the
-    // operation stops (the refusal has been shown).
-    std::optional<Target> chooseTarget();
+    enum class CloseOffer { None, Asked, Accepted };
+
+    // The device checks and the access-point question: the operation's
+    // target becomes the one in hand. False when the operation stops (the
+    // refusal has been shown).
+    bool chooseTarget(bool write);
+    // The table's keys came from another key memory than the target's: the
+    // operator confirms, naming both. True when the write may go on.
+    bool confirmOtherKeyMemory(const Target &t);
+    // A read or write ended (ok: with no error): it is no longer in hand, the
+    // bar's text goes, and a close the operator asked for meanwhile happens now.
+    void transferEnded(bool ok);
+    void onCloseOfferAnswered(Prompt::Answer answer);
+    // The device list moved the selection by itself.
+    void onSelectionMoved(quint32 before, std::optional<quint32> after);
     // A failure's box: information for the refusals asked before an
     // operation, an error box for the rest.
     void showFailure(const ops::OpError &e);
     void showBox(bool error, const QString &text);
     void showProgress(int position, int maximum);
-    void logWhite(const QString &text);
+    QString progressText() const;
+    void logLine(const QString &text, bool warning = false);
 
     AppContext &m_ctx;
     ops::KeyOperations m_ops;
@@ -66,6 +103,13 @@ private:
     QToolButton *m_renameButton;
     QToolButton *m_signalButton;
     KeyTablePanel *m_keyTable;
+
+    // The read or write in hand, from its first question to its end.
+    std::optional<Target> m_inHand;
+    keys::KeyWriteEstimate m_estimate;
+    int m_readCount = 0;
+    CloseOffer m_closeOffer = CloseOffer::None;
+    bool m_lastEndedOk = true;
 };
 
 } // namespace kesta

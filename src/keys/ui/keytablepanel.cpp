@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -49,6 +50,39 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &hin
     b->setAutoRaise(true);
     return b;
 }
+
+// A one-line label that shows as much of its text as fits, the middle of the
+// rest left out ("…"), so that a long file path keeps its folder's start and
+// its file name; the whole text is its tooltip.
+class ElidedLabel : public QLabel
+{
+public:
+    explicit ElidedLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        setToolTip(text);
+        elide();
+    }
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, std::max(0, contentsRect().width() - 2))); }
+
+    QString m_full;
+};
 
 // The wait cursor for a moment's work that leaves the page usable.
 class WaitCursor
@@ -106,6 +140,9 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     bar->addWidget(m_searchEdit);
     bar->addWidget(m_findPrevButton);
     bar->addWidget(m_findNextButton);
+
+    m_sourceLabel = new ElidedLabel(this);
+    m_sourceLabel->setObjectName(QStringLiteral("tableSourceLabel"));
 
     // The table.
     m_table = new QTableView(this);
@@ -183,6 +220,7 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addLayout(bar);
+    lay->addWidget(m_sourceLabel);
     lay->addWidget(m_table, 1);
     lay->addWidget(m_countLabel);
     lay->addLayout(fields);
@@ -210,6 +248,14 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     });
     connect(m_typeBox, &QComboBox::currentIndexChanged, this, &KeyTablePanel::onKeyTypeChanged);
     connect(m_addButton, &QPushButton::clicked, this, &KeyTablePanel::addOrChangeKey);
+    // The keyboard: Enter in the number or note field adds the key (or
+    // completes the change), Escape gives up a change, Ctrl+F goes to the
+    // search field.
+    connect(m_numberEdit, &QLineEdit::returnPressed, this, &KeyTablePanel::addOrChangeKey);
+    connect(m_noteEdit, &QLineEdit::returnPressed, this, &KeyTablePanel::addOrChangeKey);
+    m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &KeyTablePanel::cancelChange);
+    m_cancelShortcut->setEnabled(false);
+    new QShortcut(QKeySequence::Find, this, this, &KeyTablePanel::goToSearch);
     connect(m_readButton, &QPushButton::clicked, this, &KeyTablePanel::readRequested);
     connect(m_writeButton, &QPushButton::clicked, this, &KeyTablePanel::writeRequested);
     connect(m_model, &KeyTableModel::countsChanged, this, &KeyTablePanel::refreshCount);
@@ -222,9 +268,13 @@ KeyTablePanel::KeyTablePanel(AppContext &ctx, QWidget *parent)
     // "Nothing found" was about the table as it was.
     connect(m_model, &KeyTableModel::countsChanged, this, &KeyTablePanel::resetSearchMark);
     connect(m_model, &KeyTableModel::dataChanged, this, &KeyTablePanel::resetSearchMark);
+    connect(m_model, &KeyTableModel::sourceChanged, this, &KeyTablePanel::showSource);
+    // "Пуста" or "введена вручную" follows the count.
+    connect(m_model, &KeyTableModel::countsChanged, this, &KeyTablePanel::showSource);
 
     listKeyTypesFor(0);
     refreshCount();
+    showSource();
 }
 
 // ---- Type list and number field
@@ -273,9 +323,19 @@ void KeyTablePanel::emptyTable()
     m_model->clear();
 }
 
-void KeyTablePanel::setRows(const std::vector<keys::KeyEntry> &entries)
+void KeyTablePanel::setRows(const std::vector<keys::KeyEntry> &entries, const keys::KeyTableSource &source)
 {
-    m_model->setRows(entries);
+    m_model->setRows(entries, source);
+}
+
+QString KeyTablePanel::sourceText() const
+{
+    return static_cast<const ElidedLabel *>(m_sourceLabel)->fullText();
+}
+
+void KeyTablePanel::showSource()
+{
+    static_cast<ElidedLabel *>(m_sourceLabel)->setFullText(m_model->source().text(m_model->total() == 0));
 }
 
 void KeyTablePanel::resetFilter()
@@ -377,6 +437,8 @@ void KeyTablePanel::startChange(int modelRow)
     }
     m_changeRow = k;
     m_addButton->setText(tr("Изменить"));
+    m_addButton->setToolTip(tr("Enter — сохранить изменение, Esc — отменить его"));
+    m_cancelShortcut->setEnabled(true);
     m_numberEdit->setMaxLength(32767);
     m_numberEdit->setText(store.numberText(k));
     m_noteEdit->setText(store.note(k));
@@ -401,7 +463,25 @@ void KeyTablePanel::endChange()
     }
     onKeyTypeChanged();
     m_addButton->setText(tr("Добавить"));
+    m_addButton->setToolTip(QString());
+    m_cancelShortcut->setEnabled(false);
     m_table->setEnabled(true);
+}
+
+void KeyTablePanel::cancelChange()
+{
+    if (!changing())
+        return;
+    const qsizetype k = *m_changeRow;
+    endChange();
+    selectKeyRow(k);
+    m_table->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyTablePanel::goToSearch()
+{
+    m_searchEdit->setFocus(Qt::ShortcutFocusReason);
+    m_searchEdit->selectAll();
 }
 
 void KeyTablePanel::deleteKey(int modelRow)
@@ -420,8 +500,8 @@ void KeyTablePanel::clearTable()
 {
     if (m_model->total() == 0 || !m_ctx.prompt)
         return;
-    if (m_ctx.prompt->question(Prompt::Icon::Question, tr("Очистить таблицу ключей"),
-                               tr("Вы действительно хотите очистить таблицу ключей?"))
+    if (m_ctx.prompt->destructiveQuestion(tr("Очистить таблицу ключей"),
+                                          tr("Вы действительно хотите очистить таблицу ключей?"))
         != Prompt::Answer::Yes)
         return;
     resetFilter();
@@ -541,9 +621,8 @@ void KeyTablePanel::loadKeysFromFile()
     if (!m_ctx.prompt)
         return;
     const QString title = tr("Считать ключи из файла");
-    if (m_ctx.prompt->question(Prompt::Icon::Question, title,
-                               tr("Вы действительно хотите считать ключи из файла в таблицу?\r\n\r\n"
-                                  "ВНИМАНИЕ: перед считыванием ключей таблица будет очищена!"))
+    if (m_ctx.prompt->destructiveQuestion(title, tr("Вы действительно хотите считать ключи из файла в таблицу?\r\n\r\n"
+                                                    "ВНИМАНИЕ: перед считыванием ключей таблица будет очищена!"))
         != Prompt::Answer::Yes)
         return;
     const QString path = m_ctx.prompt->openFileName(title, kCsvFilter);
@@ -574,7 +653,7 @@ void KeyTablePanel::loadKeysFromFile()
         const BusyGuard busy(m_ctx.busy);
         load = keys::loadKeyFile(std::move(file.data));
         if (load.ok())
-            m_model->setSortedByNumber(std::move(load.rows));
+            m_model->setSortedByNumber(std::move(load.rows), keys::KeyTableSource::file(path));
     }
     if (!load.ok()) {
         m_ctx.prompt->error(tr("Ошибка чтения ключей из файла"));

@@ -21,6 +21,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QTableView;
 class QTimer;
 class QToolButton;
@@ -48,16 +49,21 @@ public:
 
     // Table services for reading and writing a controller's key memory.
     void emptyTable();
-    void setRows(const std::vector<keys::KeyEntry> &entries);
+    void setRows(const std::vector<keys::KeyEntry> &entries, const keys::KeyTableSource &source = {});
     void resetFilter();
     void refreshCount();
     void forgetSort();
     std::vector<keys::KeyEntry> keys() const { return m_model->entries(); }
     QProgressBar *progressBar() const { return m_progressBar; }
+    // Where the keys came from, and the line above the table that says so.
+    const keys::KeyTableSource &source() const { return m_model->source(); }
+    QString sourceText() const;
 
     // Operator handlers.
-    void addOrChangeKey();          // add a key, or complete a change
+    void addOrChangeKey();          // add a key, or complete a change (also Enter in the number or note field)
     void startChange(int modelRow); // change icon, or double click on columns 1..3
+    void cancelChange();            // Escape during a change: the row stays as it was
+    void goToSearch();              // Ctrl+F
     void deleteKey(int modelRow);   // delete icon, or the Delete key
     void clearTable();              // "Очистить таблицу ключей"
     void applyFilter(int index);    // an item of the filter list
@@ -95,6 +101,7 @@ private:
     // After the table changed: a search field marked "nothing found" turns
     // white again, its buttons search the new table from its start.
     void resetSearchMark();
+    void showSource();
     void info(const QString &text);
 
     AppContext &m_ctx;
@@ -107,6 +114,7 @@ private:
     QToolButton *m_findPrevButton;
     QToolButton *m_findNextButton;
     QTimer *m_searchTimer; // the search after typing pauses
+    QLabel *m_sourceLabel; // where the keys came from
     QTableView *m_table;
     QMenu *m_headerMenu;
     QLabel *m_countLabel;
@@ -117,6 +125,7 @@ private:
     QPushButton *m_readButton;
     QPushButton *m_writeButton;
     QProgressBar *m_progressBar;
+    QShortcut *m_cancelShortcut; // Escape, while a change is in hand
 
     DeviceTypeSource m_deviceType;
     std::vector<quint8> m_typeItems;

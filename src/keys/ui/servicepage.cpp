@@ -3,7 +3,7 @@
 #include "busyguard.h"
 #include "clampingspinbox.h"
 #include "devicetreemodel.h"
-#include "hexcodec.h"
+#include "keytablesource.h"
 #include "prompt.h"
 #include "selecteddevice.h"
 #include "servicekeylist.h"
@@ -303,8 +303,13 @@ std::optional<ServicePage::Reply> ServicePage::runCommand(const Command &command
     const std::optional<quint32> serial = startOperation();
     if (!serial)
         return std::nullopt;
+    return runCommand(*serial, command);
+}
+
+ServicePage::Reply ServicePage::runCommand(quint32 serial, const Command &command)
+{
     BusyGuard busy(m_ctx.busy);
-    return command(ops::ServiceKeyOperations(m_ctx.exchange), *serial);
+    return command(ops::ServiceKeyOperations(m_ctx.exchange), serial);
 }
 
 void ServicePage::writeSingleKey()
@@ -336,9 +341,7 @@ void ServicePage::eraseSingleKey()
 
 QString ServicePage::deviceText(quint32 serial) const
 {
-    const QString name = m_ctx.tree ? m_ctx.tree->names().nameFor(serial) : QString();
-    const QString sn = QStringLiteral("s/n:") + serialText(serial);
-    return name.isEmpty() ? sn : QLatin1Char('"') + name + QStringLiteral("\" (") + sn + QLatin1Char(')');
+    return keys::deviceText(m_ctx.tree ? m_ctx.tree->nameFor(serial) : QString(), serial);
 }
 
 void ServicePage::updateTarget()
@@ -352,12 +355,15 @@ void ServicePage::eraseAllKeys()
     const std::optional<quint32> serial = startOperation();
     if (!serial || !m_ctx.prompt)
         return;
-    // Every key of the device goes: the operator confirms which device it is.
+    // Every key of the device goes: the operator confirms which device it is,
+    // and the erase goes to that device even if the selection has moved
+    // while the question was open.
     if (m_ctx.prompt->question(Prompt::Icon::Warning, tr("Стереть все ключи"),
-                               tr("Стереть все ключи из памяти устройства %1?").arg(deviceText(*serial)))
+                               tr("Стереть все ключи из памяти устройства %1?").arg(deviceText(*serial)), false,
+                               Prompt::Answer::No)
         != Prompt::Answer::Yes)
         return;
-    reportResult(runCommand([](const ops::ServiceKeyOperations &op, quint32 serial) { return op.eraseAll(serial); }));
+    reportResult(runCommand(*serial, [](const ops::ServiceKeyOperations &op, quint32 serial) { return op.eraseAll(serial); }));
 }
 
 } // namespace kesta

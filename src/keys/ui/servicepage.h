@@ -67,6 +67,8 @@ private:
     // Runs one command on the selected device while the page area is busy;
     // nullopt when nothing was sent.
     std::optional<Reply> runCommand(const Command &command);
+    // ... on the device `serial`, which the operator has confirmed.
+    Reply runCommand(quint32 serial, const Command &command);
     // "Выполнено" in the log, or the failure in an error box.
     void reportResult(const std::optional<Reply> &reply);
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kesta {
@@ -30,6 +31,11 @@ public:
     {
         return question(Icon::Question, title, text, false, Answer::No);
     }
+    // A Yes/No question that does not wait for its answer: `answered` gets it
+    // later, and whatever runs meanwhile goes on (a key write must not stop
+    // while a box is open). Enter gives defaultAnswer; closing the box is No.
+    virtual void questionLater(Icon icon, const QString &title, const QString &text, Answer defaultAnswer,
+                               std::function<void(Answer)> answered) = 0;
     // Text input; nullopt when cancelled.
     virtual std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) = 0;
     // File dialogs; empty when cancelled. filter as in QFileDialog ("CSV (*.csv)").

@@ -39,6 +39,12 @@ public:
         calls.append({QStringLiteral("question"), icon, title, text, defaultAnswer});
         return answers.isEmpty() ? Answer::No : answers.dequeue();
     }
+    // Answered at once, from the same queue as question().
+    void questionLater(Icon icon, const QString &title, const QString &text, Answer defaultAnswer,
+                       std::function<void(Answer)> answered) override
+    {
+        answered(question(icon, title, text, false, defaultAnswer));
+    }
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override
     {
         calls.append({QStringLiteral("input"), Icon::Question, caption, label});

@@ -27,27 +27,52 @@ void WidgetPrompt::message(Icon icon, const QString &title, const QString &text)
     box.exec();
 }
 
-Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QString &text, bool withCancel,
-                                      Answer defaultAnswer)
+namespace {
+
+// A Yes/No (and Cancel) box with the buttons in the interface language and
+// the default answer on Enter.
+void setUpQuestion(QMessageBox &box, bool withCancel, Prompt::Answer defaultAnswer)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    QMessageBox box(toIcon(icon), title, text, buttons, m_parent);
+    box.setStandardButtons(buttons);
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("WidgetPrompt", "Да"));
     box.button(QMessageBox::No)->setText(QCoreApplication::translate("WidgetPrompt", "Нет"));
     if (withCancel)
         box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("WidgetPrompt", "Отмена"));
     switch (defaultAnswer) {
-    case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
-    case Answer::No: box.setDefaultButton(QMessageBox::No); break;
-    case Answer::Cancel: box.setDefaultButton(withCancel ? QMessageBox::Cancel : QMessageBox::No); break;
+    case Prompt::Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+    case Prompt::Answer::No: box.setDefaultButton(QMessageBox::No); break;
+    case Prompt::Answer::Cancel: box.setDefaultButton(withCancel ? QMessageBox::Cancel : QMessageBox::No); break;
     }
+}
+
+} // namespace
+
+Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QString &text, bool withCancel,
+                                      Answer defaultAnswer)
+{
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, m_parent);
+    setUpQuestion(box, withCancel, defaultAnswer);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return withCancel ? Answer::Cancel : Answer::No;
     }
+}
+
+void WidgetPrompt::questionLater(Icon icon, const QString &title, const QString &text, Answer defaultAnswer,
+                                 std::function<void(Answer)> answered)
+{
+    auto *box = new QMessageBox(toIcon(icon), title, text, QMessageBox::NoButton, m_parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    setUpQuestion(*box, false, defaultAnswer);
+    QObject::connect(box, &QMessageBox::finished, box, [answered = std::move(answered)](int result) {
+        answered(result == QMessageBox::Yes ? Answer::Yes : Answer::No);
+    });
+    // Shown without a loop of its own: the caller's work goes on.
+    box->open();
 }
 
 std::optional<QString> WidgetPrompt::input(const QString &caption, const QString &label, const QString &initial)

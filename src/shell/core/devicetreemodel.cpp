@@ -92,6 +92,8 @@ void DeviceTreeModel::rebuild()
         m_selected = 0;
     emit rebuilt();
     emit selectionChanged(m_selected);
+    if (const std::optional<quint32> now = selectedSerial(); remembered && now != remembered)
+        emit selectionMovedByItself(*remembered, now);
 }
 
 bool DeviceTreeModel::select(int index)

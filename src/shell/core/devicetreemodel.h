@@ -71,6 +71,11 @@ public:
 signals:
     void rebuilt();
     void selectionChanged(int index);
+    // A rebuild moved the selection by itself: the device `before` left the
+    // trees (its adapter went, its hub's table no longer lists it), and
+    // `after` is selected now (nullopt: no device). Sent after
+    // selectionChanged. An operator's choice never sends it.
+    void selectionMovedByItself(quint32 before, std::optional<quint32> after);
     // An adapter has just been connected and the tree holds exactly one entry.
     void singleEntryConnected();
     // An adapter has gone and the tree is empty.
