@@ -131,6 +131,9 @@ void CliCore::onInterrupt(int signo)
         // Stopped now, the controller would keep part of its keys: the
         // memory in hand is written to its end, and nothing after it starts.
         inHand.requestFinish();
+        // Below a progress line, not at its end.
+        if (::isatty(STDERR_FILENO))
+            m_err << '\n';
         for (const ops::KeyMemoryInHand &w : inHand.writes())
             m_err << ops::KeyWritesInHand::finishNotice(w) << '\n';
         m_err.flush();

@@ -257,6 +257,7 @@ void TestWriteStops::stops()
     }
     p.start(m_cli, args(cmd));
     QVERIFY(p.waitForStarted());
+    QByteArray errBytes;
     qsizetype mark = 0; // frames received when the step before was done
     for (const QString &step : steps) {
         const QString what = step.section(u'@', 0, 0);
@@ -271,6 +272,10 @@ void TestWriteStops::stops()
             reader = -1;
         } else {
             QCOMPARE(::kill(pid_t(p.processId()), signalNumber(what)), 0);
+            // Taken before the next one is sent: two pending signals of a
+            // kind would be delivered as one.
+            if (&step != &steps.last())
+                QTRY_VERIFY_WITH_TIMEOUT((errBytes += p.readAllStandardError()).contains("будет дописана"), 20000);
         }
     }
     QVERIFY(p.waitForFinished(60000));
@@ -278,7 +283,7 @@ void TestWriteStops::stops()
         ::close(reader);
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     const QString out = piped ? QString() : QString::fromUtf8(p.readAllStandardOutput());
-    const QString stderrText = pipedErr ? QString() : QString::fromUtf8(p.readAllStandardError());
+    const QString stderrText = pipedErr ? QString() : QString::fromUtf8(errBytes + p.readAllStandardError());
     QStringList line;
     QCOMPARE(m_sim.command(QStringLiteral("keys ") + kDoor, &line), QStringLiteral("ok"));
     const QString held = line.value(0);
