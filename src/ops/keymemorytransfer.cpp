@@ -180,8 +180,7 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
     m_lastWrite.dropped = plan.dropped;
     if (plan.refusal)
         return refusalOf(*plan.refusal);
-    KeyWritesInHand &inHand = KeyWritesInHand::instance();
-    if (inHand.finishing())
+    if (KeyWritesInHand::instance().finishing())
         return endingError();
     RunningFlag running(m_running);
     m_progress = {};
