@@ -4,6 +4,7 @@
 #include "appsettings.h"
 #include "atomicfilewriter.h"
 #include "hexcodec.h"
+#include "keywritesinhand.h"
 #include "standardoutput.h"
 #include "terminationwatcher.h"
 
@@ -122,11 +123,30 @@ void CliCore::closePorts()
 
 void CliCore::onInterrupt(int signo)
 {
-    closePorts();
+    ops::KeyWritesInHand &inHand = ops::KeyWritesInHand::instance();
+    const bool first = m_signal == 0;
+    if (first)
+        m_signal = signo;
+    if (first && inHand.any()) {
+        // Stopped now, the controller would keep part of its keys: the
+        // memory in hand is written to its end, and nothing after it starts.
+        inHand.requestFinish();
+        // Below a progress line, not at its end.
+        if (::isatty(STDERR_FILENO))
+            m_err << '\n';
+        for (const ops::KeyMemoryInHand &w : inHand.writes())
+            m_err << ops::KeyWritesInHand::finishNotice(w) << '\n';
+        m_err.flush();
+    } else {
+        closePorts();
+    }
     if (m_onInterrupt) {
         m_onInterrupt(signo);
         return;
     }
+    // A write past its erase fails at once on its closed port and says so.
+    if (inHand.any())
+        return;
     // In the middle of an operation: nothing of it is to be trusted any more.
     m_out.flush();
     m_err.flush();

@@ -100,7 +100,15 @@ public:
     // go with them). Without a handler the run then ends with 128 + the
     // signal's number; a command that waits for the operator's end (events)
     // sets one and ends by itself.
+    // While a key memory is written past its erase (ops::KeyWritesInHand),
+    // the first signal closes nothing: the notice goes to stderr, the write
+    // runs to its end and nothing is started after it; a second signal
+    // closes the ports, and the write stops at once and says so. Either
+    // way the command ends by itself, with exitCode().
     void setInterruptHandler(std::function<void(int signo)> handler) { m_onInterrupt = std::move(handler); }
+    // The exit code of a command that ends by itself after a signal: 128 +
+    // the number of the first signal; rc while none came.
+    int exitCode(int rc) const { return m_signal ? 128 + m_signal : rc; }
     // For the commands that listen until the operator ends them (events,
     // overview): a signal sets stopped and wakes the wait; then the adapters
     // are connected. False, with "Адаптеры не найдены" printed and the
@@ -130,6 +138,7 @@ private:
     CliOptions m_opt;
     std::unique_ptr<TerminationWatcher> m_signals;
     std::function<void(int)> m_onInterrupt;
+    int m_signal = 0; // the first signal that asked the run to end
     QString m_namesPath;
     QString m_passphrase;
     StderrLog m_log;

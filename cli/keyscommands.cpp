@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <unistd.h>
 
 namespace kesta::cli {
@@ -261,27 +260,20 @@ int writeKeys(CliCore &core, const Args &a)
                      [&core](const QString &text) { fail(core, text, ExitDeviceError); });
     QObject::connect(&keyOps, &ops::KeyOperations::reportedError, &keyOps,
                      [&core](const ops::OpError &e) { fail(core, ops::errorText(e), ExitDeviceError); });
-    // Ended by a signal after the erase: say what the controller holds now.
-    core.setInterruptHandler([&core, &keyOps](int signo) {
-        if (const std::optional<QString> text = keyOps.interruptedWriteText())
-            core.err() << '\n' << *text << '\n';
-        core.err().flush();
-        std::fflush(nullptr);
-        ::_exit(128 + signo);
-    });
+    // A signal after the erase lets the write finish (or, the second one,
+    // stops it at once with the message); the run then ends with 128 + its number.
     std::optional<ops::OpResult<ops::KeyOperations::WriteReport>> r;
     {
         const ProgressLine progress(core, keyOps, false);
         // The rows in the order the keys page holds a loaded file: by number.
         r.emplace(keyOps.write(t->serial, t->ap, load.rows.entries(), t->name));
     }
-    core.setInterruptHandler({});
     // Once the memory was erased, what it holds now, also after an error.
     if (keyOps.lastWrite().erased)
         printWriteSummary(core, keyOps.lastWrite(), skippedLines);
     if (!r->ok())
-        return report(core, r->error());
-    return r->value().complete() ? int(ExitOk) : int(ExitDeviceError);
+        return core.exitCode(report(core, r->error()));
+    return core.exitCode(r->value().complete() ? int(ExitOk) : int(ExitDeviceError));
 }
 
 int runKeys(CliCore &core, const QStringList &args)

@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -49,7 +50,8 @@ static void usage(QTextStream &s)
                      "3 no answer, unknown device, no adapter found\n"
                      "(scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: "
                      "128 + the\n"
-                     "signal's number (events, overview: 0); the ports are closed first.\n");
+                     "signal's number (events, overview: 0); the ports are closed first, but a key memory being\n"
+                     "written after its erase is finished first (a second signal stops it at once).\n");
     s.flush();
 }
 
@@ -191,6 +193,9 @@ static int run(const QCoreApplication &app, kesta::TranslationLoader &translatio
 
 int main(int argc, char **argv)
 {
+    // A reader of our output that goes away (| head) must not end a device
+    // write half-way: the failed write is remembered and reported at the end.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     // Installed until the end: closeStdout's message is translated too.
     kesta::TranslationLoader translations;

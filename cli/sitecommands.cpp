@@ -114,8 +114,9 @@ void printTable(CliCore &core, const QList<QStringList> &rows)
 }
 
 // One progress line on stderr for each device as it is done with, and the
-// end of the run when the program is asked to stop (the device in hand is
-// finished first; the ports are closed already).
+// end of the run when the program is asked to stop: the devices after the
+// one in hand are not started (the ports are closed already, unless a key
+// memory written past its erase is being finished).
 class Progress
 {
 public:
@@ -132,18 +133,14 @@ public:
                              m_core.err() << line << QStringLiteral(": ") << resultText(r) << '\n';
                              m_core.err().flush();
                          });
-        core.setInterruptHandler([this, &op](int signo) {
-            m_signal = signo;
-            op.requestStop();
-        });
+        core.setInterruptHandler([&op](int) { op.requestStop(); });
     }
     ~Progress() { m_core.setInterruptHandler({}); }
     // The exit code: 128 + the signal's number once one ended the run.
-    int exitCode(int code) const { return m_signal ? 128 + m_signal : code; }
+    int exitCode(int code) const { return m_core.exitCode(code); }
 
 private:
     CliCore &m_core;
-    int m_signal = 0;
 };
 
 // Adapters registered, or the exit code 3 with the message printed.

@@ -220,24 +220,6 @@ Commands:
 </translation>
     </message>
     <message>
-        <source>
-Exit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation
-(also a record outside its page&apos;s limits, or output that could not be written);
-2 usage error (also a name that can&apos;t be stored, a record of the wrong length or not hex);
-3 no answer, unknown device, no adapter found
-(scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the
-signal&apos;s number (events, overview: 0); the ports are closed first.
-</source>
-        <translation>
-Exit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation
-(also a record outside its page&apos;s limits, or output that could not be written);
-2 usage error (also a name that can&apos;t be stored, a record of the wrong length or not hex);
-3 no answer, unknown device, no adapter found
-(scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the
-signal&apos;s number (events, overview: 0); the ports are closed first.
-</translation>
-    </message>
-    <message>
         <source>Ошибка записи в стандартный вывод: %1</source>
         <translation>Error writing to standard output: %1</translation>
     </message>
@@ -316,6 +298,26 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     <message>
         <source>Устройство</source>
         <translation>Device</translation>
+    </message>
+    <message>
+        <source>
+Exit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation
+(also a record outside its page&apos;s limits, or output that could not be written);
+2 usage error (also a name that can&apos;t be stored, a record of the wrong length or not hex);
+3 no answer, unknown device, no adapter found
+(scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the
+signal&apos;s number (events, overview: 0); the ports are closed first, but a key memory being
+written after its erase is finished first (a second signal stops it at once).
+</source>
+        <translation>
+Exit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation
+(also a record outside its page's limits, or output that could not be written);
+2 usage error (also a name that can't be stored, a record of the wrong length or not hex);
+3 no answer, unknown device, no adapter found
+(scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the
+signal's number (events, overview: 0); the ports are closed first, but a key memory being
+written after its erase is finished first (a second signal stops it at once).
+</translation>
     </message>
 </context>
 <context>
@@ -1235,6 +1237,10 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
         <source>Считываем ключи из контроллера &quot;%1&quot;</source>
         <translation>Reading keys from controller &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Программа завершается: запись ключей не начата</source>
+        <translation>The program is ending: key writing not started</translation>
+    </message>
 </context>
 <context>
     <name>KeyMerge</name>
@@ -1439,10 +1445,6 @@ System keys now: %1</translation>
         <translation>system keys - %1, system radio fobs - %2, ordinary keys - %3, radio fobs - %4</translation>
     </message>
     <message>
-        <source>Запись ключей прервана после очистки памяти: контроллер подтвердил запись %1. Прежние ключи удалены, в памяти контроллера теперь только подтверждённые (и, возможно, ключи последней отправленной команды).</source>
-        <translation>Key writing stopped after the memory was erased: the controller confirmed writing %1. The previous keys are deleted; the controller memory now holds only the confirmed keys (and possibly those of the last command sent).</translation>
-    </message>
-    <message>
         <source>Запись ключей прервана во время очистки памяти: память контроллера, возможно, уже очищена.</source>
         <translation>Key writing stopped while the memory was being erased: the controller memory may already be erased.</translation>
     </message>
@@ -1461,6 +1463,25 @@ System keys now: %1</translation>
     <message>
         <source>записано %1 из %2</source>
         <translation>%1 of %2 written</translation>
+    </message>
+    <message>
+        <source>Запись ключей прервана после очистки памяти: контроллер подтвердил запись %1. Прежние ключи удалены, в памяти контроллера теперь только подтверждённые и, возможно, ключи последней отправленной команды: %2.</source>
+        <translation>Key writing stopped after the memory was erased: the controller confirmed writing %1. The previous keys are deleted; the controller memory now holds only the confirmed keys and possibly those of the last command sent: %2.</translation>
+    </message>
+    <message>
+        <source>Запись ключей прервана после очистки памяти: контроллер подтвердил запись %1. Прежние ключи удалены, в памяти контроллера теперь только подтверждённые.</source>
+        <translation>Key writing stopped after the memory was erased: the controller confirmed writing %1. The previous keys are deleted; the controller memory now holds only the confirmed keys.</translation>
+    </message>
+    <message>
+        <source>Порт %1 закрыт</source>
+        <translation>Port %1 closed</translation>
+    </message>
+</context>
+<context>
+    <name>KeyWritesInHand</name>
+    <message>
+        <source>Запись ключей в контроллер &quot;%1&quot;%2 будет дописана; повторный сигнал прервёт запись</source>
+        <translation>Key writing to controller "%1"%2 will be finished; a second signal stops it</translation>
     </message>
 </context>
 <context>
@@ -2237,6 +2258,10 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>имя не сохранено: %1</source>
         <translation>name not saved: %1</translation>
+    </message>
+    <message>
+        <source>восстановлено не до конца: программа завершается</source>
+        <translation>not restored to the end: the program is ending</translation>
     </message>
 </context>
 <context>

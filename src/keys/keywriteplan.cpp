@@ -137,6 +137,8 @@ KeyWritePlan planKeyWrite(const std::vector<KeyEntry> &rows, int deviceType, Acc
                           const QString &deviceName)
 {
     KeyWritePlan plan;
+    plan.ap = ap;
+    plan.deviceName = deviceName;
     if (deviceType == proto::type::Converter) {
         plan.refusal = KeyPlanRefusal{
             KeyPlanRefusal::Reason::NotApplicable,

@@ -67,6 +67,8 @@ struct KeyPlanRefusal
 
 struct KeyWritePlan
 {
+    AccessPoint ap = AccessPoint::Whole; // the key memory written
+    QString deviceName;                  // as the log lines name the device
     // What the operator is told before the write when keys of types the
     // device does not take are dropped; the write goes on.
     std::optional<QString> dropNotice;

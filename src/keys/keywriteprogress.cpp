@@ -21,12 +21,19 @@ QString acknowledgedKeysText(const KeyGroupCounts &counts)
 
 std::optional<QString> interruptedWriteText(const KeyWriteProgress &progress)
 {
-    if (progress.erased)
+    if (progress.erased && progress.unconfirmed > 0)
         return QCoreApplication::translate(
                    "KeyWriteProgress",
                    "Запись ключей прервана после очистки памяти: контроллер подтвердил запись "
                    "%1. Прежние ключи удалены, в памяти контроллера теперь только подтверждённые "
-                   "(и, возможно, ключи последней отправленной команды).")
+                   "и, возможно, ключи последней отправленной команды: %2.")
+            .arg(acknowledgedKeysText(progress.acknowledged))
+            .arg(progress.unconfirmed);
+    if (progress.erased)
+        return QCoreApplication::translate(
+                   "KeyWriteProgress",
+                   "Запись ключей прервана после очистки памяти: контроллер подтвердил запись "
+                   "%1. Прежние ключи удалены, в памяти контроллера теперь только подтверждённые.")
             .arg(acknowledgedKeysText(progress.acknowledged));
     if (progress.eraseSent)
         return QCoreApplication::translate("KeyWriteProgress",
@@ -43,6 +50,10 @@ QString adapterLostText(const QString &portName, quint32 adapterSerial)
     return QCoreApplication::translate("KeyWriteProgress", "Адаптер отключён: порт %1").arg(portName);
 }
 
+QString portClosedText(const QString &portName)
+{
+    return QCoreApplication::translate("KeyWriteProgress", "Порт %1 закрыт").arg(portName);
+}
 
 KeyWriteEstimate::KeyWriteEstimate(Clock clock)
     : m_clock(std::move(clock))

@@ -2,6 +2,7 @@
 
 #include "hexcodec.h"
 #include "keyblockdecoder.h"
+#include "keywritesinhand.h"
 #include "protocol.h"
 #include "taglist.h"
 
@@ -126,6 +127,12 @@ OpError KeyMemoryTransfer::busyError()
     return OpError::refused(Refusal::Busy, QCoreApplication::translate("KeyMemoryTransfer", "Чтение или запись ключей уже выполняется"));
 }
 
+OpError KeyMemoryTransfer::endingError()
+{
+    return OpError::refused(Refusal::Ending, QCoreApplication::translate("KeyMemoryTransfer",
+                                                                         "Программа завершается: запись ключей не начата"));
+}
+
 OpError KeyMemoryTransfer::refusalOf(const keys::KeyPlanRefusal &refusal)
 {
     const Refusal why = refusal.reason == keys::KeyPlanRefusal::Reason::NotApplicable ? Refusal::NotApplicable
@@ -173,6 +180,8 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
     m_lastWrite.dropped = plan.dropped;
     if (plan.refusal)
         return refusalOf(*plan.refusal);
+    if (KeyWritesInHand::instance().finishing())
+        return endingError();
     RunningFlag running(m_running);
     m_progress = {};
     KeyWriteReport &res = m_lastWrite;
@@ -191,18 +200,28 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
             lost = true;
     });
     const auto unwatch = qScopeGuard([&] { disconnect(watch); });
+    // From the erase on, the memory is in hand: a program asked to end lets it finish.
+    std::optional<KeyWritesInHand::Hold> held;
 
     Group group = Group::None;
     int groupCount = 0;
-    auto stop = [&](const OpError &e, const QString &text) -> OpError {
+    // Every stop after the erase says what the memory holds now; an erase
+    // the controller refused has left it as it was.
+    auto stop = [&](const OpError &e, const QString &text, bool memoryTouched = true) -> OpError {
         res.acknowledged = m_progress.acknowledged;
+        const std::optional<QString> memory = memoryTouched ? keys::interruptedWriteText(m_progress) : std::nullopt;
+        QStringList lines;
         if (lost) {
             res.portLost = true;
-            return withText(OpError::noAnswer(),
-                            keys::adapterLostText(portName, adapterSerial) + QStringLiteral("\r\n")
-                                + keys::interruptedWriteText(m_progress).value_or(text));
+            lines << keys::adapterLostText(portName, adapterSerial);
+        } else if (m_progress.eraseSent && port && !port->isOpen()) {
+            lines << keys::portClosedText(portName);
         }
-        return withText(e, text);
+        if (lines.isEmpty() || !memory)
+            lines << text;
+        if (memory)
+            lines << *memory;
+        return withText(lost ? OpError::noAnswer() : e, lines.join(QStringLiteral("\r\n")));
     };
     for (const KeyCommand &c : plan.commands) {
         const Group g = groupOf(c.kind);
@@ -211,24 +230,34 @@ OpResult<KeyWriteReport> KeyMemoryTransfer::write(const keys::KeyWritePlan &plan
             groupCount = 0;
         }
         logLine(c.logBefore);
-        if (c.kind == KeyCommandKind::Erase)
+        if (c.kind == KeyCommandKind::Erase) {
             m_progress.eraseSent = true;
-        const TagList answer = m_ex.sendCommand(c.text, c.timeoutMs, serial);
+            held.emplace(KeyMemoryInHand{serial, plan.ap, plan.deviceName, &m_progress});
+        }
+        m_progress.unconfirmed = c.keyCount;
+        const RequestResult sent = m_ex.send(Request::forCommand(c.text, c.timeoutMs, serial));
+        const TagList answer = sent.answer();
         ++res.commandsSent;
         const std::optional<int> code = answer.result();
         const OpError noCode = answer.isEmpty() ? OpError::noAnswer() : OpError::badAnswer();
+        // Stored when the answer says 0, refused otherwise; never there when it did not go out.
+        if (code || sent.failure() == RequestFailure::NotSent)
+            m_progress.unconfirmed = 0;
+        if (c.kind == KeyCommandKind::Erase && sent.failure() == RequestFailure::NotSent)
+            m_progress.eraseSent = false;
         if (c.kind == KeyCommandKind::Erase) {
             if (answer.isEmpty())
                 return stop(noCode, errorText(OpError::noAnswer()));
             if (!code)
                 return stop(noCode, errorText(OpError::badAnswer()));
             if (const int n = *code; n != 0)
-                return stop(OpError::deviceError(n), errorText(OpError::deviceError(n)));
+                return stop(OpError::deviceError(n), errorText(OpError::deviceError(n)), false);
             res.erased = true;
             m_progress.erased = true;
         } else {
+            // The standard text alone: how far the write got is the next line's.
             if (!code)
-                return stop(noCode, errorText(OpError::badAnswer()) + QStringLiteral("\r\n") + writtenSoFar(g, groupCount));
+                return stop(noCode, errorText(OpError::badAnswer()));
             if (const int n = *code; n != 0) {
                 const OpError failure = withText(OpError::deviceError(n), failureText(c, n, groupCount));
                 if (c.kind != KeyCommandKind::KeyBatchClose && c.kind != KeyCommandKind::RadioBatchClose)

@@ -52,7 +52,10 @@ public:
     OpResult<keys::TAkeyList> read(quint32 serial, AccessPoint ap, const QString &deviceName);
 
     // Sends a plan's commands to the device `serial` in order. A refused plan
-    // sends nothing. A write that ran to its end may still carry reported
+    // sends nothing, and so does any plan once the program is ending
+    // (KeyWritesInHand::finishing). From the erase on the write is one of
+    // KeyWritesInHand's. A write that stops after the erase says what the
+    // memory holds now; one that ran to its end may still carry reported
     // errors (see KeyWriteReport::complete).
     OpResult<KeyWriteReport> write(const keys::KeyWritePlan &plan, quint32 serial);
 
@@ -64,6 +67,8 @@ public:
 
     // The refusal of a call while another read or write runs.
     static OpError busyError();
+    // The refusal of a write while the program is ending (KeyWritesInHand::finishing).
+    static OpError endingError();
     // The refusal of a plan that stops the write before anything is sent.
     static OpError refusalOf(const keys::KeyPlanRefusal &refusal);
 

@@ -33,13 +33,6 @@ bool KeyOperations::isRunning() const
     return m_transfer && m_transfer->isRunning();
 }
 
-std::optional<QString> KeyOperations::interruptedWriteText() const
-{
-    if (!isRunning())
-        return std::nullopt;
-    return keys::interruptedWriteText(m_transfer->writeProgress());
-}
-
 std::optional<OpError> KeyOperations::checkDevice(std::optional<quint32> serial) const
 {
     if (!serial)

@@ -77,10 +77,6 @@ public:
     // How far the last write got, also one that failed (erased, keys
     // acknowledged, rows dropped; nothing reported).
     const WriteReport &lastWrite() const { return m_lastWrite; }
-    // While a write runs past its erase: what the controller holds if it
-    // stops now ("Запись ключей прервана после очистки памяти: …"), for a
-    // program that is ended in the middle of it. nullopt otherwise.
-    std::optional<QString> interruptedWriteText() const;
 
 signals:
     void progress(int position, int maximum);

@@ -32,6 +32,7 @@ enum class Refusal {
     Busy,                 // another key-memory read or write is running
     BadCommand,           // a typed raw command that is empty, odd-length or not hex digits
     BackupFolder,         // a site backup folder that exists already, can't be written or can't be read
+    Ending,               // the program is ending: nothing new is started
 };
 
 struct OpError

@@ -7,6 +7,7 @@
 #include "hexcodec.h"
 #include "keyfile.h"
 #include "keyoperations.h"
+#include "keywritesinhand.h"
 #include "keywriteplan.h"
 #include "namesservice.h"
 #include "protocol.h"
@@ -204,11 +205,22 @@ void SiteRestore::send(DevicePlan &plan, const SiteDeviceEntry &entry)
         result.outcome = SiteOutcome::Failed;
         result.message = step + pointText(ap) + QStringLiteral(": ") + oneLine(errorText(e));
     };
-    if (plan.points)
+    // The next step starts while nothing failed and the program is not
+    // ending: then the key memory in hand was finished and nothing more is sent.
+    auto goOn = [&] {
+        if (result.outcome != SiteOutcome::Done)
+            return false;
+        if (!KeyWritesInHand::instance().finishing())
+            return true;
+        result.outcome = SiteOutcome::Failed;
+        result.message = QCoreApplication::translate("SiteRestore", "восстановлено не до конца: программа завершается");
+        return false;
+    };
+    if (plan.points && goOn())
         if (const OpStatus s = config().setAccessPoints(result.target, *plan.points); !s)
             failed(QCoreApplication::translate("SiteRestore", "переключение режима точек доступа"), AccessPoint::Whole, s.error());
     for (const SiteRecord &r : plan.records) {
-        if (result.outcome != SiteOutcome::Done)
+        if (!goOn())
             break;
         if (const OpStatus s = config().write(result.target, r.ap, r.hex); !s)
             failed(QCoreApplication::translate("SiteRestore", "запись конфигурации"), r.ap, s.error());
@@ -216,22 +228,23 @@ void SiteRestore::send(DevicePlan &plan, const SiteDeviceEntry &entry)
             ++result.records;
     }
     for (const SiteWorkingMode &m : plan.modes) {
-        if (result.outcome != SiteOutcome::Done)
+        if (!goOn())
             break;
         if (const OpStatus s = config().setMode(result.target, m.ap, m.mode); !s)
             failed(QCoreApplication::translate("SiteRestore", "режим работы"), m.ap, s.error());
     }
     for (const DevicePlan::Memory &m : plan.memories) {
-        if (result.outcome != SiteOutcome::Done)
+        if (!goOn())
             break;
         const OpResult<KeyWriteReport> w = keyOperations().write(result.target, m.ap, m.rows, deviceName);
+        // The keys the controller acknowledged, as the message counts them.
         result.keys += keyOperations().lastWrite().written;
         if (!w)
             failed(QCoreApplication::translate("SiteRestore", "запись ключей"), m.ap, w.error());
         else if (!w->complete())
             failed(QCoreApplication::translate("SiteRestore", "запись ключей"), m.ap, w->reported.first());
     }
-    if (result.outcome == SiteOutcome::Done && plan.rename)
+    if (plan.rename && goOn())
         if (const OpStatus s = NamesService(link().namesPath, link().namesPassphrase).rename(result.target, entry.name);
             !s) {
             const QString detail = s.error().detail;
@@ -258,7 +271,7 @@ void SiteRestore::run(const SiteSnapshot &backup, const QString &dir, const Opti
     const bool withKeys = options.keys && backup.keysIncluded;
 
     for (int i = 0; i < count; ++i) {
-        if (stopRequested()) {
+        if (stopRequested() || KeyWritesInHand::instance().finishing()) {
             addStopped(planned, i, count);
             break;
         }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -67,6 +68,8 @@ bool hasArg(int argc, char **argv, const char *a, const char *b = nullptr)
 
 int main(int argc, char **argv)
 {
+    // A reader of our output that goes away must not end a device write half-way.
+    std::signal(SIGPIPE, SIG_IGN);
     QElapsedTimer sinceStart;
     sinceStart.start();
 
@@ -177,15 +180,20 @@ int main(int argc, char **argv)
         for (const QString &problem : main->settings().problems())
             std::fprintf(stderr, "kestacan: %s\n", qPrintable(problem));
         // SIGTERM, SIGINT, SIGHUP: close the ports (their lock files go with
-        // them) and end, also from inside a wait or a dialog.
-        TerminationWatcher terminate;
-        QObject::connect(&terminate, &TerminationWatcher::received, &app, [main] {
+        // them) and end, also from inside a wait or a dialog; a key memory
+        // written past its erase is finished first, unless a second signal comes.
+        QObject::connect(main, &MainWindow::endNow, &app, [main] {
             // A key write stopped after its erase: say what the controller holds.
             if (const std::optional<QString> interrupted = main->closePorts())
                 std::fprintf(stderr, "kestacan: %s\n", qPrintable(*interrupted));
             // exit(), not quit(): a window that refuses to close (an operation
             // running) must not keep the program alive.
             QCoreApplication::exit(0);
+        });
+        TerminationWatcher terminate;
+        QObject::connect(&terminate, &TerminationWatcher::received, main, [main] {
+            for (const QString &notice : main->requestEnd())
+                std::fprintf(stderr, "kestacan: %s\n", qPrintable(notice));
         });
         if (exitWhenShown) {
             // Queued before show(), so it runs before the start-up checks.

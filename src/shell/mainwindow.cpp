@@ -8,6 +8,7 @@
 #include "hexcodec.h"
 #include "keyspage.h"
 #include "keytablepanel.h"
+#include "keywritesinhand.h"
 #include "namesservice.h"
 #include "overviewpage.h"
 #include "servicepage.h"
@@ -321,7 +322,33 @@ void MainWindow::shutDown()
 
 std::optional<QString> MainWindow::interruptedKeyWrite() const
 {
-    return keysPage ? keysPage->operations().interruptedWriteText() : std::nullopt;
+    return ops::KeyWritesInHand::instance().interruptedText();
+}
+
+QStringList MainWindow::requestEnd()
+{
+    ops::KeyWritesInHand &inHand = ops::KeyWritesInHand::instance();
+    // Once only, however the requests and the writes' ends meet.
+    const auto end = [this] {
+        if (!m_endSignalled) {
+            m_endSignalled = true;
+            emit endNow();
+        }
+    };
+    if (!inHand.any() || inHand.finishing()) {
+        end();
+        return {};
+    }
+    inHand.requestFinish();
+    // Queued: the write that ends has returned to its page by then.
+    connect(&inHand, &ops::KeyWritesInHand::allEnded, this, end,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QStringList notices;
+    for (const ops::KeyMemoryInHand &w : inHand.writes()) {
+        notices << ops::KeyWritesInHand::finishNotice(w);
+        m_log.addLine(notices.last(), SysColor::Warning);
+    }
+    return notices;
 }
 
 std::optional<QString> MainWindow::closePorts()

@@ -105,6 +105,13 @@ public:
     // "Запись ключей прервана после очистки памяти: …" while a key write runs
     // past its erase; nullopt otherwise.
     std::optional<QString> interruptedKeyWrite() const;
+    // The program is asked to end (a signal). While key memories are written
+    // past their erase (ops::KeyWritesInHand), the first request lets them
+    // run to their end and nothing start after them: each one's notice goes
+    // to the log as a warning and is returned (for stderr), and endNow()
+    // comes once the last of them is done. Otherwise, and at a second
+    // request, endNow() comes at once.
+    QStringList requestEnd();
     // Is the access-control server running? Warns and offers to stop it.
     // True when a stop was asked for: its end is logged when it comes.
     bool checkServer();
@@ -129,6 +136,9 @@ public:
 signals:
     // onShown has run (log line written, server checked).
     void started();
+    // The program that was asked to end (requestEnd) may end now: its
+    // owner closes the ports (closePorts) and quits.
+    void endNow();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -158,6 +168,7 @@ private:
     int m_dblClicks = 0;
     bool m_shown = false;
     bool m_closing = false;
+    bool m_endSignalled = false; // endNow has been emitted
 };
 
 } // namespace kesta

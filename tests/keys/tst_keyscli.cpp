@@ -2,7 +2,8 @@
 // round trips of a mixed key file, the commands the app would send, the
 // access-point rules, refusals, device errors and unreadable files; a radio
 // controller with a key memory per access point, files that yield no keys,
-// and writes that stop after the erase (a signal, an unplugged adapter).
+// and a write that stops after the erase as its adapter is unplugged (the
+// other stops after the erase: tst_writestops).
 
 #include "cp1251.h"
 #include "keyfile.h"
@@ -19,7 +20,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <csignal>
 #include <sys/stat.h>
 
 using namespace kesta;
@@ -85,15 +85,17 @@ QString writeSummary(int system, int systemRadio, int ordinary, int radio, int s
         .arg(dropped);
 }
 
-// The message of a write that stopped after the erase.
-QString stoppedAfterErase(int ordinary, int radio)
+// What the controller holds after a write stopped after the erase.
+QString stoppedAfterErase(int system, int ordinary, int unconfirmed)
 {
-    return QStringLiteral("Запись ключей прервана после очистки памяти: контроллер подтвердил запись системных "
-                          "ключей - 0, системных радиобрелоков - 0, обычных ключей - %1, радиобрелоков - %2. Прежние "
-                          "ключи удалены, в памяти контроллера теперь только подтверждённые (и, возможно, ключи "
-                          "последней отправленной команды).")
-        .arg(ordinary)
-        .arg(radio);
+    const QString what = QStringLiteral("Запись ключей прервана после очистки памяти: контроллер подтвердил запись "
+                                        "системных ключей - %1, системных радиобрелоков - 0, обычных ключей - %2, "
+                                        "радиобрелоков - 0. Прежние ключи удалены, в памяти контроллера теперь только "
+                                        "подтверждённые")
+                             .arg(system)
+                             .arg(ordinary);
+    return what + (unconfirmed ? QStringLiteral(" и, возможно, ключи последней отправленной команды: %1.").arg(unconfirmed)
+                               : QStringLiteral("."));
 }
 
 // A radio controller on its own adapter reporting two access points.
@@ -417,13 +419,14 @@ void TestKeysCli::failures_data()
         << "Количество системных ключей не может превышать 100.\nТекущее количество системных ключей: 101"
         << "total=50 " << "";
     QTest::newRow("error after the erase") << "keyfault 0012AB37 error single 2 6" << write << QByteArray("5;3\r\n6;4\r\n7\r\n")
-                                           << 1 << "Ошибка записи системного ключа 6 Код ошибки: 6\nКлючей записано: 1"
+                                           << 1 << "Ошибка записи системного ключа 6 Код ошибки: 6\nКлючей записано: 1\n"
+                                                       + stoppedAfterErase(1, 0, 0)
                                            << "total=1 " << writeSummary(1, 0, 0, 0, 0, 0);
     QTest::newRow("closing command's error: reported, written") << "keyfault 0012AB37 error close 1 5" << write << cards
                                                                 << 1 << "Ошибка записи обычных ключей. Код ошибки: 5"
                                                                 << "total=40 " << writeSummary(0, 0, 40, 0, 0, 0);
-    QTest::newRow("no answer to a batch") << "keyfault 0012AB37 silence batch 1" << write << cards << 3
-                                          << "Некорректный ответ\nКлючей записано: не более 0" << "total=0 "
+    QTest::newRow("no answer to a batch") << "keyfault 0012AB37 silence batch 1" << write << fileOf("1@0*40") << 3
+                                          << "Некорректный ответ\n" + stoppedAfterErase(0, 0, 6) << "total=0 "
                                           << writeSummary(0, 0, 0, 0, 0, 0);
     QTest::newRow("read error prints no keys") << "keyfault 0012AB37 error read 1 4"
                                                << QStringList{"keys", "read", "0012AB37"} << QByteArray() << 1
@@ -461,15 +464,13 @@ void TestKeysCli::failures()
 }
 
 // Reads and writes of key memories, one shape: the simulator is set up, the
-// command runs (and is sent a signal once the controller is waiting on its
-// third key batch), and its exit code, stderr and stdout, the commands sent
-// and the key memories afterwards are checked.
+// command runs, and its exit code, stderr and stdout, the commands sent and
+// the key memories afterwards are checked.
 void TestKeysCli::keyMemories_data()
 {
     QTest::addColumn<QStringList>("setup"); // simulator commands
     QTest::addColumn<QStringList>("args");  // "@file": the key file
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("signo"); // sent after the third key batch arrived; 0: none
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("err"); // its first lines; "@file", "@port": the file and the adapter's port
     QTest::addColumn<QString>("out");
@@ -489,54 +490,44 @@ void TestKeysCli::keyMemories_data()
     QTest::newRow("radio controller, access point 2: write")
         << QStringList{"keys 00C0FFE2 fill 20", "keys 00C0FFE2 erase ap=2"}
         << QStringList{"keys", "write", kRadio2, "@file", "--ap", "2"}
-        << fobs + "5\r\n\r\nномер\r\n6\r\n7;2\r\n" << 0 << 0
+        << fobs + "5\r\n\r\nномер\r\n6\r\n7;2\r\n" << 0
         << "Обнаружены непподерживые данным устройство типы ключей.\nДанный ключи, в количестве 1, не будут "
            "загружены в устройство"
         << writeSummary(0, 0, 2, 30, 1, 1) << "0B012001020D30*2"
         << QStringList{"00C0FFE2 ap=2|total=32 ordinary=2 radio=30 ", "00C0FFE2 ap=1|total=20 "};
     QTest::newRow("radio controller, access point 2: read, a card and a fob of one number")
         << QStringList{"keys 00C0FFE2 erase ap=2", "keys 00C0FFE2 add 7:8 7 9 ap=2"}
-        << QStringList{"keys", "read", kRadio2, "--ap", "2"} << QByteArray() << 0 << 0 << "" << "7\n7;8\n9\n"
+        << QStringList{"keys", "read", kRadio2, "--ap", "2"} << QByteArray() << 0 << "" << "7\n7;8\n9\n"
         << "05010101FE200102*1" << QStringList{};
     QTest::newRow("radio controller, two access points: --ap needed")
-        << QStringList{} << QStringList{"keys", "read", kRadio2} << QByteArray() << 0 << 2
+        << QStringList{} << QStringList{"keys", "read", kRadio2} << QByteArray() << 2
         << "Контроллер 00C0FFE2 работает в режиме двух точек доступа: укажите --ap 1 или --ap 2" << ""
         << "05*0" << QStringList{};
     // Behind a hub too: the radio controller is asked for its mode when the
     // hub's table is read.
     QTest::newRow("radio controller behind a hub, access point 2: read")
         << QStringList{"add 00A1B2C3 0012AB3A 261 2", "keys 0012AB3A erase ap=2", "keys 0012AB3A add 5:8 ap=2"}
-        << QStringList{"keys", "read", "0012AB3A", "--ap", "2"} << QByteArray() << 0 << 0 << "" << "5;8\n"
+        << QStringList{"keys", "read", "0012AB3A", "--ap", "2"} << QByteArray() << 0 << "" << "5;8\n"
         << "05010101FE200102*1" << QStringList{};
 
     // Files that yield no keys erase nothing, unless asked to.
-    QTest::newRow("empty file") << fill50 << write << QByteArray() << 0 << 1 << noKeys << "" << "0701*0"
+    QTest::newRow("empty file") << fill50 << write << QByteArray() << 1 << noKeys << "" << "0701*0"
                                 << QStringList{"0012AB37|total=50 "};
-    QTest::newRow("blank lines only") << fill50 << write << QByteArray("\r\n\r\n  \r\n\n") << 0 << 1 << noKeys
+    QTest::newRow("blank lines only") << fill50 << write << QByteArray("\r\n\r\n  \r\n\n") << 1 << noKeys
                                       << "" << "0701*0" << QStringList{"0012AB37|total=50 "};
     QTest::newRow("undecodable (UTF-16)")
-        << fill50 << write << QByteArray::fromHex("FFFE310032000D000A0033000D000A00") << 0 << 1 << noKeys << ""
+        << fill50 << write << QByteArray::fromHex("FFFE310032000D000A0033000D000A00") << 1 << noKeys << ""
         << "0701*0" << QStringList{"0012AB37|total=50 "};
     QTest::newRow("empty file, --allow-empty: erased only")
-        << fill50 << write + QStringList{"--allow-empty"} << QByteArray() << 0 << 0 << "" << writeSummary(0, 0, 0, 0, 0, 0)
+        << fill50 << write + QStringList{"--allow-empty"} << QByteArray() << 0 << "" << writeSummary(0, 0, 0, 0, 0, 0)
         << "0701*1" << QStringList{"0012AB37|total=0 "};
 
-    // Stopped after the erase: what the controller acknowledged, and that
-    // its memory holds only those.
-    QTest::newRow("SIGTERM after the erase")
-        << QStringList{"keys 0012AB37 fill 50", "keyfault 0012AB37 silence batch 3"} << write << cards << SIGTERM
-        << 128 + SIGTERM << stoppedAfterErase(12, 0) << "" << "0B0108*3" << QStringList{"0012AB37|total=12 "};
-    QTest::newRow("SIGINT after the erase, radio fobs of access point 2")
-        << QStringList{"keys 00C0FFE2 fill 20 ap=2", "keyfault 00C0FFE2 silence batch 3"}
-        << QStringList{"keys", "write", kRadio2, "@file", "--ap", "2"} << fobs << SIGINT << 128 + SIGINT
-        << stoppedAfterErase(0, 24) << "" << "0B012001020D*3"
-        << QStringList{"00C0FFE2 ap=2|total=24 ", "00C0FFE2 ap=1|total=20 "};
     // The adapter goes away when the third batch arrives: it is named, and
     // the count is of the keys acknowledged.
     QTest::newRow("adapter unplugged during the write")
         << QStringList{"keyfault 00C0FFEE unplug batch 3"} << QStringList{"keys", "write", "00C0FFEE", "@file"}
-        << cards << 0 << 3
-        << "Адаптер отключён: порт @port (адаптер s/n:00C0FFEE)\n" + stoppedAfterErase(12, 0)
+        << cards << 3
+        << "Адаптер отключён: порт @port (адаптер s/n:00C0FFEE)\n" + stoppedAfterErase(0, 12, 6)
         << writeSummary(0, 0, 12, 0, 0, 0) << ""
         << QStringList{"00C0FFEE|total=12 "};
 }
@@ -546,7 +537,6 @@ void TestKeysCli::keyMemories()
     QFETCH(QStringList, setup);
     QFETCH(QStringList, args);
     QFETCH(QByteArray, file);
-    QFETCH(int, signo);
     QFETCH(int, code);
     QFETCH(QString, err);
     QFETCH(QString, out);
@@ -563,13 +553,6 @@ void TestKeysCli::keyMemories()
     QProcess p;
     p.start(m_cli, portArgs() + args);
     QVERIFY(p.waitForStarted());
-    if (signo != 0) {
-        auto batches = [this] {
-            return keyCommands().filter(QRegularExpression(QStringLiteral("^0B01(200102)?(08|0D)"))).size();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(batches() >= 3, 10000);
-        QCOMPARE(::kill(pid_t(p.processId()), signo), 0);
-    }
     QVERIFY(p.waitForFinished(20000));
     m_sim.command(QStringLiteral("keyfault 0012AB37 off"));
     m_sim.command(QStringLiteral("keyfault 00C0FFE2 off"));

@@ -17,6 +17,7 @@
 #include "keyspage.h"
 #include "keytablepanel.h"
 #include "keytablewidgets.h"
+#include "keywritesinhand.h"
 #include "scriptedprompt.h"
 #include "shellfixture.h"
 #include "simcontext.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -228,6 +231,7 @@ private slots:
     void reconnectKeepsTheTarget();
     void closeDuringWrite_data();
     void closeDuringWrite();
+    void endedDuringWrite_data();
     void endedDuringWrite();
 };
 
@@ -569,17 +573,21 @@ void TestKeysPage::stopsAfterTheErase_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("stored");
-    QTest::newRow("third batch refused") << "error batch 3 9"
-                                         << "Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 12"
-                                         << 12;
+    QTest::newRow("third batch refused")
+        << "error batch 3 9"
+        << "Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 12\r\nЗапись ключей прервана "
+           "после очистки памяти: контроллер подтвердил запись системных ключей - 0, системных радиобрелоков - 0, "
+           "обычных ключей - 12, радиобрелоков - 0. Прежние ключи удалены, в памяти контроллера теперь только "
+           "подтверждённые."
+        << 12;
     // The hub goes away while the second batch waits for its answer: it is
     // named, and the count is of the keys acknowledged ("@port": its port).
     QTest::newRow("unplugged") << "unplug batch 2"
                                << "Адаптер отключён: порт @port (адаптер s/n:00A1B2C3)\r\nЗапись ключей прервана "
                                   "после очистки памяти: контроллер подтвердил запись системных ключей - 0, "
                                   "системных радиобрелоков - 0, обычных ключей - 6, радиобрелоков - 0. Прежние "
-                                  "ключи удалены, в памяти контроллера теперь только подтверждённые (и, возможно, "
-                                  "ключи последней отправленной команды)."
+                                  "ключи удалены, в памяти контроллера теперь только подтверждённые и, возможно, "
+                                  "ключи последней отправленной команды: 6."
                                << -1;
 }
 
@@ -848,35 +856,72 @@ void TestKeysPage::closeDuringWrite()
     QVERIFY(w->close());
 }
 
-// The program ended (a signal: MainWindow::closePorts) while a write runs
-// after its erase: the log says what the controller acknowledged and that its
-// memory holds only those, and the text is returned for stderr.
+// The program is asked to end (a signal: MainWindow::requestEnd) while a
+// write runs past its erase. The first request lets the memory be written to
+// its end: the log says so, and the program may end once the write is done.
+// A second one ends it at once: the ports close (as main does on endNow),
+// the log and the returned text say what the controller acknowledged, and
+// the write's message agrees.
+void TestKeysPage::endedDuringWrite_data()
+{
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("box"); // the write's error message; "" none
+    const QString held = QStringLiteral("Запись ключей прервана после очистки памяти: контроллер подтвердил запись "
+                                        "системных ключей - 0, системных радиобрелоков - 0, обычных ключей - 12, "
+                                        "радиобрелоков - 0. Прежние ключи удалены, в памяти контроллера теперь "
+                                        "только подтверждённые.");
+    QTest::newRow("first request: written to its end") << 1 << 40 << "";
+    QTest::newRow("second request: stopped at once") << 2 << 12 << "Порт @port закрыт\r\n" + held;
+}
+
 void TestKeysPage::endedDuringWrite()
 {
+    QFETCH(int, requests);
+    QFETCH(int, stored);
+    QFETCH(QString, box);
     sim::SimHarness sim(QString::fromLatin1(test::kSite));
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    box.replace(QStringLiteral("@port"), sim.portOf(0x00A1B2C3));
     test::Shell s(sim.ports());
     MainWindow *w = s.w();
     QVERIFY(selectDoorBehindHub(w));
     KeysPage *page = w->keysPage;
     page->keyTable()->setRows(test::keyRows("1@0*40"));
     QVERIFY(!w->interruptedKeyWrite()); // nothing runs
+    const auto clear = qScopeGuard([] { ops::KeyWritesInHand::instance().clearFinish(); });
 
     std::optional<QString> closed;
+    QSignalSpy endNow(w, &MainWindow::endNow);
+    connect(w, &MainWindow::endNow, w, [&] { closed = w->closePorts().value_or(QString()); });
+    QStringList notices;
+    int endsWhileWriting = -1;
     QObject::connect(&page->operations(), &ops::KeyOperations::progress, w, [&](int position) {
-        if (position >= 12 && !closed)
-            closed = w->closePorts().value_or(QString());
+        if (position < 12 || endsWhileWriting >= 0)
+            return;
+        for (int i = 0; i < requests; ++i)
+            notices << w->requestEnd();
+        endsWhileWriting = int(endNow.size());
     });
     s.prompt.answers << Prompt::Answer::Yes;
     QTest::mouseClick(test::KeyTableWidgets(page->keyTable()).writeButton(), Qt::LeftButton);
-    const QString text = QStringLiteral("Запись ключей прервана после очистки памяти: контроллер подтвердил запись "
-                                        "системных ключей - 0, системных радиобрелоков - 0, обычных ключей - 12, "
-                                        "радиобрелоков - 0. Прежние ключи удалены, в памяти контроллера теперь только "
-                                        "подтверждённые (и, возможно, ключи последней отправленной команды).");
-    QCOMPARE(closed, std::optional<QString>(text));
-    QVERIFY(s.messages().contains(text));
+    const QString notice = QStringLiteral("Запись ключей в контроллер \"0012AB36\" будет дописана; повторный сигнал "
+                                          "прервёт запись");
+    QCOMPARE(notices, QStringList{notice});
+    QVERIFY(s.messages().contains(notice));
+    QCOMPARE(endsWhileWriting, requests - 1);
+    QTRY_COMPARE(endNow.size(), 1);
+    QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=%1 ").arg(stored)));
     QVERIFY(!w->interruptedKeyWrite()); // the write has ended
-    QVERIFY(sim.command(QStringLiteral("keys 0012AB36")).contains(QStringLiteral(" total=12 ")));
+    if (box.isEmpty()) {
+        QVERIFY(s.prompt.calls.size() == 1); // the question only
+        QCOMPARE(closed, std::optional<QString>(QString()));
+        return;
+    }
+    QCOMPARE(s.prompt.lastText(), box);
+    const QString held = box.section(QStringLiteral("\r\n"), 1);
+    QCOMPARE(closed, std::optional<QString>(held));
+    QVERIFY(s.messages().contains(held));
 }
 
 QTEST_MAIN(TestKeysPage)

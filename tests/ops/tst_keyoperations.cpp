@@ -185,7 +185,10 @@ void TestKeyOperations::failuresAfterTheErase()
     QCOMPARE(w.error().failure, Failure::DeviceError);
     QCOMPARE(w.error().code, 9);
     QCOMPARE(errorText(w.error()),
-             QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 6"));
+             QStringLiteral("Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 6\r\n"
+                            "Запись ключей прервана после очистки памяти: контроллер подтвердил запись системных "
+                            "ключей - 0, системных радиобрелоков - 0, обычных ключей - 6, радиобрелоков - 0. Прежние "
+                            "ключи удалены, в памяти контроллера теперь только подтверждённые."));
 
     QCOMPARE(s.sim.command(QStringLiteral("keyfault 0012AB37 error read 1 4")), QStringLiteral("ok"));
     const auto r = s.ops.read(kDoor, AccessPoint::Whole, {});

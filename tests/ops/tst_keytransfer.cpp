@@ -4,12 +4,14 @@
 #include "hexcodec.h"
 #include "keymemorytransfer.h"
 #include "keymerge.h"
+#include "keywritesinhand.h"
 #include "keyrows.h"
 #include "keywriteplan.h"
 #include "protocol.h"
 #include "simlink.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -92,6 +94,8 @@ private slots:
     void everyBlockRestartsTheTimeout();
     void refusedPlanSendsNothing();
     void oneTransferAtATime();
+    void inHandFromTheEraseToItsEnd();
+    void nothingStartsWhileEnding();
 };
 
 void TestKeyTransfer::roundTrip_data()
@@ -151,23 +155,48 @@ void TestKeyTransfer::errorAfterErase_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("stored"); // keys in the controller afterwards
     const int device = int(Failure::DeviceError);
+    // Past the erase every stop says what the memory holds now: the keys
+    // acknowledged per group, which add up to what the controller stores;
+    // a command left unanswered may have been stored too.
+    const auto holds = [](const QString &counts) {
+        return QStringLiteral("\r\nЗапись ключей прервана после очистки памяти: контроллер подтвердил запись %1. "
+                              "Прежние ключи удалены, в памяти контроллера теперь только подтверждённые.")
+            .arg(counts);
+    };
     QTest::newRow("third card batch")
         << kDoor << "2*2 1@0*20" << "error batch 3 9" << device
-        << "Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 12" << 14;
+        << "Ошибка записи обычных ключей. Код ошибки: 9\r\nКлючей записано: не более 12"
+               + holds("системных ключей - 2, системных радиобрелоков - 0, обычных ключей - 12, радиобрелоков - 0")
+        << 14;
     QTest::newRow("second system key")
         << kDoor << "5=77 6=88 7=99 1*3" << "error single 2 6" << device
-        << "Ошибка записи системного ключа 88 Код ошибки: 6\r\nКлючей записано: 1" << 1;
+        << "Ошибка записи системного ключа 88 Код ошибки: 6\r\nКлючей записано: 1"
+               + holds("системных ключей - 1, системных радиобрелоков - 0, обычных ключей - 0, радиобрелоков - 0")
+        << 1;
     QTest::newRow("second system radio fob")
         << kRadio << "9=5 10=6 9=7" << "error single 2 12" << device
-        << "Ошибка записи системного радиобрелока 6 Код ошибки: 12\r\nРадиобрелоков записано: 1" << 1;
+        << "Ошибка записи системного радиобрелока 6 Код ошибки: 12\r\nРадиобрелоков записано: 1"
+               + holds("системных ключей - 0, системных радиобрелоков - 1, обычных ключей - 0, радиобрелоков - 0")
+        << 1;
     QTest::newRow("second radio batch")
         << kRadio << "1@0*2 8@3*30" << "error batch 3 3" << device
-        << "Ошибка записи радиобрелоков. Код ошибки: 3\r\nРадиобрелоков записано: не более 13" << 15;
+        << "Ошибка записи радиобрелоков. Код ошибки: 3\r\nРадиобрелоков записано: не более 13"
+               + holds("системных ключей - 0, системных радиобрелоков - 0, обычных ключей - 2, радиобрелоков - 13")
+        << 15;
     QTest::newRow("no answer to a batch")
-        << kDoor << "1@0*20" << "silence batch 2" << int(Failure::NoAnswer)
-        << "Некорректный ответ\r\nКлючей записано: не более 6" << 6;
-    QTest::newRow("erase refused")
+        << kDoor << "2*1 1@0*20" << "silence batch 2" << int(Failure::NoAnswer)
+        << "Некорректный ответ\r\nЗапись ключей прервана после очистки памяти: контроллер подтвердил запись "
+           "системных ключей - 1, системных радиобрелоков - 0, обычных ключей - 6, радиобрелоков - 0. Прежние "
+           "ключи удалены, в памяти контроллера теперь только подтверждённые и, возможно, ключи последней "
+           "отправленной команды: 6."
+        << 7;
+    QTest::newRow("erase refused: the memory as it was")
         << kDoor << "1*5" << "error erase 1 4" << device << "Ошибка №4" << 50;
+    QTest::newRow("no answer to the erase")
+        << kDoor << "1*5" << "silence erase 1" << int(Failure::NoAnswer)
+        << "Команда не выполнена\r\nЗапись ключей прервана во время очистки памяти: память контроллера, "
+           "возможно, уже очищена."
+        << 50;
 }
 
 void TestKeyTransfer::errorAfterErase()
@@ -236,8 +265,8 @@ void TestKeyTransfer::unplugMidWrite()
                  + QStringLiteral(" (адаптер s/n:00C0FFEE)\r\nЗапись ключей прервана после очистки памяти: "
                                   "контроллер подтвердил запись системных ключей - 0, системных радиобрелоков - 0, "
                                   "обычных ключей - 6, радиобрелоков - 0. Прежние ключи удалены, в памяти "
-                                  "контроллера теперь только подтверждённые (и, возможно, ключи последней "
-                                  "отправленной команды)."));
+                                  "контроллера теперь только подтверждённые и, возможно, ключи последней "
+                                  "отправленной команды: 6."));
     // The next write finds no adapter and says so before anything else.
     const OpResult<KeyWriteReport> again = f.transfer.write(plan, kDirect);
     QCOMPARE(again.error().failure, Failure::NoAnswer);
@@ -321,6 +350,58 @@ void TestKeyTransfer::oneTransferAtATime()
     const KeyWritePlan plan = planKeyWrite(test::keyRows("1*3"), proto::type::Controller, AccessPoint::Whole, {});
     QVERIFY(f.transfer.write(plan, kDoor).ok());
     QCOMPARE(nested, Refusal::Busy);
+}
+
+// A write is one of the program's writes in hand from its erase until it
+// returns; a request to finish, made meanwhile, lets it run to its end.
+void TestKeyTransfer::inHandFromTheEraseToItsEnd()
+{
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    KeyWritesInHand &inHand = KeyWritesInHand::instance();
+    const auto clear = qScopeGuard([&] { inHand.clearFinish(); });
+    QSignalSpy ended(&inHand, &KeyWritesInHand::allEnded);
+    QList<int> inHandAt; // writes in hand at each progress step
+    std::optional<KeyMemoryInHand> seen;
+    connect(&f.transfer, &KeyMemoryTransfer::progress, this, [&](int position) {
+        inHandAt << int(inHand.writes().size());
+        if (position >= 12 && !seen) {
+            seen = inHand.writes().value(0);
+            inHand.requestFinish();
+        }
+    });
+    const KeyWritePlan plan = planKeyWrite(test::keyRows("1@0*40"), typeOf(kDoor2), AccessPoint::Second,
+                                           QStringLiteral("Вход"));
+    const OpResult<KeyWriteReport> w = f.transfer.write(plan, kDoor2);
+    QVERIFY(w.ok());
+    QCOMPARE(w->written, 40);
+    QVERIFY(f.sim(QStringLiteral("keys 0012AB34 ap=2")).contains(QStringLiteral(" total=40 ")));
+    QCOMPARE(inHandAt.first(), 0); // before the erase
+    QCOMPARE(inHandAt.last(), 1);
+    QVERIFY(seen);
+    QCOMPARE(seen->serial, kDoor2);
+    QCOMPARE(seen->ap, AccessPoint::Second);
+    QCOMPARE(KeyWritesInHand::finishNotice(*seen),
+             QStringLiteral("Запись ключей в контроллер \"Вход\" - ТД#2 будет дописана; повторный сигнал прервёт "
+                            "запись"));
+    QVERIFY(!inHand.any());
+    QCOMPARE(ended.size(), 1);
+}
+
+// While the program ends, no key memory is erased any more.
+void TestKeyTransfer::nothingStartsWhileEnding()
+{
+    Fixture f;
+    QVERIFY2(f.start(), qPrintable(f.link.sim.errorString()));
+    KeyWritesInHand &inHand = KeyWritesInHand::instance();
+    const auto clear = qScopeGuard([&] { inHand.clearFinish(); });
+    inHand.requestFinish();
+    f.link.sim.clearReceived();
+    const KeyWritePlan plan = planKeyWrite(test::keyRows("1*5"), proto::type::Controller, AccessPoint::Whole, {});
+    const OpResult<KeyWriteReport> w = f.transfer.write(plan, kDoor);
+    QCOMPARE(w.error().refusal, Refusal::Ending);
+    QVERIFY(f.link.sim.received(kHub).isEmpty());
+    QVERIFY(f.sim(QStringLiteral("keys 0012AB37")).contains(QStringLiteral(" total=50 ")));
 }
 
 QTEST_MAIN(TestKeyTransfer)

@@ -1,7 +1,8 @@
 // The site operations as a window drives them, on an in-process simulated
 // site: the event loop keeps running while a backup reads, the signals follow
 // the devices and the key transfers, a stop finishes the device in hand and
-// lists the rest as stopped; the backup folder appears whole or not at all
+// lists the rest as stopped, and the program's end finishes only the key
+// memory in hand; the backup folder appears whole or not at all
 // (an existing path refused, one that appears meanwhile never written over);
 // and a key file of a backup opens in the keys page as it is.
 
@@ -9,6 +10,7 @@
 #include "busyguard.h"
 #include "hexcodec.h"
 #include "interfacelanguage.h"
+#include "keywritesinhand.h"
 #include "keytablepanel.h"
 #include "keytablewidgets.h"
 #include "protocol.h"
@@ -21,6 +23,7 @@
 #include "translationloader.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +66,7 @@ private slots:
     void backupKeepsTheWindowAlive();
     void stopFinishesTheDeviceInHand_data();
     void stopFinishesTheDeviceInHand();
+    void endingFinishesTheMemoryInHand();
     void hubTableNotRead();
     void folderAppearsWholeOrNotAtAll();
     void keyFileOpensInTheKeysPage();
@@ -185,6 +189,38 @@ void TestSiteOperations::stopFinishesTheDeviceInHand()
         QCOMPARE(backup.results().size(), 3);
         QVERIFY(!backup.anyFailed());
     }
+}
+
+// The program is ending (a signal) while a restore writes the first key
+// memory of a controller with two: that memory is written to its end, the
+// second one and the devices after it are not started, and the row says the
+// device was not restored to the end.
+void TestSiteOperations::endingFinishesTheMemoryInHand()
+{
+    SiteBackup backup(siteLink());
+    const QString dir = path(QStringLiteral("b"));
+    QVERIFY(backup.run(dir, backupOptions(true)).ok());
+    for (const char *line : {"keys 0012AB34 fill 10 ap=1", "keys 0012AB34 fill 10 ap=2", "keys 0012AB37 erase"})
+        QCOMPARE(m_link->sim.command(QString::fromLatin1(line)), QStringLiteral("ok"));
+    KeyWritesInHand &inHand = KeyWritesInHand::instance();
+    const auto clear = qScopeGuard([&] { inHand.clearFinish(); });
+    SiteRestore restore(siteLink());
+    connect(&restore, &SiteOperation::keyProgress, &restore, [&](int position) {
+        if (position > 0 && inHand.any())
+            inHand.requestFinish();
+    });
+    restore.run(SiteFile::read(dir).value(), dir, {});
+
+    QCOMPARE(restore.results().size(), 3);
+    const SiteDeviceResult &first = restore.results().at(0);
+    QCOMPARE(first.outcome, SiteOutcome::Failed);
+    QCOMPARE(first.message, QStringLiteral("восстановлено не до конца: программа завершается"));
+    QCOMPARE(first.keys, 300);
+    QVERIFY(m_link->sim.command(QStringLiteral("keys 0012AB34 ap=1")).contains(QStringLiteral(" total=300 ")));
+    QVERIFY(m_link->sim.command(QStringLiteral("keys 0012AB34 ap=2")).contains(QStringLiteral(" total=10 ")));
+    QCOMPARE(restore.results().at(1).outcome, SiteOutcome::Stopped);
+    QCOMPARE(restore.results().at(2).outcome, SiteOutcome::Stopped);
+    QVERIFY(m_link->sim.command(QStringLiteral("keys 0012AB37")).contains(QStringLiteral(" total=0 ")));
 }
 
 void TestSiteOperations::hubTableNotRead()
