@@ -311,11 +311,11 @@ written after its erase is finished first (a second signal stops it at once).
 </source>
         <translation>
 Exit codes: 0 success; 1 the device answered with an error or a refusal stopped the operation
-(also a record outside its page's limits, or output that could not be written);
-2 usage error (also a name that can't be stored, a record of the wrong length or not hex);
+(also a record outside its page&apos;s limits, or output that could not be written);
+2 usage error (also a name that can&apos;t be stored, a record of the wrong length or not hex);
 3 no answer, unknown device, no adapter found
 (scan, events, overview) or every adapter gone (events). Ended by SIGTERM, SIGINT or SIGHUP: 128 + the
-signal's number (events, overview: 0); the ports are closed first, but a key memory being
+signal&apos;s number (events, overview: 0); the ports are closed first, but a key memory being
 written after its erase is finished first (a second signal stops it at once).
 </translation>
     </message>
@@ -1481,7 +1481,7 @@ System keys now: %1</translation>
     <name>KeyWritesInHand</name>
     <message>
         <source>Запись ключей в контроллер &quot;%1&quot;%2 будет дописана; повторный сигнал прервёт запись</source>
-        <translation>Key writing to controller "%1"%2 will be finished; a second signal stops it</translation>
+        <translation>Key writing to controller &quot;%1&quot;%2 will be finished; a second signal stops it</translation>
     </message>
 </context>
 <context>
