@@ -6,6 +6,7 @@
 #include "interfacelanguage.h"
 #include "kestaversion.h"
 #include "standardoutput.h"
+#include "systemerror.h"
 #include "translationloader.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ static int closeStdout(int rc)
     if (error == 0)
         return rc;
     const QByteArray text = (CliText::tr("Ошибка записи в стандартный вывод: %1") + QLatin1Char('\n'))
-                                .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                .arg(kesta::systemErrorText(error))
                                 .toUtf8();
     std::fputs(text.constData(), stderr);
     return rc == ExitOk ? int(ExitDeviceError) : rc;

@@ -1,11 +1,12 @@
 #include "sitefolderwriter.h"
 
+#include "systemerror.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +15,6 @@
 namespace kesta::ops {
 
 namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 void syncFolder(const QString &path)
 {
@@ -143,7 +139,7 @@ std::optional<QString> SiteFolderWriter::open()
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmpXXXXXX"));
     if (!::mkdtemp(pattern.data()))
         return QCoreApplication::translate("SiteFolderWriter", "не удалось создать временную папку в \"%1\": %2")
-            .arg(info.absolutePath(), systemError(errno));
+            .arg(info.absolutePath(), systemErrorText(errno));
     m_temp = QFile::decodeName(pattern);
     ::chmod(pattern.constData(), folderMode());
     return std::nullopt;
@@ -184,7 +180,7 @@ std::optional<QString> SiteFolderWriter::writeNow(const QString &relativePath, c
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     const auto failed = [&](int error) {
-        return QCoreApplication::translate("SiteFolderWriter", "не удалось записать \"%1\": %2").arg(relativePath, systemError(error));
+        return QCoreApplication::translate("SiteFolderWriter", "не удалось записать \"%1\": %2").arg(relativePath, systemErrorText(error));
     };
     if (fd < 0)
         return failed(errno);
@@ -258,7 +254,7 @@ std::optional<QString> SiteFolderWriter::renameIntoPlace()
         const int error = errno;
         if (error == EEXIST || error == ENOTEMPTY)
             return QCoreApplication::translate("SiteFolderWriter", "\"%1\" уже существует: копия пишется только в новую папку").arg(m_target);
-        return QCoreApplication::translate("SiteFolderWriter", "не удалось переименовать временную папку в \"%1\": %2").arg(m_target, systemError(error));
+        return QCoreApplication::translate("SiteFolderWriter", "не удалось переименовать временную папку в \"%1\": %2").arg(m_target, systemErrorText(error));
     }
     syncFolder(QFileInfo(m_target).absolutePath());
     return std::nullopt;
