@@ -6,6 +6,7 @@
 #include "hexcodec.h"
 #include "standardoutput.h"
 #include "terminationwatcher.h"
+#include "visibletext.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -23,7 +24,7 @@ void StderrLog::addLine(const QString &text, SysColor colour)
     if (!verbose && colour != SysColor::Warning)
         return;
     QTextStream err(stderr);
-    err << text << '\n';
+    err << visibleLines(text) << '\n';
 }
 
 CliCore::CliCore(const CliOptions &opt)
@@ -40,7 +41,7 @@ CliCore::CliCore(const CliOptions &opt)
     m_namesPath = opt.namesFile.isEmpty() ? settings.namesPath() : opt.namesFile;
     m_passphrase = settings.passphrase();
     for (const QString &problem : settings.problems())
-        m_err << problem << '\n';
+        m_err << visibleLines(problem) << '\n';
     m_err.flush();
 
     m_signals = std::make_unique<TerminationWatcher>();
@@ -136,7 +137,7 @@ void CliCore::onInterrupt(int signo)
 
 int CliCore::fail(const QString &text, int code)
 {
-    m_err << text << '\n';
+    m_err << visibleLines(text) << '\n';
     m_err.flush();
     return code;
 }

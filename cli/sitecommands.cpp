@@ -9,6 +9,7 @@
 #include "sitediff.h"
 #include "sitefile.h"
 #include "siterestore.h"
+#include "visibletext.h"
 
 namespace kesta::cli {
 namespace {
@@ -196,7 +197,8 @@ std::optional<ops::SiteSnapshot> readBackup(CliCore &core, const Args &a, int *r
     ops::OpResult<ops::SiteSnapshot> r = ops::SiteFile::read(a.dir);
     if (!r) {
         core.suppressUsage();
-        *rc = core.fail(r.error().message, ExitUsage);
+        // One line, whatever the damaged file holds.
+        *rc = core.fail(visibleText(r.error().message), ExitUsage);
         return std::nullopt;
     }
     for (quint32 s : a.only)

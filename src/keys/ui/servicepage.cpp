@@ -9,6 +9,7 @@
 #include "servicekeylist.h"
 #include "servicekeyoperations.h"
 #include "syslog.h"
+#include "visibletext.h"
 #include "waitprogress.h"
 
 #include <QCheckBox>
@@ -336,7 +337,7 @@ void ServicePage::eraseSingleKey()
 
 QString ServicePage::deviceText(quint32 serial) const
 {
-    const QString name = m_ctx.tree ? m_ctx.tree->names().nameFor(serial) : QString();
+    const QString name = m_ctx.tree ? visibleText(m_ctx.tree->names().nameFor(serial)) : QString();
     const QString sn = QStringLiteral("s/n:") + serialText(serial);
     return name.isEmpty() ? sn : QLatin1Char('"') + name + QStringLiteral("\" (") + sn + QLatin1Char(')');
 }
