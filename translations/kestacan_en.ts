@@ -317,6 +317,22 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
         <source>Устройство</source>
         <translation>Device</translation>
     </message>
+    <message>
+        <source>Не указана операция: backup, restore или diff</source>
+        <translation>No operation given: backup, restore or diff</translation>
+    </message>
+    <message>
+        <source>Неизвестная операция: %1 (допустимо backup, restore или diff)</source>
+        <translation>Unknown operation: %1 (backup, restore or diff allowed)</translation>
+    </message>
+    <message>
+        <source>Не указана папка резервной копии</source>
+        <translation>No backup folder given</translation>
+    </message>
+    <message>
+        <source>Параметр --map %1: устройства %2 нет среди --only</source>
+        <translation>Option --map %1: device %2 is not among --only</translation>
+    </message>
 </context>
 <context>
     <name>ConfigOperations</name>

@@ -146,7 +146,13 @@ void TestCliLanguage::commands_data()
     QTest::newRow("invalid name") << QStringList{"names", "set", "0012AB34", " "} << 2 << "Invalid controller name!";
     QTest::newRow("name too long") << QStringList{"names", "set", "0012AB34", QString(300, 'x')} << 2
                                    << "The controller name must not be longer than";
-    QTest::newRow("site usage") << QStringList{"site"} << 2 << "Usage: kestacan-cli site";
+    QTest::newRow("site without operation") << QStringList{"site"} << 2 << "No operation given: backup, restore or diff";
+    QTest::newRow("site unknown operation") << QStringList{"site", "frobnicate", "x"} << 2
+                                            << "Unknown operation: frobnicate (backup, restore or diff allowed)";
+    QTest::newRow("site backup without folder") << QStringList{"site", "backup", ""} << 2 << "No backup folder given";
+    QTest::newRow("site --map outside --only")
+        << QStringList{"site", "restore", m_dir.filePath("site"), "--only", "0012AB35", "--map", "0012AB36=0012AB45"} << 2
+        << "Option --map 0012AB36=0012AB45: device 0012AB36 is not among --only";
     QTest::newRow("site diff") << QStringList{"site", "diff", m_dir.filePath("site")} << 0 << "";
     // (The converter: the working modes' names are the configuration's texts.)
     QTest::newRow("site restore --dry-run")
