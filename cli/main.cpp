@@ -2,6 +2,7 @@
 
 #include "clicore.h"
 #include "appsettings.h"
+#include "argumentencoding.h"
 #include "clitext.h"
 #include "interfacelanguage.h"
 #include "kestaversion.h"
@@ -76,7 +77,7 @@ static int closeStdout(int rc)
     return rc == ExitOk ? int(ExitDeviceError) : rc;
 }
 
-static int run(const QCoreApplication &app, kesta::TranslationLoader &translations)
+static int run(const QCoreApplication &app, kesta::TranslationLoader &translations, int argc, char **argv)
 {
     QTextStream err(stderr);
     QTextStream out(&StandardOutput::instance());
@@ -100,6 +101,11 @@ static int run(const QCoreApplication &app, kesta::TranslationLoader &translatio
         // Told again, now in the language chosen.
         kesta::InterfaceLanguage::optionValue(args, &languageError);
         err << languageError << '\n';
+        return ExitUsage;
+    }
+    // A name that is not UTF-8 would name another file or device.
+    if (const std::optional<QString> problem = kesta::argumentEncodingProblem(argc, argv)) {
+        err << *problem << '\n';
         return ExitUsage;
     }
     auto missingValue = [&](const QString &option) {
@@ -196,5 +202,5 @@ int main(int argc, char **argv)
     // Installed until the end: closeStdout's message is translated too.
     kesta::TranslationLoader translations;
     // Every stream on standard output is gone (flushed) when run returns.
-    return closeStdout(run(app, translations));
+    return closeStdout(run(app, translations, argc, argv));
 }

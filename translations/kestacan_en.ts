@@ -39,6 +39,13 @@
     </message>
 </context>
 <context>
+    <name>ArgumentEncoding</name>
+    <message>
+        <source>Аргумент &quot;%1&quot; не в кодировке UTF-8, в которой программа называет файлы (кодировка локали: %2): задайте его в UTF-8</source>
+        <translation>The argument &quot;%1&quot; is not in UTF-8, the encoding in which the program names files (the locale&apos;s encoding: %2): give it in UTF-8</translation>
+    </message>
+</context>
+<context>
     <name>AtomicFileWriter</name>
     <message>
         <source>нет права на запись в файл &quot;%1&quot;: %2</source>
