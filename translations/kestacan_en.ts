@@ -121,10 +121,6 @@
         <translation>Invalid number of events: %1</translation>
     </message>
     <message>
-        <source>Некорректное время: %1</source>
-        <translation>Invalid time: %1</translation>
-    </message>
-    <message>
         <source>Параметр %1 задан дважды</source>
         <translation>Option %1 given twice</translation>
     </message>
@@ -339,6 +335,10 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     <message>
         <source>Параметр --map %1: устройства %2 нет среди --only</source>
         <translation>Option --map %1: device %2 is not among --only</translation>
+    </message>
+    <message>
+        <source>Некорректное время: %1 (секунд больше 0 и не больше %2)</source>
+        <translation>Invalid time: %1 (seconds above 0, at most %2)</translation>
     </message>
 </context>
 <context>
