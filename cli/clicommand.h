@@ -17,6 +17,9 @@ enum ExitCode : int {
     ExitNoAnswer = 3,    // no answer, or unknown device
 };
 
+// The longest --seconds of the commands that listen (events, overview): a year.
+constexpr int kMaxListenSeconds = 365 * 24 * 3600;
+
 struct CliCommand
 {
     QString name;  // first word on the command line

@@ -7,6 +7,7 @@
 #include "keywritesinhand.h"
 #include "standardoutput.h"
 #include "terminationwatcher.h"
+#include "visibletext.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -24,7 +25,7 @@ void StderrLog::addLine(const QString &text, SysColor colour)
     if (!verbose && colour != SysColor::Warning)
         return;
     QTextStream err(stderr);
-    err << text << '\n';
+    err << visibleLines(text) << '\n';
 }
 
 CliCore::CliCore(const CliOptions &opt)
@@ -41,7 +42,7 @@ CliCore::CliCore(const CliOptions &opt)
     m_namesPath = opt.namesFile.isEmpty() ? settings.namesPath() : opt.namesFile;
     m_passphrase = settings.passphrase();
     for (const QString &problem : settings.problems())
-        m_err << problem << '\n';
+        m_err << visibleLines(problem) << '\n';
     m_err.flush();
 
     m_signals = std::make_unique<TerminationWatcher>();
@@ -156,7 +157,7 @@ void CliCore::onInterrupt(int signo)
 
 int CliCore::fail(const QString &text, int code)
 {
-    m_err << text << '\n';
+    m_err << visibleLines(text) << '\n';
     m_err.flush();
     return code;
 }

@@ -33,8 +33,10 @@ int runEvents(CliCore &core, const QStringList &args)
             count = n;
         } else if (a == QLatin1String("--seconds") && !seconds) {
             const double s = v.toDouble(&ok);
-            if (!ok || !(s > 0) || s > 24.0 * 3600 * 365) {
-                core.err() << CliText::tr("Некорректное время: %1").arg(v) << '\n';
+            if (!ok || !(s > 0) || s > kMaxListenSeconds) {
+                core.err() << CliText::tr("Некорректное время: %1 (секунд больше 0 и не больше %2)")
+                                  .arg(v, QString::number(kMaxListenSeconds))
+                           << '\n';
                 return ExitUsage;
             }
             seconds = s;
@@ -89,7 +91,7 @@ int runEvents(CliCore &core, const QStringList &args)
                              waits.wake();
                          }
                      });
-    waits.runUntil([&] { return done; }, seconds ? int(std::min(*seconds * 1000.0, 2147483647.0)) : -1);
+    waits.runUntil([&] { return done; }, seconds ? qint64(*seconds * 1000.0) : -1);
     core.setInterruptHandler({});
     return rc;
 }

@@ -7,6 +7,7 @@
 #include "keymerge.h"
 #include "keyoperations.h"
 #include "regularfile.h"
+#include "visibletext.h"
 
 #include <QElapsedTimer>
 
@@ -59,7 +60,7 @@ QString plainLines(QString text)
 
 int fail(CliCore &core, const QString &text, int code)
 {
-    core.err() << plainLines(text) << '\n';
+    core.err() << visibleLines(plainLines(text)) << '\n';
     core.err().flush();
     return code;
 }

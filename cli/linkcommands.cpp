@@ -3,6 +3,7 @@
 #include "clicore.h"
 #include "clitext.h"
 #include "hexcodec.h"
+#include "visibletext.h"
 
 namespace kesta::cli {
 namespace {
@@ -26,8 +27,8 @@ int runScan(CliCore &core, const QStringList &args)
         // The line stays (mode 0), but the operator is told the mode is unknown.
         if (!d.modeAnswered)
             core.warn(CliText::tr("Устройство s/n:%1: нет ответа на запрос режима").arg(serialText(d.serial)));
-        core.out() << serialText(d.serial) << '\t' << d.type << '\t' << d.mode << '\t' << names.displayName(d.serial)
-                   << '\n';
+        core.out() << serialText(d.serial) << '\t' << d.type << '\t' << d.mode << '\t'
+                   << visibleText(names.displayName(d.serial)) << '\n';
     }
     core.out().flush();
     return ExitOk;

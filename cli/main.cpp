@@ -2,10 +2,12 @@
 
 #include "clicore.h"
 #include "appsettings.h"
+#include "argumentencoding.h"
 #include "clitext.h"
 #include "interfacelanguage.h"
 #include "kestaversion.h"
 #include "standardoutput.h"
+#include "systemerror.h"
 #include "translationloader.h"
 
 #include <QCoreApplication>
@@ -71,13 +73,13 @@ static int closeStdout(int rc)
     if (error == 0)
         return rc;
     const QByteArray text = (CliText::tr("Ошибка записи в стандартный вывод: %1") + QLatin1Char('\n'))
-                                .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                .arg(kesta::systemErrorText(error))
                                 .toUtf8();
     std::fputs(text.constData(), stderr);
     return rc == ExitOk ? int(ExitDeviceError) : rc;
 }
 
-static int run(const QCoreApplication &app, kesta::TranslationLoader &translations)
+static int run(const QCoreApplication &app, kesta::TranslationLoader &translations, int argc, char **argv)
 {
     QTextStream err(stderr);
     QTextStream out(&StandardOutput::instance());
@@ -101,6 +103,11 @@ static int run(const QCoreApplication &app, kesta::TranslationLoader &translatio
         // Told again, now in the language chosen.
         kesta::InterfaceLanguage::optionValue(args, &languageError);
         err << languageError << '\n';
+        return ExitUsage;
+    }
+    // A name that is not UTF-8 would name another file or device.
+    if (const std::optional<QString> problem = kesta::argumentEncodingProblem(argc, argv)) {
+        err << *problem << '\n';
         return ExitUsage;
     }
     auto missingValue = [&](const QString &option) {
@@ -200,5 +207,5 @@ int main(int argc, char **argv)
     // Installed until the end: closeStdout's message is translated too.
     kesta::TranslationLoader translations;
     // Every stream on standard output is gone (flushed) when run returns.
-    return closeStdout(run(app, translations));
+    return closeStdout(run(app, translations, argc, argv));
 }

@@ -3,6 +3,7 @@
 
 #include "clicore.h"
 #include "hexcodec.h"
+#include "visibletext.h"
 
 namespace kesta::cli {
 namespace {
@@ -17,10 +18,10 @@ int runNames(CliCore &core, const QStringList &args)
     if (args.at(0) == QLatin1String("list")) {
         const DvsNamesFile::LoadResult r = names.list();
         for (const DeviceName &n : r.names)
-            core.out() << serialText(n.sn) << '\t' << n.name << '\n';
+            core.out() << serialText(n.sn) << '\t' << visibleText(n.name) << '\n';
         core.out().flush();
         if (r.problem)
-            return core.fail(*r.problem, ExitDeviceError);
+            return core.fail(visibleText(*r.problem), ExitDeviceError);
         return ExitOk;
     }
     if (args.at(0) == QLatin1String("set") && args.size() > 3)

@@ -26,8 +26,10 @@ int runOverview(CliCore &core, const QStringList &args)
         const QString v = args.at(++i);
         bool ok = false;
         seconds = v.toDouble(&ok);
-        if (!ok || !(seconds > 0) || seconds > 24.0 * 3600 * 365) {
-            core.err() << CliText::tr("Некорректное время: %1").arg(v) << '\n';
+        if (!ok || !(seconds > 0) || seconds > kMaxListenSeconds) {
+            core.err() << CliText::tr("Некорректное время: %1 (секунд больше 0 и не больше %2)")
+                              .arg(v, QString::number(kMaxListenSeconds))
+                       << '\n';
             return ExitUsage;
         }
         secondsGiven = true;
@@ -46,7 +48,7 @@ int runOverview(CliCore &core, const QStringList &args)
     // SIGTERM or SIGINT end the listening early; the table is still printed.
     if (!core.startListening(done))
         return ExitNoAnswer;
-    waits.runUntil([&] { return done; }, int(std::min(seconds * 1000.0, 2147483647.0)));
+    waits.runUntil([&] { return done; }, qint64(seconds * 1000.0));
     core.setInterruptHandler({});
 
     QTextStream &out = core.out();

@@ -9,6 +9,7 @@
 #include "sitediff.h"
 #include "sitefile.h"
 #include "siterestore.h"
+#include "visibletext.h"
 
 namespace kesta::cli {
 namespace {
@@ -35,6 +36,7 @@ Args splitArgs(const QStringList &args)
         return quint32(numberFromHex(text));
     };
     QStringList words;
+    QList<std::pair<quint32, QString>> maps; // each --map's old serial and its argument, in order
     for (qsizetype i = 0; i < args.size() && a.error.isEmpty(); ++i) {
         const QString &w = args.at(i);
         const bool takesValue = w == QLatin1String("--only") || w == QLatin1String("--map");
@@ -55,6 +57,7 @@ Args splitArgs(const QStringList &args)
                 if (a.map.contains(*from))
                     a.error = CliText::tr("Устройство %1 указано в --map дважды").arg(serialText(*from));
                 a.map.insert(*from, *to);
+                maps.append({*from, args.at(i)});
             }
         } else if (w == QLatin1String("--no-keys")) {
             a.noKeys = true;
@@ -75,10 +78,24 @@ Args splitArgs(const QStringList &args)
     a.sub = words.value(0);
     a.dir = words.value(1);
     const bool restore = a.sub == QLatin1String("restore");
-    if (!restore && !a.map.isEmpty())
+    if (a.sub.isEmpty()) {
+        a.error = CliText::tr("Не указана операция: backup, restore или diff");
+    } else if (!restore && a.sub != QLatin1String("backup") && a.sub != QLatin1String("diff")) {
+        a.error = CliText::tr("Неизвестная операция: %1 (допустимо backup, restore или diff)").arg(a.sub);
+    } else if (a.dir.isEmpty()) {
+        a.error = CliText::tr("Не указана папка резервной копии");
+    } else if (!restore && !a.map.isEmpty()) {
         a.error = CliText::tr("Параметр --map только для site restore");
-    else if (!restore && a.dryRun)
+    } else if (!restore && a.dryRun) {
         a.error = CliText::tr("Параметр --dry-run только для site restore");
+    } else if (!a.only.isEmpty()) {
+        // A replacement for a device that --only leaves out would do nothing.
+        for (const auto &[from, text] : maps)
+            if (!a.only.contains(from)) {
+                a.error = CliText::tr("Параметр --map %1: устройства %2 нет среди --only").arg(text, serialText(from));
+                break;
+            }
+    }
     return a;
 }
 
@@ -193,7 +210,8 @@ std::optional<ops::SiteSnapshot> readBackup(CliCore &core, const Args &a, int *r
     ops::OpResult<ops::SiteSnapshot> r = ops::SiteFile::read(a.dir);
     if (!r) {
         core.suppressUsage();
-        *rc = core.fail(r.error().message, ExitUsage);
+        // One line, whatever the damaged file holds.
+        *rc = core.fail(visibleText(r.error().message), ExitUsage);
         return std::nullopt;
     }
     for (quint32 s : a.only)
@@ -281,15 +299,11 @@ int runSite(CliCore &core, const QStringList &args)
     const Args a = splitArgs(args);
     if (!a.error.isEmpty())
         return core.usageError(a.error);
-    if (a.dir.isEmpty())
-        return ExitUsage;
     if (a.sub == QLatin1String("backup"))
         return runBackup(core, a);
     if (a.sub == QLatin1String("restore"))
         return runRestore(core, a);
-    if (a.sub == QLatin1String("diff"))
-        return runDiff(core, a);
-    return ExitUsage;
+    return runDiff(core, a);
 }
 
 CliRegistrar siteCmd(

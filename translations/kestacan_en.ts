@@ -39,6 +39,13 @@
     </message>
 </context>
 <context>
+    <name>ArgumentEncoding</name>
+    <message>
+        <source>Аргумент &quot;%1&quot; не в кодировке UTF-8, в которой программа называет файлы (кодировка локали: %2): задайте его в UTF-8</source>
+        <translation>The argument &quot;%1&quot; is not in UTF-8, the encoding in which the program names files (the locale&apos;s encoding: %2): give it in UTF-8</translation>
+    </message>
+</context>
+<context>
     <name>AtomicFileWriter</name>
     <message>
         <source>нет права на запись в файл &quot;%1&quot;: %2</source>
@@ -112,10 +119,6 @@
     <message>
         <source>Некорректное число событий: %1</source>
         <translation>Invalid number of events: %1</translation>
-    </message>
-    <message>
-        <source>Некорректное время: %1</source>
-        <translation>Invalid time: %1</translation>
     </message>
     <message>
         <source>Параметр %1 задан дважды</source>
@@ -318,6 +321,26 @@ Exit codes: 0 success; 1 the device answered with an error or a refusal stopped 
 signal&apos;s number (events, overview: 0); the ports are closed first, but a key memory being
 written after its erase is finished first (a second signal stops it at once).
 </translation>
+    </message>
+    <message>
+        <source>Некорректное время: %1 (секунд больше 0 и не больше %2)</source>
+        <translation>Invalid time: %1 (seconds above 0, at most %2)</translation>
+    </message>
+    <message>
+        <source>Не указана операция: backup, restore или diff</source>
+        <translation>No operation given: backup, restore or diff</translation>
+    </message>
+    <message>
+        <source>Неизвестная операция: %1 (допустимо backup, restore или diff)</source>
+        <translation>Unknown operation: %1 (backup, restore or diff allowed)</translation>
+    </message>
+    <message>
+        <source>Не указана папка резервной копии</source>
+        <translation>No backup folder given</translation>
+    </message>
+    <message>
+        <source>Параметр --map %1: устройства %2 нет среди --only</source>
+        <translation>Option --map %1: device %2 is not among --only</translation>
     </message>
 </context>
 <context>
@@ -2262,6 +2285,177 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>восстановлено не до конца: программа завершается</source>
         <translation>not restored to the end: the program is ending</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>Нет такого файла или папки</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Отказано в доступе</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Операция не разрешена</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>На устройстве не осталось места</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Превышена дисковая квота</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Файловая система доступна только для чтения</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Файл уже существует</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Часть пути не является папкой</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>Это папка</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя файла</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Устройство или ресурс занято</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Слишком много уровней символических ссылок</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Слишком много открытых файлов</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Слишком много открытых файлов в системе</source>
+        <translation>Too many open files in system</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства или адреса</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>Нет такого порта</source>
+        <translation>No such port</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту или порт занят другой программой</source>
+        <translation>No access to the port, or another program holds it</translation>
+    </message>
+    <message>
+        <source>Порт уже открыт</source>
+        <translation>The port is open already</translation>
+    </message>
+    <message>
+        <source>Порт не открыт</source>
+        <translation>The port is not open</translation>
+    </message>
+    <message>
+        <source>Ошибка записи в порт</source>
+        <translation>Error writing to the port</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения из порта</source>
+        <translation>Error reading from the port</translation>
+    </message>
+    <message>
+        <source>Устройство отключено или недоступно</source>
+        <translation>The device was unplugged or is not available</translation>
+    </message>
+    <message>
+        <source>Настройка порта не поддерживается</source>
+        <translation>The port does not support this setting</translation>
+    </message>
+    <message>
+        <source>Время ожидания порта истекло</source>
+        <translation>The port timed out</translation>
+    </message>
+    <message>
+        <source>объект не закрыт</source>
+        <translation>unterminated object</translation>
+    </message>
+    <message>
+        <source>нет двоеточия после имени</source>
+        <translation>missing name separator</translation>
+    </message>
+    <message>
+        <source>массив не закрыт</source>
+        <translation>unterminated array</translation>
+    </message>
+    <message>
+        <source>нет запятой между значениями</source>
+        <translation>missing value separator</translation>
+    </message>
+    <message>
+        <source>недопустимое значение</source>
+        <translation>illegal value</translation>
+    </message>
+    <message>
+        <source>текст обрывается на числе</source>
+        <translation>invalid termination by number</translation>
+    </message>
+    <message>
+        <source>недопустимое число</source>
+        <translation>illegal number</translation>
+    </message>
+    <message>
+        <source>недопустимая escape-последовательность</source>
+        <translation>invalid escape sequence</translation>
+    </message>
+    <message>
+        <source>строка не в UTF-8</source>
+        <translation>invalid UTF8 string</translation>
+    </message>
+    <message>
+        <source>строка не закрыта</source>
+        <translation>unterminated string</translation>
+    </message>
+    <message>
+        <source>после запятой нет объекта</source>
+        <translation>object is missing after a comma</translation>
+    </message>
+    <message>
+        <source>слишком глубокая вложенность</source>
+        <translation>too deeply nested document</translation>
+    </message>
+    <message>
+        <source>слишком большой документ</source>
+        <translation>too large document</translation>
+    </message>
+    <message>
+        <source>лишние данные после конца документа</source>
+        <translation>garbage at the end of the document</translation>
+    </message>
+    <message>
+        <source>Системная ошибка %1</source>
+        <translation>System error %1</translation>
+    </message>
+    <message>
+        <source>ошибка JSON %1</source>
+        <translation>JSON error %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "eventtext.h"
 
 #include "hexcodec.h"
+#include "visibletext.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -247,7 +248,7 @@ QString shownEventText(const QString &stored)
         return h;
     }();
     const auto it = byText.constFind(stored);
-    return it == byText.cend() ? stored : it.value()->shown();
+    return it == byText.cend() ? visibleText(stored) : it.value()->shown();
 }
 
 const QString &point2Suffix()
@@ -259,8 +260,8 @@ const QString &point2Suffix()
 QString shownController(const QString &stored)
 {
     if (!stored.endsWith(point2Suffix()))
-        return stored;
-    return stored.chopped(point2Suffix().size()) + QCoreApplication::translate(kContext, kPoint2);
+        return visibleText(stored);
+    return visibleText(stored.chopped(point2Suffix().size())) + QCoreApplication::translate(kContext, kPoint2);
 }
 
 } // namespace kesta

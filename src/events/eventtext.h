@@ -23,12 +23,12 @@ const QString &eventtext(int number, int cls, bool vehicle);
 // The texts above are what the event log and the CSV store, in Russian
 // whatever the interface language. The text the interface shows for a stored
 // one: the same event in the interface language; a text that is no event text
-// is shown as it is.
+// is shown as it is, its control characters made visible.
 QString shownEventText(const QString &stored);
 
 // The suffix " ТД2" the controller of an event at access point 2 has in the
 // log, and the controller shown for a stored one (the suffix in the interface
-// language).
+// language, the name's control characters made visible).
 const QString &point2Suffix();
 QString shownController(const QString &stored);
 

@@ -1,5 +1,7 @@
 #include "keytablemodel.h"
 
+#include "visibletext.h"
+
 #include <algorithm>
 
 namespace kesta::keys {
@@ -68,9 +70,9 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (col) {
-        case ColNumber: return m_store.numberText(k);
+        case ColNumber: return visibleText(m_store.numberText(k));
         case ColType: return keyTypeTitle(m_store.type(k));
-        case ColNote: return m_store.note(k);
+        case ColNote: return visibleText(m_store.note(k));
         case ColTypeCode: return QString::number(m_store.type(k));
         default: return {};
         }
@@ -91,7 +93,7 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
             return tr("Удалить ключ");
         // A note cut by its column shows whole as the tooltip.
         if (col == ColNote && !m_store.note(k).isEmpty())
-            return m_store.note(k);
+            return visibleText(m_store.note(k));
         return {};
     case Qt::TextAlignmentRole:
         if (col == ColNumber || col == ColType || col == ColNote)

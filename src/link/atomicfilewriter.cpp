@@ -1,6 +1,7 @@
 #include "atomicfilewriter.h"
 
 #include "regularfile.h"
+#include "systemerror.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,11 +22,6 @@ namespace {
 
 std::atomic<bool> g_unnamed{true};
 
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 // The name of a temporary file of ours: the file's name, ".tmp" and up to
 // seven base-36 digits.
 QByteArray temporaryName(const QByteArray &target)
@@ -36,7 +31,7 @@ QByteArray temporaryName(const QByteArray &target)
 
 QString notWritableText(const QString &path, int err)
 {
-    return QCoreApplication::translate("AtomicFileWriter", "нет права на запись в файл \"%1\": %2").arg(path, systemError(err));
+    return QCoreApplication::translate("AtomicFileWriter", "нет права на запись в файл \"%1\": %2").arg(path, systemErrorText(err));
 }
 
 bool isTemporaryName(const char *name)
@@ -71,18 +66,18 @@ std::optional<QString> AtomicFileWriter::resolveTarget(const QString &path, QByt
 {
     QByteArray p = QFile::encodeName(path);
     if (p.isEmpty())
-        return systemError(ENOENT);
+        return systemErrorText(ENOENT);
     for (int hops = 0;; ++hops) {
         struct stat st;
         if (::lstat(p.constData(), &st) != 0) {
             if (errno == ENOENT)
                 break; // a new file (or the missing target of a link)
-            return systemError(errno);
+            return systemErrorText(errno);
         }
         if (!S_ISLNK(st.st_mode))
             break;
         if (hops >= 40)
-            return systemError(ELOOP);
+            return systemErrorText(ELOOP);
         // Protected symlinks: in a sticky world-writable folder only the
         // folder's owner's links and our own are followed.
         const QByteArray folder = folderOf(p);
@@ -96,7 +91,7 @@ std::optional<QString> AtomicFileWriter::resolveTarget(const QString &path, QByt
         char buf[PATH_MAX];
         const ssize_t n = ::readlink(p.constData(), buf, sizeof buf - 1);
         if (n < 0)
-            return systemError(errno);
+            return systemErrorText(errno);
         const QByteArray link(buf, n);
         p = link.startsWith('/') ? link : folderOf(p) + '/' + link;
     }
@@ -237,7 +232,7 @@ bool AtomicFileWriter::open()
         return false;
     }
     if (!openTemporary(exists)) {
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
         return false;
     }
     if (exists) {
@@ -247,7 +242,7 @@ bool AtomicFileWriter::open()
         if (::fchown(m_fd, old.st_uid, old.st_gid) != 0)
             (void)::fchown(m_fd, uid_t(-1), old.st_gid);
         if (::fchmod(m_fd, old.st_mode & 07777) != 0) {
-            fail(systemError(errno));
+            fail(systemErrorText(errno));
             return false;
         }
     }
@@ -258,7 +253,7 @@ bool AtomicFileWriter::write(const QByteArray &bytes)
 {
     if (m_failed || m_fd < 0) {
         if (!m_failed)
-            fail(systemError(EBADF));
+            fail(systemErrorText(EBADF));
         return false;
     }
     const char *p = bytes.constData();
@@ -268,7 +263,7 @@ bool AtomicFileWriter::write(const QByteArray &bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(systemError(errno));
+            fail(systemErrorText(errno));
             return false;
         }
         p += n;
@@ -289,25 +284,25 @@ std::optional<QString> AtomicFileWriter::commit()
 {
     if (m_failed || m_fd < 0) {
         if (!m_failed)
-            fail(systemError(EBADF));
+            fail(systemErrorText(EBADF));
         return m_error;
     }
     if (::fsync(m_fd) != 0) {
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
         return m_error;
     }
     if (m_temp.isEmpty() && !linkTemporary()) {
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
         return m_error;
     }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
         return m_error;
     }
     if (::rename(m_temp.constData(), m_target.constData()) != 0) {
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
         return m_error;
     }
     m_temp.clear();

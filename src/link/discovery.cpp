@@ -4,6 +4,7 @@
 #include "logcategories.h"
 #include "portlockfile.h"
 #include "protocol.h"
+#include "systemerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -269,7 +270,7 @@ QString Discovery::openFailureText(const QString &portName, int error, const QSt
     case QSerialPort::UnsupportedOperationError:
         return tr("не является последовательным портом");
     default:
-        return tr("не удалось открыть: %1").arg(errorString);
+        return tr("не удалось открыть: %1").arg(serialPortErrorText(QSerialPort::SerialPortError(error), errorString));
     }
 }
 

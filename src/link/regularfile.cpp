@@ -1,24 +1,16 @@
 #include "regularfile.h"
 
+#include "systemerror.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
 
 namespace kesta {
-
-namespace {
-
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-} // namespace
 
 QString notRegularFileText(const QString &path)
 {
@@ -43,12 +35,12 @@ FileContents readRegularFile(const QString &path, qint64 maxBytes)
     if (fd < 0) {
         const int err = errno;
         r.missing = err == ENOENT;
-        r.error = systemError(err);
+        r.error = systemErrorText(err);
         return r;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        r.error = systemError(errno);
+        r.error = systemErrorText(errno);
     } else if (!S_ISREG(st.st_mode)) {
         r.error = notRegularFileText(path);
     } else if (st.st_size > maxBytes) {
@@ -61,7 +53,7 @@ FileContents readRegularFile(const QString &path, qint64 maxBytes)
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                r.error = systemError(errno);
+                r.error = systemErrorText(errno);
                 r.data.clear();
                 break;
             }
@@ -87,11 +79,11 @@ std::optional<QString> appendToRegularFile(const QString &path, const QByteArray
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
                           0666);
     if (fd < 0)
-        return systemError(errno);
+        return systemErrorText(errno);
     std::optional<QString> error;
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        error = systemError(errno);
+        error = systemErrorText(errno);
     } else if (!S_ISREG(st.st_mode)) {
         error = notRegularFileText(path);
     } else {
@@ -101,7 +93,7 @@ std::optional<QString> appendToRegularFile(const QString &path, const QByteArray
             const ssize_t n = ::write(fd, p, size_t(left));
             if (n < 0) {
                 if (errno != EINTR)
-                    error = systemError(errno);
+                    error = systemErrorText(errno);
                 continue;
             }
             p += n;
@@ -109,7 +101,7 @@ std::optional<QString> appendToRegularFile(const QString &path, const QByteArray
         }
     }
     if (::close(fd) != 0 && !error)
-        error = systemError(errno);
+        error = systemErrorText(errno);
     return error;
 }
 

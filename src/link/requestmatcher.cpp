@@ -7,6 +7,9 @@
 
 #include <QEventLoop>
 
+#include <algorithm>
+#include <limits>
+
 namespace kesta {
 
 Request Request::forCommand(QByteArray payload, int timeoutMs, quint32 target)
@@ -189,7 +192,7 @@ RequestResult RequestMatcher::await(const Request &request, LinkPort *port, bool
     return answer;
 }
 
-bool RequestMatcher::runUntil(const std::function<bool()> &done, int timeoutMs)
+bool RequestMatcher::runUntil(const std::function<bool()> &done, qint64 timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -204,7 +207,8 @@ bool RequestMatcher::runUntil(const std::function<bool()> &done, int timeoutMs)
             const qint64 left = timeoutMs - clock.elapsed();
             if (left <= 0)
                 break;
-            timer.start(int(left));
+            // A timer waits at most INT_MAX ms: a longer wait starts it again.
+            timer.start(int(std::min<qint64>(left, std::numeric_limits<int>::max())));
         }
         loop.exec();
     }

@@ -107,9 +107,10 @@ public:
     RequestResult await(const Request &request, LinkPort *port, bool hubItself, const AnswerSink *every = nullptr);
 
     // Runs the event loop until done() holds or timeoutMs has passed (never,
-    // when negative), for a caller that waits for the device signals rather
-    // than for an answer; it does not count as a device wait. Returns done().
-    bool runUntil(const std::function<bool()> &done, int timeoutMs);
+    // when negative; any length, also beyond the 24.8 days of one timer), for
+    // a caller that waits for the device signals rather than for an answer;
+    // it does not count as a device wait. Returns done().
+    bool runUntil(const std::function<bool()> &done, qint64 timeoutMs);
 
     // True while a request waits.
     bool isBusy() const { return m_waitDepth > 0; }

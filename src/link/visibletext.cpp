@@ -49,4 +49,20 @@ QString visibleText(QStringView text)
     return out;
 }
 
+QString visibleLines(QStringView text)
+{
+    if (!hasInvisibleCharacters(text))
+        return text.toString();
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype from = 0;;) {
+        const qsizetype end = text.indexOf(u'\n', from);
+        out += visibleText(text.mid(from, end < 0 ? -1 : end - from));
+        if (end < 0)
+            return out;
+        out += QLatin1Char('\n');
+        from = end + 1;
+    }
+}
+
 } // namespace kesta

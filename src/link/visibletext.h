@@ -15,6 +15,10 @@ namespace kesta {
 // kept as it is.
 QString visibleText(QStringView text);
 
+// The same for a text of several lines (a message): its line breaks ("\n")
+// stay, every other control character is made visible.
+QString visibleLines(QStringView text);
+
 // True when visibleText would change the text.
 bool hasInvisibleCharacters(QStringView text);
 

@@ -2,6 +2,7 @@
 
 #include "hexcodec.h"
 #include "regularfile.h"
+#include "systemerror.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -277,7 +278,7 @@ OpResult<SiteSnapshot> SiteFile::fromJson(const QByteArray &bytes)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return folderError(QCoreApplication::translate("SiteFile", "Файл %1 повреждён: %2 (байт %3)")
-                               .arg(QLatin1String(kFileName), parseError.errorString())
+                               .arg(QLatin1String(kFileName), jsonErrorText(parseError.error))
                                .arg(parseError.offset));
     if (!doc.isObject())
         return folderError(QCoreApplication::translate("SiteFile", "Файл %1 повреждён: ожидается объект JSON").arg(QLatin1String(kFileName)));

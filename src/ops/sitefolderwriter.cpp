@@ -1,24 +1,24 @@
 #include "sitefolderwriter.h"
 
+#include "systemerror.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCoreApplication>
 
 namespace kesta::ops {
 
 namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 void syncFolder(const QString &path)
 {
@@ -128,10 +128,47 @@ std::optional<QString> SiteFolderWriter::checkTarget(const QString &target)
         return QCoreApplication::translate("SiteFolderWriter", "не указана папка");
     if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
         return QCoreApplication::translate("SiteFolderWriter", "\"%1\" уже существует: копия пишется только в новую папку").arg(target);
+    if (errno != ENOENT)
+        return QStringLiteral("\"%1\": %2").arg(target, systemErrorText(errno));
     const QString parent = QFileInfo(path).absolutePath();
     if (!QFileInfo(parent).isDir())
         return QCoreApplication::translate("SiteFolderWriter", "папки \"%1\" нет").arg(parent);
     return std::nullopt;
+}
+
+QByteArray SiteFolderWriter::temporaryPattern(const QByteArray &targetName)
+{
+    static constexpr char kSuffix[] = ".tmpXXXXXX";
+    // "." + the name + the suffix within NAME_MAX; a name cut short is cut
+    // between two characters, so that it stays UTF-8.
+    qsizetype keep = std::min<qsizetype>(targetName.size(), NAME_MAX - 1 - qsizetype(sizeof kSuffix - 1));
+    while (keep > 0 && keep < targetName.size() && (quint8(targetName.at(keep)) & 0xC0) == 0x80)
+        --keep;
+    return '.' + targetName.left(keep) + kSuffix;
+}
+
+int SiteFolderWriter::removeStaleTemporaries(const QString &folder, qint64 maxAgeSeconds)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\..+\\.tmp[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    const qint64 now = qint64(std::time(nullptr));
+    int removed = 0;
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QString path = dir.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // Ours by name, owner and age, and no writer holds it.
+        const bool stale = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()
+                           && now - qint64(st.st_mtime) >= maxAgeSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale && QDir(path).removeRecursively())
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::optional<QString> SiteFolderWriter::open()
@@ -139,14 +176,27 @@ std::optional<QString> SiteFolderWriter::open()
     if (const std::optional<QString> why = checkTarget(m_target))
         return why;
     const QFileInfo info(m_target);
+    removeStaleTemporaries(info.absolutePath());
     QByteArray pattern =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmpXXXXXX"));
+        QFile::encodeName(info.absolutePath()) + '/' + temporaryPattern(QFile::encodeName(info.fileName()));
     if (!::mkdtemp(pattern.data()))
         return QCoreApplication::translate("SiteFolderWriter", "не удалось создать временную папку в \"%1\": %2")
-            .arg(info.absolutePath(), systemError(errno));
+            .arg(info.absolutePath(), systemErrorText(errno));
     m_temp = QFile::decodeName(pattern);
     ::chmod(pattern.constData(), folderMode());
+    // Held until the folder is renamed or removed: a backup that runs for
+    // long is not taken for a leftover.
+    m_lockFd = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_lockFd >= 0)
+        ::flock(m_lockFd, LOCK_EX | LOCK_NB);
     return std::nullopt;
+}
+
+void SiteFolderWriter::unlock()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 std::optional<QString> SiteFolderWriter::write(const QString &relativePath, const QByteArray &bytes)
@@ -184,7 +234,7 @@ std::optional<QString> SiteFolderWriter::writeNow(const QString &relativePath, c
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     const auto failed = [&](int error) {
-        return QCoreApplication::translate("SiteFolderWriter", "не удалось записать \"%1\": %2").arg(relativePath, systemError(error));
+        return QCoreApplication::translate("SiteFolderWriter", "не удалось записать \"%1\": %2").arg(relativePath, systemErrorText(error));
     };
     if (fd < 0)
         return failed(errno);
@@ -227,10 +277,12 @@ std::optional<QString> SiteFolderWriter::commit()
         discard();
         return failed;
     }
-    if (renamed)
+    if (renamed) {
         discard();
-    else
+    } else {
         m_temp.clear();
+        unlock();
+    }
     return renamed;
 }
 
@@ -258,7 +310,7 @@ std::optional<QString> SiteFolderWriter::renameIntoPlace()
         const int error = errno;
         if (error == EEXIST || error == ENOTEMPTY)
             return QCoreApplication::translate("SiteFolderWriter", "\"%1\" уже существует: копия пишется только в новую папку").arg(m_target);
-        return QCoreApplication::translate("SiteFolderWriter", "не удалось переименовать временную папку в \"%1\": %2").arg(m_target, systemError(error));
+        return QCoreApplication::translate("SiteFolderWriter", "не удалось переименовать временную папку в \"%1\": %2").arg(m_target, systemErrorText(error));
     }
     syncFolder(QFileInfo(m_target).absolutePath());
     return std::nullopt;
@@ -266,10 +318,10 @@ std::optional<QString> SiteFolderWriter::renameIntoPlace()
 
 void SiteFolderWriter::discard()
 {
-    if (m_temp.isEmpty())
-        return;
-    QDir(m_temp).removeRecursively();
+    if (!m_temp.isEmpty())
+        QDir(m_temp).removeRecursively();
     m_temp.clear();
+    unlock();
 }
 
 } // namespace kesta::ops

@@ -1,9 +1,13 @@
 #pragma once
 // Writes a backup folder so that it appears whole or not at all: the files
-// go into a temporary folder beside the target (".NAME.tmpXXXXXX"), which is
+// go into a temporary folder beside the target (".NAME.tmpXXXXXX", NAME cut
+// short where the whole would be longer than a file name may be), which is
 // renamed into place by commit() when every file is on the disk. The target
 // must not exist: an existing path, even an empty folder, is never replaced
-// or merged into. A writer that is not committed removes what it wrote.
+// or merged into. A writer that is not committed removes what it wrote; the
+// temporary folder of a program that was killed is removed by the next
+// backup into the same folder once it is an hour old (the writer holds a
+// lock on its own folder meanwhile, so a running backup keeps it).
 //
 // The files are made and written on a thread of the writer's own, one after
 // the other, so that the caller reads the next device meanwhile and its
@@ -30,8 +34,18 @@ public:
     SiteFolderWriter &operator=(const SiteFolderWriter &) = delete;
 
     // Why the target can't be written before anything is made: it exists,
-    // or the folder it would go into does not.
+    // the folder it would go into does not, or the path can't be one (a
+    // name too long, a part that is no folder).
     static std::optional<QString> checkTarget(const QString &target);
+
+    // The temporary folder's name for a target name, its XXXXXX still to be
+    // filled in: within the system's limit of a file name for every name
+    // that fits it.
+    static QByteArray temporaryPattern(const QByteArray &targetName);
+    // Removes our temporary folders in folder (".NAME.tmpXXXXXX") that the
+    // user owns, that no writer holds and that are older than maxAgeSeconds;
+    // returns how many. Done by open().
+    static int removeStaleTemporaries(const QString &folder, qint64 maxAgeSeconds = 3600);
 
     // How commit() waits for the writer's thread: wait(done) returns once
     // done() holds (the caller's event loop may run meanwhile); wake() is
@@ -59,6 +73,7 @@ public:
 
 private:
     void discard();
+    void unlock();
     // Runs a job on the writer's thread (started on first use).
     void post(std::function<void()> job);
     // Waits until every posted job has run.
@@ -70,6 +85,7 @@ private:
 
     QString m_target;
     QString m_temp;
+    int m_lockFd = -1; // the temporary folder, locked while it is ours
     Wait m_wait;
     std::function<void()> m_wake;
 

@@ -6,6 +6,7 @@
 #include "keyoperations.h"
 #include "hexcodec.h"
 #include "namesservice.h"
+#include "visibletext.h"
 #include <QCoreApplication>
 
 namespace kesta::ops {
@@ -95,8 +96,15 @@ void SiteOperation::end()
 
 void SiteOperation::add(const SiteDeviceResult &result, int index, int count)
 {
-    m_results.append(result);
-    emit deviceFinished(result, index, count);
+    // Results are for showing: a name or a reason from a backup or a device
+    // reaches no terminal or table with its control characters.
+    SiteDeviceResult shown = result;
+    shown.name = visibleText(result.name);
+    shown.message = visibleText(result.message);
+    for (QString &line : shown.lines)
+        line = visibleText(line);
+    m_results.append(shown);
+    emit deviceFinished(shown, index, count);
 }
 
 void SiteOperation::addStopped(const QList<SiteDeviceResult> &rest, int index, int count)

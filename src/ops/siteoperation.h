@@ -90,6 +90,9 @@ public:
     const SiteLink &link() const { return m_link; }
     bool isRunning() const { return m_running; }
     // The results of the last run, one per device in the order worked on.
+    // They are for showing: the control characters of their names, messages
+    // and lines (a name or reason from a backup) are made visible, as in
+    // deviceFinished.
     const QList<SiteDeviceResult> &results() const { return m_results; }
     // True when a result is not ok (ok(): done or the same).
     bool anyFailed() const;

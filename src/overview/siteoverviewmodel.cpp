@@ -5,6 +5,7 @@
 #include "eventtext.h"
 #include "hexcodec.h"
 #include "protocol.h"
+#include "visibletext.h"
 
 #include <QCoreApplication>
 
@@ -198,12 +199,12 @@ QString SiteOverviewModel::text(const Row &r, int column) const
 {
     switch (column) {
     case ColSerial: return serialText(r.serial);
-    case ColName: return m_names ? m_names(r.serial) : QString();
+    case ColName: return m_names ? visibleText(m_names(r.serial)) : QString();
     case ColType: return typeText(r.type);
-    case ColPort: return r.port;
+    case ColPort: return visibleText(r.port);
     case ColAccessPoints: return r.registered ? accessPointsText(r.accessPointMode, r.modeAnswered) : QString();
     case ColWorkingMode: return workingModeText(r.workingMode);
-    case ColFirmware: return r.firmware;
+    case ColFirmware: return visibleText(r.firmware);
     case ColLastTime: return r.lastEventMs ? timeOf(r.lastEventMs) : QString();
     case ColLastEvent:
         return r.lastEventMs ? shownEventText(eventtext(r.lastNumber, r.lastClass, r.lastVehicle)) : QString();

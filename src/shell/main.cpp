@@ -1,6 +1,7 @@
 // kestacan: commissioning tool for access-control devices on a CAN bus.
 
 #include "appsettings.h"
+#include "argumentencoding.h"
 #include "demosite.h"
 #include "interfacelanguage.h"
 #include "kestaapp.h"
@@ -127,6 +128,11 @@ int main(int argc, char **argv)
         // Told again, now in the language chosen without the option.
         InterfaceLanguage::optionValue(app.arguments().mid(1), &languageError);
         std::fprintf(stderr, "kestacan: %s\n\n%s", qPrintable(languageError), kUsage);
+        return 2;
+    }
+
+    if (const std::optional<QString> problem = argumentEncodingProblem(argc, argv)) {
+        std::fprintf(stderr, "kestacan: %s\n", qPrintable(*problem));
         return 2;
     }
 

@@ -61,7 +61,7 @@ MainWindow::MainWindow(Options options)
     : QWidget(nullptr)
     , m_settings(options.settingsDir)
     , m_widgetPrompt(this)
-    , m_link(&m_log, options.ports)
+    , m_link(&m_visibleLog, options.ports)
     , m_tree(&m_link.registry(), &m_link.discovery())
     , m_services(std::move(options.services))
     , m_startScan(options.startScan)
@@ -77,7 +77,7 @@ MainWindow::MainWindow(Options options)
         m_services = std::make_unique<SystemdServiceManager>(m_settings.serverUnit());
     connect(m_services.get(), &ServiceManager::stopFinished, this, &MainWindow::onServerStopped);
 
-    m_ctx.log = &m_log;
+    m_ctx.log = &m_visibleLog;
     m_ctx.exchange = &m_link.exchange();
     m_ctx.discovery = &m_link.discovery();
     m_ctx.registry = &m_link.registry();
@@ -196,7 +196,7 @@ QString MainWindow::waitTarget() const
     if (!serial)
         return {};
     const QString hex = serialText(*serial);
-    const QString name = m_tree.nameFor(*serial);
+    const QString name = visibleText(m_tree.nameFor(*serial));
     return name.isEmpty() ? tr("Устройство %1").arg(hex)
                           : tr("Устройство \"%1\" (%2)").arg(name, hex);
 }
@@ -239,9 +239,9 @@ void MainWindow::showEvent(QShowEvent *e)
 
 void MainWindow::onShown()
 {
-    m_log.addLine(tr("Программа запущена"), SysColor::White);
+    m_visibleLog.addLine(tr("Программа запущена"), SysColor::White);
     for (const QString &problem : m_settings.problems())
-        m_log.addLine(problem, SysColor::Warning);
+        m_visibleLog.addLine(problem, SysColor::Warning);
     if (!checkServer())
         emit started();
 }
@@ -250,7 +250,7 @@ bool MainWindow::checkServer()
 {
     if (!m_services || !m_services->isRunning())
         return false;
-    m_log.addLine(tr("ВНИМАНИЕ! Обнаружен запущенный сервер ТАВ - Контроль доступа."), SysColor::Warning);
+    m_visibleLog.addLine(tr("ВНИМАНИЕ! Обнаружен запущенный сервер ТАВ - Контроль доступа."), SysColor::Warning);
     if (m_ctx.prompt->question(Prompt::Icon::Warning, tr("ВНИМАНИЕ!"), serverQuestion())
         != Prompt::Answer::Yes)
         return false;
@@ -262,17 +262,17 @@ void MainWindow::onServerStopped(ServiceManager::StopResult result)
 {
     switch (result) {
     case ServiceManager::StopResult::Stopped:
-        m_log.addLine(tr("Сервер ТАВ - Контроль доступа завершил работу."), SysColor::White);
+        m_visibleLog.addLine(tr("Сервер ТАВ - Контроль доступа завершил работу."), SysColor::White);
         break;
     case ServiceManager::StopResult::Refused: {
         const QString why = m_services->lastError();
         const QString text = why.isEmpty() ? tr("Не удалось завершить работу сервера ТАВ - Контроль доступа.")
                                            : tr("Не удалось завершить работу сервера ТАВ - Контроль доступа: %1").arg(why);
-        m_log.addLine(text, SysColor::Warning);
+        m_visibleLog.addLine(text, SysColor::Warning);
         break;
     }
     case ServiceManager::StopResult::NotStopped:
-        m_log.addLine(tr("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
+        m_visibleLog.addLine(tr("Сервер ТАВ - Контроль доступа не завершил работу."), SysColor::Warning);
         break;
     }
     emit started();
@@ -355,7 +355,7 @@ std::optional<QString> MainWindow::closePorts()
 {
     const std::optional<QString> interrupted = interruptedKeyWrite();
     if (interrupted)
-        m_log.addLine(*interrupted, SysColor::Warning);
+        m_visibleLog.addLine(*interrupted, SysColor::Warning);
     shutDown();
     m_link.close();
     return interrupted;

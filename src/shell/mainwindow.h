@@ -11,6 +11,7 @@
 #include "linksession.h"
 #include "servicemanager.h"
 #include "syslogmodel.h"
+#include "visiblelog.h"
 #include "widgetprompt.h"
 
 #include <QStringList>
@@ -153,6 +154,7 @@ private:
     StatusBar *m_statusBar;
     AppSettings m_settings;
     SysLogModel m_log;
+    VisibleLog m_visibleLog{&m_log}; // every line goes in here
     WidgetPrompt m_widgetPrompt;
     BusyState m_busy;
     LinkSession m_link;

@@ -13,6 +13,7 @@
 #include "sitediff.h"
 #include "sitefile.h"
 #include "siteresultsmodel.h"
+#include "visibletext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +45,8 @@ constexpr qint64 kProgressIntervalMs = 100;
 
 QString deviceText(quint32 serial, const QString &name)
 {
-    return name.isEmpty() ? serialText(serial) : serialText(serial) + QStringLiteral(" «") + name + QStringLiteral("»");
+    return name.isEmpty() ? serialText(serial)
+                          : serialText(serial) + QStringLiteral(" «") + visibleText(name) + QStringLiteral("»");
 }
 
 } // namespace
@@ -277,7 +279,7 @@ std::optional<SiteBackupDialog::Backup> SiteBackupDialog::chooseBackup(const QSt
         return std::nullopt;
     ops::OpResult<ops::SiteSnapshot> snapshot = ops::SiteFile::read(dir);
     if (!snapshot) {
-        m_ctx.prompt->error(snapshot.error().message, title());
+        m_ctx.prompt->error(visibleText(snapshot.error().message), title());
         return std::nullopt;
     }
     return Backup{dir, snapshot.value()};

@@ -38,6 +38,8 @@ private slots:
     void commands();
     void languageSources_data();
     void languageSources();
+    void systemTexts_data();
+    void systemTexts();
     void badLanguage();
     void keyFilesAreTheSameInBothLanguages();
     void appHelpNamesTheLanguage_data();
@@ -72,12 +74,13 @@ void TestCliLanguage::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir().mkpath(QStringLiteral(KESTA_EMPTY_HOME)));
     // Backup folders for the site commands: the site as it is, a site.json
-    // cut short and one of a newer program.
+    // cut short, one with a value that is no JSON and one of a newer program.
     const RunResult backup = runIn(common() << "site" << "backup" << m_dir.filePath("site"), environment());
     QVERIFY2(backup.code == 0, qPrintable(backup.err));
-    const QByteArray damaged[2] = {"{\"format\": 1, \"devices\": [", "{\"format\": 2}"};
-    const QString folders[2] = {m_dir.filePath("damaged"), m_dir.filePath("newer")};
-    for (int i = 0; i < 2; ++i) {
+    const QByteArray damaged[3] = {"{\"format\": 1, \"devices\": [", "{\"format\": 1, \"devices\": [tru]}",
+                                   "{\"format\": 2}"};
+    const QString folders[3] = {m_dir.filePath("damaged"), m_dir.filePath("illegal"), m_dir.filePath("newer")};
+    for (int i = 0; i < 3; ++i) {
         QVERIFY(QDir().mkpath(folders[i]));
         QFile f(folders[i] + "/site.json");
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -143,7 +146,13 @@ void TestCliLanguage::commands_data()
     QTest::newRow("invalid name") << QStringList{"names", "set", "0012AB34", " "} << 2 << "Invalid controller name!";
     QTest::newRow("name too long") << QStringList{"names", "set", "0012AB34", QString(300, 'x')} << 2
                                    << "The controller name must not be longer than";
-    QTest::newRow("site usage") << QStringList{"site"} << 2 << "Usage: kestacan-cli site";
+    QTest::newRow("site without operation") << QStringList{"site"} << 2 << "No operation given: backup, restore or diff";
+    QTest::newRow("site unknown operation") << QStringList{"site", "frobnicate", "x"} << 2
+                                            << "Unknown operation: frobnicate (backup, restore or diff allowed)";
+    QTest::newRow("site backup without folder") << QStringList{"site", "backup", ""} << 2 << "No backup folder given";
+    QTest::newRow("site --map outside --only")
+        << QStringList{"site", "restore", m_dir.filePath("site"), "--only", "0012AB35", "--map", "0012AB36=0012AB45"} << 2
+        << "Option --map 0012AB36=0012AB45: device 0012AB36 is not among --only";
     QTest::newRow("site diff") << QStringList{"site", "diff", m_dir.filePath("site")} << 0 << "";
     // (The converter: the working modes' names are the configuration's texts.)
     QTest::newRow("site restore --dry-run")
@@ -191,6 +200,38 @@ void TestCliLanguage::commands()
     QCOMPARE(chosen.err, ru.err);
     if (!english.isEmpty())
         QVERIFY2(hasCyrillic(ru.err.section('\n', 0, 0)), qPrintable(ru.err));
+}
+
+// The system's own texts of common errors speak the interface language too,
+// whatever the locale (here C.UTF-8, in which the system speaks English).
+void TestCliLanguage::systemTexts_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("missing key file") << QStringList{"keys", "write", "0012AB35", m_dir.filePath("missing.txt")}
+                                      << "No such file or directory" << "Нет такого файла или папки";
+    QTest::newRow("names file under a file") << QStringList{"--names", m_dir.filePath("site/site.json/dvsnames.db"), "names",
+                                                            "list"}
+                                             << "Not a directory" << "Часть пути не является папкой";
+    QTest::newRow("backup folder name too long") << QStringList{"site", "backup", m_dir.filePath(QString(256, 'a'))}
+                                                 << "File name too long" << "Слишком длинное имя файла";
+    QTest::newRow("site.json cut short") << QStringList{"site", "diff", m_dir.filePath("damaged")}
+                                         << "unterminated array" << "массив не закрыт";
+    QTest::newRow("site.json with a value that is no JSON") << QStringList{"site", "diff", m_dir.filePath("illegal")}
+                                                            << "illegal value" << "недопустимое значение";
+}
+
+void TestCliLanguage::systemTexts()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    const RunResult en = runIn(QStringList{"--lang", "en"} << common() << args, environment());
+    const RunResult ru = runIn(common() << args, environment());
+    QVERIFY2(en.err.contains(english), qPrintable(en.err));
+    QVERIFY2(ru.err.contains(russian), qPrintable(ru.err));
+    QVERIFY2(!ru.err.contains(english), qPrintable(ru.err));
 }
 
 // Without --lang: the setting, then the locale.

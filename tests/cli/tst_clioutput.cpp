@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,8 +120,7 @@ void TestCliOutput::standardOutput()
         QCOMPARE(r.err, QString());
         QVERIFY(!readAll(file).isEmpty());
     } else {
-        QCOMPARE(r.err, QStringLiteral("Ошибка записи в стандартный вывод: ")
-                            + QString::fromLocal8Bit(std::strerror(ENOSPC)) + QLatin1Char('\n'));
+        QCOMPARE(r.err, QStringLiteral("Ошибка записи в стандартный вывод: На устройстве не осталось места\n"));
     }
 }
 

@@ -119,6 +119,7 @@ private slots:
     void replacement();
     void withoutKeys();
     void sameFilesInBothLanguages();
+    void folderNameEncoding();
 
 private:
     RunResult cli(const QStringList &args);
@@ -603,6 +604,35 @@ void TestSiteCli::sameFilesInBothLanguages()
              qPrintable(diff.out + diff.err));
     QVERIFY2(!diff.out.contains(cyrillic), qPrintable(diff.out));
     QCOMPARE(changesTo(QStringLiteral("0012AB37")), QStringList());
+}
+
+// The folder is named byte for byte as given in UTF-8; a name in another
+// encoding (typed in a KOI8-R terminal) is refused, and nothing is made
+// under another name.
+void TestSiteCli::folderNameEncoding()
+{
+    const QString parent = m_dir.filePath(QStringLiteral("encodings"));
+    QVERIFY(QDir().mkpath(parent));
+    const QStringList only = {QStringLiteral("--only"), QStringLiteral("0012AB37"), QStringLiteral("--no-keys")};
+    RunResult r = cli(QStringList{QStringLiteral("site"), QStringLiteral("backup"), parent + QStringLiteral("/офис")} + only);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("офис")});
+
+    // "офис" in KOI8-R, passed as raw bytes through the shell.
+    QStringList args{QStringLiteral("-c"), QStringLiteral("exec \"$@\" \"$(printf \"$FOLDER\")\""), QStringLiteral("sh"),
+                     QString::fromLocal8Bit(qgetenv("KESTA_CLI"))};
+    for (const QString &p : m_sim.ports())
+        args << QStringLiteral("--port") << p;
+    args << QStringLiteral("--names") << m_names << QStringLiteral("site") << QStringLiteral("backup");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FOLDER"), parent + QStringLiteral("/\\317\\306\\311\\323"));
+    r = run(QStringLiteral("/bin/sh"), args, 60000, env);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.startsWith(QStringLiteral("Аргумент \"%1/\\xCF\\xC6\\xC9\\xD3\" не в кодировке UTF-8").arg(parent)),
+             qPrintable(r.err));
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("офис")});
 }
 
 QTEST_GUILESS_MAIN(TestSiteCli)

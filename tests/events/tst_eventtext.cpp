@@ -14,6 +14,7 @@ private slots:
     void text_data();
     void text();
     void splitCodeMatchesText();
+    void storedTextsShown();
 };
 
 void TestEventText::text_data()
@@ -149,6 +150,17 @@ void TestEventText::splitCodeMatchesText()
             QCOMPARE(eventtext(number, cls, false), eventtext(code, 259));
             QVERIFY(!eventtext(number, cls, false).isEmpty());
         }
+}
+
+// What the events table and the terminal show of a stored row: an event text
+// in the interface language, a controller's name with its control
+// characters made visible.
+void TestEventText::storedTextsShown()
+{
+    QCOMPARE(shownEventText(QStringLiteral("взлом")), QStringLiteral("взлом"));
+    QCOMPARE(shownEventText(QStringLiteral("x\x1b[2J")), QStringLiteral("x␛[2J"));
+    QCOMPARE(shownController(QStringLiteral("Вход\x1b]0;x\x07")), QStringLiteral("Вход␛]0;x␇"));
+    QCOMPARE(shownController(QStringLiteral("Вход\r ТД2")), QStringLiteral("Вход␍ ТД2"));
 }
 
 QTEST_APPLESS_MAIN(TestEventText)

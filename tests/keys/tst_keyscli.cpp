@@ -368,7 +368,7 @@ void TestKeysCli::unreadableFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("err");
-    QTest::newRow("missing") << "missing.csv" << "Не удалось открыть файл \"%1\": No such file or directory";
+    QTest::newRow("missing") << "missing.csv" << "Не удалось открыть файл \"%1\": Нет такого файла или папки";
     QTest::newRow("fifo") << "fifo.csv" << "Не удалось открыть файл \"%1\": \"%1\" не является обычным файлом";
     QTest::newRow("four fields") << "four.csv"
                                  << "Ошибка чтения ключей из файла \"%1\": строка 2 содержит больше трёх полей";

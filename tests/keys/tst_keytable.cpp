@@ -360,6 +360,12 @@ void TestKeyTable::modelColumns()
     QVERIFY(m.store().checked(0));
     m.setAllChecked(false);
     QVERIFY(!m.store().checked(0));
+
+    // A note from a key file shows its control characters, and keeps them.
+    m.setRows({{5, 1, QStringLiteral("ok\r\x1b]0;x\x07")}});
+    QCOMPARE(cell(m, 0, 3), QStringLiteral("ok␍␛]0;x␇"));
+    QCOMPARE(m.index(0, 3).data(Qt::ToolTipRole).toString(), QStringLiteral("ok␍␛]0;x␇"));
+    QCOMPARE(m.store().note(0), QStringLiteral("ok\r\x1b]0;x\x07"));
 }
 
 void TestKeyTable::filterCounts_data()

@@ -36,6 +36,24 @@ private slots:
         QCOMPARE(kesta::hasInvisibleCharacters(text), text != shown);
     }
 
+    // A message keeps its lines; a carriage return before a line feed is no line break.
+    void lines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one line") << QStringLiteral("a\x1b[2Jb") << QStringLiteral("a␛[2Jb");
+        QTest::newRow("lines") << QStringLiteral("first\nsecond \"\x1b]0;x\x07\"\n")
+                               << QStringLiteral("first\nsecond \"␛]0;x␇\"\n");
+        QTest::newRow("empty lines") << QStringLiteral("\n\x07\n\n") << QStringLiteral("\n␇\n\n");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a␍\nb");
+    }
+    void lines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(kesta::visibleLines(text), shown);
+    }
+
     // Nothing that a terminal or a table would act on is left.
     void noControlLeft()
     {

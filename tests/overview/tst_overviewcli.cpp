@@ -23,10 +23,14 @@ class TestOverviewCli : public QObject
 private slots:
     void initTestCase();
     void listensThenPrintsTheTable();
+    void yearLongListeningEndsOnSignal();
     void usage_data();
     void usage();
 
 private:
+    // kestacan-cli overview --seconds on the simulated site.
+    void startOn(const SimHarness &sim, QProcess &cli, const QString &seconds);
+
     QString m_cli;
 };
 
@@ -37,16 +41,21 @@ void TestOverviewCli::initTestCase()
         QSKIP("KESTA_CLI is not set");
 }
 
+void TestOverviewCli::startOn(const SimHarness &sim, QProcess &cli, const QString &seconds)
+{
+    QStringList args;
+    for (const QString &p : sim.ports())
+        args << QStringLiteral("--port") << p;
+    cli.start(m_cli, args << QStringLiteral("overview") << QStringLiteral("--seconds") << seconds);
+    QVERIFY(cli.waitForStarted());
+}
+
 void TestOverviewCli::listensThenPrintsTheTable()
 {
     SimHarness sim(QString::fromLatin1(kOverviewSite));
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    QStringList args;
-    for (const QString &p : sim.ports())
-        args << QStringLiteral("--port") << p;
     QProcess cli;
-    cli.start(m_cli, args << QStringLiteral("overview") << QStringLiteral("--seconds") << QStringLiteral("5"));
-    QVERIFY(cli.waitForStarted());
+    startOn(sim, cli, QStringLiteral("5"));
     // Listening once both adapters were asked who they are and the hub's table was read.
     QTRY_VERIFY_WITH_TIMEOUT(!sim.received(kDirect).isEmpty()
                                  && sim.received(kHub).filter(QStringLiteral("0D01")).size() >= 1,
@@ -97,29 +106,52 @@ void TestOverviewCli::listensThenPrintsTheTable()
     QCOMPARE(radio.mid(7, 4), (QStringList{QString(), QString(), QStringLiteral("0"), QStringLiteral("0")}));
 }
 
+// A year is a wait longer than one timer of the event loop can take: it is
+// accepted, and the listening goes on until the operator ends it.
+void TestOverviewCli::yearLongListeningEndsOnSignal()
+{
+    SimHarness sim(QString::fromLatin1(kOverviewSite));
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QProcess cli;
+    startOn(sim, cli, QStringLiteral("31536000"));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received(kHub).filter(QStringLiteral("0D01")).size() >= 1, 10000);
+    QVERIFY(!cli.waitForFinished(1000));
+    cli.terminate();
+    QVERIFY(cli.waitForFinished(15000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(cli.readAllStandardOutput()).startsWith(kHeader + QLatin1Char('\n')));
+}
+
 void TestOverviewCli::usage_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("zero seconds") << QStringList{QStringLiteral("--seconds"), QStringLiteral("0")} << 2;
-    QTest::newRow("no value") << QStringList{QStringLiteral("--seconds")} << 2;
+    QTest::addColumn<QString>("message"); // in stderr ("": not checked)
+    QTest::newRow("zero seconds") << QStringList{QStringLiteral("--seconds"), QStringLiteral("0")} << 2 << "";
+    QTest::newRow("more than a year") << QStringList{QStringLiteral("--seconds"), QStringLiteral("31536000.5")} << 2
+                                      << "Некорректное время: 31536000.5 (секунд больше 0 и не больше 31536000)";
+    QTest::newRow("no value") << QStringList{QStringLiteral("--seconds")} << 2 << "";
     QTest::newRow("twice") << QStringList{QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--seconds"),
                                           QStringLiteral("2")}
-                           << 2;
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--count"), QStringLiteral("1")} << 2;
-    QTest::newRow("no adapter") << QStringList{QStringLiteral("--seconds"), QStringLiteral("1")} << 3;
+                           << 2 << "";
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--count"), QStringLiteral("1")} << 2 << "";
+    QTest::newRow("no adapter") << QStringList{QStringLiteral("--seconds"), QStringLiteral("1")} << 3 << "";
 }
 
 void TestOverviewCli::usage()
 {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
+    QFETCH(QString, message);
     QProcess cli;
     // A port that does not exist: no adapter is found.
     cli.start(m_cli, QStringList{QStringLiteral("--port"), QStringLiteral("/nonexistent/ttyACM9"), QStringLiteral("overview")} + args);
     QVERIFY(cli.waitForFinished(15000));
     QCOMPARE(cli.exitCode(), exitCode);
     QVERIFY(cli.readAllStandardOutput().isEmpty());
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(err.contains(message), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestOverviewCli)

@@ -29,6 +29,7 @@
 #include "widgetprompt.h"
 #include "interfacelanguage.h"
 #include "translationloader.h"
+#include "visibletext.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -342,6 +343,23 @@ private slots:
         QCOMPARE(s.w()->deviceTree().selectedMode(), quint8(2));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: 1.02 - HUB) подключено на ")
                                       + sim->portOf(0x00A1B2C3)));
+    }
+
+    // A hub's own name and firmware as it reports them: the log shows their
+    // control characters made visible.
+    void outsideTextInTheLog()
+    {
+        sim::SimHarness hostile(QStringLiteral("hub 00A1B2C3 name=\"\x1b]0;x\x07\r\" fw=\x1b[2J\n"
+                                               "device 0012AB34 type=260 mode=1 pn=1\n"));
+        QVERIFY2(hostile.start(), qPrintable(hostile.errorString()));
+        Shell s(hostile.ports());
+        s.w()->discovery().scan();
+        QTRY_COMPARE(s.w()->deviceTree().count(), 2);
+        QVERIFY2(s.messages().contains(QStringLiteral("Устройство s/n:00A1B2C3 (fw: ␛[2J - ␛]0;x␇␍) подключено на ")
+                                       + hostile.portOf(0x00A1B2C3)),
+                 qPrintable(s.messages().join(u'\n')));
+        for (const QString &line : s.messages())
+            QVERIFY2(!hasInvisibleCharacters(line), qPrintable(line));
     }
 
     // The page selection rebuilds the keys page's type list for the chosen device.

@@ -9,6 +9,7 @@
 #include "servicekeylist.h"
 #include "servicekeyoperations.h"
 #include "syslog.h"
+#include "visibletext.h"
 #include "waitprogress.h"
 
 #include <QCheckBox>
@@ -341,7 +342,7 @@ void ServicePage::eraseSingleKey()
 
 QString ServicePage::deviceText(quint32 serial) const
 {
-    return keys::deviceText(m_ctx.tree ? m_ctx.tree->nameFor(serial) : QString(), serial);
+    return keys::deviceText(m_ctx.tree ? visibleText(m_ctx.tree->nameFor(serial)) : QString(), serial);
 }
 
 void ServicePage::updateTarget()

@@ -10,6 +10,7 @@
 #include "prompt.h"
 #include "siteoverviewmodel.h"
 #include "syslog.h"
+#include "visibletext.h"
 
 #include <QBarSet>
 #include <QBuffer>
@@ -244,7 +245,7 @@ void OverviewPage::updateChart()
         what = tr("весь объект");
     } else {
         const quint32 serial = m_model->serialAt(row);
-        const QString name = m_ctx.tree ? m_ctx.tree->nameFor(serial) : QString();
+        const QString name = m_ctx.tree ? visibleText(m_ctx.tree->nameFor(serial)) : QString();
         what
             = name.isEmpty() ? serialText(serial) : name + QStringLiteral(" (") + serialText(serial) + QLatin1Char(')');
     }

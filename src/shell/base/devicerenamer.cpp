@@ -35,7 +35,9 @@ DeviceRenamer::Result DeviceRenamer::rename(AppContext &ctx, const QString &name
         return Result::NotApplicable;
     }
     const quint32 serial = *entry->data;
-    const QString current = entry->text;
+    // The name as stored, not as the tree shows it: kept as it is when the
+    // operator only confirms it.
+    const QString current = tree->names().displayName(serial);
 
     const std::optional<QString> answer
         = prompt ? prompt->input(QCoreApplication::translate("DeviceRenamer", "Изменить имя контроллера (s/n: %1)").arg(serialText(serial)),

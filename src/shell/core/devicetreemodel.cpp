@@ -3,6 +3,7 @@
 #include "discovery.h"
 #include "hexcodec.h"
 #include "protocol.h"
+#include "visibletext.h"
 
 namespace kesta {
 
@@ -47,14 +48,14 @@ std::vector<DeviceEntry> DeviceTreeModel::buildEntries(const std::vector<DeviceN
             e.icon = QStringLiteral("hub");
             break;
         case DeviceNode::Kind::HubDevice:
-            e.text = names.displayName(n.serial);
+            e.text = visibleText(names.displayName(n.serial));
             e.icon = n.pn == 1 ? QStringLiteral("2") : QStringLiteral("1");
             if (n.mode != 0)
                 e.icon += QLatin1Char('_');
             e.data = n.serial;
             break;
         case DeviceNode::Kind::Device:
-            e.text = names.displayName(n.serial);
+            e.text = visibleText(names.displayName(n.serial));
             e.icon = n.mode != 0 ? QStringLiteral("0_") : QStringLiteral("0");
             e.data = n.serial;
             break;

@@ -24,7 +24,7 @@ struct DeviceEntry
 {
     using Kind = DeviceNode::Kind;
     Kind kind = Kind::Device;
-    QString text;
+    QString text;                 // as shown: the name's control characters made visible
     QString icon;                 // "pr", "hub", "0", "0_", "1", "1_", "2", "2_"
     std::optional<quint32> data;  // the device's serial; none for a hub
     quint32 serial = 0;           // the device's, or the hub's own
