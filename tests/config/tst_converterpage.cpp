@@ -170,7 +170,7 @@ void TestConverterPage::readShowsTheRecord()
 
     // A write sends the record as read.
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.record(), kDemoRecord);
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"")
                                       + fx.reg.selectedEntry()->text + QStringLiteral("\""));
@@ -206,7 +206,7 @@ void TestConverterPage::rulesOnTheWidgets()
     emit test::named<QLabel>(v, "Label71")->linkActivated(QStringLiteral("#"));
     QCOMPARE(test::named<QComboBox>(v, "ComboBox26")->currentText(), QStringLiteral("Wiegand авто"));
     QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->value(), 64);
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.record(), QStringLiteral("010101420200004001") + QString(48, QLatin1Char('0')));
 }
 
@@ -246,7 +246,7 @@ void TestConverterPage::composePrefixAndWrite()
     QCOMPARE(test::named<QLineEdit>(fx.view, "edit10")->text(), QStringLiteral("02001E0000000000"));
 
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.record(), QStringLiteral("0101061A0100001803" "0000040528000000" "00002D0000000000" "02001E0000000000"));
 }
 
@@ -283,7 +283,7 @@ void TestConverterPage::typedFields()
     QCOMPARE(e->text(), QStringLiteral("02")); // hex digits only
     test::named<QLineEdit>(fx.view, "edit9")->clear();
     QTest::keyClicks(test::named<QLineEdit>(fx.view, "edit9"), QStringLiteral("00002d"));
-    fx.page->writeConfiguration();
+    fx.write();
     // Filled up with "0" to 16 digits, in the record and in the fields.
     QCOMPARE(fx.record(), QStringLiteral("0101061A0100001803" "0200000000000000" "00002D0000000000" "0000280000000000"));
     QCOMPARE(e->text(), QStringLiteral("0200000000000000"));
@@ -297,7 +297,7 @@ void TestConverterPage::refusedFieldSendsNothing()
     fx.page->readConfiguration();
     test::named<QLineEdit>(fx.view, "edit10")->setText(QStringLiteral("0x28")); // not through the keyboard's validator
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Поле \"Суффикс\" должно содержать ровно 16 шестнадцатеричных цифр "
                                                   "(0-9, A-F). Конфигурация не записана."));
     QVERIFY(fx.sim.received(kConv).isEmpty());

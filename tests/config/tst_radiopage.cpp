@@ -326,7 +326,7 @@ void TestRadioPage::readShowsTheRecord()
     QCOMPARE(fx.w<QComboBox>("radio_input1")->currentText(), QStringLiteral("Sens 1"));
     // Reading back what was read writes the same record.
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012328") + kLights});
     QCOMPARE(fx.record(), kLights);
 }
@@ -349,12 +349,15 @@ void TestRadioPage::editAndWrite()
     fx.w<QCheckBox>("relay4_bt4")->setChecked(false);
     fx.w<QCheckBox>("CheckBox3")->setChecked(true);
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     const QString expected = QStringLiteral("01011A01" "17000000" "01000000" "C8000000" "0A000000" "0A000000" "01"
                                             "0102FFFFFFFF" "81828485" "01150400" "02");
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012328") + expected});
     QCOMPARE(fx.record(), expected);
-    QCOMPARE(fx.prompt.calls.size(), 0);
+    QCOMPARE(fx.prompt.calls.size(), 1); // the write's question
+    QCOMPARE(fx.prompt.calls.first().rows.first(),
+             (QStringList{QStringLiteral("Формат работы:"), QStringLiteral("Шлагбаум"),
+                          QStringLiteral("Радиореле")}));
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"0012AB38\""));
 
     // A typed time with a comma.
@@ -363,12 +366,12 @@ void TestRadioPage::editAndWrite()
     open->selectAll();
     QTest::keyClicks(open, QStringLiteral("2,3"));
     QCOMPARE(fx.view->form().s.barrier.openPulse, 2.3);
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.record().left(16), QStringLiteral("03011A0117000000"));
 
     // The device refuses: reported, the page keeps the operator's values.
     fx.sim.command(QStringLiteral("errcode 0012AB38 4"));
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №4"));
     QCOMPARE(formatListOf(fx.view)->currentIndex(), 2);
 }
@@ -417,7 +420,7 @@ void TestRadioPage::refusedWriteSendsNothing()
     const RadioSettings before = fx.view->form().s;
     fx.sim.clearReceived();
     const int logLines = fx.log.lines.size();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.prompt.calls.size(), 1);
     QCOMPARE(fx.prompt.calls[0].kind, QStringLiteral("message"));
     QCOMPARE(fx.prompt.calls[0].title, QString());
@@ -446,7 +449,7 @@ void TestRadioPage::noFormatWritesTheShortRecord()
     QCOMPARE(formatListOf(fx.view)->currentIndex(), -1);
     QCOMPARE(shownPanels(fx.view), QStringList());
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     const QString shortRecord = QStringLiteral("01011A01") + kTimes + QStringLiteral("01" "0203" "FFFFFFFFFFFFFFFF" "01010101");
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012327") + shortRecord});
     // The device takes the 39 bytes and keeps its last byte.

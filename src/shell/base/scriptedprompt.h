@@ -19,6 +19,8 @@ public:
         QString title;
         QString text;
         Answer defaultAnswer = Answer::Yes; // question: what Enter would have given
+        QStringList header = {};            // a table question's columns
+        QList<QStringList> rows = {};       // and its rows
     };
 
     QList<Call> calls;
@@ -37,6 +39,12 @@ public:
     Answer question(Icon icon, const QString &title, const QString &text, bool, Answer defaultAnswer) override
     {
         calls.append({QStringLiteral("question"), icon, title, text, defaultAnswer});
+        return answers.isEmpty() ? Answer::No : answers.dequeue();
+    }
+    Answer tableQuestion(Icon icon, const QString &title, const QString &text, const QStringList &header,
+                         const QList<QStringList> &rows, Answer defaultAnswer) override
+    {
+        calls.append({QStringLiteral("question"), icon, title, text, defaultAnswer, header, rows});
         return answers.isEmpty() ? Answer::No : answers.dequeue();
     }
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override

@@ -21,6 +21,8 @@ public:
     void message(Icon icon, const QString &title, const QString &text) override;
     Answer question(Icon icon, const QString &title, const QString &text, bool withCancel,
                     Answer defaultAnswer) override;
+    Answer tableQuestion(Icon icon, const QString &title, const QString &text, const QStringList &header,
+                         const QList<QStringList> &rows, Answer defaultAnswer) override;
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override;
     QString openFileName(const QString &caption, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) override;
