@@ -157,6 +157,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_originLabel->setObjectName(QStringLiteral("LabelOrigin"));
     m_originLabel->setTextFormat(Qt::PlainText);
     m_originLabel->setWordWrap(true);
+    m_originLabel->setMinimumHeight(m_originLabel->fontMetrics().height());
     m_restoreLink = pagewidgets::link(QStringLiteral("LabelRestoreRead"), tr("Вернуть считанное"), this);
     m_restoreLink->setToolTip(tr("Показать на странице конфигурацию, считанную с выбранного устройства последней"));
     auto *origin = new QHBoxLayout;
@@ -474,6 +475,7 @@ void ConfigPage::showOrigin()
     if (!sn) {
         m_originLabel->clear();
         m_restoreLink->setEnabled(false);
+        m_restoreLink->setVisible(false);
         return;
     }
     const AccessPoint ap = chosenAccessPoint();
@@ -482,7 +484,10 @@ void ConfigPage::showOrigin()
     m_originLabel->setText(writepreview::originText(origin, *sn, ap));
     // Values of another device stand out.
     m_originLabel->setStyleSheet(fromSelected ? QString() : QStringLiteral("color: rgb(176,0,0);"));
-    m_restoreLink->setEnabled(lastRecord(*sn, ap).has_value());
+    // Shown only when there is a record to return to.
+    const bool restorable = lastRecord(*sn, ap).has_value();
+    m_restoreLink->setEnabled(restorable);
+    m_restoreLink->setVisible(restorable);
 }
 
 void ConfigPage::decodeInto(quint16 type, AccessPoint ap, const QString &record)
