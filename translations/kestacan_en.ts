@@ -3041,6 +3041,10 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
         <source>Применить</source>
         <translation>Apply</translation>
     </message>
+    <message>
+        <source>Клавиши можно набирать и на клавиатуре компьютера; Backspace удаляет последнюю.</source>
+        <translation>Keys can be typed on the computer&apos;s keyboard too; Backspace removes the last one.</translation>
+    </message>
 </context>
 <context>
     <name>kesta::ServicePage</name>
