@@ -10,6 +10,9 @@
 #include "configsite.h"
 #include "pagedriver.h"
 #include "tenthsspinbox.h"
+#include "accesspointdialog.h"
+#include "ioassignmentdialog.h"
+#include "whenshown.h"
 #include "workingmodedialog.h"
 
 #include <QComboBox>
@@ -115,6 +118,8 @@ private slots:
     void rebuildKeepsEdits();
     void emptyTreeShowsDefaults();
     void modeDialog();
+    void dialogKeys_data();
+    void dialogKeys();
     void workingMode_data();
     void workingMode();
     void accessPointSwitch();
@@ -708,6 +713,66 @@ void TestConfigPage::modeDialog()
     QCOMPARE(dlg.windowTitle(), QStringLiteral("t"));
     QTimer::singleShot(0, [&] { dlg.close(); });
     QCOMPARE(dlg.choose(QStringLiteral("t"), 3), WorkingModeChoice::None);
+}
+
+void TestConfigPage::dialogKeys_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("current"); // the working mode shown pressed
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("result");
+    const int enter = Qt::Key_Return;
+    const int escape = Qt::Key_Escape;
+    QTest::newRow("working mode: Escape") << "mode" << 2 << QList<int>{escape} << "0";
+    QTest::newRow("working mode: Enter on the first tile") << "mode" << 0 << QList<int>{enter} << "1";
+    QTest::newRow("working mode: an arrow, then Enter") << "mode" << 1 << QList<int>{Qt::Key_Right, enter} << "2";
+    QTest::newRow("working mode: Enter on the pressed tile") << "mode" << 3 << QList<int>{Qt::Key_Enter} << "0";
+    QTest::newRow("working mode: Escape while the choice closes")
+        << "mode" << 1 << QList<int>{Qt::Key_Left, enter, escape} << "0";
+    QTest::newRow("I/O assignment: Enter") << "io" << 0 << QList<int>{enter} << "accepted";
+    QTest::newRow("I/O assignment: Escape") << "io" << 0 << QList<int>{escape} << "rejected";
+    QTest::newRow("access point: Enter") << "ap" << 0 << QList<int>{enter} << "1";
+    QTest::newRow("access point: Escape") << "ap" << 0 << QList<int>{escape} << "none";
+}
+
+void TestConfigPage::dialogKeys()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, current);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, result);
+    WorkingModeDialog mode;
+    IoAssignmentDialog io;
+    AccessPointDialog ap;
+    QDialog *d = dialog == QLatin1String("mode") ? static_cast<QDialog *>(&mode)
+        : dialog == QLatin1String("io")          ? static_cast<QDialog *>(&io)
+                                                 : static_cast<QDialog *>(&ap);
+    // The keys go where the keyboard is when the dialog opens.
+    QWidget *focused = nullptr;
+    test::whenShown(d, [&] {
+        for (int key : keys) {
+            QWidget *at = d->focusWidget() ? d->focusWidget() : d;
+            if (!focused)
+                focused = at;
+            QTest::keyClick(at, Qt::Key(key));
+        }
+    });
+    QString got;
+    if (dialog == QLatin1String("mode")) {
+        got = QString::number(workingModeNumber(mode.choose(QStringLiteral("t"), current)));
+        QCOMPARE(focused, test::named<QWidget>(&mode, current ? qPrintable(QStringLiteral("btn%1").arg(current)) : "btn1"));
+        QCOMPARE(mode.choice(), WorkingModeChoice(got.toInt()));
+        QVERIFY(!test::named<QTimer>(&mode, "Timer1")->isActive()); // no choice comes after the close
+    } else if (dialog == QLatin1String("io")) {
+        QLineEdit field(QStringLiteral("D2-2-NC"));
+        io.editSensor(&field);
+        got = io.result() == QDialog::Accepted ? QStringLiteral("accepted") : QStringLiteral("rejected");
+        QCOMPARE(field.text(), QStringLiteral("D2-2-NC"));
+    } else {
+        const std::optional<AccessPoint> chosen = ap.choose();
+        got = chosen ? QString::number(accessPointNumber(*chosen)) : QStringLiteral("none");
+    }
+    QCOMPARE(got, result);
 }
 
 void TestConfigPage::workingMode_data()
