@@ -97,6 +97,7 @@ class TestConfigPage : public QObject
     Q_OBJECT
 private slots:
     void initialState();
+    void maximisedPageWidth();
     void pageSelection_data();
     void pageSelection();
     void converterAfterTwoPointController();
@@ -151,6 +152,21 @@ void TestConfigPage::initialState()
         QVERIFY2(page.findChild<QWidget *>(QLatin1String(name)), name);
     QVERIFY(!page.findChild<QWidget *>(QStringLiteral("ComboBox9_a")));
     QVERIFY(page.findChild<QTabWidget *>()->tabBar()->isHidden());
+}
+
+void TestConfigPage::maximisedPageWidth()
+{
+    AppContext ctx;
+    ConfigPage page(ctx);
+    page.resize(1900, 900);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *tabs = page.findChild<QTabWidget *>();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QVERIFY2(tabs->currentWidget()->width() <= 960, qPrintable(tabs->currentWidget()->objectName()));
+        QVERIFY(tabs->currentWidget()->width() >= 640);
+    }
 }
 
 void TestConfigPage::pageSelection_data()
@@ -916,6 +932,15 @@ void TestConfigPage::screenshots()
     QVERIFY(fx.select(kDirect));
     choose(test::DoorPageDriver(fx.page, 1).combo("ComboBox1"), 2);
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-turnstile.png")));
+
+    // Maximised on a wide screen: the fields keep a width one can read.
+    fx.window.setFixedSize(1600, 900);
+    fx.page->setGeometry(0, 0, 1592, 700);
+    for (const auto &[serial, name] : {std::pair{kDoor2, "door"}, {kRadio, "radio"}, {kConv, "converter"}}) {
+        QVERIFY(fx.select(serial));
+        fx.page->readConfiguration();
+        QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/%1-maximised.png").arg(QLatin1String(name))));
+    }
 }
 
 QTEST_MAIN(TestConfigPage)

@@ -139,6 +139,9 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_tabs->addTab(m_secondDoorPage, tr("ТД2"));
     m_tabs->addTab(m_converterPage, tr("Конвертер"));
     m_tabs->addTab(m_radioPage, tr("Радио"));
+    for (QWidget *p : {static_cast<QWidget *>(m_firstDoorPage), static_cast<QWidget *>(m_secondDoorPage),
+                       static_cast<QWidget *>(m_converterPage), m_radioPage})
+        p->setMaximumWidth(pagewidgets::kReadableWidth);
 
     m_readButton = new QPushButton(tr("Считать"), this);
     m_readButton->setObjectName(QStringLiteral("Button2"));
