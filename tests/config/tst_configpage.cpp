@@ -13,9 +13,12 @@
 #include "accesspointdialog.h"
 #include "ioassignmentdialog.h"
 #include "whenshown.h"
+#include "widgetprompt.h"
 #include "workingmodedialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -111,6 +115,8 @@ private slots:
     void editTwoFieldsThenWrite_data();
     void editTwoFieldsThenWrite();
     void restoreReadAndDefaults();
+    void writeQuestionWindow_data();
+    void writeQuestionWindow();
     void failures_data();
     void failures();
     void nothingSelected();
@@ -553,6 +559,67 @@ void TestConfigPage::restoreReadAndDefaults()
     QCOMPARE(*fx.page->encodeRecord(AccessPoint::First), shown);
     QVERIFY(fx.select(kDirect));
     QVERIFY(restore->isEnabled());
+}
+
+void TestConfigPage::writeQuestionWindow_data()
+{
+    QTest::addColumn<QString>("answer"); // "Да" clicked, or a key
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("Enter: the default, No") << "Enter" << false;
+    QTest::newRow("Escape") << "Escape" << false;
+    QTest::newRow("Да") << "Да" << true;
+}
+
+void TestConfigPage::writeQuestionWindow()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, sent);
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
+    QVERIFY(fx.select(kDirect));
+    fx.page->readConfiguration();
+    test::DoorPageDriver(fx.page, 1).spin("AdvSpinEdit1")->setValue(9);
+    test::DoorPageDriver(fx.page, 1).spin("ASpinEdit3")->setValue(25);
+
+    // The real window of the question: the changes in a table under the text.
+    WidgetPrompt windows(&fx.window);
+    fx.ctx.prompt = &windows;
+    QStringList cells;
+    QString text;
+    auto *poll = new QTimer(fx.page);
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, fx.page, [&, poll] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("TableQuestion") || !box->isVisible())
+            return;
+        poll->stop();
+        const QTableWidget *table = box->findChild<QTableWidget *>();
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << table->item(r, c)->text();
+        for (const QLabel *l : box->findChildren<QLabel *>())
+            text += l->text();
+        if (const QString dir = qEnvironmentVariable("KESTA_SCREENSHOTS"); !dir.isEmpty())
+            box->grab().save(dir + QStringLiteral("/write-question.png"));
+        if (answer == QStringLiteral("Да")) {
+            for (QPushButton *b : box->findChildren<QPushButton *>())
+                if (b->text() == answer)
+                    b->click();
+        } else {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box,
+                            answer == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    });
+    poll->start();
+    fx.sim.clearReceived();
+    fx.page->writeConfiguration();
+    fx.ctx.prompt = &fx.prompt;
+    QCOMPARE(cells, (QStringList{QStringLiteral("Длина управляющего импульса:"), QStringLiteral("2.3 секунды"),
+                                 QStringLiteral("2.5 секунды"), QStringLiteral("Номер группы пожарной тревоги:"),
+                                 QStringLiteral("7"), QStringLiteral("9")}));
+    QVERIFY(text.startsWith(QStringLiteral("Записать конфигурацию в «00C0FFEE»?")));
+    QCOMPARE(fx.payloads(kDirect).size(), sent ? 1 : 0);
 }
 
 void TestConfigPage::failures_data()

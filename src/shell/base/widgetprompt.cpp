@@ -90,8 +90,14 @@ Prompt::Answer WidgetPrompt::tableQuestion(Icon icon, const QString &title, cons
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < header.size() && c < rows.at(r).size(); ++c)
             table->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->resizeRowsToContents();
+    // The first column as wide as its texts (up to half the table), the
+    // others share the rest; rows as high as their wrapped texts.
+    QHeaderView *columns = table->horizontalHeader();
+    columns->setMaximumSectionSize(300);
+    columns->setSectionResizeMode(QHeaderView::Stretch);
+    if (header.size() > 1)
+        columns->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setVisible(!rows.isEmpty());
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &box);
@@ -109,7 +115,8 @@ Prompt::Answer WidgetPrompt::tableQuestion(Icon icon, const QString &title, cons
     v->addLayout(top);
     v->addWidget(table, 1);
     v->addWidget(buttons);
-    box.resize(640, rows.isEmpty() ? box.sizeHint().height() : 440);
+    // A few rows fit the table's own height; more get a taller window.
+    box.resize(640, rows.size() <= 6 ? box.sizeHint().height() : 480);
     return box.exec() == QDialog::Accepted ? Answer::Yes : Answer::No;
 }
 
