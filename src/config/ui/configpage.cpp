@@ -453,22 +453,13 @@ std::optional<RecordOrigin> ConfigPage::shownOrigin() const
 {
     if (!m_ctx.tree || !m_ctx.tree->selectedSerial())
         return std::nullopt;
-    return m_origins[size_t(pageOf(m_ctx.tree->selectedType(), chosenAccessPoint()))];
-}
-
-std::optional<RecordOrigin> ConfigPage::lastRecord(quint32 serial, AccessPoint ap) const
-{
-    const auto it = m_lastRecords.find({serial, accessPointNumber(ap)});
-    if (it == m_lastRecords.end())
-        return std::nullopt;
-    return it->second;
+    return m_origins.ofPage(pageOf(m_ctx.tree->selectedType(), chosenAccessPoint()));
 }
 
 void ConfigPage::recordOrigin(const Target &t, quint16 type, const QString &record, bool written)
 {
     const RecordOrigin o{t.serial, t.ap, t.name, record.toUpper(), QDateTime::currentDateTime(), written};
-    m_origins[size_t(pageOf(type, t.ap))] = o;
-    m_lastRecords[{t.serial, accessPointNumber(t.ap)}] = o;
+    m_origins.recorded(pageOf(type, t.ap), o);
     showOrigin();
 }
 
@@ -488,7 +479,7 @@ void ConfigPage::showOrigin()
     // Values of another device stand out.
     m_originLabel->setStyleSheet(fromSelected ? QString() : QStringLiteral("color: rgb(176,0,0);"));
     // Shown only when there is a record to return to.
-    const bool restorable = lastRecord(*sn, ap).has_value();
+    const bool restorable = m_origins.last(*sn, ap).has_value();
     m_restoreLink->setEnabled(restorable);
     m_restoreLink->setVisible(restorable);
 }
@@ -514,12 +505,12 @@ void ConfigPage::restoreRead()
     if (!m_ctx.tree)
         return;
     const std::optional<quint32> sn = m_ctx.tree->selectedSerial();
-    const std::optional<RecordOrigin> last = sn ? lastRecord(*sn, chosenAccessPoint()) : std::nullopt;
+    const std::optional<RecordOrigin> last = sn ? m_origins.last(*sn, chosenAccessPoint()) : std::nullopt;
     if (!last)
         return;
     const quint16 type = m_ctx.tree->selectedType();
     decodeInto(type, last->ap, last->record);
-    m_origins[size_t(pageOf(type, last->ap))] = *last;
+    m_origins.show(pageOf(type, last->ap), *last);
     showOrigin();
 }
 
@@ -528,11 +519,11 @@ bool ConfigPage::confirmWrite(const Target &t, quint16 type, const QString &reco
     if (!m_ctx.prompt)
         return false;
     const int apMode = m_ops.device(t.serial).mode;
-    const std::optional<RecordOrigin> base = lastRecord(t.serial, t.ap);
+    const std::optional<RecordOrigin> base = m_origins.last(t.serial, t.ap);
     const QList<FieldChange> changes = recordChanges(type, apMode, t.ap == AccessPoint::Second,
                                                      base ? std::optional<QString>(base->record) : std::nullopt, record);
     const writepreview::Question q =
-        writepreview::question(t.name, t.serial, t.ap, m_origins[size_t(pageOf(type, t.ap))], base, changes);
+        writepreview::question(t.name, t.serial, t.ap, m_origins.ofPage(pageOf(type, t.ap)), base, changes);
     return m_ctx.prompt->tableQuestion(Prompt::Icon::Question, q.title, q.text, q.header, q.rows, Prompt::Answer::No)
         == Prompt::Answer::Yes;
 }

@@ -14,9 +14,7 @@
 #include "writepreview.h"
 
 #include <QWidget>
-#include <array>
 #include <functional>
-#include <map>
 #include <optional>
 
 class QFrame;
@@ -154,8 +152,6 @@ private:
     // device: the page's values now come from there, and a write compares
     // against it.
     void recordOrigin(const Target &t, quint16 type, const QString &record, bool written);
-    // The record last read from (or written to) a device at an access point.
-    std::optional<RecordOrigin> lastRecord(quint32 serial, AccessPoint ap) const;
     // The record into the page of a device of this type.
     void decodeInto(quint16 type, AccessPoint ap, const QString &record);
     // Shows the operator what a write of `record` to `t` changes; true on "Да".
@@ -174,10 +170,7 @@ private:
     KeyTypesHook m_keyTypes;
     std::function<void()> m_rename;
     std::optional<Shown> m_shown;
-    // Where each page's values come from (by PageChoice::Page).
-    std::array<std::optional<RecordOrigin>, 4> m_origins;
-    // The record last read from (or written to) each device and access point.
-    std::map<std::pair<quint32, int>, RecordOrigin> m_lastRecords;
+    RecordOrigins m_origins;
 
     DeviceTreeBox *m_tree;
     QPushButton *m_renameButton;

@@ -5,12 +5,15 @@
 // from that device. Texts only; the page shows them.
 
 #include "accesspoint.h"
+#include "doorform.h"
 #include "recordchanges.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <map>
 #include <optional>
 
 namespace kesta {
@@ -27,6 +30,33 @@ struct RecordOrigin
     bool written = false; // the page wrote it; the device holds it since
 
     bool isOf(quint32 device, AccessPoint point) const { return serial == device && ap == point; }
+};
+
+// What the configuration pages know of their values and of the devices:
+// where each page's values came from, and the record each device (at each
+// access point) was last read with or written.
+class RecordOrigins
+{
+public:
+    std::optional<RecordOrigin> ofPage(PageChoice::Page page) const { return m_pages[size_t(page)]; }
+    // The page shows the record of `o` (read, written, or put back).
+    void show(PageChoice::Page page, const RecordOrigin &o) { m_pages[size_t(page)] = o; }
+    // A record read from its device or written to it: the page shows it and
+    // the device holds it.
+    void recorded(PageChoice::Page page, const RecordOrigin &o)
+    {
+        show(page, o);
+        m_devices[{o.serial, accessPointNumber(o.ap)}] = o;
+    }
+    std::optional<RecordOrigin> last(quint32 serial, AccessPoint ap) const
+    {
+        const auto it = m_devices.find({serial, accessPointNumber(ap)});
+        return it == m_devices.end() ? std::nullopt : std::optional<RecordOrigin>(it->second);
+    }
+
+private:
+    std::array<std::optional<RecordOrigin>, 4> m_pages;
+    std::map<std::pair<quint32, int>, RecordOrigin> m_devices;
 };
 
 namespace writepreview {
