@@ -473,8 +473,10 @@ void ConfigPage::showOrigin()
         return;
     }
     const AccessPoint ap = chosenAccessPoint();
-    const std::optional<RecordOrigin> origin = shownOrigin();
+    std::optional<RecordOrigin> origin = shownOrigin();
     const bool fromSelected = origin && origin->isOf(*sn, ap);
+    if (fromSelected)
+        origin->name = m_ctx.tree->selectedEntry()->text; // renamed since, perhaps
     m_originLabel->setText(writepreview::originText(origin, *sn, ap));
     // Values of another device stand out.
     m_originLabel->setStyleSheet(fromSelected ? QString() : QStringLiteral("color: rgb(176,0,0);"));
