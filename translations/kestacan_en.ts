@@ -546,10 +546,6 @@ written after its erase is finished first (a second signal stops it at once).
 <context>
     <name>ConverterText</name>
     <message>
-        <source>Байт %1 (&quot;%2&quot;)</source>
-        <translation>Byte %1 (&quot;%2&quot;)</translation>
-    </message>
-    <message>
         <source>%1: значение %2 вне пределов от %3 до %4 (0 — без выбора).</source>
         <translation>%1: value %2 is outside %3 to %4 (0: no selection).</translation>
     </message>
@@ -1848,6 +1844,17 @@ System keys now: %1</translation>
     </message>
 </context>
 <context>
+    <name>RecordChanges</name>
+    <message>
+        <source>не считано</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>запись конфигурации:</source>
+        <translation>configuration record:</translation>
+    </message>
+</context>
+<context>
     <name>RecordFormat</name>
     <message>
         <source>%1 или %2</source>
@@ -1953,10 +1960,6 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>ТД#%1 </source>
         <translation>AP#%1 </translation>
-    </message>
-    <message>
-        <source>запись конфигурации: </source>
-        <translation>configuration record: </translation>
     </message>
     <message>
         <source>нет в копии</source>
@@ -2474,6 +2477,73 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>WritePreview</name>
+    <message>
+        <source>, ТД#%1</source>
+        <translation>, AP#%1</translation>
+    </message>
+    <message>
+        <source>Не считано с выбранного устройства</source>
+        <translation>Not read from the selected device</translation>
+    </message>
+    <message>
+        <source>Записано в %1, %2</source>
+        <translation>Written to %1, %2</translation>
+    </message>
+    <message>
+        <source>Считано с %1, %2</source>
+        <translation>Read from %1, %2</translation>
+    </message>
+    <message>
+        <source>Записать конфигурацию в %1?</source>
+        <translation>Write the configuration to %1?</translation>
+    </message>
+    <message>
+        <source>Значения на странице не считаны ни с одного устройства.</source>
+        <translation>The values on the page were not read from any device.</translation>
+    </message>
+    <message>
+        <source>Значения на странице записаны не в выбранное устройство, а в %1 в %2.</source>
+        <translation>The values on the page were written not to the selected device but to %1 at %2.</translation>
+    </message>
+    <message>
+        <source>Значения на странице считаны не с выбранного устройства, а с %1 в %2.</source>
+        <translation>The values on the page were read not from the selected device but from %1 at %2.</translation>
+    </message>
+    <message>
+        <source>С %1 конфигурация не считывалась: показаны все поля.</source>
+        <translation>The configuration of %1 has not been read: every field is shown.</translation>
+    </message>
+    <message>
+        <source>Изменения против конфигурации, записанной в %1 в %2:</source>
+        <translation>Changes against the configuration written to %1 at %2:</translation>
+    </message>
+    <message>
+        <source>Изменения против конфигурации, считанной с %1 в %2:</source>
+        <translation>Changes against the configuration read from %1 at %2:</translation>
+    </message>
+    <message>
+        <source>нет изменений</source>
+        <translation>no changes</translation>
+    </message>
+    <message>
+        <source>Запись конфигурации</source>
+        <translation>Configuration write</translation>
+    </message>
+    <message>
+        <source>Поле</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation>Was</translation>
+    </message>
+    <message>
+        <source>Станет</source>
+        <translation>Will be</translation>
+    </message>
+</context>
+<context>
     <name>kesta::AccessPointDialog</name>
     <message>
         <source>Выберите точку доступа</source>
@@ -2596,6 +2666,14 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>Номер группы &quot;0&quot; — контроллер не участвует в групповом оповещении.</source>
         <translation>Group number &quot;0&quot;: the controller takes no part in group alerts.</translation>
+    </message>
+    <message>
+        <source>Вернуть считанное</source>
+        <translation>Restore what was read</translation>
+    </message>
+    <message>
+        <source>Показать на странице конфигурацию, считанную с выбранного устройства последней</source>
+        <translation>Show on the page the configuration last read from the selected device</translation>
     </message>
 </context>
 <context>
@@ -3292,6 +3370,10 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
     <message>
         <source>Применить</source>
         <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Клавиши можно набирать и на клавиатуре компьютера; Backspace удаляет последнюю.</source>
+        <translation>Keys can be typed on the computer&apos;s keyboard too; Backspace removes the last one.</translation>
     </message>
 </context>
 <context>

@@ -12,11 +12,10 @@ namespace kesta {
 
 namespace {
 
-// "Байт N (\"label\")" for byte N of the record.
-QString fieldName(int byte)
+// "Байт N (\"label\")" for byte N (1-9) of the record.
+QString byteName(int byte)
 {
-    const QString label = converteritems::labels().at(byte - 1).chopped(1); // without the colon
-    return QCoreApplication::translate("ConverterText", "Байт %1 (\"%2\")").arg(byte).arg(label);
+    return fieldName(converterLayout().at(byte - 1));
 }
 
 // What a 0 in the field means, told after the limits.
@@ -29,7 +28,7 @@ QString outOfRange(int byte, int value, int lo, int hi, ZeroNote note = ZeroNote
         : note == ZeroNote::AllBits
         ? QT_TRANSLATE_NOOP("ConverterText", "%1: значение %2 вне пределов от %3 до %4 (0 — все оставшиеся биты).")
         : QT_TRANSLATE_NOOP("ConverterText", "%1: значение %2 вне пределов от %3 до %4.");
-    return QCoreApplication::translate("ConverterText", text).arg(fieldName(byte)).arg(value).arg(lo).arg(hi);
+    return QCoreApplication::translate("ConverterText", text).arg(byteName(byte)).arg(value).arg(lo).arg(hi);
 }
 
 QString choiceText(const ChoiceState &c, const QStringList &items, int code)
@@ -71,7 +70,7 @@ std::optional<QString> validateConverterRecord(const QString &hex)
     if (formatCodeOf(formatPositionOf(r.format)) != r.format)
         return QCoreApplication::translate("ConverterText",
                                            "%1: значение %2 не является кодом режима (допустимы 1, 2, 4, 5, 6).")
-            .arg(fieldName(3))
+            .arg(byteName(3))
             .arg(r.format);
     if (r.length < kLengthMin || r.length > kLengthMax)
         return outOfRange(4, r.length, kLengthMin, kLengthMax);
@@ -105,7 +104,7 @@ QString describeKeySequence(const QString &field)
     return (s.shift() ? QStringLiteral("LEFT SHIFT + ") : QString()) + names.join(QStringLiteral(", "));
 }
 
-QStringList describeConverterRecord(const QString &hex)
+RecordFields describeConverterFields(const QString &hex)
 {
     const std::optional<ConverterRecord> r = ConverterRecord::fromHex(hex);
     if (!r)
@@ -136,10 +135,22 @@ QStringList describeConverterRecord(const QString &hex)
         f.separator % u" (" % describeKeySequence(f.separator) % u')',
         f.suffix % u" (" % describeKeySequence(f.suffix) % u')',
     };
-    QStringList out;
+    RecordFields out;
     out.reserve(labels.size());
     for (int i = 0; i < labels.size(); ++i)
-        out << labels.at(i) % u' ' % values[i];
+        out.append({labels.at(i), values[i]});
+    return out;
+}
+
+QList<FieldLimit> converterLayout()
+{
+    const QStringList labels = converteritems::labels();
+    QList<FieldLimit> out;
+    for (int i = 0; i < labels.size(); ++i) {
+        const int sequence = i - 9; // the three keyboard sequences come last
+        const int first = sequence < 0 ? i + 1 : 10 + 8 * sequence;
+        out.append({first, sequence < 0 ? 1 : 8, labels.at(i).chopped(1), 0, 0xFF, FieldLimit::Kind::Number});
+    }
     return out;
 }
 

@@ -2,6 +2,9 @@
 // A converter record checked and described as text, for tools that take or
 // print records without the page (the command-line tool).
 
+#include "recordfields.h"
+#include "recordlimits.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,7 +22,14 @@ std::optional<QString> validateConverterRecord(const QString &hex);
 // The record as the converter page shows it, one "label value" line per
 // field with the page's labels and item texts; keyboard sequences as their
 // digits followed by the key names. Empty when the text is not a record.
-QStringList describeConverterRecord(const QString &hex);
+RecordFields describeConverterFields(const QString &hex);
+inline QStringList describeConverterRecord(const QString &hex)
+{
+    return fieldLines(describeConverterFields(hex));
+}
+// The record's bytes by field, with the page's labels (the keyboard
+// sequences are eight bytes each).
+QList<FieldLimit> converterLayout();
 
 // A keyboard sequence as key names: "LEFT SHIFT + A, B, C", "пусто" for no
 // keys, the space bar as "пробел".

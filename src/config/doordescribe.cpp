@@ -33,7 +33,7 @@ QString timeText(const NumberState &n)
 
 } // namespace
 
-QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, bool second)
+RecordFields describeDoorFields(const QString &hex, quint16 type, int apMode, bool second)
 {
     const std::optional<DoorRecord> r = DoorRecord::fromHex(hex);
     if (!r)
@@ -52,7 +52,7 @@ QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, boo
     const QStringList sounds = dooritems::soundModes();
     const QStringList contacts = dooritems::contactModes();
     namespace L = doorlabels;
-    const std::pair<QString, QString> lines[] = {
+    return {
         {L::lock(), itemOf(f.lock, dooritems::lockTypes())},
         {L::sound(), itemOf(f.sound, sounds)},
         {f.extSoundLabel,
@@ -73,11 +73,6 @@ QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, boo
         {L::keySize(), itemOf(f.keySize, dooritems::keySizes())},
         {L::fireGroup(), QString::number(f.fireGroup.value)},
     };
-    QStringList out;
-    out.reserve(int(std::size(lines)));
-    for (const auto &[label, value] : lines)
-        out << label + QLatin1Char(' ') + value;
-    return out;
 }
 
 } // namespace kesta::door

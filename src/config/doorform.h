@@ -5,6 +5,7 @@
 // widgets only mirror this state.
 
 #include "doorrecord.h"
+#include "recordfields.h"
 
 #include <QString>
 #include <QStringList>
@@ -130,7 +131,11 @@ PageChoice selectPage(quint16 type, int apMode, DoorForm &ap1, DoorForm &ap2);
 // a read from a controller of this type and access-point mode: one
 // "label value" line per field, with the page's labels and item texts (the
 // labels end with their colon). Empty when the text is not a door record.
-QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, bool second);
+RecordFields describeDoorFields(const QString &hex, quint16 type, int apMode, bool second);
+inline QStringList describeDoorRecord(const QString &hex, quint16 type, int apMode, bool second)
+{
+    return fieldLines(describeDoorFields(hex, type, apMode, second));
+}
 
 } // namespace door
 } // namespace kesta

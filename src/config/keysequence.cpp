@@ -83,6 +83,16 @@ QString KeySequence::keyName(QStringView pair, bool shift)
     return keyName(quint8(hi * 16 + lo), shift);
 }
 
+std::optional<quint8> KeySequence::keyTyping(QStringView character)
+{
+    if (character.size() != 1)
+        return std::nullopt;
+    for (const KeyCap &k : keyboard())
+        if (k.plain.size() == 1 && k.plain.at(0).unicode() < 0x80 && (k.plain == character || k.shifted == character))
+            return k.code;
+    return std::nullopt;
+}
+
 KeySequence KeySequence::fromField(const QString &text)
 {
     KeySequence s;
@@ -103,6 +113,14 @@ bool KeySequence::add(quint8 code)
     if (full())
         return false;
     m_codes += byteText(code);
+    return true;
+}
+
+bool KeySequence::removeLast()
+{
+    if (m_codes.isEmpty())
+        return false;
+    m_codes.chop(2);
     return true;
 }
 

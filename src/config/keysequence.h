@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kesta {
 
@@ -37,6 +38,11 @@ public:
     // "0x" and the digits for a code the keyboard does not have.
     static QString keyName(QStringView pair, bool shift);
     static QString keyName(quint8 code, bool shift);
+    // The key that types this character on an English layout, with Shift or
+    // without ("a" and "A" are both key 4, "!" is key 30); nullopt for a
+    // character no key of the keyboard types, and for the keys that name an
+    // action (Esc, Tab, Enter, Backspace, Home, End) or type a blank.
+    static std::optional<quint8> keyTyping(QStringView character);
 
     KeySequence() = default;
     // From a field's text: 16 hex digits give the Shift state (modifier 02)
@@ -53,6 +59,8 @@ public:
     // Appends a key; false (and nothing changes) when six keys are held.
     bool add(quint8 code);
     void clear() { m_codes.clear(); }
+    // Drops the last key; false when there is none.
+    bool removeLast();
 
     // The 16-digit field text: "0200" with Shift, else "0000", the codes,
     // then "00" up to 16 digits.

@@ -22,7 +22,7 @@ public:
         QString l = label.trimmed();
         if (!l.endsWith(QLatin1Char(':')))
             l += QLatin1Char(':');
-        m_out << (group.isEmpty() ? QString() : group + QStringLiteral(" / ")) + l + QLatin1Char(' ') + value;
+        m_out.append({(group.isEmpty() ? QString() : group + QStringLiteral(" / ")) + l, value});
     }
     void flag(const QString &group, const QString &label, bool on)
     {
@@ -34,10 +34,10 @@ public:
     {
         add(group, label, formatTenths(secondsToTenths(seconds)));
     }
-    QStringList take() { return std::move(m_out); }
+    RecordFields take() { return std::move(m_out); }
 
 private:
-    QStringList m_out;
+    RecordFields m_out;
 };
 
 QString item(const QStringList &items, int index)
@@ -121,7 +121,7 @@ void gate(Lines &out, const RadioSettings::Gate &g, const RadioForm::GateState &
 
 } // namespace
 
-QStringList describeRadioRecord(const QString &hex)
+RecordFields describeRadioFields(const QString &hex)
 {
     // The page after a read: its rules have run (a line both reader loops
     // name stays with loop 1; the barriers' output labels follow their modes).

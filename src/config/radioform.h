@@ -5,6 +5,7 @@
 // widgets only mirror this state.
 
 #include "radiorecord.h"
+#include "recordfields.h"
 
 #include <QString>
 #include <array>
@@ -83,7 +84,11 @@ EncodeResult encode(const RadioForm &f);
 // item texts: one "label: value" line ("group / label: value" inside a
 // group) per field the record's format uses. Empty when the text is not 80
 // hex digits.
-QStringList describeRadioRecord(const QString &hex);
+RecordFields describeRadioFields(const QString &hex);
+inline QStringList describeRadioRecord(const QString &hex)
+{
+    return fieldLines(describeRadioFields(hex));
+}
 
 } // namespace radio
 } // namespace kesta

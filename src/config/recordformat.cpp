@@ -33,19 +33,23 @@ const RecordFormat &recordFormat(quint16 deviceType)
             const std::optional<DoorRecord> r = DoorRecord::fromHex(record);
             return r ? door::checkTurnstileRule(*r, door::isTwoAp(apMode)) : std::nullopt;
         },
-        door::describeDoorRecord};
+        door::describeDoorFields, [](const QString &) { return door::recordLimits(); }};
     // A record outside the converter page's limits is not written; what the
     // page writes always passes.
     static const RecordFormat converter{
         proto::tag::ConverterRecord, proto::ConverterRecordBytes,
         [](const QString &record, int) { return validateConverterRecord(record); },
-        [](const QString &record, quint16, int, bool) { return describeConverterRecord(record); }};
+        [](const QString &record, quint16, int, bool) { return describeConverterFields(record); },
+        [](const QString &) { return converterLayout(); }};
     // Door and radio records outside their pages' limits are not written
     // either; the pages' own writes stay within them.
     static const RecordFormat radio{proto::tag::RadioRecord, proto::RadioRecordBytes,
                                     [](const QString &record, int) { return radio::checkRecordLimits(record); },
                                     [](const QString &record, quint16, int, bool) {
-                                        return radio::describeRadioRecord(record);
+                                        return radio::describeRadioFields(record);
+                                    },
+                                    [](const QString &record) {
+                                        return radio::recordLimits(quint8(numberFromHex(record.left(2))));
                                     },
                                     proto::RadioShortRecordBytes};
     switch (deviceType) {

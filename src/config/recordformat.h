@@ -8,6 +8,9 @@
 // (its tag and length from protocol.h, its refusal rule when it has one, and
 // its description); every other type is configured as a door controller.
 
+#include "recordfields.h"
+#include "recordlimits.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,23 +23,32 @@ struct RecordFormat
     // Why a record may not be written to a device in this access-point mode
     // (the message the operator sees), or nullopt when it may.
     using Refusal = std::function<std::optional<QString>(const QString &record, int apMode)>;
-    // The record as its page shows it after a read, one "label value" line
-    // per field, for reading a configuration without the app; the device's
-    // type and access-point mode, and which access point (second: 2) it is
-    // for, choose the door page and its presentation. Empty when the text
-    // is not a record of this format.
+    // The record as its page shows it after a read, field by field, for
+    // reading a configuration without the app; the device's type and
+    // access-point mode, and which access point (second: 2) it is for,
+    // choose the door page and its presentation. Empty when the text is not
+    // a record of this format.
     using Description =
-        std::function<QStringList(const QString &record, quint16 deviceType, int apMode, bool second)>;
+        std::function<RecordFields(const QString &record, quint16 deviceType, int apMode, bool second)>;
+    // The record's bytes grouped into its fields, with the page's labels
+    // (a radio record's times are named after its format byte).
+    using Layout = std::function<QList<FieldLimit>(const QString &record)>;
 
     quint8 tag = 0;
     int bytes = 0;
     Refusal refusal;
-    Description describe;
+    Description fields;
+    Layout layout;
     // A shorter record the device also takes in a write (0: none). The radio
     // controller's page writes 39 bytes when no format is chosen.
     int shortBytes = 0;
 
     int hexChars() const { return 2 * bytes; }
+    // "label value", a line a field: what `config show` prints.
+    QStringList describe(const QString &record, quint16 deviceType, int apMode, bool second) const
+    {
+        return fieldLines(fields(record, deviceType, apMode, second));
+    }
     // True when a record of this many hex characters may be written.
     bool writable(qsizetype chars) const { return chars == hexChars() || (shortBytes && chars == 2 * shortBytes); }
     // The lengths a write takes, for messages: "44", or "80 или 78".

@@ -26,15 +26,6 @@ quint32 valueAt(const QByteArray &bytes, const FieldLimit &f)
     return v;
 }
 
-QString fieldName(const FieldLimit &f)
-{
-    return f.width == 1 ? QCoreApplication::translate("RecordLimits", "Байт %1 (\"%2\")").arg(f.first).arg(f.label)
-                        : QCoreApplication::translate("RecordLimits", "Байты %1-%2 (\"%3\")")
-                              .arg(f.first)
-                              .arg(f.first + f.width - 1)
-                              .arg(f.label);
-}
-
 QString numberText(quint32 v, Kind kind)
 {
     if (kind != Kind::Tenths)
@@ -61,6 +52,15 @@ QByteArray recordBytes(const QString &hex)
 }
 
 } // namespace
+
+QString fieldName(const FieldLimit &f)
+{
+    return f.width == 1 ? QCoreApplication::translate("RecordLimits", "Байт %1 (\"%2\")").arg(f.first).arg(f.label)
+                        : QCoreApplication::translate("RecordLimits", "Байты %1-%2 (\"%3\")")
+                              .arg(f.first)
+                              .arg(f.first + f.width - 1)
+                              .arg(f.label);
+}
 
 std::optional<QString> checkFieldLimits(const QByteArray &bytes, const QList<FieldLimit> &limits)
 {

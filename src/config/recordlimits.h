@@ -29,6 +29,9 @@ struct FieldLimit
     Kind kind = Kind::Number;
 };
 
+// "Байт 12 (\"Ориентация считывателей\")", "Байты 13-16 (\"…\")".
+QString fieldName(const FieldLimit &f);
+
 // Why the record's bytes break a limit: "Байт 1 (\"Тип замка\"): значение 9
 // вне пределов от 1 до 3."; the first limit broken, nullopt when none is.
 // Fields beyond the end of bytes are not checked (a shorter record).

@@ -6,7 +6,7 @@
 #include "deviceregistry.h"
 #include "hexcodec.h"
 #include "keyfile.h"
-#include "recordformat.h"
+#include "recordchanges.h"
 #include "regularfile.h"
 
 #include <QDir>
@@ -55,30 +55,10 @@ std::vector<KeyId> keysNotIn(const std::vector<keys::KeyEntry> &a, const std::ve
 // its page: "label: backup → site".
 QStringList recordDifferences(quint16 type, int apMode, AccessPoint ap, const QString &backup, const QString &live)
 {
-    if (backup.compare(live, Qt::CaseInsensitive) == 0)
-        return {};
     const QString point = ap == AccessPoint::Whole ? QString() : QCoreApplication::translate("SiteDiff", "ТД#%1 ").arg(accessPointNumber(ap));
-    const RecordFormat &format = recordFormat(type);
-    const bool second = ap == AccessPoint::Second;
-    const QStringList was = format.describe ? format.describe(backup, type, apMode, second) : QStringList();
-    const QStringList now = format.describe ? format.describe(live, type, apMode, second) : QStringList();
     QStringList out;
-    if (!was.isEmpty() && was.size() == now.size()) {
-        for (qsizetype i = 0; i < was.size(); ++i) {
-            if (was.at(i) == now.at(i))
-                continue;
-            const qsizetype colon = was.at(i).indexOf(QStringLiteral(": "));
-            const QString label = colon > 0 ? was.at(i).left(colon) : QString();
-            if (colon > 0 && now.at(i).startsWith(label + QStringLiteral(": ")))
-                out << point + label + QStringLiteral(": ") + was.at(i).mid(colon + 2) + QStringLiteral(" → ")
-                           + now.at(i).mid(colon + 2);
-            else
-                out << point + was.at(i) + QStringLiteral(" → ") + now.at(i);
-        }
-    }
-    // Bytes no field shows (or a record that does not decode): the record itself.
-    if (out.isEmpty())
-        out << point + QCoreApplication::translate("SiteDiff", "запись конфигурации: ") + backup + QStringLiteral(" → ") + live.toUpper();
+    for (const FieldChange &c : recordChanges(type, apMode, ap == AccessPoint::Second, backup, live))
+        out << point + changeLine(c);
     return out;
 }
 

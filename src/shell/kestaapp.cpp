@@ -8,11 +8,15 @@
 #include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
 #include "ioassignmentdialog.h"
+#include "wheelguard.h"
+
+#include <QApplication>
 
 namespace kesta {
 
 KestaApp::KestaApp(MainWindow::Options options)
 {
+    WheelGuard::install(qApp);
     m_main = std::make_unique<MainWindow>(std::move(options));
     QWidget *main = m_main.get();
     // The wait dialog is a window of its own: it must stay enabled while the

@@ -42,6 +42,21 @@ struct ConfigPageFixture : SimLink
         reg.select(-1);
         return found && reg.select(index);
     }
+    // "Записать", answering the question that shows what it changes with "Да".
+    void write()
+    {
+        prompt.answers.enqueue(Prompt::Answer::Yes);
+        page->writeConfiguration();
+        prompt.answers.clear();
+    }
+    // The last question the prompt was asked (the preview of a write).
+    const ScriptedPrompt::Call *lastQuestion() const
+    {
+        for (auto it = prompt.calls.crbegin(); it != prompt.calls.crend(); ++it)
+            if (it->kind == QLatin1String("question"))
+                return &*it;
+        return nullptr;
+    }
     // The page in the main window's size, inside its tab frame, for pictures by eye.
     void sizeLikeMainWindow()
     {

@@ -10,15 +10,23 @@
 #include "configsite.h"
 #include "pagedriver.h"
 #include "tenthsspinbox.h"
+#include "accesspointdialog.h"
+#include "ioassignmentdialog.h"
+#include "whenshown.h"
+#include "widgetprompt.h"
 #include "workingmodedialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +66,22 @@ QString messages(const ScriptedPrompt &p)
     return out.join(QLatin1Char('\n'));
 }
 
+// The rows of a write's question as "label before → after".
+QStringList rowLines(const ScriptedPrompt::Call *question)
+{
+    QStringList out;
+    if (question)
+        for (const QStringList &row : question->rows)
+            out << row.at(0) + QLatin1Char(' ') + row.at(1) + QStringLiteral(" → ") + row.at(2);
+    return out;
+}
+
+// The mark of where the page's values come from.
+QString originOf(const ConfigPage *page)
+{
+    return test::named<QLabel>(page, "LabelOrigin")->text();
+}
+
 QPixmap grabbed(QWidget *w)
 {
     QTest::qWait(20); // let the layouts follow the shown and hidden lists
@@ -77,6 +101,7 @@ class TestConfigPage : public QObject
     Q_OBJECT
 private slots:
     void initialState();
+    void maximisedPageWidth();
     void pageSelection_data();
     void pageSelection();
     void converterAfterTwoPointController();
@@ -85,6 +110,13 @@ private slots:
     void readWrite_data();
     void readWrite();
     void readWriteWithoutSelector();
+    void selectionChangeThenWrite_data();
+    void selectionChangeThenWrite();
+    void editTwoFieldsThenWrite_data();
+    void editTwoFieldsThenWrite();
+    void restoreReadAndDefaults();
+    void writeQuestionWindow_data();
+    void writeQuestionWindow();
     void failures_data();
     void failures();
     void nothingSelected();
@@ -93,6 +125,8 @@ private slots:
     void rebuildKeepsEdits();
     void emptyTreeShowsDefaults();
     void modeDialog();
+    void dialogKeys_data();
+    void dialogKeys();
     void workingMode_data();
     void workingMode();
     void accessPointSwitch();
@@ -124,6 +158,21 @@ void TestConfigPage::initialState()
         QVERIFY2(page.findChild<QWidget *>(QLatin1String(name)), name);
     QVERIFY(!page.findChild<QWidget *>(QStringLiteral("ComboBox9_a")));
     QVERIFY(page.findChild<QTabWidget *>()->tabBar()->isHidden());
+}
+
+void TestConfigPage::maximisedPageWidth()
+{
+    AppContext ctx;
+    ConfigPage page(ctx);
+    page.resize(1900, 900);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *tabs = page.findChild<QTabWidget *>();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QVERIFY2(tabs->currentWidget()->width() <= 960, qPrintable(tabs->currentWidget()->objectName()));
+        QVERIFY(tabs->currentWidget()->width() >= 640);
+    }
 }
 
 void TestConfigPage::pageSelection_data()
@@ -315,8 +364,16 @@ void TestConfigPage::readWrite()
     // Write back with one change; the built-in sound stays "без звука" (260 in two-point mode).
     mine.spin("AdvSpinEdit1")->setValue(9);
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
-    QCOMPARE(messages(fx.prompt), QString());
+    fx.write();
+    QCOMPARE(fx.prompt.calls.size(), 1);
+    // The question lists the operator's change and the bytes the page
+    // writes otherwise by itself.
+    QStringList changes{QStringLiteral("Номер группы пожарной тревоги: 7 → 9"),
+                        QStringLiteral("Байт 2 (\"Звуковая индикация встроенная\"): 03 → 04")};
+    if (ap == 2)
+        changes << QStringLiteral("Байт 10 (\"Режим работы пожарного входа\"): 01 → 03");
+    changes << QStringLiteral("Байт 12 (\"Ориентация считывателей\"): 02 → 01");
+    QCOMPARE(rowLines(fx.lastQuestion()), changes);
     QString expected = kOther;
     expected.replace(2, 2, QStringLiteral("04"));
     // The orientation list is hidden in two-point mode: the read leaves it, the write sends its choice.
@@ -343,9 +400,226 @@ void TestConfigPage::readWriteWithoutSelector()
     QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox3")->currentText(), QStringLiteral("все события"));
     QCOMPARE(test::DoorPageDriver(fx.page, 1).combo("ComboBox8")->currentText(), QStringLiteral("не используется"));
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.payloads(kDirect), QStringList{QStringLiteral("02010316") + kOther});
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"00C0FFEE\""));
+}
+
+void TestConfigPage::selectionChangeThenWrite_data()
+{
+    QTest::addColumn<quint32>("earlier"); // read before the source (0: none)
+    QTest::addColumn<quint32>("source");  // the device the page was read from
+    QTest::addColumn<int>("sourceAp");
+    QTest::addColumn<quint32>("target"); // selected when "Записать" is clicked
+    QTest::addColumn<QString>("sourcePlace");
+    QTest::addColumn<QString>("targetPlace");
+    QTest::newRow("another controller, never read")
+        << 0u << kDoor263 << 1 << kDirect << "«0012AB35»" << "«00C0FFEE»";
+    QTest::newRow("from an access point to a controller without")
+        << 0u << kDoor2 << 1 << kDirect << "«0012AB34», ТД#1" << "«00C0FFEE»";
+    QTest::newRow("back to a controller read before")
+        << kDirect << kDoor263 << 1 << kDirect << "«0012AB35»" << "«00C0FFEE»";
+}
+
+void TestConfigPage::selectionChangeThenWrite()
+{
+    QFETCH(quint32, earlier);
+    QFETCH(quint32, source);
+    QFETCH(int, sourceAp);
+    QFETCH(quint32, target);
+    QFETCH(QString, sourcePlace);
+    QFETCH(QString, targetPlace);
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
+    for (const quint32 sn : {earlier, source}) {
+        if (!sn)
+            continue;
+        QVERIFY(fx.select(sn));
+        fx.page->showAccessPoint(accessPointOf(sourceAp));
+        fx.page->readConfiguration();
+    }
+    QVERIFY(originOf(fx.page).startsWith(QStringLiteral("Считано с ") + sourcePlace + QStringLiteral(", ")));
+    QVERIFY(fx.select(target));
+    QCOMPARE(originOf(fx.page), QStringLiteral("Не считано с выбранного устройства"));
+
+    fx.sim.clearReceived();
+    fx.prompt.calls.clear();
+    fx.page->writeConfiguration(); // answered "Нет"
+    QCOMPARE(fx.prompt.calls.size(), 1);
+    const ScriptedPrompt::Call &q = fx.prompt.calls.first();
+    QCOMPARE(q.kind, QStringLiteral("question"));
+    QCOMPARE(q.defaultAnswer, Prompt::Answer::No);
+    QVERIFY2(q.text.startsWith(QStringLiteral("Записать конфигурацию в %1?").arg(targetPlace)), qPrintable(q.text));
+    QVERIFY2(q.text.contains(QStringLiteral("считаны не с выбранного устройства, а с %1 в ").arg(sourcePlace)),
+             qPrintable(q.text));
+    QCOMPARE(q.header, (QStringList{QStringLiteral("Поле"), QStringLiteral("Было"), QStringLiteral("Станет")}));
+    QVERIFY(!q.rows.isEmpty());
+    // Against the record last read from the target, or every field when there is none.
+    const bool readBefore = earlier == target;
+    QCOMPARE(q.text.contains(QStringLiteral("Изменения против конфигурации, считанной с %1 в ").arg(targetPlace)),
+             readBefore);
+    for (const QStringList &row : q.rows)
+        QCOMPARE(row.at(1) == QStringLiteral("не считано"), !readBefore);
+    if (!readBefore)
+        QCOMPARE(q.rows.size(), 16);
+    QVERIFY(fx.payloads(kHub).isEmpty() && fx.payloads(kDirect).isEmpty());
+}
+
+void TestConfigPage::editTwoFieldsThenWrite_data()
+{
+    QTest::addColumn<quint32>("serial");
+    QTest::addColumn<int>("ap");
+    QTest::addColumn<QString>("record"); // as the page writes it back unchanged
+    QTest::addColumn<QString>("place");
+    QString twoPoints = kOther;
+    twoPoints.replace(2, 2, QStringLiteral("04")).replace(18, 2, QStringLiteral("03")).replace(22, 2, QStringLiteral("01"));
+    QTest::newRow("without access points") << kDirect << 1 << kOther << "«00C0FFEE»";
+    QTest::newRow("one access point") << kDoor263 << 1 << kOther << "«0012AB35»";
+    QTest::newRow("access point 2 of two") << kDoor2 << 2 << twoPoints << "«0012AB34», ТД#2";
+}
+
+void TestConfigPage::editTwoFieldsThenWrite()
+{
+    QFETCH(quint32, serial);
+    QFETCH(int, ap);
+    QFETCH(QString, record);
+    QFETCH(QString, place);
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set %1 ap=%2 record=%3").arg(serialText(serial)).arg(ap).arg(record))
+                .startsWith("ok"));
+    QVERIFY(fx.select(serial));
+    fx.page->showAccessPoint(accessPointOf(ap));
+    fx.page->readConfiguration();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Считано с %1, \\d\\d:\\d\\d$").arg(QRegularExpression::escape(place)))
+                 .match(originOf(fx.page))
+                 .hasMatch(),
+             qPrintable(originOf(fx.page)));
+
+    const test::DoorPageDriver p(fx.page, ap);
+    p.spin("ASpinEdit3")->setValue(25);
+    p.spin("AdvSpinEdit1")->setValue(9);
+    fx.sim.clearReceived();
+    fx.page->writeConfiguration(); // "Нет": nothing is sent
+    QCOMPARE(rowLines(fx.lastQuestion()),
+             (QStringList{QStringLiteral("Длина управляющего импульса: 2.3 секунды → 2.5 секунды"),
+                          QStringLiteral("Номер группы пожарной тревоги: 7 → 9")}));
+    QVERIFY(fx.lastQuestion()->text.contains(QStringLiteral("Изменения против конфигурации, считанной с ") + place));
+    QVERIFY(!fx.lastQuestion()->text.contains(QStringLiteral("не с выбранного устройства")));
+    QVERIFY(fx.payloads(fx.reg.selectedEntry()->parent < 0 ? serial : kHub).isEmpty());
+
+    fx.write();
+    QString written = record;
+    written.replace(24, 2, QStringLiteral("19")).replace(42, 2, QStringLiteral("09"));
+    QCOMPARE(fx.record(serial, ap), written);
+    QVERIFY2(originOf(fx.page).startsWith(QStringLiteral("Записано в ") + place), qPrintable(originOf(fx.page)));
+
+    // Against what the device holds now: no changes, and "Да" still writes.
+    fx.sim.clearReceived();
+    fx.write();
+    QVERIFY(fx.lastQuestion()->rows.isEmpty());
+    QVERIFY(fx.lastQuestion()->text.endsWith(QStringLiteral("нет изменений")));
+    QCOMPARE(fx.payloads(fx.reg.selectedEntry()->parent < 0 ? serial : kHub).size(), 1);
+}
+
+void TestConfigPage::restoreReadAndDefaults()
+{
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
+    auto *restore = test::named<QLabel>(fx.page, "LabelRestoreRead");
+    QVERIFY(fx.select(kDirect));
+    QVERIFY(!restore->isEnabled()); // nothing read yet
+    fx.page->readConfiguration();
+    QVERIFY(restore->isEnabled());
+
+    // The standard settings: the question still compares with the record read.
+    fx.page->showDefaults(AccessPoint::First);
+    fx.sim.clearReceived();
+    fx.page->writeConfiguration();
+    const QStringList changes = rowLines(fx.lastQuestion());
+    QVERIFY(changes.contains(QStringLiteral("Тип замка: электромагнитный → электромеханический")));
+    QVERIFY(changes.contains(QStringLiteral("Номер группы пожарной тревоги: 7 → 0")));
+    QVERIFY(fx.lastQuestion()->text.contains(QStringLiteral("считанной с «00C0FFEE»")));
+    QVERIFY(fx.payloads(kDirect).isEmpty());
+
+    // Back to the record read: nothing left to change.
+    emit restore->linkActivated(QStringLiteral("#"));
+    QCOMPARE(*fx.page->encodeRecord(AccessPoint::First), QStringLiteral("0316") + kOther);
+    QVERIFY(originOf(fx.page).startsWith(QStringLiteral("Считано с «00C0FFEE», ")));
+    fx.page->writeConfiguration();
+    QVERIFY(fx.lastQuestion()->rows.isEmpty());
+
+    // Another device: its values come back only from its own record.
+    QVERIFY(fx.select(kDoor263));
+    QVERIFY(!restore->isEnabled());
+    const QString shown = *fx.page->encodeRecord(AccessPoint::First);
+    emit restore->linkActivated(QStringLiteral("#"));
+    QCOMPARE(*fx.page->encodeRecord(AccessPoint::First), shown);
+    QVERIFY(fx.select(kDirect));
+    QVERIFY(restore->isEnabled());
+}
+
+void TestConfigPage::writeQuestionWindow_data()
+{
+    QTest::addColumn<QString>("answer"); // "Да" clicked, or a key
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("Enter: the default, No") << "Enter" << false;
+    QTest::newRow("Escape") << "Escape" << false;
+    QTest::newRow("Да") << "Да" << true;
+}
+
+void TestConfigPage::writeQuestionWindow()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, sent);
+    Fixture fx;
+    QVERIFY(fx.start());
+    QVERIFY(fx.sim.command(QStringLiteral("set 00C0FFEE record=%1").arg(kOther)).startsWith("ok"));
+    QVERIFY(fx.select(kDirect));
+    fx.page->readConfiguration();
+    test::DoorPageDriver(fx.page, 1).spin("AdvSpinEdit1")->setValue(9);
+    test::DoorPageDriver(fx.page, 1).spin("ASpinEdit3")->setValue(25);
+
+    // The real window of the question: the changes in a table under the text.
+    WidgetPrompt windows(&fx.window);
+    fx.ctx.prompt = &windows;
+    QStringList cells;
+    QString text;
+    auto *poll = new QTimer(fx.page);
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, fx.page, [&, poll] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("TableQuestion") || !box->isVisible())
+            return;
+        poll->stop();
+        const QTableWidget *table = box->findChild<QTableWidget *>();
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << table->item(r, c)->text();
+        for (const QLabel *l : box->findChildren<QLabel *>())
+            text += l->text();
+        if (const QString dir = qEnvironmentVariable("KESTA_SCREENSHOTS"); !dir.isEmpty())
+            box->grab().save(dir + QStringLiteral("/write-question.png"));
+        if (answer == QStringLiteral("Да")) {
+            for (QPushButton *b : box->findChildren<QPushButton *>())
+                if (b->text() == answer)
+                    b->click();
+        } else {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box,
+                            answer == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    });
+    poll->start();
+    fx.sim.clearReceived();
+    fx.page->writeConfiguration();
+    fx.ctx.prompt = &fx.prompt;
+    QCOMPARE(cells, (QStringList{QStringLiteral("Длина управляющего импульса:"), QStringLiteral("2.3 секунды"),
+                                 QStringLiteral("2.5 секунды"), QStringLiteral("Номер группы пожарной тревоги:"),
+                                 QStringLiteral("7"), QStringLiteral("9")}));
+    QVERIFY(text.startsWith(QStringLiteral("Записать конфигурацию в «00C0FFEE»?")));
+    QCOMPARE(fx.payloads(kDirect).size(), sent ? 1 : 0);
 }
 
 void TestConfigPage::failures_data()
@@ -389,9 +663,9 @@ void TestConfigPage::failures()
         QCOMPARE(fx.log.lines.size(), logLines);
     }
     fx.prompt.calls.clear();
-    fx.page->writeConfiguration();
+    fx.write();
     QVERIFY(fx.page->isEnabled() && !fx.busy.busy());
-    QCOMPARE(fx.prompt.calls.size(), 1);
+    QCOMPARE(fx.prompt.calls.size(), 2); // the write's question, then the failure
     QCOMPARE(fx.prompt.calls.last().title, QStringLiteral("Ошибка"));
     QCOMPARE(fx.prompt.lastText(), writeMessage);
     QVERIFY(!fx.log.lines.last().startsWith(QStringLiteral("Конфигурация успешно записана")));
@@ -430,7 +704,7 @@ void TestConfigPage::otherTypes()
     fx.page->readConfiguration();
     QCOMPARE(decoded, QStringLiteral("010101420100004001000000000000000000000000000000000000000000000000"));
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.payloads(kConv), QStringList{QStringLiteral("02012221") + written});
     // A record outside the converter's limits is refused as the command-line
     // tool refuses it, and not sent.
@@ -438,7 +712,8 @@ void TestConfigPage::otherTypes()
                                 [&] { return std::optional<QString>(QStringLiteral("222106") + written.mid(2)); }});
     fx.sim.clearReceived();
     fx.prompt.calls.clear();
-    fx.page->writeConfiguration();
+    fx.write();
+    QCOMPARE(fx.prompt.calls.size(), 1); // refused before the question
     QCOMPARE(fx.prompt.lastText(),
              QStringLiteral("Байт 1 (\"Направление преобразования\"): значение 6 вне пределов от 1 до 5 (0 — без выбора)."));
     QVERIFY(fx.payloads(kConv).isEmpty());
@@ -521,6 +796,66 @@ void TestConfigPage::modeDialog()
     QCOMPARE(dlg.windowTitle(), QStringLiteral("t"));
     QTimer::singleShot(0, [&] { dlg.close(); });
     QCOMPARE(dlg.choose(QStringLiteral("t"), 3), WorkingModeChoice::None);
+}
+
+void TestConfigPage::dialogKeys_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("current"); // the working mode shown pressed
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("result");
+    const int enter = Qt::Key_Return;
+    const int escape = Qt::Key_Escape;
+    QTest::newRow("working mode: Escape") << "mode" << 2 << QList<int>{escape} << "0";
+    QTest::newRow("working mode: Enter on the first tile") << "mode" << 0 << QList<int>{enter} << "1";
+    QTest::newRow("working mode: an arrow, then Enter") << "mode" << 1 << QList<int>{Qt::Key_Right, enter} << "2";
+    QTest::newRow("working mode: Enter on the pressed tile") << "mode" << 3 << QList<int>{Qt::Key_Enter} << "0";
+    QTest::newRow("working mode: Escape while the choice closes")
+        << "mode" << 1 << QList<int>{Qt::Key_Left, enter, escape} << "0";
+    QTest::newRow("I/O assignment: Enter") << "io" << 0 << QList<int>{enter} << "accepted";
+    QTest::newRow("I/O assignment: Escape") << "io" << 0 << QList<int>{escape} << "rejected";
+    QTest::newRow("access point: Enter") << "ap" << 0 << QList<int>{enter} << "1";
+    QTest::newRow("access point: Escape") << "ap" << 0 << QList<int>{escape} << "none";
+}
+
+void TestConfigPage::dialogKeys()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, current);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, result);
+    WorkingModeDialog mode;
+    IoAssignmentDialog io;
+    AccessPointDialog ap;
+    QDialog *d = dialog == QLatin1String("mode") ? static_cast<QDialog *>(&mode)
+        : dialog == QLatin1String("io")          ? static_cast<QDialog *>(&io)
+                                                 : static_cast<QDialog *>(&ap);
+    // The keys go where the keyboard is when the dialog opens.
+    QWidget *focused = nullptr;
+    test::whenShown(d, [&] {
+        for (int key : keys) {
+            QWidget *at = d->focusWidget() ? d->focusWidget() : d;
+            if (!focused)
+                focused = at;
+            QTest::keyClick(at, Qt::Key(key));
+        }
+    });
+    QString got;
+    if (dialog == QLatin1String("mode")) {
+        got = QString::number(workingModeNumber(mode.choose(QStringLiteral("t"), current)));
+        QCOMPARE(focused, test::named<QWidget>(&mode, current ? qPrintable(QStringLiteral("btn%1").arg(current)) : "btn1"));
+        QCOMPARE(mode.choice(), WorkingModeChoice(got.toInt()));
+        QVERIFY(!test::named<QTimer>(&mode, "Timer1")->isActive()); // no choice comes after the close
+    } else if (dialog == QLatin1String("io")) {
+        QLineEdit field(QStringLiteral("D2-2-NC"));
+        io.editSensor(&field);
+        got = io.result() == QDialog::Accepted ? QStringLiteral("accepted") : QStringLiteral("rejected");
+        QCOMPARE(field.text(), QStringLiteral("D2-2-NC"));
+    } else {
+        const std::optional<AccessPoint> chosen = ap.choose();
+        got = chosen ? QString::number(accessPointNumber(*chosen)) : QStringLiteral("none");
+    }
+    QCOMPARE(got, result);
 }
 
 void TestConfigPage::workingMode_data()
@@ -664,6 +999,15 @@ void TestConfigPage::screenshots()
     QVERIFY(fx.select(kDirect));
     choose(test::DoorPageDriver(fx.page, 1).combo("ComboBox1"), 2);
     QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/door-turnstile.png")));
+
+    // Maximised on a wide screen: the fields keep a width one can read.
+    fx.window.setFixedSize(1600, 900);
+    fx.page->setGeometry(0, 0, 1592, 700);
+    for (const auto &[serial, name] : {std::pair{kDoor2, "door"}, {kRadio, "radio"}, {kConv, "converter"}}) {
+        QVERIFY(fx.select(serial));
+        fx.page->readConfiguration();
+        QVERIFY(grabbed(fx.page).save(dir + QStringLiteral("/%1-maximised.png").arg(QLatin1String(name))));
+    }
 }
 
 QTEST_MAIN(TestConfigPage)

@@ -119,6 +119,8 @@ private slots:
     void rulesOnTheWidgets();
     void composePrefixAndWrite();
     void cancelKeepsTheField();
+    void editorTakesTheKeyboard_data();
+    void editorTakesTheKeyboard();
     void typedFields();
     void refusedFieldSendsNothing();
     void editorOpening_data();
@@ -159,6 +161,10 @@ void TestConverterPage::readShowsTheRecord()
     QCOMPARE(test::named<QLineEdit>(v, "Edit8")->text(), QStringLiteral("02000E081C330000"));
     QCOMPARE(test::named<QLineEdit>(v, "edit9")->text(), QStringLiteral("00002D0000000000"));
     QCOMPARE(test::named<QLineEdit>(v, "edit10")->text(), QStringLiteral("0000280000000000"));
+    // Beside the digits, the keys by name.
+    QCOMPARE(test::named<QLabel>(v, "Edit8Keys")->text(), QStringLiteral("LEFT SHIFT + K, E, Y, :"));
+    QCOMPARE(test::named<QLabel>(v, "edit9Keys")->text(), QStringLiteral("-"));
+    QCOMPARE(test::named<QLabel>(v, "edit10Keys")->text(), QStringLiteral("↵"));
 
     // Labels as the page shows them.
     QStringList labels;
@@ -170,7 +176,7 @@ void TestConverterPage::readShowsTheRecord()
 
     // A write sends the record as read.
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.record(), kDemoRecord);
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"")
                                       + fx.reg.selectedEntry()->text + QStringLiteral("\""));
@@ -206,7 +212,7 @@ void TestConverterPage::rulesOnTheWidgets()
     emit test::named<QLabel>(v, "Label71")->linkActivated(QStringLiteral("#"));
     QCOMPARE(test::named<QComboBox>(v, "ComboBox26")->currentText(), QStringLiteral("Wiegand авто"));
     QCOMPARE(test::named<QSpinBox>(v, "AdvSpinEdit4")->value(), 64);
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.record(), QStringLiteral("010101420200004001") + QString(48, QLatin1Char('0')));
 }
 
@@ -233,6 +239,7 @@ void TestConverterPage::composePrefixAndWrite()
     QVERIFY(shiftOnOpen);
     QCOMPARE(opened, (QStringList{"K", "E", "Y", ":"}));
     QCOMPARE(test::named<QLineEdit>(fx.view, "Edit8")->text(), QStringLiteral("0000040528000000"));
+    QCOMPARE(test::named<QLabel>(fx.view, "Edit8Keys")->text(), QStringLiteral("a, b, ↵"));
 
     // The suffix gets Shift and a digit: "!".
     whenShown(&d, [&] {
@@ -246,7 +253,7 @@ void TestConverterPage::composePrefixAndWrite()
     QCOMPARE(test::named<QLineEdit>(fx.view, "edit10")->text(), QStringLiteral("02001E0000000000"));
 
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.record(), QStringLiteral("0101061A0100001803" "0000040528000000" "00002D0000000000" "02001E0000000000"));
 }
 
@@ -271,6 +278,53 @@ void TestConverterPage::cancelKeepsTheField()
     QCOMPARE(test::named<QLineEdit>(fx.view, "edit9")->text(), QStringLiteral("00002D0000000000"));
 }
 
+void TestConverterPage::editorTakesTheKeyboard_data()
+{
+    QTest::addColumn<QString>("typed");  // characters; "\b" Backspace, "\x01" Home, "\x04" End
+    QTest::addColumn<int>("closeKey");   // Enter or Escape
+    QTest::addColumn<QString>("suffix"); // the field afterwards (it holds ↵ before)
+    QTest::newRow("letters, a blank, a digit, Home and End")
+        << "\bab 1\x01\x04" << int(Qt::Key_Return) << "000004052C1E4A4D";
+    QTest::newRow("Shift's characters are their keys") << "\bKEY:" << int(Qt::Key_Enter) << "00000E081C330000";
+    QTest::newRow("Backspace, then a key") << "\b\b-" << int(Qt::Key_Return) << "00002D0000000000";
+    QTest::newRow("what no key types is passed over") << "жa" << int(Qt::Key_Return) << "0000280400000000";
+    QTest::newRow("a seventh key") << "1234567" << int(Qt::Key_Return) << "0000281E1F202122";
+    QTest::newRow("Escape keeps the field") << "\ba" << int(Qt::Key_Escape) << "0000280000000000";
+}
+
+void TestConverterPage::editorTakesTheKeyboard()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, closeKey);
+    QFETCH(QString, suffix);
+    Fixture fx;
+    QVERIFY(fx.ready());
+    fx.page->readConfiguration();
+    SequenceEditorDialog &d = fx.editor;
+    bool focused = false;
+    whenShown(&d, [&] {
+        QWidget *keys = test::named<QWidget>(&d, "KeyBoard3");
+        focused = d.focusWidget() == keys;
+        for (const QChar c : typed) {
+            if (c == u'\b')
+                QTest::keyClick(keys, Qt::Key_Backspace);
+            else if (c == u'\x01')
+                QTest::keyClick(keys, Qt::Key_Home);
+            else if (c == u'\x04')
+                QTest::keyClick(keys, Qt::Key_End);
+            else if (c.unicode() >= 0x80) // another layout's letter
+                QTest::sendKeyEvent(QTest::Click, keys, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+            else
+                QTest::keyClicks(keys, QString(c));
+        }
+        QTest::keyClick(keys, Qt::Key(closeKey));
+    });
+    QTest::mouseClick(test::named<QToolButton>(fx.view, "edit10Btn"), Qt::LeftButton);
+    QVERIFY(focused); // typed keys land in the display row at once
+    QVERIFY(!d.isVisible());
+    QCOMPARE(test::named<QLineEdit>(fx.view, "edit10")->text(), suffix);
+}
+
 void TestConverterPage::typedFields()
 {
     Fixture fx(true);
@@ -281,12 +335,19 @@ void TestConverterPage::typedFields()
     e->clear();
     QTest::keyClicks(e, QStringLiteral("0g2"));
     QCOMPARE(e->text(), QStringLiteral("02")); // hex digits only
+    QCOMPARE(test::named<QLabel>(fx.view, "Edit8Keys")->text(), QString()); // not a sequence yet
     test::named<QLineEdit>(fx.view, "edit9")->clear();
     QTest::keyClicks(test::named<QLineEdit>(fx.view, "edit9"), QStringLiteral("00002d"));
-    fx.page->writeConfiguration();
-    // Filled up with "0" to 16 digits, in the record and in the fields.
+    fx.write();
+    // Filled up with "0" to 16 digits, in the record and in the fields; the
+    // question before the write lists the prefix filled up (the separator
+    // comes out as it was).
+    QCOMPARE(fx.lastQuestion()->rows,
+             (QList<QStringList>{{QStringLiteral("Префикс:"), QStringLiteral("02000E081C330000 (LEFT SHIFT + K, E, Y, :)"),
+                                  QStringLiteral("0200000000000000 (LEFT SHIFT)")}}));
     QCOMPARE(fx.record(), QStringLiteral("0101061A0100001803" "0200000000000000" "00002D0000000000" "0000280000000000"));
     QCOMPARE(e->text(), QStringLiteral("0200000000000000"));
+    QCOMPARE(test::named<QLabel>(fx.view, "Edit8Keys")->text(), QStringLiteral("LEFT SHIFT"));
     QCOMPARE(test::named<QLineEdit>(fx.view, "edit9")->text(), QStringLiteral("00002D0000000000"));
 }
 
@@ -297,7 +358,7 @@ void TestConverterPage::refusedFieldSendsNothing()
     fx.page->readConfiguration();
     test::named<QLineEdit>(fx.view, "edit10")->setText(QStringLiteral("0x28")); // not through the keyboard's validator
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Поле \"Суффикс\" должно содержать ровно 16 шестнадцатеричных цифр "
                                                   "(0-9, A-F). Конфигурация не записана."));
     QVERIFY(fx.sim.received(kConv).isEmpty());

@@ -16,6 +16,8 @@ private slots:
     void fromField();
     void composing();
     void shiftRenamesWithoutChangingCodes();
+    void keyTyping_data();
+    void keyTyping();
     void names_data();
     void names();
     void keyboardLayout();
@@ -70,7 +72,40 @@ void TestKeySequence::composing()
     s.clear();
     QCOMPARE(s.count(), 0);
     QVERIFY(s.add(0x28));
+    QVERIFY(s.add(0x04));
+    QVERIFY(s.removeLast());
     QCOMPARE(s.toField(), QStringLiteral("0000280000000000"));
+    QVERIFY(s.removeLast());
+    QVERIFY(!s.removeLast());
+    QCOMPARE(s.count(), 0);
+}
+
+void TestKeySequence::keyTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("code"); // -1: no key
+    QTest::newRow("a") << "a" << 4;
+    QTest::newRow("A, with Shift") << "A" << 4;
+    QTest::newRow("z") << "z" << 29;
+    QTest::newRow("1") << "1" << 30;
+    QTest::newRow("!") << "!" << 30;
+    QTest::newRow(")") << ")" << 39;
+    QTest::newRow(":") << ":" << 51;
+    QTest::newRow("quote") << "\"" << 52;
+    QTest::newRow("_") << "_" << 45;
+    QTest::newRow("blank") << " " << -1;
+    QTest::newRow("Enter's caption") << "↵" << -1;
+    QTest::newRow("Cyrillic") << "ж" << -1;
+    QTest::newRow("two characters") << "ab" << -1;
+    QTest::newRow("nothing") << "" << -1;
+}
+
+void TestKeySequence::keyTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, code);
+    const std::optional<quint8> key = KeySequence::keyTyping(typed);
+    QCOMPARE(key ? int(*key) : -1, code);
 }
 
 void TestKeySequence::shiftRenamesWithoutChangingCodes()

@@ -10,6 +10,7 @@
 #include "configpagefixture.h"
 #include "pagedriver.h"
 #include "tenthsspinbox.h"
+#include "wheelguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace kesta;
 
@@ -114,6 +117,26 @@ QString labelOf(const RadioPageView *v, const char *control)
     return l ? l->text() : QStringLiteral("<no label>");
 }
 
+// One notch of the mouse wheel down over the middle of a widget, as the
+// window system delivers it: the widget first, then its parents until one
+// takes it.
+void wheelDown(QWidget *w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e); // sendEvent would take it as the program's own: no parents
+}
+
+// What a field shows: a list's choice, a number field's text.
+QString shownValue(const QWidget *w)
+{
+    if (const auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    return static_cast<const QAbstractSpinBox *>(w)->text();
+}
+
 } // namespace
 
 class TestRadioPage : public QObject
@@ -131,6 +154,8 @@ private slots:
     void noFormatWritesTheShortRecord();
     void badReadLeavesThePage();
     void modeButton();
+    void wheelOverFields_data();
+    void wheelOverFields();
     void screenshots();
 };
 
@@ -326,7 +351,7 @@ void TestRadioPage::readShowsTheRecord()
     QCOMPARE(fx.w<QComboBox>("radio_input1")->currentText(), QStringLiteral("Sens 1"));
     // Reading back what was read writes the same record.
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012328") + kLights});
     QCOMPARE(fx.record(), kLights);
 }
@@ -349,12 +374,15 @@ void TestRadioPage::editAndWrite()
     fx.w<QCheckBox>("relay4_bt4")->setChecked(false);
     fx.w<QCheckBox>("CheckBox3")->setChecked(true);
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     const QString expected = QStringLiteral("01011A01" "17000000" "01000000" "C8000000" "0A000000" "0A000000" "01"
                                             "0102FFFFFFFF" "81828485" "01150400" "02");
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012328") + expected});
     QCOMPARE(fx.record(), expected);
-    QCOMPARE(fx.prompt.calls.size(), 0);
+    QCOMPARE(fx.prompt.calls.size(), 1); // the write's question
+    QCOMPARE(fx.prompt.calls.first().rows.first(),
+             (QStringList{QStringLiteral("Формат работы:"), QStringLiteral("Шлагбаум"),
+                          QStringLiteral("Радиореле")}));
     QCOMPARE(fx.log.lines.last(), QStringLiteral("Конфигурация успешно записана в контроллер \"0012AB38\""));
 
     // A typed time with a comma.
@@ -363,12 +391,12 @@ void TestRadioPage::editAndWrite()
     open->selectAll();
     QTest::keyClicks(open, QStringLiteral("2,3"));
     QCOMPARE(fx.view->form().s.barrier.openPulse, 2.3);
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.record().left(16), QStringLiteral("03011A0117000000"));
 
     // The device refuses: reported, the page keeps the operator's values.
     fx.sim.command(QStringLiteral("errcode 0012AB38 4"));
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.prompt.lastText(), QStringLiteral("Ошибка №4"));
     QCOMPARE(formatListOf(fx.view)->currentIndex(), 2);
 }
@@ -417,7 +445,7 @@ void TestRadioPage::refusedWriteSendsNothing()
     const RadioSettings before = fx.view->form().s;
     fx.sim.clearReceived();
     const int logLines = fx.log.lines.size();
-    fx.page->writeConfiguration();
+    fx.write();
     QCOMPARE(fx.prompt.calls.size(), 1);
     QCOMPARE(fx.prompt.calls[0].kind, QStringLiteral("message"));
     QCOMPARE(fx.prompt.calls[0].title, QString());
@@ -446,7 +474,7 @@ void TestRadioPage::noFormatWritesTheShortRecord()
     QCOMPARE(formatListOf(fx.view)->currentIndex(), -1);
     QCOMPARE(shownPanels(fx.view), QStringList());
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
+    fx.write();
     const QString shortRecord = QStringLiteral("01011A01") + kTimes + QStringLiteral("01" "0203" "FFFFFFFFFFFFFFFF" "01010101");
     QCOMPARE(fx.payloads(), QStringList{QStringLiteral("02012327") + shortRecord});
     // The device takes the 39 bytes and keeps its last byte.
@@ -491,6 +519,41 @@ void TestRadioPage::modeButton()
     QCOMPARE(test::shownPage(fx.page), test::DoorPageDriver(fx.page, 1).page);
     QVERIFY(fx.select(kRadio));
     QCOMPARE(formatListOf(fx.view)->currentIndex(), 1);
+}
+
+void TestRadioPage::wheelOverFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("time, no focus") << "barrier3_open_time" << false;
+    QTest::newRow("list, no focus") << "barrier31_mode" << false;
+    QTest::newRow("time, clicked into") << "barrier3_open_time" << true;
+    QTest::newRow("list, reached by Tab") << "barrier31_mode" << true;
+}
+
+void TestRadioPage::wheelOverFields()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, focused);
+    WheelGuard::install(qApp); // as the app does
+    Fixture fx;
+    QVERIFY(fx.startForPictures());
+    QVERIFY(fx.select(kRadio));
+    fx.page->readConfiguration();
+    choose(formatListOf(fx.view), int(RadioFormat::Gate));
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.window));
+    QScrollArea *area = panelOf(fx.view, RadioFormat::Gate);
+    QVERIFY(area->verticalScrollBar()->maximum() > 0); // the sluice's panel scrolls at this size
+    QWidget *w = fx.w(field.toLatin1().constData());
+    QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
+    if (focused)
+        w->setFocus(Qt::TabFocusReason);
+    const QString before = shownValue(w);
+
+    wheelDown(w);
+    QCOMPARE(shownValue(w) != before, focused);
+    QCOMPARE(area->verticalScrollBar()->value() > 0, !focused);
+    QCOMPARE(w->hasFocus(), focused); // the wheel gives no focus
 }
 
 void TestRadioPage::screenshots()

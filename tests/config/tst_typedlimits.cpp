@@ -107,8 +107,8 @@ void TestTypedLimits::typedPastTheLimit()
     QCOMPARE(box->text(), shownAfterEnter);
 
     fx.sim.clearReceived();
-    fx.page->writeConfiguration();
-    QCOMPARE(fx.prompt.calls.size(), 0);
+    fx.write();
+    QCOMPARE(fx.prompt.calls.size(), 1); // the write's question only
     QCOMPARE(fx.record(device).mid(recordAt, recordPart.size()), recordPart);
 }
 

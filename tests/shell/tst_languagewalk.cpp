@@ -132,6 +132,11 @@ public:
         for (const ScriptedPrompt::Call &c : prompt.calls) {
             add(step + QStringLiteral("/") + c.kind + QStringLiteral(" title"), c.title);
             add(step + QStringLiteral("/") + c.kind, c.text);
+            for (const QString &h : c.header)
+                add(step + QStringLiteral("/") + c.kind + QStringLiteral(" header"), h);
+            for (const QStringList &row : c.rows)
+                for (const QString &cell : row)
+                    add(step + QStringLiteral("/") + c.kind + QStringLiteral(" row"), cell);
         }
     }
 
@@ -321,6 +326,15 @@ class TestLanguageWalk : public QObject
             pages->setCurrentWidget(w->keysPage);
             texts.window(QStringLiteral("keys ") + step, w);
         }
+
+        // A write's question, not answered "Да": every field of access point 2,
+        // never read.
+        selectSerial(w, 0x0012AB34);
+        pages->setCurrentWidget(w->configPage);
+        w->configPage->showAccessPoint(AccessPoint::Second);
+        w->configPage->writeConfiguration();
+        texts.window(QStringLiteral("config write question"), w);
+        w->configPage->showAccessPoint(AccessPoint::First);
 
         // Keys read into the table, and a write refused for a converter.
         selectSerial(w, 0x0012AB35);

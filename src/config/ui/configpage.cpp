@@ -7,15 +7,18 @@
 #include "devicetreebox.h"
 #include "devicetreemodel.h"
 #include "doorpageview.h"
+#include "pagewidgets.h"
 #include "prompt.h"
 #include "protocol.h"
 #include "radiopageview.h"
+#include "recordchanges.h"
 #include "selecteddevice.h"
 #include "syslog.h"
 #include "workingmodedialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +139,9 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     m_tabs->addTab(m_secondDoorPage, tr("ТД2"));
     m_tabs->addTab(m_converterPage, tr("Конвертер"));
     m_tabs->addTab(m_radioPage, tr("Радио"));
+    for (QWidget *p : {static_cast<QWidget *>(m_firstDoorPage), static_cast<QWidget *>(m_secondDoorPage),
+                       static_cast<QWidget *>(m_converterPage), m_radioPage})
+        p->setMaximumWidth(pagewidgets::kReadableWidth);
 
     m_readButton = new QPushButton(tr("Считать"), this);
     m_readButton->setObjectName(QStringLiteral("Button2"));
@@ -149,10 +155,23 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     actions->addWidget(m_readButton);
     actions->addWidget(m_writeButton);
 
+    // Where the values of the page come from, and the way back to them.
+    m_originLabel = new QLabel(this);
+    m_originLabel->setObjectName(QStringLiteral("LabelOrigin"));
+    m_originLabel->setTextFormat(Qt::PlainText);
+    m_originLabel->setWordWrap(true);
+    m_originLabel->setMinimumHeight(m_originLabel->fontMetrics().height());
+    m_restoreLink = pagewidgets::link(QStringLiteral("LabelRestoreRead"), tr("Вернуть считанное"), this);
+    m_restoreLink->setToolTip(tr("Показать на странице конфигурацию, считанную с выбранного устройства последней"));
+    auto *origin = new QHBoxLayout;
+    origin->addWidget(m_originLabel, 1);
+    origin->addWidget(m_restoreLink);
+
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(4);
     v->addLayout(bar);
+    v->addLayout(origin);
     v->addWidget(m_tabs, 1);
     v->addLayout(actions);
 
@@ -163,6 +182,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
     connect(m_signalButton, &QToolButton::clicked, this, &ConfigPage::giveSignal);
     connect(radio, &RadioPageView::modeRequested, this, &ConfigPage::changeWorkingMode);
     connect(m_renameButton, &QPushButton::clicked, this, &ConfigPage::renameDevice);
+    connect(m_restoreLink, &QLabel::linkActivated, this, &ConfigPage::restoreRead);
     for (AccessPoint ap : {AccessPoint::First, AccessPoint::Second}) {
         DoorPageView *p = doorPage(ap);
         connect(p, &DoorPageView::edited, this, &ConfigPage::syncFromWidgets);
@@ -182,6 +202,7 @@ ConfigPage::ConfigPage(AppContext &ctx, QWidget *parent)
         connect(m_ctx.tree, &DeviceTreeModel::treeEmptied, this, [this] { showDefaults(AccessPoint::First); });
     }
     showForms();
+    showOrigin();
 }
 
 ConfigPage::~ConfigPage() = default;
@@ -361,11 +382,14 @@ void ConfigPage::onSelectionChanged()
     const std::optional<quint32> sn = m_ctx.tree->selectedSerial();
     if (!sn) {
         m_shown.reset();
+        showOrigin();
         return;
     }
     const Shown now{*sn, m_ctx.tree->selectedType(), m_ctx.tree->selectedMode()};
-    if (m_shown && *m_shown == now)
+    if (m_shown && *m_shown == now) {
+        showOrigin();
         return;
+    }
     selectPage();
 }
 
@@ -385,11 +409,13 @@ void ConfigPage::selectPage()
         m_apSelector->setVisible(false);
         m_accessPointsButton->setEnabled(false);
         m_tabs->setCurrentWidget(m_converterPage);
+        showOrigin();
         return;
     case PageChoice::Page::Radio:
         m_apSelector->setVisible(false);
         m_accessPointsButton->setEnabled(false);
         m_tabs->setCurrentWidget(m_radioPage);
+        showOrigin();
         return;
     default:
         break;
@@ -402,12 +428,106 @@ void ConfigPage::selectPage()
         m_firstDoorPage->setModeButtonText(*pc.modeButtonText);
     m_accessPointsButton->setEnabled(pc.apButtonEnabled);
     showForms();
+    showOrigin();
 }
 
 void ConfigPage::showAccessPoint(AccessPoint ap)
 {
     (ap == AccessPoint::Second ? m_secondApButton : m_firstApButton)->setChecked(true);
     m_tabs->setCurrentWidget(doorPage(ap));
+    showOrigin();
+}
+
+// --- where the page's values come from -------------------------------------
+
+PageChoice::Page ConfigPage::pageOf(quint16 type, AccessPoint ap)
+{
+    if (type == proto::type::Converter)
+        return PageChoice::Page::Converter;
+    if (type == proto::type::Radio)
+        return PageChoice::Page::Radio;
+    return ap == AccessPoint::Second ? PageChoice::Page::DoorAp2 : PageChoice::Page::DoorAp1;
+}
+
+std::optional<RecordOrigin> ConfigPage::shownOrigin() const
+{
+    if (!m_ctx.tree || !m_ctx.tree->selectedSerial())
+        return std::nullopt;
+    return m_origins.ofPage(pageOf(m_ctx.tree->selectedType(), chosenAccessPoint()));
+}
+
+void ConfigPage::recordOrigin(const Target &t, quint16 type, const QString &record, bool written)
+{
+    const RecordOrigin o{t.serial, t.ap, t.name, record.toUpper(), QDateTime::currentDateTime(), written};
+    m_origins.recorded(pageOf(type, t.ap), o);
+    showOrigin();
+}
+
+void ConfigPage::showOrigin()
+{
+    const std::optional<quint32> sn = m_ctx.tree ? m_ctx.tree->selectedSerial() : std::nullopt;
+    if (!sn) {
+        m_originLabel->clear();
+        m_restoreLink->setEnabled(false);
+        m_restoreLink->setVisible(false);
+        return;
+    }
+    const AccessPoint ap = chosenAccessPoint();
+    std::optional<RecordOrigin> origin = shownOrigin();
+    const bool fromSelected = origin && origin->isOf(*sn, ap);
+    if (fromSelected)
+        origin->name = m_ctx.tree->selectedEntry()->text; // renamed since, perhaps
+    m_originLabel->setText(writepreview::originText(origin, *sn, ap));
+    // Values of another device stand out.
+    m_originLabel->setStyleSheet(fromSelected ? QString() : QStringLiteral("color: rgb(176,0,0);"));
+    // Shown only when there is a record to return to.
+    const bool restorable = m_origins.last(*sn, ap).has_value();
+    m_restoreLink->setEnabled(restorable);
+    m_restoreLink->setVisible(restorable);
+}
+
+void ConfigPage::decodeInto(quint16 type, AccessPoint ap, const QString &record)
+{
+    switch (pageOf(type, ap)) {
+    case PageChoice::Page::Radio:
+        if (m_radio.decode)
+            m_radio.decode(record);
+        return;
+    case PageChoice::Page::Converter:
+        if (m_converter.decode)
+            m_converter.decode(record);
+        return;
+    default:
+        decodeRecord(ap, record);
+    }
+}
+
+void ConfigPage::restoreRead()
+{
+    if (!m_ctx.tree)
+        return;
+    const std::optional<quint32> sn = m_ctx.tree->selectedSerial();
+    const std::optional<RecordOrigin> last = sn ? m_origins.last(*sn, chosenAccessPoint()) : std::nullopt;
+    if (!last)
+        return;
+    const quint16 type = m_ctx.tree->selectedType();
+    decodeInto(type, last->ap, last->record);
+    m_origins.show(pageOf(type, last->ap), *last);
+    showOrigin();
+}
+
+bool ConfigPage::confirmWrite(const Target &t, quint16 type, const QString &record)
+{
+    if (!m_ctx.prompt)
+        return false;
+    const int apMode = m_ops.device(t.serial).mode;
+    const std::optional<RecordOrigin> base = m_origins.last(t.serial, t.ap);
+    const QList<FieldChange> changes = recordChanges(type, apMode, t.ap == AccessPoint::Second,
+                                                     base ? std::optional<QString>(base->record) : std::nullopt, record);
+    const writepreview::Question q =
+        writepreview::question(t.name, t.serial, t.ap, m_origins.ofPage(pageOf(type, t.ap)), base, changes);
+    return m_ctx.prompt->tableQuestion(Prompt::Icon::Question, q.title, q.text, q.header, q.rows, Prompt::Answer::No)
+        == Prompt::Answer::Yes;
 }
 
 // --- configuration exchange ------------------------------------------------
@@ -420,23 +540,12 @@ void ConfigPage::readConfiguration()
     const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.read(t->serial, t->ap); });
     if (failed(r))
         return;
-    switch (r->type) {
-    case proto::type::Radio:
-        if (m_radio.decode)
-            m_radio.decode(r->value);
-        logWhite(r->objectCode.isEmpty() ? recordLogLine(false, t->name, AccessPoint::Whole)
-                                         : tr("Конфигурация успешно считана из контроллера \"%1\", код объекта: %2")
-                                               .arg(t->name, r->objectCode));
-        return;
-    case proto::type::Converter:
-        if (m_converter.decode)
-            m_converter.decode(r->value);
-        logWhite(recordLogLine(false, t->name, AccessPoint::Whole));
-        return;
-    default:
-        decodeRecord(t->ap, r->value);
-        logWhite(recordLogLine(false, t->name, t->ap));
-    }
+    decodeInto(r->type, t->ap, r->value);
+    recordOrigin(*t, r->type, r->value, false);
+    if (r->type == proto::type::Radio && !r->objectCode.isEmpty())
+        logWhite(tr("Конфигурация успешно считана из контроллера \"%1\", код объекта: %2").arg(t->name, r->objectCode));
+    else
+        logWhite(recordLogLine(false, t->name, proto::isDoorController(r->type) ? t->ap : AccessPoint::Whole));
 }
 
 void ConfigPage::writeConfiguration()
@@ -465,9 +574,19 @@ void ConfigPage::writeConfiguration()
     const std::optional<QString> record = configproto::recordOfElement(*element);
     if (!record)
         return;
+    // A record the device may not take is refused before the operator is asked.
+    if (const std::optional<ops::OpError> refusal =
+            ops::ConfigOperations::checkRecord(type, m_ops.device(t->serial).mode, *record)) {
+        report(*refusal);
+        return;
+    }
+    if (!confirmWrite(*t, type, *record))
+        return;
     const auto r = whileBusy(m_ctx.busy, [&] { return m_ops.write(t->serial, t->ap, *record); });
     if (failed(r))
         return;
+    // The device holds what was written: the next write compares against it.
+    recordOrigin(*t, type, *record, true);
     logWhite(recordLogLine(true, t->name, t->ap));
 }
 

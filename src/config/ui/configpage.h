@@ -11,6 +11,7 @@
 #include "configoperations.h"
 #include "doorform.h"
 #include "workingmodedialog.h"
+#include "writepreview.h"
 
 #include <QWidget>
 #include <functional>
@@ -78,6 +79,9 @@ public:
     void showAccessPoint(AccessPoint ap);
     // "Показать стандартные настройки".
     void showDefaults(AccessPoint ap);
+    // "Вернуть считанное": the record last read from the selected device
+    // (at the chosen access point) into its page again.
+    void restoreRead();
     // Help on the fire-alarm group ("что это?").
     void showFireGroupHelp();
     // Change rules of a door page: lock type, reader mode, indication kind.
@@ -99,6 +103,10 @@ public:
 
     // The editor the converter page's sequence buttons open.
     void setSequenceEditor(SequenceEditorDialog *editor);
+
+    // Where the values of the page shown for the selected device come from
+    // (none when they were never read from a device).
+    std::optional<RecordOrigin> shownOrigin() const;
 
 private:
     // Device, type and access-point mode the pages were last prepared for.
@@ -138,6 +146,18 @@ private:
         return true;
     }
     WorkingModeChoice chooseMode(const QString &title, int currentMode);
+    // The page that holds the record of a device of this type at this access point.
+    static PageChoice::Page pageOf(quint16 type, AccessPoint ap);
+    // The record of `t` (of this type) went into its page, or from it to the
+    // device: the page's values now come from there, and a write compares
+    // against it.
+    void recordOrigin(const Target &t, quint16 type, const QString &record, bool written);
+    // The record into the page of a device of this type.
+    void decodeInto(quint16 type, AccessPoint ap, const QString &record);
+    // Shows the operator what a write of `record` to `t` changes; true on "Да".
+    bool confirmWrite(const Target &t, quint16 type, const QString &record);
+    // The mark of the page shown and "Вернуть считанное", for the selection.
+    void showOrigin();
 
     AppContext &m_ctx;
     ops::ConfigOperations m_ops;
@@ -150,6 +170,7 @@ private:
     KeyTypesHook m_keyTypes;
     std::function<void()> m_rename;
     std::optional<Shown> m_shown;
+    RecordOrigins m_origins;
 
     DeviceTreeBox *m_tree;
     QPushButton *m_renameButton;
@@ -165,6 +186,8 @@ private:
     QWidget *m_radioPage;
     QPushButton *m_readButton;
     QPushButton *m_writeButton;
+    QLabel *m_originLabel;  // "Считано с …" / "Не считано с выбранного устройства"
+    QLabel *m_restoreLink;  // "Вернуть считанное"
 };
 
 } // namespace kesta

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "clampingspinbox.h"
+#include "convertertext.h"
 #include "pagewidgets.h"
 #include "prompt.h"
 #include "sequenceeditordialog.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,7 +62,18 @@ QWidget *ConverterPageView::sequenceField(int tip, const char *name, QLineEdit *
     e->setMaxLength(ConverterRecord::kSequenceHexChars);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,16}")), e));
     e->setFont(QFont(QStringLiteral("monospace")));
-    connect(e, &QLineEdit::textEdited, this, [this] { collect(); });
+    // As wide as its sixteen digits: the key names take the rest of the row.
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(ConverterRecord::kSequenceHexChars, QLatin1Char('0')))
+                     + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12);
+    connect(e, &QLineEdit::textEdited, this, [this] {
+        collect();
+        showKeyNames();
+    });
+    auto *names = new QLabel(this);
+    names->setObjectName(QLatin1String(name) + QStringLiteral("Keys"));
+    names->setTextFormat(Qt::PlainText);
+    names->setWordWrap(true);
+    names->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *b = new QToolButton(this);
     b->setObjectName(QLatin1String(name) + QStringLiteral("Btn"));
     b->setText(QStringLiteral("✎"));
@@ -68,7 +81,25 @@ QWidget *ConverterPageView::sequenceField(int tip, const char *name, QLineEdit *
     connect(b, &QToolButton::clicked, this, [this, tip] { editSequence(tip); });
     *edit = e;
     *button = b;
-    return pagewidgets::labelledCell(this, converteritems::labels().at(8 + tip), e, nullptr, b);
+    m_keyNames[size_t(tip - 1)] = names;
+    auto *row = new QWidget(this);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    h->addWidget(e);
+    h->addWidget(names, 1);
+    return pagewidgets::labelledCell(this, converteritems::labels().at(8 + tip), row, nullptr, b);
+}
+
+void ConverterPageView::showKeyNames()
+{
+    for (int tip = 1; tip <= 3; ++tip) {
+        QLabel *names = m_keyNames[size_t(tip - 1)];
+        const QString text = sequenceEdit(tip)->text();
+        // A field of any length other than 16 digits holds no keys yet.
+        names->setText(text.size() == ConverterRecord::kSequenceHexChars ? describeKeySequence(text) : QString());
+        names->setToolTip(names->text());
+    }
 }
 
 ConverterPageView::ConverterPageView(const AppContext &ctx, QWidget *parent)
@@ -180,6 +211,7 @@ void ConverterPageView::repaintAll()
         if (sequenceEdit(tip)->text() != text)
             sequenceEdit(tip)->setText(text);
     }
+    showKeyNames();
     m_updating = false;
     update();
 }

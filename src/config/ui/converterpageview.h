@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 class QComboBox;
@@ -62,6 +63,8 @@ private:
     QWidget *sequenceField(int tip, const char *name, QLineEdit **edit, QToolButton **button);
     void collect();
     QLineEdit *sequenceEdit(int tip) const;
+    // Beside each keyboard field: its keys by name, as the sequence editor names them.
+    void showKeyNames();
 
     const AppContext &m_ctx;
     ConverterForm m_form;
@@ -72,6 +75,7 @@ private:
     QSpinBox *m_lengthSpin, *m_shiftSpin, *m_bitsSpin;
     QLineEdit *m_prefixEdit, *m_separatorEdit, *m_suffixEdit;
     QToolButton *m_prefixButton, *m_separatorButton, *m_suffixButton;
+    std::array<QLabel *, 3> m_keyNames{};
     QLabel *m_defaultsLink; // "Показать стандартные настройки"
 };
 

@@ -13,6 +13,10 @@ class QWidget;
 
 namespace kesta::pagewidgets {
 
+// The widest a configuration page grows: in a maximised window its fields
+// stay this wide together, at the left, instead of spreading over the screen.
+inline constexpr int kReadableWidth = 960;
+
 // A choice list with these items that takes the width its cell gives it.
 QComboBox *choiceBox(QWidget *parent, const QString &objectName, const QStringList &items);
 // A label that shows its text as a link.

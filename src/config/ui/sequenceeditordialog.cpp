@@ -3,7 +3,9 @@
 #include "onscreenkeyboard.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,10 +34,16 @@ SequenceEditorDialog::SequenceEditorDialog(QWidget *parent)
 
     auto *valueCaption = new QLabel(tr("Значение: * "), this);
     valueCaption->setObjectName(QStringLiteral("Label1"));
-    m_keysRow = new QWidget(this);
+    m_keysRow = new QFrame(this);
     m_keysRow->setObjectName(QStringLiteral("KeyBoard3"));
     const int key = OnScreenKeyboard::kKeySize;
     m_keysRow->setFixedSize(5 + kDisplayKeys * key + 5, 5 + key + 5);
+    // The place where typed keys land: it has the focus when the dialog opens.
+    m_keysRow->setFocusPolicy(Qt::StrongFocus);
+    m_keysRow->setStyleSheet(QStringLiteral("#KeyBoard3 { border: 1px solid palette(mid); }"
+                                            "#KeyBoard3:focus { border: 2px solid palette(highlight); }"));
+    m_keysRow->setToolTip(tr("Клавиши можно набирать и на клавиатуре компьютера; Backspace удаляет последнюю."));
+    valueCaption->setBuddy(m_keysRow);
     m_codesEdit = new QLineEdit(this);
     m_codesEdit->setObjectName(QStringLiteral("Edit1"));
     m_codesEdit->setVisible(false);
@@ -112,6 +120,31 @@ void SequenceEditorDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     loadSequence();
+    m_keysRow->setFocus(Qt::OtherFocusReason);
+}
+
+void SequenceEditorDialog::keyPressEvent(QKeyEvent *e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    std::optional<quint8> code;
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+        if (m_seq.removeLast())
+            showComposedKeys();
+        return;
+    case Qt::Key_Home: code = 74; break;
+    case Qt::Key_End: code = 77; break;
+    case Qt::Key_Space: code = 44; break;
+    default: code = KeySequence::keyTyping(e->text()); break;
+    }
+    if (!code) {
+        QDialog::keyPressEvent(e); // Enter, Escape
+        return;
+    }
+    onKeyClicked(*code);
 }
 
 void SequenceEditorDialog::loadSequence()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,10 @@ signals:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // The computer's keyboard types keys too: a character adds the key that
+    // types it, Backspace drops the last key, Home, End and the space bar
+    // add theirs; Enter applies and Escape cancels, as in every dialog.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void showKeyboard();
@@ -69,7 +74,7 @@ private:
     QCheckBox *m_shiftCheck;           // "LEFT SHIFT"
     OnScreenKeyboard *m_plainKeyboard; // without Shift
     OnScreenKeyboard *m_shiftKeyboard; // with Shift
-    QWidget *m_keysRow;                // the display row
+    QFrame *m_keysRow;                 // the display row; takes the typed keys
     QPushButton *m_cancelButton, *m_applyButton, *m_clearButton;
     KeySequence m_seq;
     std::optional<QString> m_result;

@@ -1,6 +1,7 @@
 #include "workingmodedialog.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -63,7 +64,10 @@ void WorkingModeDialog::paintTile(int n, bool hover)
                              : (pressed ? QStringLiteral("rgb(186,254,208)") : QStringLiteral("rgb(225,225,225)"));
     const QString fg = pressed ? QStringLiteral("rgb(0,0,0)") : QStringLiteral("rgb(93,93,93)");
     const QString border = pressed ? QStringLiteral("2px inset rgb(150,150,150)") : QStringLiteral("2px outset rgb(240,240,240)");
-    b->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; color: %2; border: %3; }").arg(bg, fg, border));
+    // The tile with the keyboard focus wears a frame of the highlight colour.
+    b->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; color: %2; border: %3; }"
+                                    "QToolButton:focus { border: 3px solid palette(highlight); }")
+                         .arg(bg, fg, border));
 }
 
 void WorkingModeDialog::raiseTile(int n)
@@ -97,6 +101,15 @@ void WorkingModeDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     resetTiles();
+    // The keyboard starts on the tile of the current mode.
+    tile(m_currentMode >= 1 && m_currentMode <= 3 ? m_currentMode : 1)->setFocus(Qt::OtherFocusReason);
+}
+
+void WorkingModeDialog::reject()
+{
+    m_closeTimer.stop(); // Escape during the close delay: no choice after all
+    m_pending = 0;
+    QDialog::reject();
 }
 
 void WorkingModeDialog::onTileClicked(int n)
@@ -124,10 +137,30 @@ void WorkingModeDialog::finishChoice()
 
 bool WorkingModeDialog::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
-        for (int n = 1; n <= 3; ++n)
-            if (o == tile(n))
-                paintTile(n, e->type() == QEvent::Enter);
+    int n = 1;
+    while (n <= 3 && o != tile(n))
+        ++n;
+    if (n > 3)
+        return QDialog::eventFilter(o, e);
+    if (e->type() == QEvent::Enter || e->type() == QEvent::Leave)
+        paintTile(n, e->type() == QEvent::Enter);
+    if (e->type() == QEvent::KeyPress) {
+        // Enter takes the tile with the focus, as the space bar does; the
+        // arrows move between the tiles.
+        switch (static_cast<QKeyEvent *>(e)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            tile(n)->click();
+            return true;
+        case Qt::Key_Left:
+            tile(n > 1 ? n - 1 : 3)->setFocus(Qt::TabFocusReason);
+            return true;
+        case Qt::Key_Right:
+            tile(n < 3 ? n + 1 : 1)->setFocus(Qt::TabFocusReason);
+            return true;
+        default:
+            break;
+        }
     }
     return QDialog::eventFilter(o, e);
 }

@@ -43,6 +43,9 @@ public:
     // operator's choice.
     WorkingModeChoice choose(const QString &title, int current);
 
+    // Escape, the window's close box, the pressed tile: no choice.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;

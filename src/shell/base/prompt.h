@@ -26,6 +26,22 @@ public:
     // names the device and defaults to No (see destructiveQuestion).
     virtual Answer question(Icon icon, const QString &title, const QString &text, bool withCancel = false,
                             Answer defaultAnswer = Answer::Yes) = 0;
+    // A Yes/No question with a table under its text, a row of cells per item
+    // and the columns named by header (what a write is about to change: the
+    // field, its value on the device, the value written). The table scrolls
+    // when it is long; without rows only the text shows. Enter gives
+    // defaultAnswer. Unless a prompt shows tables, the rows become lines of
+    // the text.
+    virtual Answer tableQuestion(Icon icon, const QString &title, const QString &text, const QStringList &header,
+                                 const QList<QStringList> &rows, Answer defaultAnswer = Answer::No)
+    {
+        QStringList lines{text};
+        if (!rows.isEmpty())
+            lines << header.join(QStringLiteral(" | "));
+        for (const QStringList &row : rows)
+            lines << row.join(QStringLiteral(" | "));
+        return question(icon, title, lines.join(QLatin1Char('\n')), false, defaultAnswer);
+    }
     // A Yes/No question before an erase or overwrite: No is the default.
     Answer destructiveQuestion(const QString &title, const QString &text)
     {

@@ -19,6 +19,8 @@ public:
         QString title;
         QString text;
         Answer defaultAnswer = Answer::Yes; // question: what Enter would have given
+        QStringList header = {};            // a table question's columns
+        QList<QStringList> rows = {};       // and its rows
     };
 
     QList<Call> calls;
@@ -44,6 +46,12 @@ public:
                        std::function<void(Answer)> answered) override
     {
         answered(question(icon, title, text, false, defaultAnswer));
+    }
+    Answer tableQuestion(Icon icon, const QString &title, const QString &text, const QStringList &header,
+                         const QList<QStringList> &rows, Answer defaultAnswer) override
+    {
+        calls.append({QStringLiteral("question"), icon, title, text, defaultAnswer, header, rows});
+        return answers.isEmpty() ? Answer::No : answers.dequeue();
     }
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override
     {

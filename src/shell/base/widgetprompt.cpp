@@ -3,10 +3,19 @@
 #include "accesspointdialog.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace kesta {
 
@@ -73,6 +82,67 @@ void WidgetPrompt::questionLater(Icon icon, const QString &title, const QString 
     });
     // Shown without a loop of its own: the caller's work goes on.
     box->open();
+}
+
+Prompt::Answer WidgetPrompt::tableQuestion(Icon icon, const QString &title, const QString &text,
+                                           const QStringList &header, const QList<QStringList> &rows,
+                                           Answer defaultAnswer)
+{
+    QDialog box(m_parent);
+    box.setObjectName(QStringLiteral("TableQuestion"));
+    box.setWindowTitle(title);
+    box.setWindowFlags(box.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto *iconLabel = new QLabel(&box);
+    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+                                              QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion};
+    const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    iconLabel->setPixmap(box.style()->standardIcon(pixmaps[int(icon)], nullptr, &box).pixmap(iconSize, iconSize));
+    iconLabel->setAlignment(Qt::AlignTop);
+    auto *textLabel = new QLabel(text, &box);
+    textLabel->setTextFormat(Qt::PlainText);
+    textLabel->setWordWrap(true);
+    auto *top = new QHBoxLayout;
+    top->addWidget(iconLabel);
+    top->addWidget(textLabel, 1);
+
+    auto *table = new QTableWidget(int(rows.size()), int(header.size()), &box);
+    table->setHorizontalHeaderLabels(header);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setWordWrap(true);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < header.size() && c < rows.at(r).size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+    // The first column as wide as its texts (up to half the table), the
+    // others share the rest; rows as high as their wrapped texts.
+    QHeaderView *columns = table->horizontalHeader();
+    columns->setMaximumSectionSize(300);
+    columns->setSectionResizeMode(QHeaderView::Stretch);
+    if (header.size() > 1)
+        columns->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setVisible(!rows.isEmpty());
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &box);
+    QPushButton *yes = buttons->button(QDialogButtonBox::Yes);
+    QPushButton *no = buttons->button(QDialogButtonBox::No);
+    yes->setText(QCoreApplication::translate("WidgetPrompt", "Да"));
+    no->setText(QCoreApplication::translate("WidgetPrompt", "Нет"));
+    QPushButton *preferred = defaultAnswer == Answer::Yes ? yes : no;
+    preferred->setDefault(true);
+    preferred->setFocus();
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+
+    auto *v = new QVBoxLayout(&box);
+    v->addLayout(top);
+    v->addWidget(table, 1);
+    v->addWidget(buttons);
+    // A few rows fit the table's own height; more get a taller window.
+    box.resize(640, rows.size() <= 6 ? box.sizeHint().height() : 480);
+    return box.exec() == QDialog::Accepted ? Answer::Yes : Answer::No;
 }
 
 std::optional<QString> WidgetPrompt::input(const QString &caption, const QString &label, const QString &initial)

@@ -23,6 +23,8 @@ public:
                     Answer defaultAnswer) override;
     void questionLater(Icon icon, const QString &title, const QString &text, Answer defaultAnswer,
                        std::function<void(Answer)> answered) override;
+    Answer tableQuestion(Icon icon, const QString &title, const QString &text, const QStringList &header,
+                         const QList<QStringList> &rows, Answer defaultAnswer) override;
     std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) override;
     QString openFileName(const QString &caption, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix) override;
