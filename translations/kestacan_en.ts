@@ -37,6 +37,10 @@
         <source>Файл настроек не прочитан: %1</source>
         <translation>The settings file was not read: %1</translation>
     </message>
+    <message>
+        <source>Размер журнала не распознан: [log] maxlines=%1 (допустимо от %2 до %3; оставлено %4)</source>
+        <translation>Log size not understood: [log] maxlines=%1 (allowed from %2 to %3; %4 kept)</translation>
+    </message>
 </context>
 <context>
     <name>AtomicFileWriter</name>
@@ -3337,6 +3341,13 @@ Continue?</translation>
     <message>
         <source>настройки подключения</source>
         <translation>connection settings</translation>
+    </message>
+</context>
+<context>
+    <name>kesta::SysLogModel</name>
+    <message>
+        <source>Старые сообщения удалены: %1 (журнал хранит последние %2)</source>
+        <translation>Older messages removed: %1 (the log keeps the last %2)</translation>
     </message>
 </context>
 <context>

@@ -66,6 +66,7 @@ MainWindow::MainWindow(Options options)
     , m_startScan(options.startScan)
 {
     initShellResources();
+    m_log.setLimit(m_settings.logLines());
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(tr("Кеста CAN  %1").arg(QString::fromLatin1(kVersion)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint

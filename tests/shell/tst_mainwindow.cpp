@@ -121,6 +121,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(logViewOf(w)->height(), MainWindow::kLogHeight);
         QCOMPARE(logViewOf(w)->objectName(), QStringLiteral("SysEvent"));
+        QCOMPARE(w->sysLog().limit(), w->settings().logLines());
         // Log and status bar lie below the pages, inside the window.
         QVERIFY(pagesOf(w)->geometry().bottom() < logViewOf(w)->geometry().top());
         QVERIFY(logViewOf(w)->geometry().bottom() < statusBarOf(w)->geometry().top());
