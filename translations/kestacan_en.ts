@@ -577,6 +577,53 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
 </context>
 <context>
+    <name>DeviceTexts</name>
+    <message>
+        <source>контроллер (257)</source>
+        <translation>controller (257)</translation>
+    </message>
+    <message>
+        <source>концентратор (259)</source>
+        <translation>hub (259)</translation>
+    </message>
+    <message>
+        <source>радиоконтроллер (261)</source>
+        <translation>radio controller (261)</translation>
+    </message>
+    <message>
+        <source>конвертер (262)</source>
+        <translation>converter (262)</translation>
+    </message>
+    <message>
+        <source>контроллер ТД (%1)</source>
+        <translation>door controller (%1)</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>1 ТД</source>
+        <translation>1 AP</translation>
+    </message>
+    <message>
+        <source>2 ТД</source>
+        <translation>2 APs</translation>
+    </message>
+    <message>
+        <source>Контроль</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Открыто</source>
+        <translation>Unlocked</translation>
+    </message>
+    <message>
+        <source>Закрыто</source>
+        <translation>Locked</translation>
+    </message>
+</context>
+<context>
     <name>DoorDescribe</name>
     <message>
         <source>не выбрано</source>
@@ -2231,6 +2278,21 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>kesta::BackupDevicesModel</name>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Сравнение</source>
+        <translation>Compare</translation>
+    </message>
+</context>
+<context>
     <name>kesta::ComExchange</name>
     <message>
         <source>Обновлён список устройств RAV2IDI_%1</source>
@@ -3058,16 +3120,8 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
         <translation>Restore…</translation>
     </message>
     <message>
-        <source>Записать устройствам объекта сохранённую копию</source>
-        <translation>Write a saved backup to the site&apos;s devices</translation>
-    </message>
-    <message>
         <source>Сравнить…</source>
         <translation>Compare…</translation>
-    </message>
-    <message>
-        <source>Показать, чем объект отличается от сохранённой копии</source>
-        <translation>Show how the site differs from a saved backup</translation>
     </message>
     <message>
         <source>Вместе с ключами</source>
@@ -3142,10 +3196,6 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
         <translation>%1 → %2 (replacement)</translation>
     </message>
     <message>
-        <source>Ни одного устройства из копии нет на объекте.</source>
-        <translation>None of the backup&apos;s devices is on the site.</translation>
-    </message>
-    <message>
         <source>Будут перезаписаны конфигурация, режимы работы, имена и ключи устройств:
 
 %1
@@ -3192,6 +3242,62 @@ Continue?</translation>
     <message>
         <source>Остановка после текущего устройства…</source>
         <translation>Stopping after the current device…</translation>
+    </message>
+    <message>
+        <source>Открыть копию…</source>
+        <translation>Open backup…</translation>
+    </message>
+    <message>
+        <source>Выбрать сохранённую копию и показать её устройства</source>
+        <translation>Choose a saved backup and list its devices</translation>
+    </message>
+    <message>
+        <source>Записать отмеченным устройствам объекта сохранённую копию</source>
+        <translation>Write the saved backup to the ticked devices of the site</translation>
+    </message>
+    <message>
+        <source>Показать, чем отмеченные устройства объекта отличаются от сохранённой копии</source>
+        <translation>Show how the ticked devices of the site differ from the saved backup</translation>
+    </message>
+    <message>
+        <source>Копия не выбрана</source>
+        <translation>No backup chosen</translation>
+    </message>
+    <message>
+        <source>Все</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Отметить все устройства копии</source>
+        <translation>Tick every device of the backup</translation>
+    </message>
+    <message>
+        <source>Только отличающиеся</source>
+        <translation>Only the differing</translation>
+    </message>
+    <message>
+        <source>Отметить только устройства, которые сравнение нашло отличающимися или отсутствующими</source>
+        <translation>Tick only the devices the compare found different or missing</translation>
+    </message>
+    <message>
+        <source>Подробности выбранного устройства</source>
+        <translation>Details of the chosen device</translation>
+    </message>
+    <message>
+        <source>Копия: %1 (%2)</source>
+        <translation>Backup: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Папка резервной копии</source>
+        <translation>Backup folder</translation>
+    </message>
+    <message>
+        <source>Не отмечено ни одного устройства копии.</source>
+        <translation>No device of the backup is ticked.</translation>
+    </message>
+    <message>
+        <source>Ни одного отмеченного устройства из копии нет на объекте.</source>
+        <translation>None of the ticked devices of the backup is on the site.</translation>
     </message>
 </context>
 <context>
@@ -3263,46 +3369,6 @@ Continue?</translation>
     <message>
         <source>Связь</source>
         <translation>Link</translation>
-    </message>
-    <message>
-        <source>контроллер (257)</source>
-        <translation>controller (257)</translation>
-    </message>
-    <message>
-        <source>радиоконтроллер (261)</source>
-        <translation>radio controller (261)</translation>
-    </message>
-    <message>
-        <source>конвертер (262)</source>
-        <translation>converter (262)</translation>
-    </message>
-    <message>
-        <source>контроллер ТД (%1)</source>
-        <translation>access point controller (%1)</translation>
-    </message>
-    <message>
-        <source>нет ответа</source>
-        <translation>no answer</translation>
-    </message>
-    <message>
-        <source>1 ТД</source>
-        <translation>1 AP</translation>
-    </message>
-    <message>
-        <source>2 ТД</source>
-        <translation>2 APs</translation>
-    </message>
-    <message>
-        <source>Контроль</source>
-        <translation>Control</translation>
-    </message>
-    <message>
-        <source>Открыто</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Закрыто</source>
-        <translation>Closed</translation>
     </message>
 </context>
 <context>

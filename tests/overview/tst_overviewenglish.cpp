@@ -102,7 +102,7 @@ void TestOverviewEnglish::shownTexts()
     QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
     QTRY_COMPARE(s.model()->rowCount(), 3);
     QCOMPARE(s.cell(kDoor, SiteOverviewModel::ColAccessPoints), QStringLiteral("2 APs"));
-    QCOMPARE(s.cell(kDoor, SiteOverviewModel::ColType), QStringLiteral("access point controller (260)"));
+    QCOMPARE(s.cell(kDoor, SiteOverviewModel::ColType), QStringLiteral("door controller (260)"));
     QCOMPARE(s.cell(kRadio, SiteOverviewModel::ColState), QStringLiteral("online"));
     s.command(QStringLiteral("event %1 %2").arg(serialText(serial), event));
     QTRY_COMPARE(s.cell(serial, SiteOverviewModel::ColLastEvent), shown);
