@@ -2485,6 +2485,49 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>kesta::DeviceTreeModel</name>
+    <message>
+        <source>Концентратор %1</source>
+        <translation>Hub %1</translation>
+    </message>
+    <message>
+        <source>Устройств за ним: %1</source>
+        <translation>Devices behind it: %1</translation>
+    </message>
+    <message>
+        <source>Порт: %1</source>
+        <translation>Port: %1</translation>
+    </message>
+    <message>
+        <source>Имя: %1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>Серийный номер: %1</source>
+        <translation>Serial number: %1</translation>
+    </message>
+    <message>
+        <source>Тип: %1</source>
+        <translation>Type: %1</translation>
+    </message>
+    <message>
+        <source>Точки доступа: %1</source>
+        <translation>Access points: %1</translation>
+    </message>
+    <message>
+        <source>Режим работы: %1</source>
+        <translation>Working mode: %1</translation>
+    </message>
+    <message>
+        <source>Линия CAN концентратора: %1</source>
+        <translation>Hub CAN line: %1</translation>
+    </message>
+    <message>
+        <source>Концентратор: %1, порт %2</source>
+        <translation>Hub: %1, port %2</translation>
+    </message>
+</context>
+<context>
     <name>kesta::Discovery</name>
     <message>
         <source>порт закрылся во время опроса</source>
@@ -2917,20 +2960,12 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
         <translation>connection settings</translation>
     </message>
     <message>
-        <source>Устройств подключено: %1</source>
-        <translation>Devices connected: %1</translation>
-    </message>
-    <message>
         <source>Устройство %1</source>
         <translation>Device %1</translation>
     </message>
     <message>
         <source>Устройство &quot;%1&quot; (%2)</source>
         <translation>Device &quot;%1&quot; (%2)</translation>
-    </message>
-    <message>
-        <source>Устройств подключено: 0</source>
-        <translation>Devices connected: 0</translation>
     </message>
     <message>
         <source>Программа запущена</source>
@@ -2959,6 +2994,10 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
     <message>
         <source>Сервер ТАВ - Контроль доступа не завершил работу.</source>
         <translation>The TAV Access Control server did not stop.</translation>
+    </message>
+    <message>
+        <source>Устройств подключено: %1   Найдено устройств: %2</source>
+        <translation>Adapters connected: %1   Devices found: %2</translation>
     </message>
 </context>
 <context>

@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(pages->tabText(3), QStringLiteral("Объект"));
         QVERIFY(!pages->isTabVisible(4));
         QCOMPARE(pages->currentIndex(), 0);
-        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 0"));
+        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 0   Найдено устройств: 0"));
 
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("KESTA_FIXTURES")) + QStringLiteral("/dvsnames/independent.db"),
                             s.w()->settings().namesPath()));
         scan(s);
-        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 3"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 3   Найдено устройств: 5"));
         const QStringList expected = {
             QStringLiteral("RAV2IDI_00A1B2C3"), QStringLiteral("  Door 1"), QStringLiteral("  0012AB35"),
             QStringLiteral("  0012AB36"),       QStringLiteral("DIRUvIdoruvivo_00C0FFEE"), QStringLiteral("00D00D01"),
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(s.w()->deviceTree().select(5));
         QCOMPARE(sim->command(QStringLiteral("unplug 00D00D01")), QStringLiteral("ok"));
         QTRY_COMPARE(s.w()->deviceTree().count(), 5);
-        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 2"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 2   Найдено устройств: 4"));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00D00D01 отключено от ") + sim->portOf(0x00D00D01)));
         QCOMPARE(rootAndChildTexts(tree(s, "dvstree2")).last(), QStringLiteral("DIRUvIdoruvivo_00C0FFEE"));
         QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
@@ -538,7 +538,7 @@ private slots:
         w->discovery().scan();
         QTRY_COMPARE(w->exchange().registry().adapterCount(), 1);
         QCOMPARE(w->exchange().registry().adapterAt(0).serial, 0x00D00D01u);
-        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 1"));
+        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 1   Найдено устройств: 1"));
 
         // Mode 1 lists the present ports; closing without "Применить" changes nothing.
         whenShown(f3, [&] {
@@ -673,7 +673,7 @@ private slots:
                                     QStringLiteral("Events"), QStringLiteral("Site"), QStringLiteral("*Keys*")}));
         auto *backup = s.w()->findChild<QAbstractButton *>(QStringLiteral("siteBackupButton"));
         QCOMPARE(backup->text(), QStringLiteral("Site backup"));
-        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Devices connected: 0"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Adapters connected: 0   Devices found: 0"));
         QCOMPARE(statusBarOf(s.w())->panelText(1), QStringLiteral("connection settings"));
         QCOMPARE(s.messages(), (QStringList{QStringLiteral("Program started"),
                                             QStringLiteral("WARNING! The TAV Access Control server is running."),
