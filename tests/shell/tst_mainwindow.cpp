@@ -33,6 +33,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -653,6 +654,79 @@ private slots:
     // site backup button, the status bar, the log lines and the server
     // question; the connection dialog, the wait dialog and the console's
     // own button, without a Cyrillic letter.
+    // The shell's dialogs close with Escape; the connection settings apply
+    // with Enter. Boxes without a title of their own bear the program's, a
+    // destructive question has "Нет" as its default, and titles are not cut.
+    void dialogKeysAndTitles()
+    {
+        Shell s(sim->ports());
+        MainWindow *w = s.w();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        ConnectionDialog *connection = s.app->connectionDialog();
+        connection->show();
+        QVERIFY(QTest::qWaitForWindowExposed(connection));
+        QTest::keyClick(connection, Qt::Key_Escape);
+        QVERIFY(!connection->isVisible());
+        QCOMPARE(w->discovery().connectMode(), Discovery::ConnectMode::Auto);
+        connection->show();
+        connection->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(2);
+        auto *port = connection->findChild<QLineEdit *>(QStringLiteral("SpinEdit1"));
+        port->setText(QStringLiteral("/dev/ttyUSB7"));
+        port->setFocus();
+        QTest::keyClick(port, Qt::Key_Return);
+        QVERIFY(!connection->isVisible());
+        QCOMPARE(w->discovery().connectMode(), Discovery::ConnectMode::Manual);
+        QCOMPARE(w->discovery().chosenPort(), QStringLiteral("/dev/ttyUSB7"));
+
+        DebugConsole *console = s.app->debugConsole();
+        QSignalSpy closed(console, &DebugConsole::closed);
+        console->show();
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        QTest::keyClick(console, Qt::Key_Escape);
+        QVERIFY(!console->isVisible());
+        QCOMPARE(closed.count(), 1);
+
+        // The prompt's boxes as the operator sees them.
+        WidgetPrompt prompt(w);
+        QString title;
+        QString defaultButton;
+        int width = 0;
+        const auto onNextBox = [&] {
+            auto *t = new QTimer(w);
+            t->setInterval(5);
+            connect(t, &QTimer::timeout, w, [&, t] {
+                QWidget *box = QApplication::activeModalWidget();
+                if (!box || !box->isVisible())
+                    return;
+                t->stop();
+                t->deleteLater();
+                title = box->windowTitle();
+                width = box->width();
+                if (auto *m = qobject_cast<QMessageBox *>(box))
+                    defaultButton = m->defaultButton() ? m->defaultButton()->text() : QString();
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            t->start();
+        };
+        onNextBox();
+        prompt.information(QStringLiteral("Устройство не выбрано"));
+        QCOMPARE(title, w->windowTitle());
+        onNextBox();
+        QCOMPARE(prompt.destructiveQuestion(QStringLiteral("Очистка памяти"), QStringLiteral("Стереть ключи 0012AB34?")),
+                 Prompt::Answer::No);
+        QCOMPARE(defaultButton, QStringLiteral("Нет"));
+        const QString caption = QStringLiteral("Изменить имя контроллера (s/n: 0012AB34)");
+        onNextBox();
+        QCOMPARE(prompt.input(caption, QStringLiteral("Укажите новое имя контроллера"), QStringLiteral("x")),
+                 std::optional<QString>());
+        QCOMPARE(title, caption);
+        QVERIFY2(width > w->fontMetrics().horizontalAdvance(caption) + 60, qPrintable(QString::number(width)));
+        AccessPointDialog *chooser = s.app->accessPointDialog();
+        QVERIFY(chooser->minimumWidth() > w->fontMetrics().horizontalAdvance(chooser->windowTitle()) + 60);
+    }
+
     void inEnglish()
     {
         TranslationLoader english;

@@ -1,6 +1,7 @@
 #include "widgetprompt.h"
 
 #include "accesspointdialog.h"
+#include "windowtitle.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -21,9 +22,18 @@ static QMessageBox::Icon toIcon(Prompt::Icon i)
     return QMessageBox::NoIcon;
 }
 
+QString WidgetPrompt::shownTitle(const QString &title) const
+{
+    // A box without a title of its own bears the program's, not the name
+    // the window system would make up.
+    if (title.isEmpty() && m_parent)
+        return m_parent->window()->windowTitle();
+    return title;
+}
+
 void WidgetPrompt::message(Icon icon, const QString &title, const QString &text)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(toIcon(icon), shownTitle(title), text, QMessageBox::Ok, m_parent);
     box.exec();
 }
 
@@ -33,7 +43,7 @@ Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QSt
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    QMessageBox box(toIcon(icon), title, text, buttons, m_parent);
+    QMessageBox box(toIcon(icon), shownTitle(title), text, buttons, m_parent);
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("WidgetPrompt", "Да"));
     box.button(QMessageBox::No)->setText(QCoreApplication::translate("WidgetPrompt", "Нет"));
     if (withCancel)
@@ -52,11 +62,14 @@ Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QSt
 
 std::optional<QString> WidgetPrompt::input(const QString &caption, const QString &label, const QString &initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, caption, label, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(shownTitle(caption));
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    keepTitleWhole(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString WidgetPrompt::openFileName(const QString &caption, const QString &filter)
@@ -81,10 +94,15 @@ QString WidgetPrompt::existingFolder(const QString &caption)
 
 std::optional<int> WidgetPrompt::chooseItem(const QString &caption, const QString &label, const QStringList &items)
 {
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(m_parent, caption, label, items, 0, false, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(shownTitle(caption));
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    keepTitleWhole(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QString chosen = dialog.textValue();
     const qsizetype index = items.indexOf(chosen);
     return index < 0 ? std::nullopt : std::optional<int>(int(index));
 }
