@@ -106,7 +106,7 @@
     <message>
         <source>mode get SERIAL [--ap 1|2]    print the working mode: 1 Контроль, 2 Открыто, 3 Закрыто, 0 unknown (an error result exits 1)
   mode set SERIAL 1|2|3 [--ap 1|2]  set the working mode</source>
-        <translation>mode get SERIAL [--ap 1|2]    print the working mode: 1 Control, 2 Open, 3 Closed, 0 unknown (an error result exits 1)
+        <translation>mode get SERIAL [--ap 1|2]    print the working mode: 1 Normal, 2 Unlocked, 3 Locked, 0 unknown (an error result exits 1)
   mode set SERIAL 1|2|3 [--ap 1|2]  set the working mode</translation>
     </message>
     <message>
@@ -357,15 +357,15 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     <name>ConfigProtocol</name>
     <message>
         <source>Контроль</source>
-        <translation>Control</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Открыто</source>
-        <translation>Open</translation>
+        <translation>Unlocked</translation>
     </message>
     <message>
         <source>Закрыто</source>
-        <translation>Closed</translation>
+        <translation>Locked</translation>
     </message>
     <message>
         <source>Команда не выполнена</source>
@@ -463,11 +463,11 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>Направление преобразования:</source>
-        <translation>Conversion:</translation>
+        <translation>Conversion direction:</translation>
     </message>
     <message>
         <source>Звуковая индикация встроенная:</source>
-        <translation>Built-in sound:</translation>
+        <translation>Built-in buzzer:</translation>
     </message>
     <message>
         <source>Режим считывателя:</source>
@@ -661,7 +661,7 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>только взлом</source>
-        <translation>break-in only</translation>
+        <translation>door forced only</translation>
     </message>
     <message>
         <source>все события</source>
@@ -772,7 +772,7 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>Звуковая индикация встроенная:</source>
-        <translation>Built-in sound:</translation>
+        <translation>Built-in buzzer:</translation>
     </message>
     <message>
         <source>Звуковая индикация внешняя:</source>
@@ -816,11 +816,11 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>Длина управляющего импульса:</source>
-        <translation>Control pulse length:</translation>
+        <translation>Lock release time:</translation>
     </message>
     <message>
         <source>Время ожидание закрытия:</source>
-        <translation>Close wait time:</translation>
+        <translation>Door close timeout:</translation>
     </message>
     <message>
         <source>Размер ключа:</source>
@@ -916,23 +916,23 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>сч.%1: системная карта «контроль»</source>
-        <translation>reader %1: system card &quot;Control&quot;</translation>
+        <translation>reader %1: system card &quot;Normal&quot;</translation>
     </message>
     <message>
         <source>сч.%1: системная карта «открыто»</source>
-        <translation>reader %1: system card &quot;Open&quot;</translation>
+        <translation>reader %1: system card &quot;Unlocked&quot;</translation>
     </message>
     <message>
         <source>сч.%1: системная карта «закрыто»</source>
-        <translation>reader %1: system card &quot;Closed&quot;</translation>
+        <translation>reader %1: system card &quot;Locked&quot;</translation>
     </message>
     <message>
         <source>сч.%1: системная карта «контроль/открыто»</source>
-        <translation>reader %1: system card &quot;Control/Open&quot;</translation>
+        <translation>reader %1: system card &quot;Normal/Unlocked&quot;</translation>
     </message>
     <message>
         <source>сч.%1: системная карта «контроль/зарыто»</source>
-        <translation>reader %1: system card &quot;Control/Closed&quot;</translation>
+        <translation>reader %1: system card &quot;Normal/Locked&quot;</translation>
     </message>
     <message>
         <source>сч.%1: мастер-карта</source>
@@ -1024,7 +1024,7 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>взлом</source>
-        <translation>break-in</translation>
+        <translation>door forced</translation>
     </message>
     <message>
         <source>пожарная тревога</source>
@@ -1056,19 +1056,19 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>вход по пульту</source>
-        <translation>entry from the control panel</translation>
+        <translation>entry by remote</translation>
     </message>
     <message>
         <source>въезд по пульту</source>
-        <translation>vehicle entry from the control panel</translation>
+        <translation>vehicle entry by remote</translation>
     </message>
     <message>
         <source>выход по пульту</source>
-        <translation>exit from the control panel</translation>
+        <translation>exit by remote</translation>
     </message>
     <message>
         <source>выезд по пульту</source>
-        <translation>vehicle exit from the control panel</translation>
+        <translation>vehicle exit by remote</translation>
     </message>
     <message>
         <source>нажата кнопка «вход»</source>
@@ -1096,7 +1096,7 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>переведён в режим контроль</source>
-        <translation>switched to Control mode</translation>
+        <translation>switched to Normal mode</translation>
     </message>
     <message>
         <source>переведён в режим открыт</source>
@@ -1136,11 +1136,11 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>геркон замкнут на землю</source>
-        <translation>reed switch shorted to ground</translation>
+        <translation>door contact shorted to ground</translation>
     </message>
     <message>
         <source>геркон «свободен»</source>
-        <translation>reed switch &quot;free&quot;</translation>
+        <translation>door contact &quot;free&quot;</translation>
     </message>
     <message>
         <source> ТД2</source>
@@ -1314,23 +1314,23 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>Системный ключ «Контроль»</source>
-        <translation>System key &quot;Control&quot;</translation>
+        <translation>System key &quot;Normal&quot;</translation>
     </message>
     <message>
         <source>Системный ключ «Открыто»</source>
-        <translation>System key &quot;Open&quot;</translation>
+        <translation>System key &quot;Unlocked&quot;</translation>
     </message>
     <message>
         <source>Системный ключ «Закрыто»</source>
-        <translation>System key &quot;Closed&quot;</translation>
+        <translation>System key &quot;Locked&quot;</translation>
     </message>
     <message>
         <source>Системный ключ «Контроль/Открыто»</source>
-        <translation>System key &quot;Control/Open&quot;</translation>
+        <translation>System key &quot;Normal/Unlocked&quot;</translation>
     </message>
     <message>
         <source>Системный ключ «Контроль/Закрыто»</source>
-        <translation>System key &quot;Control/Closed&quot;</translation>
+        <translation>System key &quot;Normal/Locked&quot;</translation>
     </message>
     <message>
         <source>Мастер-карта</source>
@@ -1505,7 +1505,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Показать стандартные настройки</source>
-        <translation>Show default settings</translation>
+        <translation>Load default settings</translation>
     </message>
 </context>
 <context>
@@ -1589,7 +1589,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Шлюз из шлагбаумов</source>
-        <translation>Barrier sluice</translation>
+        <translation>Double-barrier interlock</translation>
     </message>
     <message>
         <source>не используется</source>
@@ -2335,7 +2335,7 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
     <message>
         <source>Светозвуковая сигнализация</source>
-        <translation>Light and sound signal</translation>
+        <translation>Beep and flash</translation>
     </message>
     <message>
         <source>точка доступа № 1</source>
@@ -2579,7 +2579,7 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
     <message>
         <source>Порт %1 пропущен: %2</source>
-        <translation>Port %1 passed over: %2</translation>
+        <translation>Port %1 skipped: %2</translation>
     </message>
     <message>
         <source>Устройство s/n:%1 отключено от %2</source>
@@ -2872,7 +2872,7 @@ Remove it from the note and save the keys again.</translation>
     </message>
     <message>
         <source>Светозвуковая сигнализация</source>
-        <translation>Light and sound signal</translation>
+        <translation>Beep and flash</translation>
     </message>
     <message>
         <source>Выбранное устройство:</source>
@@ -3016,7 +3016,7 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
     </message>
     <message>
         <source>События по минутам за час: %1</source>
-        <translation>Events per minute over the hour: %1</translation>
+        <translation>Events, last 60 min: %1</translation>
     </message>
     <message>
         <source>Сохранить изображение</source>
@@ -3343,7 +3343,7 @@ Continue?</translation>
     <name>kesta::SiteOverviewModel</name>
     <message>
         <source>нет связи с %1</source>
-        <translation>no link since %1</translation>
+        <translation>offline since %1</translation>
     </message>
     <message>
         <source>на связи</source>
@@ -3403,11 +3403,11 @@ Continue?</translation>
     </message>
     <message>
         <source>По минутам за час</source>
-        <translation>Per minute over the hour</translation>
+        <translation>Last 60 min</translation>
     </message>
     <message>
         <source>Связь</source>
-        <translation>Link</translation>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
@@ -3489,15 +3489,15 @@ Continue?</translation>
     <name>kesta::WorkingModeDialog</name>
     <message>
         <source>Контроль</source>
-        <translation>Control</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Открыто</source>
-        <translation>Open</translation>
+        <translation>Unlocked</translation>
     </message>
     <message>
         <source>Закрыто</source>
-        <translation>Closed</translation>
+        <translation>Locked</translation>
     </message>
 </context>
 <context>
