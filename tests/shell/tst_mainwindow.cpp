@@ -21,6 +21,7 @@
 #include "waitdialog.h"
 #include "connectiondialog.h"
 #include "debugconsole.h"
+#include "eventspage.h"
 #include "workingmodedialog.h"
 #include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
@@ -31,6 +32,7 @@
 #include "translationloader.h"
 
 #include <QAbstractButton>
+#include <numeric>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -200,8 +202,34 @@ private slots:
         QVERIFY(logViewOf(w)->geometry().bottom() < statusBarOf(w)->geometry().top());
         QVERIFY(w->rect().contains(statusBarOf(w)->geometry()));
 
+        // The events table's columns fill its width, each by its share.
+        pagesOf(w)->setCurrentWidget(w->eventsPage);
+        QCoreApplication::processEvents();
+        auto *events = w->eventsPage->findChild<QTableView *>(QStringLiteral("AdvStringGrid2"));
+        const auto columns = [events] {
+            QList<int> out;
+            for (int c = 0; c < events->model()->columnCount(); ++c)
+                out << events->columnWidth(c);
+            return out;
+        };
+        const auto spread = [&] {
+            const QList<int> c = columns();
+            return std::accumulate(c.begin(), c.end(), 0);
+        };
+        QVERIFY2(std::abs(spread() - events->viewport()->width()) <= 1, qPrintable(QString::number(spread())));
+        const QList<int> wide = columns();
+
         w->resize(MainWindow::kClientWidth, MainWindow::kClientHeight);
         QTRY_COMPARE(logViewOf(w)->height(), MainWindow::kLogHeight);
+        // Narrower again: the columns give back their share, the text column
+        // stays the widest.
+        QCoreApplication::processEvents();
+        QVERIFY(spread() < wide.at(0) + wide.at(1) + wide.at(2));
+        QVERIFY(columns().at(2) < wide.at(2));
+        const QList<int> narrow = columns();
+        QCOMPARE(*std::max_element(narrow.begin(), narrow.end()), narrow.at(2));
+        pagesOf(w)->setCurrentWidget(w->keysPage);
+        QCoreApplication::processEvents();
         QCOMPARE(table->size(), grid);
 
         // The working-mode button keeps the page's margin on its right.
