@@ -1100,11 +1100,11 @@ signal&apos;s number (events, overview: 0); the ports are closed first.
     </message>
     <message>
         <source>переведён в режим открыт</source>
-        <translation>switched to Open mode</translation>
+        <translation>switched to Unlocked mode</translation>
     </message>
     <message>
         <source>переведён в режим закрыт</source>
-        <translation>switched to Closed mode</translation>
+        <translation>switched to Locked mode</translation>
     </message>
     <message>
         <source>режим не изменился</source>

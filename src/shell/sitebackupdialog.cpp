@@ -165,8 +165,9 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     split->setObjectName(QStringLiteral("backupSplit"));
     split->addWidget(devicesArea);
     split->addWidget(resultsSplit);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    split->setSizes({330, 570});
     split->setChildrenCollapsible(false);
 
     auto *bottom = new QHBoxLayout;
