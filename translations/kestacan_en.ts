@@ -1429,7 +1429,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Выполнено: записано системных ключей - %1</source>
-        <translation>Done: system keys written - %1</translation>
+        <translation>Done: %L1 system keys written</translation>
     </message>
     <message>
         <source>Записываем системные радиобрелоки в контроллер %1</source>
@@ -1437,7 +1437,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Выполнено: записано системных радиобрелоков - %1</source>
-        <translation>Done: system radio fobs written - %1</translation>
+        <translation>Done: %L1 system radio fobs written</translation>
     </message>
     <message>
         <source>Записываем обычные ключи в контроллер %1</source>
@@ -1445,7 +1445,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Выполнено: записано обычных ключей - %1</source>
-        <translation>Done: ordinary keys written - %1</translation>
+        <translation>Done: %L1 ordinary keys written</translation>
     </message>
     <message>
         <source>Записываем радиобрелоки в контроллер %1</source>
@@ -1453,14 +1453,14 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Выполнено: записано радиобрелоков - %1</source>
-        <translation>Done: radio fobs written - %1</translation>
+        <translation>Done: %L1 radio fobs written</translation>
     </message>
 </context>
 <context>
     <name>KeyWriteProgress</name>
     <message>
         <source>системных ключей - %1, системных радиобрелоков - %2, обычных ключей - %3, радиобрелоков - %4</source>
-        <translation>system keys - %1, system radio fobs - %2, ordinary keys - %3, radio fobs - %4</translation>
+        <translation>%L1 system keys, %L2 system radio fobs, %L3 ordinary keys, %L4 radio fobs</translation>
     </message>
     <message>
         <source>Запись ключей прервана после очистки памяти: контроллер подтвердил запись %1. Прежние ключи удалены, в памяти контроллера теперь только подтверждённые (и, возможно, ключи последней отправленной команды).</source>

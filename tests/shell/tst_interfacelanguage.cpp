@@ -145,8 +145,14 @@ private slots:
         loader.load(InterfaceLanguage::kRussian); // Qt's catalogue may be missing; ours is gone either way
         QCOMPARE(QCoreApplication::translate("CliText", source), QString::fromUtf8(source));
         QVERIFY(loader.load(InterfaceLanguage::kEnglish));
+        // Counts before what they count, grouped in thousands; Russian as written.
+        const char *written = "Выполнено: записано обычных ключей - %1";
+        QCOMPARE(QCoreApplication::translate("KeyWritePlan", written).arg(14625),
+                 QStringLiteral("Done: 14,625 ordinary keys written"));
         loader.unload();
         QCOMPARE(QCoreApplication::translate("CliText", source), QString::fromUtf8(source));
+        QCOMPARE(QCoreApplication::translate("KeyWritePlan", written).arg(14625),
+                 QStringLiteral("Выполнено: записано обычных ключей - 14625"));
     }
 
     // What lupdate wrote and a translator filled in, for every catalogue in
@@ -168,11 +174,12 @@ private slots:
         QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(file));
         const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1);
         const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-        const QRegularExpression placeholder(QStringLiteral("%\\d"));
+        // %L1 (a count with its thousands grouped) stands for %1.
+        const QRegularExpression placeholder(QStringLiteral("%L?(\\d)"));
         auto placeholders = [&](const QString &text) {
             QStringList out;
             for (auto it = placeholder.globalMatch(text); it.hasNext();)
-                out << it.next().captured();
+                out << it.next().captured(1);
             out.sort();
             return out;
         };
