@@ -37,6 +37,10 @@
         <source>Файл настроек не прочитан: %1</source>
         <translation>The settings file was not read: %1</translation>
     </message>
+    <message>
+        <source>Размер журнала не распознан: [log] maxlines=%1 (допустимо от %2 до %3; оставлено %4)</source>
+        <translation>Log size not understood: [log] maxlines=%1 (allowed from %2 to %3; %4 kept)</translation>
+    </message>
 </context>
 <context>
     <name>ArgumentEncoding</name>
@@ -109,7 +113,7 @@
     <message>
         <source>mode get SERIAL [--ap 1|2]    print the working mode: 1 Контроль, 2 Открыто, 3 Закрыто, 0 unknown (an error result exits 1)
   mode set SERIAL 1|2|3 [--ap 1|2]  set the working mode</source>
-        <translation>mode get SERIAL [--ap 1|2]    print the working mode: 1 Control, 2 Open, 3 Closed, 0 unknown (an error result exits 1)
+        <translation>mode get SERIAL [--ap 1|2]    print the working mode: 1 Normal, 2 Unlocked, 3 Locked, 0 unknown (an error result exits 1)
   mode set SERIAL 1|2|3 [--ap 1|2]  set the working mode</translation>
     </message>
     <message>
@@ -378,15 +382,15 @@ written after its erase is finished first (a second signal stops it at once).
     <name>ConfigProtocol</name>
     <message>
         <source>Контроль</source>
-        <translation>Control</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Открыто</source>
-        <translation>Open</translation>
+        <translation>Unlocked</translation>
     </message>
     <message>
         <source>Закрыто</source>
-        <translation>Closed</translation>
+        <translation>Locked</translation>
     </message>
     <message>
         <source>Команда не выполнена</source>
@@ -484,11 +488,11 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>Направление преобразования:</source>
-        <translation>Conversion:</translation>
+        <translation>Conversion direction:</translation>
     </message>
     <message>
         <source>Звуковая индикация встроенная:</source>
-        <translation>Built-in sound:</translation>
+        <translation>Built-in buzzer:</translation>
     </message>
     <message>
         <source>Режим считывателя:</source>
@@ -594,6 +598,53 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
 </context>
 <context>
+    <name>DeviceTexts</name>
+    <message>
+        <source>контроллер (257)</source>
+        <translation>controller (257)</translation>
+    </message>
+    <message>
+        <source>концентратор (259)</source>
+        <translation>hub (259)</translation>
+    </message>
+    <message>
+        <source>радиоконтроллер (261)</source>
+        <translation>radio controller (261)</translation>
+    </message>
+    <message>
+        <source>конвертер (262)</source>
+        <translation>converter (262)</translation>
+    </message>
+    <message>
+        <source>контроллер ТД (%1)</source>
+        <translation>door controller (%1)</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>1 ТД</source>
+        <translation>1 AP</translation>
+    </message>
+    <message>
+        <source>2 ТД</source>
+        <translation>2 APs</translation>
+    </message>
+    <message>
+        <source>Контроль</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Открыто</source>
+        <translation>Unlocked</translation>
+    </message>
+    <message>
+        <source>Закрыто</source>
+        <translation>Locked</translation>
+    </message>
+</context>
+<context>
     <name>DoorDescribe</name>
     <message>
         <source>не выбрано</source>
@@ -631,7 +682,7 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>только взлом</source>
-        <translation>break-in only</translation>
+        <translation>door forced only</translation>
     </message>
     <message>
         <source>все события</source>
@@ -742,7 +793,7 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>Звуковая индикация встроенная:</source>
-        <translation>Built-in sound:</translation>
+        <translation>Built-in buzzer:</translation>
     </message>
     <message>
         <source>Звуковая индикация внешняя:</source>
@@ -786,11 +837,11 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>Длина управляющего импульса:</source>
-        <translation>Control pulse length:</translation>
+        <translation>Lock release time:</translation>
     </message>
     <message>
         <source>Время ожидание закрытия:</source>
-        <translation>Close wait time:</translation>
+        <translation>Door close timeout:</translation>
     </message>
     <message>
         <source>Размер ключа:</source>
@@ -886,23 +937,23 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>сч.%1: системная карта «контроль»</source>
-        <translation>reader %1: system card &quot;Control&quot;</translation>
+        <translation>reader %1: system card &quot;Normal&quot;</translation>
     </message>
     <message>
         <source>сч.%1: системная карта «открыто»</source>
-        <translation>reader %1: system card &quot;Open&quot;</translation>
+        <translation>reader %1: system card &quot;Unlocked&quot;</translation>
     </message>
     <message>
         <source>сч.%1: системная карта «закрыто»</source>
-        <translation>reader %1: system card &quot;Closed&quot;</translation>
+        <translation>reader %1: system card &quot;Locked&quot;</translation>
     </message>
     <message>
         <source>сч.%1: системная карта «контроль/открыто»</source>
-        <translation>reader %1: system card &quot;Control/Open&quot;</translation>
+        <translation>reader %1: system card &quot;Normal/Unlocked&quot;</translation>
     </message>
     <message>
         <source>сч.%1: системная карта «контроль/зарыто»</source>
-        <translation>reader %1: system card &quot;Control/Closed&quot;</translation>
+        <translation>reader %1: system card &quot;Normal/Locked&quot;</translation>
     </message>
     <message>
         <source>сч.%1: мастер-карта</source>
@@ -994,7 +1045,7 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>взлом</source>
-        <translation>break-in</translation>
+        <translation>door forced</translation>
     </message>
     <message>
         <source>пожарная тревога</source>
@@ -1026,19 +1077,19 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>вход по пульту</source>
-        <translation>entry from the control panel</translation>
+        <translation>entry by remote</translation>
     </message>
     <message>
         <source>въезд по пульту</source>
-        <translation>vehicle entry from the control panel</translation>
+        <translation>vehicle entry by remote</translation>
     </message>
     <message>
         <source>выход по пульту</source>
-        <translation>exit from the control panel</translation>
+        <translation>exit by remote</translation>
     </message>
     <message>
         <source>выезд по пульту</source>
-        <translation>vehicle exit from the control panel</translation>
+        <translation>vehicle exit by remote</translation>
     </message>
     <message>
         <source>нажата кнопка «вход»</source>
@@ -1066,15 +1117,15 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>переведён в режим контроль</source>
-        <translation>switched to Control mode</translation>
+        <translation>switched to Normal mode</translation>
     </message>
     <message>
         <source>переведён в режим открыт</source>
-        <translation>switched to Open mode</translation>
+        <translation>switched to Unlocked mode</translation>
     </message>
     <message>
         <source>переведён в режим закрыт</source>
-        <translation>switched to Closed mode</translation>
+        <translation>switched to Locked mode</translation>
     </message>
     <message>
         <source>режим не изменился</source>
@@ -1106,11 +1157,11 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>геркон замкнут на землю</source>
-        <translation>reed switch shorted to ground</translation>
+        <translation>door contact shorted to ground</translation>
     </message>
     <message>
         <source>геркон «свободен»</source>
-        <translation>reed switch &quot;free&quot;</translation>
+        <translation>door contact &quot;free&quot;</translation>
     </message>
     <message>
         <source> ТД2</source>
@@ -1315,23 +1366,23 @@ written after its erase is finished first (a second signal stops it at once).
     </message>
     <message>
         <source>Системный ключ «Контроль»</source>
-        <translation>System key &quot;Control&quot;</translation>
+        <translation>System key &quot;Normal&quot;</translation>
     </message>
     <message>
         <source>Системный ключ «Открыто»</source>
-        <translation>System key &quot;Open&quot;</translation>
+        <translation>System key &quot;Unlocked&quot;</translation>
     </message>
     <message>
         <source>Системный ключ «Закрыто»</source>
-        <translation>System key &quot;Closed&quot;</translation>
+        <translation>System key &quot;Locked&quot;</translation>
     </message>
     <message>
         <source>Системный ключ «Контроль/Открыто»</source>
-        <translation>System key &quot;Control/Open&quot;</translation>
+        <translation>System key &quot;Normal/Unlocked&quot;</translation>
     </message>
     <message>
         <source>Системный ключ «Контроль/Закрыто»</source>
-        <translation>System key &quot;Control/Closed&quot;</translation>
+        <translation>System key &quot;Normal/Locked&quot;</translation>
     </message>
     <message>
         <source>Мастер-карта</source>
@@ -1430,7 +1481,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Выполнено: записано системных ключей - %1</source>
-        <translation>Done: system keys written - %1</translation>
+        <translation>Done: %L1 system keys written</translation>
     </message>
     <message>
         <source>Записываем системные радиобрелоки в контроллер %1</source>
@@ -1438,7 +1489,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Выполнено: записано системных радиобрелоков - %1</source>
-        <translation>Done: system radio fobs written - %1</translation>
+        <translation>Done: %L1 system radio fobs written</translation>
     </message>
     <message>
         <source>Записываем обычные ключи в контроллер %1</source>
@@ -1446,7 +1497,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Выполнено: записано обычных ключей - %1</source>
-        <translation>Done: ordinary keys written - %1</translation>
+        <translation>Done: %L1 ordinary keys written</translation>
     </message>
     <message>
         <source>Записываем радиобрелоки в контроллер %1</source>
@@ -1454,14 +1505,14 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Выполнено: записано радиобрелоков - %1</source>
-        <translation>Done: radio fobs written - %1</translation>
+        <translation>Done: %L1 radio fobs written</translation>
     </message>
 </context>
 <context>
     <name>KeyWriteProgress</name>
     <message>
         <source>системных ключей - %1, системных радиобрелоков - %2, обычных ключей - %3, радиобрелоков - %4</source>
-        <translation>system keys - %1, system radio fobs - %2, ordinary keys - %3, radio fobs - %4</translation>
+        <translation>%L1 system keys, %L2 system radio fobs, %L3 ordinary keys, %L4 radio fobs</translation>
     </message>
     <message>
         <source>Запись ключей прервана во время очистки памяти: память контроллера, возможно, уже очищена.</source>
@@ -1529,7 +1580,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Показать стандартные настройки</source>
-        <translation>Show default settings</translation>
+        <translation>Load default settings</translation>
     </message>
 </context>
 <context>
@@ -1613,7 +1664,7 @@ System keys now: %1</translation>
     </message>
     <message>
         <source>Шлюз из шлагбаумов</source>
-        <translation>Barrier sluice</translation>
+        <translation>Double-barrier interlock</translation>
     </message>
     <message>
         <source>не используется</source>
@@ -2551,6 +2602,21 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>kesta::BackupDevicesModel</name>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Сравнение</source>
+        <translation>Compare</translation>
+    </message>
+</context>
+<context>
     <name>kesta::ComExchange</name>
     <message>
         <source>Обновлён список устройств RAV2IDI_%1</source>
@@ -2593,7 +2659,7 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
     <message>
         <source>Светозвуковая сигнализация</source>
-        <translation>Light and sound signal</translation>
+        <translation>Beep and flash</translation>
     </message>
     <message>
         <source>точка доступа № 1</source>
@@ -2751,6 +2817,49 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>kesta::DeviceTreeModel</name>
+    <message>
+        <source>Концентратор %1</source>
+        <translation>Hub %1</translation>
+    </message>
+    <message>
+        <source>Устройств за ним: %1</source>
+        <translation>Devices behind it: %1</translation>
+    </message>
+    <message>
+        <source>Порт: %1</source>
+        <translation>Port: %1</translation>
+    </message>
+    <message>
+        <source>Имя: %1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>Серийный номер: %1</source>
+        <translation>Serial number: %1</translation>
+    </message>
+    <message>
+        <source>Тип: %1</source>
+        <translation>Type: %1</translation>
+    </message>
+    <message>
+        <source>Точки доступа: %1</source>
+        <translation>Access points: %1</translation>
+    </message>
+    <message>
+        <source>Режим работы: %1</source>
+        <translation>Working mode: %1</translation>
+    </message>
+    <message>
+        <source>Линия CAN концентратора: %1</source>
+        <translation>Hub CAN line: %1</translation>
+    </message>
+    <message>
+        <source>Концентратор: %1, порт %2</source>
+        <translation>Hub: %1, port %2</translation>
+    </message>
+</context>
+<context>
     <name>kesta::Discovery</name>
     <message>
         <source>порт закрылся во время опроса</source>
@@ -2802,7 +2911,7 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     </message>
     <message>
         <source>Порт %1 пропущен: %2</source>
-        <translation>Port %1 passed over: %2</translation>
+        <translation>Port %1 skipped: %2</translation>
     </message>
     <message>
         <source>Устройство s/n:%1 отключено от %2</source>
@@ -3099,7 +3208,7 @@ Remove it from the note and save the keys again.</translation>
     </message>
     <message>
         <source>Светозвуковая сигнализация</source>
-        <translation>Light and sound signal</translation>
+        <translation>Beep and flash</translation>
     </message>
     <message>
         <source>Выбранное устройство:</source>
@@ -3259,20 +3368,12 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
         <translation>connection settings</translation>
     </message>
     <message>
-        <source>Устройств подключено: %1</source>
-        <translation>Devices connected: %1</translation>
-    </message>
-    <message>
         <source>Устройство %1</source>
         <translation>Device %1</translation>
     </message>
     <message>
         <source>Устройство &quot;%1&quot; (%2)</source>
         <translation>Device &quot;%1&quot; (%2)</translation>
-    </message>
-    <message>
-        <source>Устройств подключено: 0</source>
-        <translation>Devices connected: 0</translation>
     </message>
     <message>
         <source>Программа запущена</source>
@@ -3302,6 +3403,10 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
         <source>Сервер ТАВ - Контроль доступа не завершил работу.</source>
         <translation>The TAV Access Control server did not stop.</translation>
     </message>
+    <message>
+        <source>Устройств подключено: %1   Найдено устройств: %2</source>
+        <translation>Adapters connected: %1   Devices found: %2</translation>
+    </message>
 </context>
 <context>
     <name>kesta::OverviewPage</name>
@@ -3319,7 +3424,7 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
     </message>
     <message>
         <source>События по минутам за час: %1</source>
-        <translation>Events per minute over the hour: %1</translation>
+        <translation>Events, last 60 min: %1</translation>
     </message>
     <message>
         <source>Сохранить изображение</source>
@@ -3466,16 +3571,8 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
         <translation>Restore…</translation>
     </message>
     <message>
-        <source>Записать устройствам объекта сохранённую копию</source>
-        <translation>Write a saved backup to the site&apos;s devices</translation>
-    </message>
-    <message>
         <source>Сравнить…</source>
         <translation>Compare…</translation>
-    </message>
-    <message>
-        <source>Показать, чем объект отличается от сохранённой копии</source>
-        <translation>Show how the site differs from a saved backup</translation>
     </message>
     <message>
         <source>Вместе с ключами</source>
@@ -3550,10 +3647,6 @@ Stop the &quot;TAV Access Control&quot; server now?</translation>
         <translation>%1 → %2 (replacement)</translation>
     </message>
     <message>
-        <source>Ни одного устройства из копии нет на объекте.</source>
-        <translation>None of the backup&apos;s devices is on the site.</translation>
-    </message>
-    <message>
         <source>Будут перезаписаны конфигурация, режимы работы, имена и ключи устройств:
 
 %1
@@ -3601,12 +3694,68 @@ Continue?</translation>
         <source>Остановка после текущего устройства…</source>
         <translation>Stopping after the current device…</translation>
     </message>
+    <message>
+        <source>Открыть копию…</source>
+        <translation>Open backup…</translation>
+    </message>
+    <message>
+        <source>Выбрать сохранённую копию и показать её устройства</source>
+        <translation>Choose a saved backup and list its devices</translation>
+    </message>
+    <message>
+        <source>Записать отмеченным устройствам объекта сохранённую копию</source>
+        <translation>Write the saved backup to the ticked devices of the site</translation>
+    </message>
+    <message>
+        <source>Показать, чем отмеченные устройства объекта отличаются от сохранённой копии</source>
+        <translation>Show how the ticked devices of the site differ from the saved backup</translation>
+    </message>
+    <message>
+        <source>Копия не выбрана</source>
+        <translation>No backup chosen</translation>
+    </message>
+    <message>
+        <source>Все</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Отметить все устройства копии</source>
+        <translation>Tick every device of the backup</translation>
+    </message>
+    <message>
+        <source>Только отличающиеся</source>
+        <translation>Only the differing</translation>
+    </message>
+    <message>
+        <source>Отметить только устройства, которые сравнение нашло отличающимися или отсутствующими</source>
+        <translation>Tick only the devices the compare found different or missing</translation>
+    </message>
+    <message>
+        <source>Подробности выбранного устройства</source>
+        <translation>Details of the chosen device</translation>
+    </message>
+    <message>
+        <source>Копия: %1 (%2)</source>
+        <translation>Backup: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Папка резервной копии</source>
+        <translation>Backup folder</translation>
+    </message>
+    <message>
+        <source>Не отмечено ни одного устройства копии.</source>
+        <translation>No device of the backup is ticked.</translation>
+    </message>
+    <message>
+        <source>Ни одного отмеченного устройства из копии нет на объекте.</source>
+        <translation>None of the ticked devices of the backup is on the site.</translation>
+    </message>
 </context>
 <context>
     <name>kesta::SiteOverviewModel</name>
     <message>
         <source>нет связи с %1</source>
-        <translation>no link since %1</translation>
+        <translation>offline since %1</translation>
     </message>
     <message>
         <source>на связи</source>
@@ -3666,51 +3815,11 @@ Continue?</translation>
     </message>
     <message>
         <source>По минутам за час</source>
-        <translation>Per minute over the hour</translation>
+        <translation>Last 60 min</translation>
     </message>
     <message>
         <source>Связь</source>
-        <translation>Link</translation>
-    </message>
-    <message>
-        <source>контроллер (257)</source>
-        <translation>controller (257)</translation>
-    </message>
-    <message>
-        <source>радиоконтроллер (261)</source>
-        <translation>radio controller (261)</translation>
-    </message>
-    <message>
-        <source>конвертер (262)</source>
-        <translation>converter (262)</translation>
-    </message>
-    <message>
-        <source>контроллер ТД (%1)</source>
-        <translation>access point controller (%1)</translation>
-    </message>
-    <message>
-        <source>нет ответа</source>
-        <translation>no answer</translation>
-    </message>
-    <message>
-        <source>1 ТД</source>
-        <translation>1 AP</translation>
-    </message>
-    <message>
-        <source>2 ТД</source>
-        <translation>2 APs</translation>
-    </message>
-    <message>
-        <source>Контроль</source>
-        <translation>Control</translation>
-    </message>
-    <message>
-        <source>Открыто</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Закрыто</source>
-        <translation>Closed</translation>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
@@ -3752,6 +3861,13 @@ Continue?</translation>
     </message>
 </context>
 <context>
+    <name>kesta::SysLogModel</name>
+    <message>
+        <source>Старые сообщения удалены: %1 (журнал хранит последние %2)</source>
+        <translation>Older messages removed: %1 (the log keeps the last %2)</translation>
+    </message>
+</context>
+<context>
     <name>kesta::TraceView</name>
     <message>
         <source>Copy</source>
@@ -3785,15 +3901,15 @@ Continue?</translation>
     <name>kesta::WorkingModeDialog</name>
     <message>
         <source>Контроль</source>
-        <translation>Control</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Открыто</source>
-        <translation>Open</translation>
+        <translation>Unlocked</translation>
     </message>
     <message>
         <source>Закрыто</source>
-        <translation>Closed</translation>
+        <translation>Locked</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "siteoverviewmodel.h"
 
 #include "deviceregistry.h"
+#include "devicetexts.h"
 #include "eventdecoder.h"
 #include "eventtext.h"
 #include "hexcodec.h"
@@ -12,43 +13,6 @@
 namespace kesta {
 
 namespace {
-
-QString typeText(quint16 type)
-{
-    switch (type) {
-    case 0: return QString();
-    case proto::type::Controller: return QCoreApplication::translate("kesta::SiteOverviewModel", "контроллер (257)");
-    case proto::type::Radio: return QCoreApplication::translate("kesta::SiteOverviewModel", "радиоконтроллер (261)");
-    case proto::type::Converter: return QCoreApplication::translate("kesta::SiteOverviewModel", "конвертер (262)");
-    case proto::type::DoorAp:
-    case proto::type::DoorApSound:
-        return QCoreApplication::translate("kesta::SiteOverviewModel", "контроллер ТД (%1)").arg(type);
-    default: return QString::number(type);
-    }
-}
-
-QString accessPointsText(quint8 mode, bool answered)
-{
-    if (!answered)
-        return QCoreApplication::translate("kesta::SiteOverviewModel", "нет ответа");
-    switch (mode) {
-    case 1: return QCoreApplication::translate("kesta::SiteOverviewModel", "1 ТД");
-    case 2: return QCoreApplication::translate("kesta::SiteOverviewModel", "2 ТД");
-    default: return QStringLiteral("—");
-    }
-}
-
-QString workingModeText(std::optional<quint8> mode)
-{
-    if (!mode)
-        return QString();
-    switch (*mode) {
-    case 1: return QCoreApplication::translate("kesta::SiteOverviewModel", "Контроль");
-    case 2: return QCoreApplication::translate("kesta::SiteOverviewModel", "Открыто");
-    case 3: return QCoreApplication::translate("kesta::SiteOverviewModel", "Закрыто");
-    default: return QString::number(*mode);
-    }
-}
 
 QString timeOf(qint64 msecs)
 {
@@ -200,7 +164,7 @@ QString SiteOverviewModel::text(const Row &r, int column) const
     switch (column) {
     case ColSerial: return serialText(r.serial);
     case ColName: return m_names ? visibleText(m_names(r.serial)) : QString();
-    case ColType: return typeText(r.type);
+    case ColType: return deviceTypeText(r.type);
     case ColPort: return visibleText(r.port);
     case ColAccessPoints: return r.registered ? accessPointsText(r.accessPointMode, r.modeAnswered) : QString();
     case ColWorkingMode: return workingModeText(r.workingMode);

@@ -67,6 +67,7 @@ MainWindow::MainWindow(Options options)
     , m_startScan(options.startScan)
 {
     initShellResources();
+    m_log.setLimit(m_settings.logLines());
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(tr("Кеста CAN  %1").arg(QString::fromLatin1(kVersion)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -142,9 +143,8 @@ MainWindow::MainWindow(Options options)
     lay->addWidget(m_logView, kLogStretch);
     lay->addWidget(m_statusBar);
 
-    connect(&m_link.discovery(), &Discovery::adapterCountChanged, this, [this](int n) {
-        m_statusBar->setPanelText(0, tr("Устройств подключено: %1").arg(n));
-    });
+    connect(&m_link.discovery(), &Discovery::adapterCountChanged, this, &MainWindow::showCounts);
+    connect(&m_tree, &DeviceTreeModel::rebuilt, this, &MainWindow::showCounts);
 
     // The window opens at its classic size, which is also its least: resized
     // or maximised, the pages, their tables and the log grow with it. (Set
@@ -217,9 +217,21 @@ void MainWindow::initialize()
     m_closing = false;
     m_link.discovery().setConnectMode(Discovery::ConnectMode::Auto);
     m_pages->setCurrentIndex(0);
-    m_statusBar->setPanelText(0, tr("Устройств подключено: 0"));
+    showCounts();
     if (m_startScan)
         m_link.startScanning();
+}
+
+void MainWindow::showCounts()
+{
+    // "Устройств подключено" counts the adapters, as it always has; the
+    // devices found behind them stand beside it.
+    int devices = 0;
+    for (const DeviceEntry &e : m_tree.entries())
+        devices += e.selectable() ? 1 : 0;
+    m_statusBar->setPanelText(0, tr("Устройств подключено: %1   Найдено устройств: %2")
+                                     .arg(m_link.registry().adapterCount())
+                                     .arg(devices));
 }
 
 void MainWindow::showEvent(QShowEvent *e)

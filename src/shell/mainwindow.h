@@ -146,6 +146,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Status bar panel 0: the adapters connected and the devices found.
+    void showCounts();
     // The server's stop has ended: the log says how; the start is complete.
     void onServerStopped(ServiceManager::StopResult result);
 

@@ -1,6 +1,7 @@
 #include "sitebackupdialog.h"
 
 #include "appsettings.h"
+#include "backupdevicesmodel.h"
 #include "busyguard.h"
 #include "configprotocol.h"
 #include "deviceregistry.h"
@@ -19,13 +20,16 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QClipboard>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -55,6 +59,7 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
     , m_results(new SiteResultsModel(this))
+    , m_devices(new BackupDevicesModel(this))
 {
     setObjectName(QStringLiteral("SiteBackupDialog"));
     setWindowTitle(title());
@@ -62,15 +67,47 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     m_saveButton = new QPushButton(tr("Сохранить…"), this);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setToolTip(tr("Считать все устройства объекта в новую папку"));
+    m_openButton = new QPushButton(tr("Открыть копию…"), this);
+    m_openButton->setObjectName(QStringLiteral("openButton"));
+    m_openButton->setToolTip(tr("Выбрать сохранённую копию и показать её устройства"));
     m_restoreButton = new QPushButton(tr("Восстановить…"), this);
     m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
-    m_restoreButton->setToolTip(tr("Записать устройствам объекта сохранённую копию"));
+    m_restoreButton->setToolTip(tr("Записать отмеченным устройствам объекта сохранённую копию"));
     m_compareButton = new QPushButton(tr("Сравнить…"), this);
     m_compareButton->setObjectName(QStringLiteral("compareButton"));
-    m_compareButton->setToolTip(tr("Показать, чем объект отличается от сохранённой копии"));
+    m_compareButton->setToolTip(tr("Показать, чем отмеченные устройства объекта отличаются от сохранённой копии"));
     m_keysBox = new QCheckBox(tr("Вместе с ключами"), this);
     m_keysBox->setObjectName(QStringLiteral("keysBox"));
     m_keysBox->setChecked(true);
+    // No button takes Enter: none of them is the one obvious action, and
+    // a restore must not start by a key pressed in passing.
+    for (QPushButton *b : {m_saveButton, m_openButton, m_restoreButton, m_compareButton})
+        b->setAutoDefault(false);
+
+    // A table of whole rows, read only, one line a row.
+    const auto table = [this](const QString &name, QAbstractItemModel *model) {
+        auto *view = new QTableView(this);
+        view->setObjectName(name);
+        view->setModel(model);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setWordWrap(false);
+        return view;
+    };
+    m_backupLabel = new QLabel(tr("Копия не выбрана"), this);
+    m_backupLabel->setObjectName(QStringLiteral("backupLabel"));
+    m_backupLabel->setTextFormat(Qt::PlainText);
+    m_deviceList = table(QStringLiteral("backupDevices"), m_devices);
+    m_allButton = new QPushButton(tr("Все"), this);
+    m_allButton->setObjectName(QStringLiteral("allDevicesButton"));
+    m_allButton->setToolTip(tr("Отметить все устройства копии"));
+    m_differingButton = new QPushButton(tr("Только отличающиеся"), this);
+    m_differingButton->setObjectName(QStringLiteral("differingDevicesButton"));
+    m_differingButton->setToolTip(tr("Отметить только устройства, которые сравнение нашло отличающимися или отсутствующими"));
+    for (QPushButton *b : {m_allButton, m_differingButton})
+        b->setAutoDefault(false);
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
@@ -83,14 +120,12 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     m_keysBar->setFormat(tr("Ключи: %v"));
     m_keysBar->setValue(0);
 
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("resultsTable"));
-    m_table->setModel(m_results);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setWordWrap(false);
+    m_table = table(QStringLiteral("resultsTable"), m_results);
+    m_details = new QPlainTextEdit(this);
+    m_details->setObjectName(QStringLiteral("detailsPane"));
+    m_details->setReadOnly(true);
+    m_details->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_details->setPlaceholderText(tr("Подробности выбранного устройства"));
 
     m_stopButton = new QPushButton(tr("Остановить"), this);
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
@@ -100,13 +135,42 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     m_copyButton->setToolTip(tr("Скопировать выделенные строки (или всю таблицу) в буфер обмена"));
     m_closeButton = new QPushButton(tr("Закрыть"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    for (QPushButton *b : {m_stopButton, m_copyButton, m_closeButton})
+        b->setAutoDefault(false);
 
     auto *actions = new QHBoxLayout;
     actions->addWidget(m_saveButton);
+    actions->addWidget(m_openButton);
     actions->addWidget(m_restoreButton);
     actions->addWidget(m_compareButton);
     actions->addStretch(1);
     actions->addWidget(m_keysBox);
+
+    // Left: the backup's devices to tick; right: the results over the details.
+    auto *devicesArea = new QWidget(this);
+    auto *devicesLayout = new QVBoxLayout(devicesArea);
+    devicesLayout->setContentsMargins(0, 0, 0, 0);
+    devicesLayout->addWidget(m_backupLabel);
+    devicesLayout->addWidget(m_deviceList, 1);
+    auto *ticks = new QHBoxLayout;
+    ticks->addWidget(m_allButton);
+    ticks->addWidget(m_differingButton);
+    ticks->addStretch(1);
+    devicesLayout->addLayout(ticks);
+    auto *resultsSplit = new QSplitter(Qt::Vertical, this);
+    resultsSplit->addWidget(m_table);
+    resultsSplit->addWidget(m_details);
+    resultsSplit->setStretchFactor(0, 3);
+    resultsSplit->setStretchFactor(1, 2);
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("backupSplit"));
+    split->addWidget(devicesArea);
+    split->addWidget(resultsSplit);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    split->setSizes({330, 570});
+    split->setChildrenCollapsible(false);
+
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_stopButton);
     bottom->addStretch(1);
@@ -114,21 +178,26 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     bottom->addWidget(m_closeButton);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(actions);
+    lay->addWidget(split, 1);
     lay->addWidget(m_statusLabel);
     lay->addWidget(m_devicesBar);
     lay->addWidget(m_keysBar);
-    lay->addWidget(m_table, 1);
     lay->addLayout(bottom);
 
     connect(m_saveButton, &QPushButton::clicked, this, &SiteBackupDialog::saveBackup);
+    connect(m_openButton, &QPushButton::clicked, this, &SiteBackupDialog::openBackup);
     connect(m_restoreButton, &QPushButton::clicked, this, &SiteBackupDialog::restoreBackup);
     connect(m_compareButton, &QPushButton::clicked, this, &SiteBackupDialog::compareWithBackup);
+    connect(m_allButton, &QPushButton::clicked, this, &SiteBackupDialog::checkAllDevices);
+    connect(m_differingButton, &QPushButton::clicked, this, &SiteBackupDialog::checkDifferingDevices);
     connect(m_stopButton, &QPushButton::clicked, this, &SiteBackupDialog::stop);
     connect(m_copyButton, &QPushButton::clicked, this, &SiteBackupDialog::copyResults);
     connect(m_closeButton, &QPushButton::clicked, this, &SiteBackupDialog::reject);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SiteBackupDialog::showDetails);
+    connect(m_results, &QAbstractItemModel::modelReset, this, &SiteBackupDialog::showDetails);
 
     setRunning(false);
-    resize(760, 440);
+    resize(900, 560);
 }
 
 SiteBackupDialog::~SiteBackupDialog() = default;
@@ -148,10 +217,10 @@ ops::SiteLink SiteBackupDialog::siteLink() const
 void SiteBackupDialog::setRunning(bool running)
 {
     m_running = running;
-    m_saveButton->setEnabled(!running);
-    m_restoreButton->setEnabled(!running);
-    m_compareButton->setEnabled(!running);
-    m_keysBox->setEnabled(!running);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_saveButton, m_openButton, m_restoreButton, m_compareButton,
+                                                       m_keysBox, m_deviceList, m_allButton})
+        w->setEnabled(!running);
+    m_differingButton->setEnabled(!running && m_devices->compared());
     m_closeButton->setEnabled(!running);
     m_stopButton->setEnabled(running);
 }
@@ -196,6 +265,7 @@ void SiteBackupDialog::runOperation(ops::SiteOperation &operation, const std::fu
     m_current = nullptr;
     setRunning(false);
     m_table->resizeColumnsToContents();
+    showFirstNotableResult();
 }
 
 bool SiteBackupDialog::operationStopping() const
@@ -230,6 +300,7 @@ void SiteBackupDialog::saveBackup()
     m_statusLabel->setText((*result)->incomplete
                                ? tr("Копия сохранена неполной (не все устройства считаны): %1").arg(dir)
                                : tr("Копия сохранена: %1").arg(dir));
+    takeBackup({dir, **result});
 }
 
 std::optional<QHash<quint32, quint32>> SiteBackupDialog::chooseReplacements(const QList<ops::SiteRestore::Target> &targets)
@@ -285,44 +356,104 @@ std::optional<SiteBackupDialog::Backup> SiteBackupDialog::chooseBackup(const QSt
     return Backup{dir, snapshot.value()};
 }
 
+void SiteBackupDialog::takeBackup(Backup backup)
+{
+    m_backup = std::move(backup);
+    m_devices->setBackup(m_backup->snapshot);
+    m_deviceList->resizeColumnsToContents();
+    const QString made = m_backup->snapshot.created.isValid()
+        ? m_backup->snapshot.created.toLocalTime().toString(QStringLiteral("dd.MM.yyyy H:mm"))
+        : QStringLiteral("—");
+    m_backupLabel->setText(tr("Копия: %1 (%2)").arg(QDir::toNativeSeparators(m_backup->folder), made));
+    m_backupLabel->setToolTip(m_backupLabel->text());
+    m_differingButton->setEnabled(false);
+}
+
+void SiteBackupDialog::openBackup()
+{
+    if (std::optional<Backup> chosen = chooseBackup(tr("Папка резервной копии")))
+        takeBackup(std::move(*chosen));
+}
+
+const SiteBackupDialog::Backup *SiteBackupDialog::backupInHand(const QString &caption)
+{
+    if (m_running)
+        return nullptr;
+    if (!m_backup) {
+        std::optional<Backup> chosen = chooseBackup(caption);
+        if (!chosen)
+            return nullptr;
+        takeBackup(std::move(*chosen));
+    }
+    return &*m_backup;
+}
+
+std::optional<QList<quint32>> SiteBackupDialog::tickedDevices()
+{
+    const QList<quint32> ticked = m_devices->checkedSerials();
+    if (ticked.isEmpty()) {
+        m_ctx.prompt->information(tr("Не отмечено ни одного устройства копии."), title());
+        return std::nullopt;
+    }
+    if (m_devices->allChecked())
+        return QList<quint32>();
+    return ticked;
+}
+
+void SiteBackupDialog::checkAllDevices()
+{
+    m_devices->checkAll();
+}
+
+void SiteBackupDialog::checkDifferingDevices()
+{
+    m_devices->checkDiffering();
+}
+
 void SiteBackupDialog::restoreBackup()
 {
-    const std::optional<Backup> chosen = chooseBackup(tr("Папка резервной копии для восстановления"));
+    if (!m_ctx.prompt)
+        return;
+    const Backup *chosen = backupInHand(tr("Папка резервной копии для восстановления"));
     if (!chosen)
         return;
-    const QString &dir = chosen->folder;
-    const ops::SiteSnapshot *backup = &chosen->snapshot;
+    const std::optional<QList<quint32>> only = tickedDevices();
+    if (!only)
+        return;
+    // The backup stays in hand while the operation runs: a copy, as the
+    // dialog may take another one afterwards.
+    const Backup backup = *chosen;
     ops::SiteRestore restore(siteLink());
     ops::SiteRestore::Options options;
     options.keys = m_keysBox->isChecked();
-    const std::optional<QHash<quint32, quint32>> map = chooseReplacements(restore.targets(*backup, options));
+    options.only = *only;
+    const std::optional<QHash<quint32, quint32>> map = chooseReplacements(restore.targets(backup.snapshot, options));
     if (!map)
         return;
     options.map = *map;
-    if (const std::optional<QString> usage = ops::SiteRestore::checkOptions(*backup, options)) {
+    if (const std::optional<QString> usage = ops::SiteRestore::checkOptions(backup.snapshot, options)) {
         m_ctx.prompt->error(*usage, title());
         return;
     }
     // One question, naming every device that will be overwritten.
     QStringList lines;
-    for (const ops::SiteRestore::Target &t : restore.targets(*backup, options)) {
+    for (const ops::SiteRestore::Target &t : restore.targets(backup.snapshot, options)) {
         if (!t.present)
             continue;
         lines << (t.target != t.serial ? tr("%1 → %2 (замена)").arg(deviceText(t.serial, t.name), serialText(t.target))
                                        : deviceText(t.serial, t.name));
     }
     if (lines.isEmpty()) {
-        m_ctx.prompt->information(tr("Ни одного устройства из копии нет на объекте."), title());
+        m_ctx.prompt->information(tr("Ни одного отмеченного устройства из копии нет на объекте."), title());
         return;
     }
     const QString list = lines.join(QLatin1Char('\n'));
     const QString text = options.keys
         ? tr("Будут перезаписаны конфигурация, режимы работы, имена и ключи устройств:\n\n%1\n\nПродолжить?").arg(list)
         : tr("Будут перезаписаны конфигурация, режимы работы и имена устройств:\n\n%1\n\nПродолжить?").arg(list);
-    if (m_ctx.prompt->question(Prompt::Icon::Question, tr("Восстановление объекта"), text)
-        != Prompt::Answer::Yes)
+    if (m_ctx.prompt->destructiveQuestion(tr("Восстановление объекта"), text) != Prompt::Answer::Yes)
         return;
-    runOperation(restore, [&] { restore.run(*backup, dir, options); });
+    runOperation(restore, [&] { restore.run(backup.snapshot, backup.folder, options); });
     int done = 0;
     for (const ops::SiteDeviceResult &r : m_results->results())
         done += r.ok() ? 1 : 0;
@@ -331,20 +462,60 @@ void SiteBackupDialog::restoreBackup()
 
 void SiteBackupDialog::compareWithBackup()
 {
-    const std::optional<Backup> chosen = chooseBackup(tr("Папка резервной копии для сравнения"));
+    if (!m_ctx.prompt)
+        return;
+    const Backup *chosen = backupInHand(tr("Папка резервной копии для сравнения"));
     if (!chosen)
         return;
-    const QString &dir = chosen->folder;
-    const ops::SiteSnapshot *backup = &chosen->snapshot;
+    const std::optional<QList<quint32>> only = tickedDevices();
+    if (!only)
+        return;
+    const Backup backup = *chosen;
     ops::SiteDiff diff(siteLink());
     ops::SiteDiff::Options options;
     options.keys = m_keysBox->isChecked();
-    runOperation(diff, [&] { diff.run(*backup, dir, options); });
+    options.only = *only;
+    runOperation(diff, [&] { diff.run(backup.snapshot, backup.folder, options); });
+    m_devices->setCompared(m_results->results());
+    m_differingButton->setEnabled(true);
     int differing = 0;
     for (const ops::SiteDeviceResult &r : m_results->results())
         differing += r.outcome == ops::SiteOutcome::Same ? 0 : 1;
     m_statusLabel->setText(differing == 0 ? tr("Объект совпадает с копией")
                                           : tr("Отличаются устройств: %1").arg(differing));
+}
+
+void SiteBackupDialog::showDetails()
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || current.row() >= m_results->rowCount()) {
+        m_details->clear();
+        return;
+    }
+    const ops::SiteDeviceResult &r = m_results->results().at(current.row());
+    QStringList text;
+    QString device = deviceText(r.serial, r.name);
+    if (r.target != 0 && r.target != r.serial)
+        device += QStringLiteral(" → ") + serialText(r.target);
+    text << device + QStringLiteral(": ") + visibleText(ops::resultText(r));
+    for (const QString &line : r.lines)
+        text << visibleText(line);
+    m_details->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void SiteBackupDialog::showFirstNotableResult()
+{
+    // The first device that did not go well (or differs), else the first.
+    int row = -1;
+    for (int i = 0; i < m_results->rowCount() && row < 0; ++i)
+        if (!m_results->results().at(i).ok())
+            row = i;
+    if (row < 0 && m_results->rowCount() > 0)
+        row = 0;
+    // In hand, not selected: "Копировать" still takes the whole table.
+    if (row >= 0)
+        m_table->selectionModel()->setCurrentIndex(m_results->index(row, 0), QItemSelectionModel::NoUpdate);
+    showDetails();
 }
 
 void SiteBackupDialog::stop()

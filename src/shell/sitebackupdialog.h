@@ -3,8 +3,10 @@
 // names, key memories) into a new folder, restores it from one (onto
 // replacement devices too), or compares the site with it. The work is the
 // operations library's; this dialog asks for the folder and the replacements,
-// shows the progress over the devices and the key transfers, stops after the
-// device in hand when asked, and lists the result of every device.
+// lists the devices of the backup in hand with check boxes (a restore or a
+// compare takes the ticked ones), shows the progress over the devices and
+// the key transfers, stops after the device in hand when asked, and lists
+// the result of every device, with the details of the chosen one below.
 
 #include "appcontext.h"
 #include "siterestore.h"
@@ -17,12 +19,14 @@
 
 class QCheckBox;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 
 namespace kesta {
 
+class BackupDevicesModel;
 class SiteResultsModel;
 
 class SiteBackupDialog : public QDialog
@@ -33,13 +37,24 @@ public:
     ~SiteBackupDialog() override;
 
     const SiteResultsModel &results() const { return *m_results; }
+    BackupDevicesModel &backupDevices() const { return *m_devices; }
     bool isRunning() const { return m_running; }
+    // The folder of the backup in hand; empty when none is.
+    QString backupFolder() const { return m_backup ? m_backup->folder : QString(); }
 
 public slots:
-    // The three operations; each asks for its folder through the prompt.
+    // Asks for a backup folder and lists its devices, all ticked.
+    void openBackup();
+    // A new backup of the site (asks for its folder); it is then the backup in hand.
     void saveBackup();
+    // Restore and compare work on the ticked devices of the backup in hand,
+    // and ask for a backup folder first when none is in hand.
     void restoreBackup();
     void compareWithBackup();
+    // Ticks every device of the backup; only those the last compare found
+    // different or missing.
+    void checkAllDevices();
+    void checkDifferingDevices();
     // Finishes the device in hand, then stops.
     void stop();
     // The selected result rows (all when none is selected) to the clipboard.
@@ -63,6 +78,17 @@ private:
         ops::SiteSnapshot snapshot;
     };
     std::optional<Backup> chooseBackup(const QString &caption);
+    // The backup in hand becomes this one, its devices listed and ticked.
+    void takeBackup(Backup backup);
+    // The backup in hand, or one the operator chooses now; null when cancelled.
+    const Backup *backupInHand(const QString &caption);
+    // The ticked serials for an operation's "only": empty when all are ticked
+    // (the whole backup, and for a compare the devices new on the site too);
+    // nullopt, after telling the operator, when none is.
+    std::optional<QList<quint32>> tickedDevices();
+    // The details pane shows the result row in hand.
+    void showDetails();
+    void showFirstNotableResult();
     bool operationStopping() const;
     // Replacements for the backup's devices that are not on the site, chosen
     // by the operator; nullopt when the operator cancelled.
@@ -70,6 +96,9 @@ private:
 
     AppContext &m_ctx;
     SiteResultsModel *m_results;
+    BackupDevicesModel *m_devices;
+    std::optional<Backup> m_backup;
+    QPushButton *m_openButton;
     QPushButton *m_saveButton;
     QPushButton *m_restoreButton;
     QPushButton *m_compareButton;
@@ -77,6 +106,11 @@ private:
     QPushButton *m_copyButton;
     QPushButton *m_closeButton;
     QCheckBox *m_keysBox;
+    QLabel *m_backupLabel;
+    QTableView *m_deviceList;
+    QPushButton *m_allButton;
+    QPushButton *m_differingButton;
+    QPlainTextEdit *m_details;
     QLabel *m_statusLabel;
     QProgressBar *m_devicesBar;
     QProgressBar *m_keysBar;

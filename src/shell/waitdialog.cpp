@@ -49,6 +49,8 @@ WaitDialog::WaitDialog(QWidget *parent)
     m_breakButton = new QPushButton(tr("Прервать"), frame);
     m_breakButton->setObjectName(QStringLiteral("Button1"));
     m_breakButton->setCursor(Qt::ArrowCursor);
+    // Enter stops nothing by chance: only a click or Escape asks to stop.
+    m_breakButton->setAutoDefault(false);
     m_progressBar = new QProgressBar(frame);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar->setTextVisible(false);
@@ -165,8 +167,12 @@ void WaitDialog::closeEvent(QCloseEvent *e)
 
 void WaitDialog::reject()
 {
+    // Escape: while an operation runs it asks to stop, as "Прервать" does
+    // (when the operation can be stopped); the dialog stays until it ends.
     if (m_canClose)
         QDialog::reject();
+    else if (m_breakButton->isEnabled())
+        onBreak();
 }
 
 void WaitDialog::hideEvent(QHideEvent *e)

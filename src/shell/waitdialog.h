@@ -2,7 +2,8 @@
 // The wait dialog: shown without blocking while a long operation runs, with
 // the elapsed and estimated remaining time, a progress bar the operation
 // advances itself, and "Прервать", which the operation reads between its
-// steps (breakRequested).
+// steps (breakRequested). Escape asks to stop as "Прервать" does; Enter
+// does nothing.
 
 #include "waitprogress.h"
 
@@ -38,7 +39,8 @@ public:
     void stopWait() override;
     void setPosition(int position) override;
     bool breakRequested() const override { return m_breakRequested; }
-    // False while an operation runs: the dialog then ignores closing and Escape.
+    // False while an operation runs: the dialog then ignores closing, and
+    // Escape only asks to stop.
     bool canClose() const { return m_canClose; }
 
     // One tick of the one-second clock.

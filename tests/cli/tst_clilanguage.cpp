@@ -116,8 +116,8 @@ void TestCliLanguage::commands_data()
     QTest::newRow("--ap 3") << QStringList{"config", "read", "0012AB34", "--ap", "3"} << 2
                             << "Invalid access point: 3 (1 or 2 allowed)";
     QTest::newRow("mode usage") << QStringList{"mode", "get"} << 2
-                                << "Usage: kestacan-cli mode get SERIAL [--ap 1|2]    print the working mode: 1 Control, "
-                                   "2 Open, 3 Closed, 0 unknown (an error result exits 1)";
+                                << "Usage: kestacan-cli mode get SERIAL [--ap 1|2]    print the working mode: 1 Normal, "
+                                   "2 Unlocked, 3 Locked, 0 unknown (an error result exits 1)";
     QTest::newRow("bad mode") << QStringList{"mode", "set", "0012AB34", "7"} << 2 << "Invalid working mode: 7";
     QTest::newRow("bad access point count") << QStringList{"ap", "set", "0012AB34", "5"} << 2
                                             << "Invalid number of access points: 5";
@@ -135,9 +135,9 @@ void TestCliLanguage::commands_data()
                                       << 2 << "Device 00000001 named twice in --map";
     // Through the simulator.
     QTest::newRow("a port passed over") << QStringList{"--port", m_dir.filePath("ttyACM9"), "scan"} << 0
-                                        << "Port " + m_dir.filePath("ttyACM9") + " passed over: no such port";
+                                        << "Port " + m_dir.filePath("ttyACM9") + " skipped: no such port";
     QTest::newRow("a folder passed over") << QStringList{"--port", m_dir.path(), "scan"} << 0
-                                          << "Port " + m_dir.path() + " passed over: this is a folder, not a serial port";
+                                          << "Port " + m_dir.path() + " skipped: this is a folder, not a serial port";
     QTest::newRow("unknown device") << QStringList{"mode", "get", "0012AB36"} << 3 << "Device s/n:0012AB36 not found";
     QTest::newRow("scan") << QStringList{"scan"} << 0 << "";
     QTest::newRow("raw") << QStringList{"raw", "0012AB34", "FF01"} << 0 << "";

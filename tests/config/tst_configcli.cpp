@@ -414,7 +414,7 @@ void TestConfigCli::showInEnglish_data()
     QTest::newRow("door, one access point")
         << "0012AB35" << QStringList{} << kOther
         << QStringList{QStringLiteral("Lock type: electromagnetic"), QStringLiteral("Reader mode: Dallas"),
-                       QStringLiteral("Control pulse length: 2.3 seconds"), QStringLiteral("Key size: 4 bytes")};
+                       QStringLiteral("Lock release time: 2.3 seconds"), QStringLiteral("Key size: 4 bytes")};
     QTest::newRow("door, access point 2")
         << "0012AB34" << QStringList{"--ap", "2"} << QStringLiteral("020103041A01030102010101" "0A000000" "1E000000" "0205")
         << QStringList{QStringLiteral("External indication (OUT4): sound"),
@@ -429,7 +429,7 @@ void TestConfigCli::showInEnglish_data()
                                                 QStringLiteral("Relay 1 / button 1: yes")};
     // The other formats on the barrier's times and lines.
     const char *formats[] = {"02", "03", "04", "05"};
-    const char *names[] = {"Radio reader", "Barrier", "Barrier with lights", "Barrier sluice"};
+    const char *names[] = {"Radio reader", "Barrier", "Barrier with lights", "Double-barrier interlock"};
     for (int i = 0; i < 4; ++i)
         QTest::addRow("radio, %s", names[i])
             << "0012AB36" << QStringList{} << QLatin1String(formats[i]) + kRadioDefault.mid(2)

@@ -102,13 +102,13 @@ void TestEventsEnglish::shownText_data()
     QTest::newRow("reader 1") << 2 << 1 << false << "сч.1: доступ разрешен" << "reader 1: access granted";
     QTest::newRow("reader 2, vehicle exit") << 10 << 2 << true << "сч.2: выезд" << "reader 2: vehicle exit";
     QTest::newRow("reader typo kept") << 7 << 1 << false << "сч.1: системная карта «контроль/зарыто»"
-                                      << "reader 1: system card \"Control/Closed\"";
+                                      << "reader 1: system card \"Normal/Locked\"";
     QTest::newRow("class 3") << 17 << 3 << false << "брелок принят" << "fob accepted";
-    QTest::newRow("mode") << 2 << 0x10 << false << "переведён в режим контроль" << "switched to Control mode";
+    QTest::newRow("mode") << 2 << 0x10 << false << "переведён в режим контроль" << "switched to Normal mode";
     QTest::newRow("memory") << 5 << 0x11 << false << "удалён обычный брелок" << "ordinary fob deleted";
     QTest::newRow("temperature, Latin") << 2 << 0x12 << false << "Tlimit2<=To<=Tlimit3 " << "Tlimit2<=To<=Tlimit3 ";
     QTest::newRow("temperature") << 3 << 0x12 << false << "To<Tlimit1 или To>Tlimit3" << "To<Tlimit1 or To>Tlimit3";
-    QTest::newRow("reed switch") << 2 << 0x14 << false << "геркон «свободен»" << "reed switch \"free\"";
+    QTest::newRow("door contact") << 2 << 0x14 << false << "геркон «свободен»" << "door contact \"free\"";
     QTest::newRow("unknown") << 0x7F << 0xFF << false << "неизвестное событие" << "unknown event";
 }
 

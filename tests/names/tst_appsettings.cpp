@@ -38,6 +38,8 @@ private slots:
     void systemFolders();
     void portableFolder();
     void problems();
+    void logLines_data();
+    void logLines();
 };
 
 void TestAppSettings::defaults()
@@ -47,6 +49,7 @@ void TestAppSettings::defaults()
     QVERIFY(!s.sequenceTypingAllowed());
     QCOMPARE(s.passphrase(), QStringLiteral("ovm19450822pwd"));
     QCOMPARE(s.serverUnit(), QStringLiteral("TAVServer"));
+    QCOMPARE(s.logLines(), 100'000);
     QVERIFY(s.portable());
     QCOMPARE(s.iniPath(), dir.filePath(QStringLiteral("kestacan.ini")));
     QCOMPARE(s.namesPath(), dir.filePath(QStringLiteral("dvsnames.db")));
@@ -216,6 +219,40 @@ void TestAppSettings::problems()
     QCOMPARE(s.passphrase(), AppSettings::kDefaultPassphrase);
     QCOMPARE(s.problems().size(), 1);
     QVERIFY2(s.problems().first().contains(QStringLiteral("не является обычным файлом")), qPrintable(s.problems().first()));
+}
+
+// [log] maxlines: a whole number within the bounds, else the default and a
+// problem that names the value.
+void TestAppSettings::logLines_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("problem");
+    QTest::newRow("set") << QByteArray("[log]\nmaxlines=250000\n") << 250'000 << false;
+    QTest::newRow("any case, blanks") << QByteArray("[LOG]\nMaxLines = 5000 \n") << 5'000 << false;
+    QTest::newRow("least") << QByteArray("[log]\nmaxlines=100\n") << 100 << false;
+    QTest::newRow("most") << QByteArray("[log]\nmaxlines=10000000\n") << 10'000'000 << false;
+    QTest::newRow("too small") << QByteArray("[log]\nmaxlines=99\n") << 100'000 << true;
+    QTest::newRow("too big") << QByteArray("[log]\nmaxlines=10000001\n") << 100'000 << true;
+    QTest::newRow("zero") << QByteArray("[log]\nmaxlines=0\n") << 100'000 << true;
+    QTest::newRow("not a number") << QByteArray("[log]\nmaxlines=lots\n") << 100'000 << true;
+    QTest::newRow("thousands separator") << QByteArray("[log]\nmaxlines=\"100 000\"\n") << 100'000 << true;
+    QTest::newRow("other section") << QByteArray("[main]\nmaxlines=500\n") << 100'000 << false;
+}
+
+void TestAppSettings::logLines()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, lines);
+    QFETCH(bool, problem);
+    QTemporaryDir dir;
+    writeIni(dir.path(), ini);
+    const AppSettings s(dir.path());
+    QCOMPARE(s.logLines(), lines);
+    QCOMPARE(s.problems().size(), problem ? 1 : 0);
+    if (problem)
+        QVERIFY2(s.problems().first().startsWith(QStringLiteral("Размер журнала не распознан: [log] maxlines=")),
+                 qPrintable(s.problems().first()));
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

@@ -86,8 +86,8 @@ void TestOverviewEnglish::shownTexts_data()
     QTest::addColumn<QString>("shown");   // its last event as the table shows it
     QTest::addColumn<bool>("selectRow");  // the chart for that device, else the whole site
     QTest::newRow("reader, access point 2") << "0201 ap=2" << kDoor << "reader 1: access granted" << false;
-    QTest::newRow("radio: vehicle") << "0700" << kRadio << "vehicle entry from the control panel" << true;
-    QTest::newRow("mode change") << "0210" << kDirect << "switched to Control mode" << true;
+    QTest::newRow("radio: vehicle") << "0700" << kRadio << "vehicle entry by remote" << true;
+    QTest::newRow("mode change") << "0210" << kDirect << "switched to Normal mode" << true;
 }
 
 void TestOverviewEnglish::shownTexts()
@@ -102,7 +102,7 @@ void TestOverviewEnglish::shownTexts()
     QVERIFY2(s.start(), qPrintable(s.sim.errorString()));
     QTRY_COMPARE(s.model()->rowCount(), 3);
     QCOMPARE(s.cell(kDoor, SiteOverviewModel::ColAccessPoints), QStringLiteral("2 APs"));
-    QCOMPARE(s.cell(kDoor, SiteOverviewModel::ColType), QStringLiteral("access point controller (260)"));
+    QCOMPARE(s.cell(kDoor, SiteOverviewModel::ColType), QStringLiteral("door controller (260)"));
     QCOMPARE(s.cell(kRadio, SiteOverviewModel::ColState), QStringLiteral("online"));
     s.command(QStringLiteral("event %1 %2").arg(serialText(serial), event));
     QTRY_COMPARE(s.cell(serial, SiteOverviewModel::ColLastEvent), shown);
@@ -111,7 +111,7 @@ void TestOverviewEnglish::shownTexts()
         QVERIFY(table);
         table->selectRow(s.model()->rowOf(serial));
     }
-    QTRY_VERIFY(s.page->chartTitle().startsWith(QStringLiteral("Events per minute over the hour: ")));
+    QTRY_VERIFY(s.page->chartTitle().startsWith(QStringLiteral("Events, last 60 min: ")));
     QStringList texts = test::shownTexts(s.page.get()) + s.chartTexts();
     // The device names are the operator's own ("Проходная"): not interface text.
     texts.removeIf([](const QString &t) { return t.endsWith(QStringLiteral(": Проходная")); });

@@ -1,5 +1,6 @@
 // Device tree boxes bound to the device-tree model: entries, icons, hub entries not
-// selectable, selection shared by both boxes, drop-down only with entries.
+// selectable, selection shared by both boxes, drop-down only with entries, and
+// the tooltip that says what each entry is.
 
 #include "comexchange.h"
 #include "devicetreebox.h"
@@ -151,6 +152,48 @@ private slots:
         QVERIFY(!box.treeView()->isVisible());
         QCOMPARE(box.currentEntry(), -1);
         QVERIFY(box.currentText().isEmpty());
+    }
+
+    // Every entry's tooltip: what it is in words, where it is reached; the
+    // working mode once an operation has learnt it.
+    void toolTips_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("hub") << 0 << "Концентратор 00A10000\nУстройств за ним: 2\nПорт: /dev/ttyACM0";
+        QTest::newRow("two access points, line 2")
+            << 1 << "Серийный номер: 00000101\nТип: контроллер ТД (260)\nТочки доступа: 2 ТД\n"
+                    "Линия CAN концентратора: 2\nКонцентратор: 00A10000, порт /dev/ttyACM0";
+        QTest::newRow("named, line 1")
+            << 2 << "Имя: Вход\nСерийный номер: 00000102\nТип: контроллер ТД (263)\nТочки доступа: —\n"
+                    "Линия CAN концентратора: 1\nКонцентратор: 00A10000, порт /dev/ttyACM0";
+        QTest::newRow("converter adapter") << 3 << "Серийный номер: 00B20000\nТип: конвертер (262)\nПорт: /dev/ttyACM1";
+        QTest::newRow("controller on its adapter")
+            << 4 << "Серийный номер: 00C30000\nТип: контроллер (257)\nПорт: /dev/ttyACM2";
+    }
+    void toolTips()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, tip);
+        DeviceRegistry devices;
+        auto withPort = [](std::unique_ptr<Adapter> a, const char *port) {
+            a->portName = QString::fromLatin1(port);
+            return a;
+        };
+        devices.addAdapter(withPort(hub(0x00A10000, {{0x00000101, 260, 1, 2}, {0x00000102, 263, 0, 0}}), "/dev/ttyACM0"));
+        devices.addAdapter(withPort(single(0x00B20000, 262, 0), "/dev/ttyACM1"));
+        devices.addAdapter(withPort(single(0x00C30000, 257, 0), "/dev/ttyACM2"));
+        DeviceTreeModel reg(&devices, nullptr);
+        reg.setNamesLoader([] { return std::vector<DeviceName>{{0x00000102, QStringLiteral("Вход")}}; });
+        DeviceTreeBox box(&reg);
+        reg.rebuild();
+        QCOMPARE(reg.toolTip(entry), tip);
+        QCOMPARE(box.modelIndexOf(entry).data(Qt::ToolTipRole).toString(), tip);
+        // A working mode read or written later shows without a rebuild.
+        if (const std::optional<quint32> serial = reg.entries()[size_t(entry)].data) {
+            QVERIFY(devices.setWorkingMode(*serial, 3));
+            QVERIFY(box.modelIndexOf(entry).data(Qt::ToolTipRole).toString().contains(QStringLiteral("\nРежим работы: Закрыто\n")));
+        }
     }
 
     void icons_data()

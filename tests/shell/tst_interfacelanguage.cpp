@@ -1,6 +1,7 @@
 // The interface language: the rule that chooses it (--lang, [ui] language,
 // the locale, Russian), the option's parsing, the setting, and the English
-// catalogue: installed for "en", complete, and free of Russian.
+// catalogue: installed for "en", complete, free of Russian, and holding to
+// the glossary of translations/glossary-en.tsv.
 
 #include "appsettings.h"
 #include "interfacelanguage.h"
@@ -144,8 +145,14 @@ private slots:
         loader.load(InterfaceLanguage::kRussian); // Qt's catalogue may be missing; ours is gone either way
         QCOMPARE(QCoreApplication::translate("CliText", source), QString::fromUtf8(source));
         QVERIFY(loader.load(InterfaceLanguage::kEnglish));
+        // Counts before what they count, grouped in thousands; Russian as written.
+        const char *written = "Выполнено: записано обычных ключей - %1";
+        QCOMPARE(QCoreApplication::translate("KeyWritePlan", written).arg(14625),
+                 QStringLiteral("Done: 14,625 ordinary keys written"));
         loader.unload();
         QCOMPARE(QCoreApplication::translate("CliText", source), QString::fromUtf8(source));
+        QCOMPARE(QCoreApplication::translate("KeyWritePlan", written).arg(14625),
+                 QStringLiteral("Выполнено: записано обычных ключей - 14625"));
     }
 
     // What lupdate wrote and a translator filled in, for every catalogue in
@@ -167,11 +174,12 @@ private slots:
         QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(file));
         const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1);
         const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-        const QRegularExpression placeholder(QStringLiteral("%\\d"));
+        // %L1 (a count with its thousands grouped) stands for %1.
+        const QRegularExpression placeholder(QStringLiteral("%L?(\\d)"));
         auto placeholders = [&](const QString &text) {
             QStringList out;
             for (auto it = placeholder.globalMatch(text); it.hasNext();)
-                out << it.next().captured();
+                out << it.next().captured(1);
             out.sort();
             return out;
         };
@@ -201,6 +209,75 @@ private slots:
         // The catalogue is built in and its language offered.
         QVERIFY(QFile::exists(TranslationLoader::catalogue(language)));
         QVERIFY(InterfaceLanguage::languages().contains(language));
+    }
+
+    // Every message whose Russian text holds a glossary term says it with the
+    // glossary's English term, and none of them with an old wording.
+    void glossary()
+    {
+        struct Term
+        {
+            QString russian;
+            QString english;
+            QStringList old;
+            QStringList otherMeanings;
+        };
+        QFile tsv(QStringLiteral(KESTA_TS_DIR "/glossary-en.tsv"));
+        QVERIFY2(tsv.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(tsv.fileName()));
+        QList<Term> terms;
+        for (const QString &line : QString::fromUtf8(tsv.readAll()).split(QLatin1Char('\n'))) {
+            if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList cells = line.split(QLatin1Char('\t'));
+            QVERIFY2(cells.size() >= 3 && !cells.at(0).isEmpty() && !cells.at(1).isEmpty(), qPrintable(line));
+            terms.append({cells.at(0), cells.at(1), cells.at(2).split(QLatin1Char('|'), Qt::SkipEmptyParts),
+                          cells.value(3).split(QLatin1Char('|'), Qt::SkipEmptyParts)});
+        }
+        QVERIFY(terms.size() >= 10);
+
+        QFile ts(QStringLiteral(KESTA_TS_DIR "/kestacan_en.ts"));
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        QList<std::pair<QString, QString>> messages;
+        QXmlStreamReader xml(&ts);
+        QString source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (xml.name() == QLatin1String("translation"))
+                messages.append({source, xml.readElementText(QXmlStreamReader::IncludeChildElements)});
+        }
+        QVERIFY(!xml.hasError());
+
+        // A term at the start of a word, in any case ("геркона" holds "геркон").
+        const auto holds = [](const QString &text, const QString &term) {
+            const QRegularExpression re(QStringLiteral("(?<![\\p{L}\\p{N}])") + QRegularExpression::escape(term),
+                                        QRegularExpression::CaseInsensitiveOption);
+            return text.contains(re);
+        };
+        QStringList wrong;
+        for (const Term &t : terms) {
+            int bound = 0;
+            for (const auto &[russian, english] : messages) {
+                QString meant = russian;
+                for (const QString &other : t.otherMeanings)
+                    meant.remove(other, Qt::CaseInsensitive);
+                if (!holds(meant, t.russian))
+                    continue;
+                ++bound;
+                if (!english.contains(t.english, Qt::CaseInsensitive))
+                    wrong << QStringLiteral("%1 → not \"%2\": %3 => %4").arg(t.russian, t.english, russian, english);
+                for (const QString &old : t.old)
+                    if (holds(english, old))
+                        wrong << QStringLiteral("%1 → old \"%2\": %3 => %4").arg(t.russian, old, russian, english);
+            }
+            QVERIFY2(bound > 0, qPrintable(QStringLiteral("no message holds ") + t.russian));
+        }
+        // Printed whole: a failure's message is cut short.
+        if (!wrong.isEmpty())
+            qInfo().noquote() << wrong.join(QLatin1Char('\n'));
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 messages off the glossary (listed above)").arg(wrong.size())));
     }
 };
 

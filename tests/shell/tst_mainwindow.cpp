@@ -21,6 +21,7 @@
 #include "waitdialog.h"
 #include "connectiondialog.h"
 #include "debugconsole.h"
+#include "eventspage.h"
 #include "workingmodedialog.h"
 #include "accesspointdialog.h"
 #include "sequenceeditordialog.h"
@@ -32,8 +33,10 @@
 #include "visibletext.h"
 
 #include <QAbstractButton>
+#include <numeric>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -116,12 +119,13 @@ private slots:
         QCOMPARE(pages->tabText(3), QStringLiteral("Объект"));
         QVERIFY(!pages->isTabVisible(4));
         QCOMPARE(pages->currentIndex(), 0);
-        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 0"));
+        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 0   Найдено устройств: 0"));
 
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(logViewOf(w)->height(), MainWindow::kLogHeight);
         QCOMPARE(logViewOf(w)->objectName(), QStringLiteral("SysEvent"));
+        QCOMPARE(w->sysLog().limit(), w->settings().logLines());
         // Log and status bar lie below the pages, inside the window.
         QVERIFY(pagesOf(w)->geometry().bottom() < logViewOf(w)->geometry().top());
         QVERIFY(logViewOf(w)->geometry().bottom() < statusBarOf(w)->geometry().top());
@@ -199,8 +203,34 @@ private slots:
         QVERIFY(logViewOf(w)->geometry().bottom() < statusBarOf(w)->geometry().top());
         QVERIFY(w->rect().contains(statusBarOf(w)->geometry()));
 
+        // The events table's columns fill its width, each by its share.
+        pagesOf(w)->setCurrentWidget(w->eventsPage);
+        QCoreApplication::processEvents();
+        auto *events = w->eventsPage->findChild<QTableView *>(QStringLiteral("AdvStringGrid2"));
+        const auto columns = [events] {
+            QList<int> out;
+            for (int c = 0; c < events->model()->columnCount(); ++c)
+                out << events->columnWidth(c);
+            return out;
+        };
+        const auto spread = [&] {
+            const QList<int> c = columns();
+            return std::accumulate(c.begin(), c.end(), 0);
+        };
+        QVERIFY2(std::abs(spread() - events->viewport()->width()) <= 1, qPrintable(QString::number(spread())));
+        const QList<int> wide = columns();
+
         w->resize(MainWindow::kClientWidth, MainWindow::kClientHeight);
         QTRY_COMPARE(logViewOf(w)->height(), MainWindow::kLogHeight);
+        // Narrower again: the columns give back their share, the text column
+        // stays the widest.
+        QCoreApplication::processEvents();
+        QVERIFY(spread() < wide.at(0) + wide.at(1) + wide.at(2));
+        QVERIFY(columns().at(2) < wide.at(2));
+        const QList<int> narrow = columns();
+        QCOMPARE(*std::max_element(narrow.begin(), narrow.end()), narrow.at(2));
+        pagesOf(w)->setCurrentWidget(w->keysPage);
+        QCoreApplication::processEvents();
         QCOMPARE(table->size(), grid);
 
         // The working-mode button keeps the page's margin on its right.
@@ -321,7 +351,7 @@ private slots:
         QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("KESTA_FIXTURES")) + QStringLiteral("/dvsnames/independent.db"),
                             s.w()->settings().namesPath()));
         scan(s);
-        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 3"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 3   Найдено устройств: 5"));
         const QStringList expected = {
             QStringLiteral("RAV2IDI_00A1B2C3"), QStringLiteral("  Door 1"), QStringLiteral("  0012AB35"),
             QStringLiteral("  0012AB36"),       QStringLiteral("DIRUvIdoruvivo_00C0FFEE"), QStringLiteral("00D00D01"),
@@ -428,7 +458,7 @@ private slots:
         QVERIFY(s.w()->deviceTree().select(5));
         QCOMPARE(sim->command(QStringLiteral("unplug 00D00D01")), QStringLiteral("ok"));
         QTRY_COMPARE(s.w()->deviceTree().count(), 5);
-        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 2"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Устройств подключено: 2   Найдено устройств: 4"));
         QVERIFY(s.messages().contains(QStringLiteral("Устройство s/n:00D00D01 отключено от ") + sim->portOf(0x00D00D01)));
         QCOMPARE(rootAndChildTexts(tree(s, "dvstree2")).last(), QStringLiteral("DIRUvIdoruvivo_00C0FFEE"));
         QCOMPARE(tree(s, "dvstree1")->currentText(), QStringLiteral("RAV2IDI_00A1B2C3"));
@@ -555,7 +585,7 @@ private slots:
         w->discovery().scan();
         QTRY_COMPARE(w->exchange().registry().adapterCount(), 1);
         QCOMPARE(w->exchange().registry().adapterAt(0).serial, 0x00D00D01u);
-        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 1"));
+        QCOMPARE(statusBarOf(w)->panelText(0), QStringLiteral("Устройств подключено: 1   Найдено устройств: 1"));
 
         // Mode 1 lists the present ports; closing without "Применить" changes nothing.
         whenShown(f3, [&] {
@@ -670,6 +700,79 @@ private slots:
     // site backup button, the status bar, the log lines and the server
     // question; the connection dialog, the wait dialog and the console's
     // own button, without a Cyrillic letter.
+    // The shell's dialogs close with Escape; the connection settings apply
+    // with Enter. Boxes without a title of their own bear the program's, a
+    // destructive question has "Нет" as its default, and titles are not cut.
+    void dialogKeysAndTitles()
+    {
+        Shell s(sim->ports());
+        MainWindow *w = s.w();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        ConnectionDialog *connection = s.app->connectionDialog();
+        connection->show();
+        QVERIFY(QTest::qWaitForWindowExposed(connection));
+        QTest::keyClick(connection, Qt::Key_Escape);
+        QVERIFY(!connection->isVisible());
+        QCOMPARE(w->discovery().connectMode(), Discovery::ConnectMode::Auto);
+        connection->show();
+        connection->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(2);
+        auto *port = connection->findChild<QLineEdit *>(QStringLiteral("SpinEdit1"));
+        port->setText(QStringLiteral("/dev/ttyUSB7"));
+        port->setFocus();
+        QTest::keyClick(port, Qt::Key_Return);
+        QVERIFY(!connection->isVisible());
+        QCOMPARE(w->discovery().connectMode(), Discovery::ConnectMode::Manual);
+        QCOMPARE(w->discovery().chosenPort(), QStringLiteral("/dev/ttyUSB7"));
+
+        DebugConsole *console = s.app->debugConsole();
+        QSignalSpy closed(console, &DebugConsole::closed);
+        console->show();
+        QVERIFY(QTest::qWaitForWindowExposed(console));
+        QTest::keyClick(console, Qt::Key_Escape);
+        QVERIFY(!console->isVisible());
+        QCOMPARE(closed.count(), 1);
+
+        // The prompt's boxes as the operator sees them.
+        WidgetPrompt prompt(w);
+        QString title;
+        QString defaultButton;
+        int width = 0;
+        const auto onNextBox = [&] {
+            auto *t = new QTimer(w);
+            t->setInterval(5);
+            connect(t, &QTimer::timeout, w, [&, t] {
+                QWidget *box = QApplication::activeModalWidget();
+                if (!box || !box->isVisible())
+                    return;
+                t->stop();
+                t->deleteLater();
+                title = box->windowTitle();
+                width = box->width();
+                if (auto *m = qobject_cast<QMessageBox *>(box))
+                    defaultButton = m->defaultButton() ? m->defaultButton()->text() : QString();
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            t->start();
+        };
+        onNextBox();
+        prompt.information(QStringLiteral("Устройство не выбрано"));
+        QCOMPARE(title, w->windowTitle());
+        onNextBox();
+        QCOMPARE(prompt.destructiveQuestion(QStringLiteral("Очистка памяти"), QStringLiteral("Стереть ключи 0012AB34?")),
+                 Prompt::Answer::No);
+        QCOMPARE(defaultButton, QStringLiteral("Нет"));
+        const QString caption = QStringLiteral("Изменить имя контроллера (s/n: 0012AB34)");
+        onNextBox();
+        QCOMPARE(prompt.input(caption, QStringLiteral("Укажите новое имя контроллера"), QStringLiteral("x")),
+                 std::optional<QString>());
+        QCOMPARE(title, caption);
+        QVERIFY2(width > w->fontMetrics().horizontalAdvance(caption) + 60, qPrintable(QString::number(width)));
+        AccessPointDialog *chooser = s.app->accessPointDialog();
+        QVERIFY(chooser->minimumWidth() > w->fontMetrics().horizontalAdvance(chooser->windowTitle()) + 60);
+    }
+
     void inEnglish()
     {
         TranslationLoader english;
@@ -690,7 +793,7 @@ private slots:
                                     QStringLiteral("Events"), QStringLiteral("Site"), QStringLiteral("*Keys*")}));
         auto *backup = s.w()->findChild<QAbstractButton *>(QStringLiteral("siteBackupButton"));
         QCOMPARE(backup->text(), QStringLiteral("Site backup"));
-        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Devices connected: 0"));
+        QCOMPARE(statusBarOf(s.w())->panelText(0), QStringLiteral("Adapters connected: 0   Devices found: 0"));
         QCOMPARE(statusBarOf(s.w())->panelText(1), QStringLiteral("connection settings"));
         QCOMPARE(s.messages(), (QStringList{QStringLiteral("Program started"),
                                             QStringLiteral("WARNING! The TAV Access Control server is running."),

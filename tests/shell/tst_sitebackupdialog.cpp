@@ -1,9 +1,12 @@
 // "Резервная копия объекта" in the running application on a simulated site:
 // opened with one click, a backup with its progress and results, a compare
-// that finds a change, a restore onto a replacement controller chosen in the
-// dialog (one question first), a stop after the device in hand, and the
-// results copied as a table; and the whole dialog in English.
+// that finds a change (its details in the pane under the table), a restore
+// onto a replacement controller chosen in the dialog (one question first,
+// "Нет" by default), a restore of only the ticked devices of the backup, a
+// stop after the device in hand, the keys Escape and Enter, and the results
+// copied as a table; and the whole dialog in English.
 
+#include "backupdevicesmodel.h"
 #include "interfacelanguage.h"
 #include "shellfixture.h"
 #include "sitebackupdialog.h"
@@ -19,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,11 +36,11 @@ namespace {
 // A few keys in the 263's memory so that key files are part of it.
 const QString kKeys = QStringLiteral("keys 0012AB35 add 1001 1002 1003 2000000001");
 
-QStringList column(const SiteResultsModel &m, int c)
+QStringList column(const QAbstractItemModel &m, int c, int role = Qt::DisplayRole)
 {
     QStringList out;
     for (int r = 0; r < m.rowCount(); ++r)
-        out << m.index(r, c).data().toString();
+        out << m.index(r, c).data(role).toString();
     return out;
 }
 
@@ -78,6 +82,17 @@ class TestSiteBackupDialog : public QObject
     {
         return d->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
     }
+    static QString details(SiteBackupDialog *d)
+    {
+        return d->findChild<QPlainTextEdit *>(QStringLiteral("detailsPane"))->toPlainText();
+    }
+    // The working mode the simulator holds for a device.
+    QString workingMode(const QString &serial) const
+    {
+        const QString state = sim->command(QStringLiteral("state ") + serial);
+        const qsizetype at = state.indexOf(QStringLiteral("wmode1="));
+        return at < 0 ? state : state.mid(at + 7).section(QLatin1Char(' '), 0, 0);
+    }
 
 private slots:
     void init()
@@ -115,12 +130,17 @@ private slots:
         QVERIFY(!d->isRunning());
         // The pages are usable again.
         QVERIFY(pagesOf(s.w())->isEnabled());
+        // The new backup is the one in hand: its devices listed, all ticked.
+        QCOMPARE(d->backupFolder(), dir);
+        QCOMPARE(column(d->backupDevices(), BackupDevicesModel::Device, Qt::CheckStateRole),
+                 QStringList(5, QString::number(Qt::Checked)));
 
-        // Compare: one key more on the 263 is its only difference.
+        // Compare (the backup in hand, no folder asked): one key more on the
+        // 263 is its only difference, shown in the details pane too.
         QVERIFY(sim->command(QStringLiteral("keys 0012AB35 add 777")).startsWith(QStringLiteral("ok")));
-        s.prompt.files << dir;
+        const int beforeCompare = int(s.prompt.calls.size());
         press(d, "compareButton");
-        QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("folder"));
+        QCOMPARE(s.prompt.calls.size(), beforeCompare);
         const QStringList results = column(d->results(), SiteResultsModel::Result);
         const int changed = int(column(d->results(), SiteResultsModel::Serial).indexOf(QStringLiteral("0012AB35")));
         QVERIFY(changed >= 0);
@@ -129,6 +149,11 @@ private slots:
                  qPrintable(column(d->results(), SiteResultsModel::Details).at(changed)));
         QCOMPARE(results.count(QStringLiteral("совпадает")), 4);
         QCOMPARE(status(d), QStringLiteral("Отличаются устройств: 1"));
+        // The differing device's details, one a line, under the table.
+        const QStringList pane = details(d).split(QLatin1Char('\n'));
+        QVERIFY2(pane.size() >= 2 && pane.first().startsWith(QStringLiteral("0012AB35")), qPrintable(details(d)));
+        QCOMPARE(pane.first(), QStringLiteral("0012AB35: отличается"));
+        QCOMPARE(pane.mid(1), d->results().results().at(changed).lines);
 
         // The 263 fails and a new one takes its place behind the hub.
         QVERIFY(sim->command(QStringLiteral("remove 00A1B2C3 0012AB35")).startsWith(QStringLiteral("ok")));
@@ -136,10 +161,12 @@ private slots:
         QTRY_VERIFY(s.w()->devices().find(0x0012AB45).has_value());
         QTRY_VERIFY(!s.w()->devices().find(0x0012AB35).has_value());
 
-        // Restore: the chooser offers the new 263 for the missing one, and
-        // one question names every device that is overwritten.
-        const int callsBefore = int(s.prompt.calls.size());
+        // Restore from a backup opened anew: the chooser offers the new 263
+        // for the missing one, and one question names every device that is
+        // overwritten, "Нет" its default.
         s.prompt.files << dir;
+        press(d, "openButton");
+        const int callsBefore = int(s.prompt.calls.size());
         s.prompt.choices << 1;
         s.prompt.answers << Prompt::Answer::Yes;
         press(d, "restoreButton");
@@ -147,11 +174,12 @@ private slots:
         QStringList kinds;
         for (const ScriptedPrompt::Call &c : calls)
             kinds << c.kind;
-        QCOMPARE(kinds, (QStringList{QStringLiteral("folder"), QStringLiteral("choose"), QStringLiteral("question")}));
-        QVERIFY2(calls.at(1).text.contains(QStringLiteral("0012AB35")) && calls.at(1).text.contains(QStringLiteral("0012AB45")),
-                 qPrintable(calls.at(1).text));
-        QVERIFY2(calls.at(2).text.contains(QStringLiteral("0012AB35 → 0012AB45 (замена)")), qPrintable(calls.at(2).text));
-        QVERIFY(calls.at(2).text.contains(QStringLiteral("00D00D01")));
+        QCOMPARE(kinds, (QStringList{QStringLiteral("choose"), QStringLiteral("question")}));
+        QVERIFY2(calls.at(0).text.contains(QStringLiteral("0012AB35")) && calls.at(0).text.contains(QStringLiteral("0012AB45")),
+                 qPrintable(calls.at(0).text));
+        QVERIFY2(calls.at(1).text.contains(QStringLiteral("0012AB35 → 0012AB45 (замена)")), qPrintable(calls.at(1).text));
+        QVERIFY(calls.at(1).text.contains(QStringLiteral("00D00D01")));
+        QCOMPARE(calls.at(1).defaultAnswer, Prompt::Answer::No);
         const int replaced =
             int(column(d->results(), SiteResultsModel::Serial).indexOf(QStringLiteral("0012AB35 → 0012AB45")));
         QVERIFY2(replaced >= 0, qPrintable(column(d->results(), SiteResultsModel::Serial).join(QLatin1Char(','))));
@@ -182,23 +210,96 @@ private slots:
         QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("message"));
         QCOMPARE(QDir(existing).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
         QCOMPARE(d->results().rowCount(), 0);
-        // A folder without a readable site.json: told, nothing sent.
+        // A folder without a readable site.json: told, nothing sent, no
+        // backup in hand.
         sim->clearReceived();
         s.prompt.files << existing;
         press(d, "restoreButton");
         QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("message"));
         QCOMPARE(sim->received(0x00A1B2C3), QStringList());
+        QCOMPARE(d->backupFolder(), QString());
         // The restore question answered No: nothing sent either.
         const QString dir = work.filePath(QStringLiteral("site-2"));
         s.prompt.files << dir;
         press(d, "saveButton");
         sim->clearReceived();
-        s.prompt.files << dir;
         s.prompt.answers << Prompt::Answer::No;
         press(d, "restoreButton");
         QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("question"));
         QCOMPARE(sim->received(0x00A1B2C3), QStringList());
         QCOMPARE(sim->received(0x00D00D01), QStringList());
+        // Nothing ticked: told so, nothing asked or sent.
+        for (quint32 serial : {0x0012AB34u, 0x0012AB35u, 0x0012AB36u, 0x00C0FFEEu, 0x00D00D01u})
+            d->backupDevices().setChecked(serial, false);
+        press(d, "restoreButton");
+        QCOMPARE(s.prompt.calls.last().kind, QStringLiteral("message"));
+        QCOMPARE(sim->received(0x00A1B2C3), QStringList());
+    }
+
+    // A compare marks what differs; "Только отличающиеся" ticks those, and a
+    // restore writes only the ticked devices: a device unticked afterwards
+    // keeps what the site has.
+    void restoresOnlyTheTicked()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        SiteBackupDialog *d = open(s);
+        QVERIFY(d);
+        s.prompt.files << work.filePath(QStringLiteral("ticked"));
+        press(d, "saveButton");
+        const QString wmode35 = workingMode(QStringLiteral("0012AB35"));
+        const QString wmode36 = workingMode(QStringLiteral("0012AB36"));
+        const QString changed35 = wmode35 == QStringLiteral("2") ? QStringLiteral("3") : QStringLiteral("2");
+        const QString changed36 = wmode36 == QStringLiteral("2") ? QStringLiteral("3") : QStringLiteral("2");
+        QVERIFY(sim->command(QStringLiteral("set 0012AB35 wmode=") + changed35).startsWith(QStringLiteral("ok")));
+        QVERIFY(sim->command(QStringLiteral("set 0012AB36 wmode=") + changed36).startsWith(QStringLiteral("ok")));
+
+        auto *differing = d->findChild<QPushButton *>(QStringLiteral("differingDevicesButton"));
+        QVERIFY(!differing->isEnabled()); // no compare yet
+        press(d, "compareButton");
+        const QStringList compared = column(d->backupDevices(), BackupDevicesModel::Compared);
+        const QStringList devices = column(d->backupDevices(), BackupDevicesModel::Device);
+        QCOMPARE(compared.count(QStringLiteral("отличается")), 2);
+        QCOMPARE(compared.count(QStringLiteral("совпадает")), 3);
+        QVERIFY(differing->isEnabled());
+        differing->click();
+        QCOMPARE(d->backupDevices().checkedSerials(), (QList<quint32>{0x0012AB35, 0x0012AB36}));
+
+        // The operator leaves the 257 as it is now.
+        d->backupDevices().setChecked(0x0012AB36, false);
+        s.prompt.answers << Prompt::Answer::Yes;
+        press(d, "restoreButton");
+        const ScriptedPrompt::Call question = s.prompt.calls.last();
+        QCOMPARE(question.kind, QStringLiteral("question"));
+        QVERIFY2(question.text.contains(QStringLiteral("0012AB35")) && !question.text.contains(QStringLiteral("0012AB36"))
+                     && !question.text.contains(QStringLiteral("0012AB34")),
+                 qPrintable(question.text));
+        QCOMPARE(column(d->results(), SiteResultsModel::Serial), QStringList{QStringLiteral("0012AB35")});
+        QCOMPARE(column(d->results(), SiteResultsModel::Result), QStringList{QStringLiteral("готово")});
+        QCOMPARE(workingMode(QStringLiteral("0012AB35")), wmode35);
+        QCOMPARE(workingMode(QStringLiteral("0012AB36")), changed36);
+
+        // "Все" ticks the whole backup again.
+        d->findChild<QPushButton *>(QStringLiteral("allDevicesButton"))->click();
+        QVERIFY(d->backupDevices().allChecked());
+        QCOMPARE(devices.size(), 5);
+    }
+
+    // Escape closes the dialog (and only stops a run); Enter starts nothing.
+    void keys()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        SiteBackupDialog *d = open(s);
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+        QTest::keyClick(d, Qt::Key_Return);
+        QVERIFY(d->isVisible());
+        QCOMPARE(s.prompt.calls.size(), 0);
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
     }
 
     void inEnglish();
@@ -262,7 +363,6 @@ void TestSiteBackupDialog::inEnglish()
             reasons << v.toObject().value(QStringLiteral("error")).toString();
     QCOMPARE(reasons, QStringList{QStringLiteral("чтение ключей: Команда не выполнена")});
 
-    s.prompt.files << dir;
     press(d, "compareButton");
     QCOMPARE(column(d->results(), SiteResultsModel::Result).at(failed), QStringLiteral("differs"));
     QCOMPARE(column(d->results(), SiteResultsModel::Details).at(failed),
@@ -275,6 +375,11 @@ void TestSiteBackupDialog::inEnglish()
         texts << d->results().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         texts << column(d->results(), c);
     }
+    for (int c = 0; c < BackupDevicesModel::ColumnCount; ++c) {
+        texts << d->backupDevices().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        texts << column(d->backupDevices(), c);
+    }
+    texts << details(d) << d->findChild<QPlainTextEdit *>(QStringLiteral("detailsPane"))->placeholderText();
     for (const QAbstractButton *b : d->findChildren<QAbstractButton *>())
         texts << b->text() << b->toolTip();
     for (const QProgressBar *bar : d->findChildren<QProgressBar *>())

@@ -1,8 +1,10 @@
-// System message log: line format, colours, the view's drawing, scrolling and copying.
+// System message log: line format, colours, the limit and the note of the
+// lines that went, the view's drawing, scrolling and copying.
 
 #include "syseventview.h"
 #include "syslogmodel.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
@@ -165,6 +167,74 @@ private slots:
         // The colour runs to the strip's edge.
         QCOMPARE(QColor(img.pixel(log.v.viewport()->width() - 3, row.center().y())),
                  SysLogModel::toColor(SysColor::Warning));
+    }
+
+    // Past its limit the log keeps the newest lines; the first row says how
+    // many went. The model's signals stay consistent on every path (the
+    // tester fails the test on the first one that is not).
+    void limit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("lowerTo"); // 0: the limit stays
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("under the limit") << 5 << 3 << 0 << 0 << "line 0";
+        QTest::newRow("at the limit") << 3 << 3 << 0 << 0 << "line 0";
+        QTest::newRow("one over") << 3 << 4 << 0 << 1 << "line 1";
+        QTest::newRow("far over") << 3 << 1000 << 0 << 997 << "line 997";
+        QTest::newRow("one line kept") << 1 << 5 << 0 << 4 << "line 4";
+        QTest::newRow("limit lowered") << 100 << 10 << 4 << 6 << "line 6";
+        QTest::newRow("lowered past the note") << 4 << 10 << 2 << 8 << "line 8";
+    }
+    void limit()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, added);
+        QFETCH(int, lowerTo);
+        QFETCH(int, dropped);
+        QFETCH(QString, firstLine);
+        SysLogModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setClock([] { return QDateTime(QDate(2025, 12, 13), QTime(9, 5, 41)); });
+        m.setLimit(limit);
+        for (int i = 0; i < added; ++i)
+            m.addLine(QStringLiteral("line %1").arg(i), i % 2 ? SysColor::Warning : SysColor::White);
+        if (lowerTo)
+            m.setLimit(lowerTo);
+        const int kept = std::min(added, m.limit());
+        QCOMPARE(m.dropped(), qint64(dropped));
+        QCOMPARE(m.rowCount(), kept + (dropped ? 1 : 0));
+        const int first = dropped ? 1 : 0;
+        QCOMPARE(m.lineText(first), QStringLiteral("[13.12.2025 9:05:41] ") + firstLine);
+        QCOMPARE(m.lineText(m.rowCount() - 1), QStringLiteral("[13.12.2025 9:05:41] line %1").arg(added - 1));
+        QCOMPARE(m.lineColour(m.rowCount() - 1), (added - 1) % 2 ? SysColor::Warning : SysColor::White);
+        if (dropped) {
+            QCOMPARE(m.lineText(0), QStringLiteral("Старые сообщения удалены: %1 (журнал хранит последние %2)")
+                                        .arg(dropped)
+                                        .arg(m.limit()));
+            QCOMPARE(m.lineColour(0), SysColor::White);
+        }
+    }
+
+    // A log at its limit still follows the newest line, and its strip
+    // scrolls over no more than the lines kept.
+    void viewFollowsALogAtItsLimit()
+    {
+        ShownLog log;
+        log.m.setLimit(50);
+        QVERIFY(QTest::qWaitForWindowExposed(&log.v));
+        for (int i = 0; i < 500; ++i)
+            log.m.addLine(QStringLiteral("line %1").arg(i), SysColor::White);
+        QCoreApplication::processEvents();
+        QCOMPARE(log.m.rowCount(), 51);
+        QScrollBar *bar = log.v.verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() < 51);
+        const QModelIndex newest = log.m.index(50);
+        QVERIFY(log.v.viewport()->rect().contains(log.v.visualRect(newest)));
+        QCOMPARE(log.v.indexAt(log.v.visualRect(newest).center()), newest);
+        QVERIFY(log.m.lineText(50).endsWith(QStringLiteral("line 499")));
     }
 
     void copy()

@@ -98,11 +98,21 @@ private slots:
         QVERIFY(!dlg.breakRequested());
         QVERIFY(part<QPushButton>(dlg, "Button1")->isEnabled());
 
-        // Neither closing nor Escape ends it while the operation runs.
+        // Closing does not end it while the operation runs; Enter stops
+        // nothing; Escape asks to stop as "Прервать" does, and the dialog
+        // stays until the operation ends.
         QVERIFY(!dlg.close());
+        part<QPushButton>(dlg, "Button1")->setFocus();
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        QVERIFY(!dlg.breakRequested());
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(dlg.isVisible());
+        QVERIFY(dlg.breakRequested());
+        QVERIFY(!part<QPushButton>(dlg, "Button1")->isEnabled());
+        dlg.stopWait();
 
+        // "Прервать" clicked.
+        dlg.startWait(10, true);
         QTest::mouseClick(part<QPushButton>(dlg, "Button1"), Qt::LeftButton);
         QVERIFY(dlg.breakRequested());
         QVERIFY(!part<QPushButton>(dlg, "Button1")->isEnabled());
@@ -116,6 +126,9 @@ private slots:
         dlg.startWait(5, false);
         QVERIFY(!part<QPushButton>(dlg, "Button1")->isEnabled());
         QVERIFY(!dlg.breakRequested());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(!dlg.breakRequested());
+        QVERIFY(dlg.isVisible());
         QCOMPARE(part<QProgressBar>(dlg, "ProgressBar1")->maximum(), 5);
         QCOMPARE(part<QProgressBar>(dlg, "ProgressBar1")->value(), 0);
         dlg.stopWait();

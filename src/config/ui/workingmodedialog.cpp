@@ -1,5 +1,7 @@
 #include "workingmodedialog.h"
 
+#include "windowtitle.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -17,6 +19,8 @@ WorkingModeDialog::WorkingModeDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm5"));
     setModal(true);
+    // Its titles name the access point: the dialog widens to show them whole.
+    keepTitleWhole(this);
     auto *lay = new QHBoxLayout(this);
     lay->setSpacing(8);
     lay->setContentsMargins(12, 12, 12, 12);

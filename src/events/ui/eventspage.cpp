@@ -91,6 +91,7 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     m_table->setColumnWidth(EventTableModel::ColController, cw * 26);
     m_table->setColumnWidth(EventTableModel::ColText, cw * 40);
     m_table->setColumnWidth(EventTableModel::ColKey, cw * 22);
+    spreadColumnsOverWidth(m_table);
     m_table->viewport()->installEventFilter(this);
 
     m_keyMenu = new QMenu(this);

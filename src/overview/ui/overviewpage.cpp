@@ -66,7 +66,9 @@ OverviewPage::OverviewPage(AppContext &ctx, QWidget *parent)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(false);
     header->setStretchLastSection(true);
-    m_table->setColumnWidth(SiteOverviewModel::ColPerMinute, 2 * kMinutes + 8);
+    // The bars' width, or the header's if that is wider.
+    m_table->setColumnWidth(SiteOverviewModel::ColPerMinute,
+                            std::max(2 * kMinutes + 8, header->sectionSizeHint(SiteOverviewModel::ColPerMinute)));
     fitColumns();
 
     m_chart = new QChart;

@@ -1,5 +1,7 @@
 #include "accesspointdialog.h"
 
+#include "windowtitle.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -40,6 +42,8 @@ AccessPointDialog::AccessPointDialog(QWidget *parent)
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
+
+    keepTitleWhole(this);
 
     connect(m_firstButton, &QPushButton::clicked, this, [this] { done(accessPointNumber(AccessPoint::First)); });
     connect(m_secondButton, &QPushButton::clicked, this, [this] { done(accessPointNumber(AccessPoint::Second)); });

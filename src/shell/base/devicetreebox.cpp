@@ -4,16 +4,46 @@
 #include "devicetreemodel.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWheelEvent>
 
 namespace kesta {
 
+namespace {
+
+// The tree's items; an item's tooltip is asked of the device-tree model when
+// shown, so it tells what the site knows at that moment.
+class EntryItems : public QStandardItemModel
+{
+public:
+    explicit EntryItems(DeviceTreeBox *box)
+        : QStandardItemModel(box)
+        , m_box(box)
+    {
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::ToolTipRole && m_box->devices()) {
+            const QVariant entry = QStandardItemModel::data(index, DeviceTreeBox::kEntryRole);
+            if (entry.isValid())
+                return m_box->devices()->toolTip(entry.toInt());
+        }
+        return QStandardItemModel::data(index, role);
+    }
+
+private:
+    DeviceTreeBox *m_box;
+};
+
+} // namespace
+
 DeviceTreeBox::DeviceTreeBox(DeviceTreeModel *devices, QWidget *parent)
     : QComboBox(parent)
-    , m_model(new QStandardItemModel(this))
+    , m_model(new EntryItems(this))
     , m_tree(new QTreeView(this))
 {
     m_tree->setHeaderHidden(true);
@@ -171,6 +201,20 @@ void DeviceTreeBox::keyPressEvent(QKeyEvent *e)
         return;
     }
     QComboBox::keyPressEvent(e);
+}
+
+bool DeviceTreeBox::event(QEvent *e)
+{
+    // The closed box tells what the shown device is.
+    if (e->type() == QEvent::ToolTip) {
+        const QString tip = m_devices ? m_devices->toolTip(currentEntry()) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), tip, this);
+        return true;
+    }
+    return QComboBox::event(e);
 }
 
 void DeviceTreeBox::wheelEvent(QWheelEvent *e)

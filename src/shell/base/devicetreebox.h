@@ -2,7 +2,8 @@
 // A device tree box (dvstree1, dvstree2): a drop-down whose popup is the tree
 // of adapters and devices of the device-tree model. It follows the model
 // (rebuilds and selection changes) and passes the operator's choice back to
-// it, so every box shows the same selection.
+// it, so every box shows the same selection. Each entry, and the closed box
+// for the entry it shows, has a tooltip that says what the device is.
 
 #include <QComboBox>
 
@@ -46,6 +47,7 @@ signals:
     void entryChosen(int index);
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
 

@@ -1,6 +1,7 @@
 #include "widgetprompt.h"
 
 #include "accesspointdialog.h"
+#include "windowtitle.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -30,9 +31,18 @@ static QMessageBox::Icon toIcon(Prompt::Icon i)
     return QMessageBox::NoIcon;
 }
 
+QString WidgetPrompt::shownTitle(const QString &title) const
+{
+    // A box without a title of its own bears the program's, not the name
+    // the window system would make up.
+    if (title.isEmpty() && m_parent)
+        return m_parent->window()->windowTitle();
+    return title;
+}
+
 void WidgetPrompt::message(Icon icon, const QString &title, const QString &text)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(toIcon(icon), shownTitle(title), text, QMessageBox::Ok, m_parent);
     box.exec();
 }
 
@@ -62,7 +72,7 @@ void setUpQuestion(QMessageBox &box, bool withCancel, Prompt::Answer defaultAnsw
 Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QString &text, bool withCancel,
                                       Answer defaultAnswer)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(toIcon(icon), shownTitle(title), text, QMessageBox::NoButton, m_parent);
     setUpQuestion(box, withCancel, defaultAnswer);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
@@ -74,7 +84,7 @@ Prompt::Answer WidgetPrompt::question(Icon icon, const QString &title, const QSt
 void WidgetPrompt::questionLater(Icon icon, const QString &title, const QString &text, Answer defaultAnswer,
                                  std::function<void(Answer)> answered)
 {
-    auto *box = new QMessageBox(toIcon(icon), title, text, QMessageBox::NoButton, m_parent);
+    auto *box = new QMessageBox(toIcon(icon), shownTitle(title), text, QMessageBox::NoButton, m_parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     setUpQuestion(*box, false, defaultAnswer);
     QObject::connect(box, &QMessageBox::finished, box, [answered = std::move(answered)](int result) {
@@ -90,7 +100,7 @@ Prompt::Answer WidgetPrompt::tableQuestion(Icon icon, const QString &title, cons
 {
     QDialog box(m_parent);
     box.setObjectName(QStringLiteral("TableQuestion"));
-    box.setWindowTitle(title);
+    box.setWindowTitle(shownTitle(title));
     box.setWindowFlags(box.windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto *iconLabel = new QLabel(&box);
     const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
@@ -147,11 +157,14 @@ Prompt::Answer WidgetPrompt::tableQuestion(Icon icon, const QString &title, cons
 
 std::optional<QString> WidgetPrompt::input(const QString &caption, const QString &label, const QString &initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, caption, label, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(shownTitle(caption));
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    keepTitleWhole(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString WidgetPrompt::openFileName(const QString &caption, const QString &filter)
@@ -176,10 +189,15 @@ QString WidgetPrompt::existingFolder(const QString &caption)
 
 std::optional<int> WidgetPrompt::chooseItem(const QString &caption, const QString &label, const QStringList &items)
 {
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(m_parent, caption, label, items, 0, false, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(shownTitle(caption));
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    keepTitleWhole(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QString chosen = dialog.textValue();
     const qsizetype index = items.indexOf(chosen);
     return index < 0 ? std::nullopt : std::optional<int>(int(index));
 }

@@ -33,6 +33,9 @@ public:
     std::optional<AccessPoint> chooseAccessPoint() override;
 
 private:
+    // The title a box bears: its own, or the program's window title.
+    QString shownTitle(const QString &title) const;
+
     QWidget *m_parent;
     AccessPointDialog *m_accessPointDialog = nullptr;
 };

@@ -150,6 +150,19 @@ void AppSettings::read()
     m_serverUnit = lookup(QStringLiteral("server"), QStringLiteral("unit")).value_or(kDefaultServerUnit);
     if (m_serverUnit.trimmed().isEmpty())
         m_serverUnit = kDefaultServerUnit;
+    if (const std::optional<QString> lines = lookup(QStringLiteral("log"), QStringLiteral("maxlines"))) {
+        bool number = false;
+        const qlonglong n = lines->trimmed().toLongLong(&number);
+        if (number && n >= kLeastLogLines && n <= kMostLogLines)
+            m_logLines = int(n);
+        else
+            m_problems << QCoreApplication::translate("AppSettings", "Размер журнала не распознан: [log] maxlines=%1 "
+                                                                     "(допустимо от %2 до %3; оставлено %4)")
+                              .arg(*lines)
+                              .arg(kLeastLogLines)
+                              .arg(kMostLogLines)
+                              .arg(kDefaultLogLines);
+    }
     if (const std::optional<QString> language = lookup(QStringLiteral("ui"), QStringLiteral("language"))) {
         if (const std::optional<QString> code = InterfaceLanguage::parse(*language))
             m_language = *code;
@@ -169,7 +182,7 @@ QString AppSettings::filesHelp() const
                    "or the folder named by KESTACAN_HOME; otherwise kestacan.ini is read from "
                    "$XDG_CONFIG_HOME/kestacan and dvsnames.db and events.txt are kept in $XDG_DATA_HOME/kestacan. "
                    "kestacan.ini is only read: [main] editprefixenable=1, [names] passphrase, [server] unit "
-                   "(default TAVServer), [ui] language=ru|en.")
+                   "(default TAVServer), [ui] language=ru|en, [log] maxlines (default 100000).")
             .arg(QDir::toNativeSeparators(m_dataDir));
     }
     return QStringLiteral(
@@ -177,7 +190,8 @@ QString AppSettings::filesHelp() const
                "(events.txt) are kept in %2. When the program's own folder is a portable copy (a folder the user "
                "owns and may write, outside the system folders such as /usr and /opt) they live there instead, "
                "and KESTACAN_HOME names one folder for all three. kestacan.ini is only read: "
-               "[main] editprefixenable=1, [names] passphrase, [server] unit (default TAVServer), [ui] language=ru|en.")
+               "[main] editprefixenable=1, [names] passphrase, [server] unit (default TAVServer), [ui] language=ru|en, "
+               "[log] maxlines (default 100000).")
         .arg(QDir::toNativeSeparators(m_iniPath), QDir::toNativeSeparators(m_dataDir));
 }
 

@@ -7,6 +7,8 @@
 //   [names]  passphrase = ...       passphrase of dvsnames.db
 //   [server] unit = TAVServer       systemd unit of the access-control server
 //   [ui]     language = ru|en       the interface language (see InterfaceLanguage)
+//   [log]    maxlines = 100000      most lines the system message log keeps
+//                                   (the oldest go first; 100 to 10,000,000)
 // Sections and keys are matched without regard to case, as on Windows.
 //
 // Files: next to the executable when that folder is a portable copy's
@@ -28,6 +30,9 @@ class AppSettings
 public:
     static inline const QString kDefaultPassphrase = QStringLiteral("ovm19450822pwd");
     static inline const QString kDefaultServerUnit = QStringLiteral("TAVServer");
+    static constexpr int kDefaultLogLines = 100'000;
+    static constexpr int kLeastLogLines = 100;
+    static constexpr int kMostLogLines = 10'000'000;
 
     // baseDir empty: KESTACAN_HOME, else the rule above.
     explicit AppSettings(const QString &baseDir = QString());
@@ -44,6 +49,8 @@ public:
     QString serverUnit() const { return m_serverUnit; }
     // [ui] language: "ru" or "en"; empty when not set or not one of them.
     QString language() const { return m_language; }
+    // [log] maxlines: most lines of the system message log.
+    int logLines() const { return m_logLines; }
 
     // One paragraph for --help: where the files of this run live.
     QString filesHelp() const;
@@ -82,6 +89,7 @@ private:
     QString m_passphrase = kDefaultPassphrase;
     QString m_serverUnit = kDefaultServerUnit;
     QString m_language;
+    int m_logLines = kDefaultLogLines;
 };
 
 } // namespace kesta

@@ -1,5 +1,6 @@
 #include "devicetreemodel.h"
 
+#include "devicetexts.h"
 #include "discovery.h"
 #include "hexcodec.h"
 #include "protocol.h"
@@ -141,6 +142,49 @@ quint8 DeviceTreeModel::selectedMode() const
 {
     const std::optional<DeviceInfo> d = selectedInfo();
     return d ? d->mode : 0;
+}
+
+QString DeviceTreeModel::toolTip(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    const DeviceEntry &e = m_entries[size_t(index)];
+    const auto portOf = [this](quint32 adapterSerial) {
+        for (int i = 0; i < m_devices->adapterCount(); ++i)
+            if (m_devices->adapterAt(i).serial == adapterSerial)
+                return m_devices->adapterAt(i).portName;
+        return QString();
+    };
+    QStringList lines;
+    if (e.kind == DeviceEntry::Kind::Hub) {
+        lines << tr("Концентратор %1").arg(serialText(e.serial));
+        int behind = 0;
+        for (const DeviceEntry &d : m_entries)
+            behind += d.parent == index ? 1 : 0;
+        lines << tr("Устройств за ним: %1").arg(behind);
+        lines << tr("Порт: %1").arg(portOf(e.serial));
+        return lines.join(QLatin1Char('\n'));
+    }
+    const QString name = m_names.nameFor(e.serial);
+    if (!name.isEmpty())
+        lines << tr("Имя: %1").arg(visibleText(name));
+    lines << tr("Серийный номер: %1").arg(serialText(e.serial));
+    const std::optional<Device> device = m_devices->device(e.serial);
+    lines << tr("Тип: %1").arg(deviceTypeText(e.type));
+    if (device && proto::reportsAccessPointMode(device->type))
+        lines << tr("Точки доступа: %1").arg(accessPointsText(device->accessPointMode, device->modeAnswered));
+    if (device && device->workingMode)
+        lines << tr("Режим работы: %1").arg(workingModeText(device->workingMode));
+    if (e.kind == DeviceEntry::Kind::HubDevice) {
+        // The hub's table byte picks the icon "1" or "2": the CAN line it is on.
+        lines << tr("Линия CAN концентратора: %1").arg(e.icon.startsWith(QLatin1Char('2')) ? 2 : 1);
+        if (e.parent >= 0)
+            lines << tr("Концентратор: %1, порт %2")
+                         .arg(serialText(m_entries[size_t(e.parent)].serial), portOf(m_entries[size_t(e.parent)].serial));
+    } else {
+        lines << tr("Порт: %1").arg(portOf(device ? device->adapterSerial : e.serial));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void DeviceTreeModel::onDeviceModeChanged(quint32 serial, quint8 mode)

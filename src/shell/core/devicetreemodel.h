@@ -62,6 +62,11 @@ public:
 
     quint16 selectedType() const;
     quint8 selectedMode() const;
+    // What an entry is, one fact a line: name, serial, type in words, access
+    // points, working mode once known, the CAN line of its hub, the adapter's
+    // port. Made when asked, so it says what the site knows now.
+    QString toolTip(int index) const;
+
     QString nameOrSerialText(const QString &serialHex) const { return m_names.nameOrSerialText(serialHex); }
     QString nameFor(quint32 serial) const { return m_names.nameFor(serial); }
 

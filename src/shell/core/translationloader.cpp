@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace kesta {
@@ -34,6 +35,10 @@ bool TranslationLoader::load(const QString &language, const QString &folder)
 {
     unload();
     m_error.clear();
+    // Numbers a catalogue writes as %L1 follow the language: "14,625" in English.
+    m_savedLocale = QLocale();
+    if (language != InterfaceLanguage::kRussian)
+        QLocale::setDefault(QLocale(language));
     // qtbase holds the widgets' texts: dialogs, buttons, context menus.
     const QString qtDir = folder.isEmpty() ? qtTranslationsFolder() : folder;
     const QString qtCatalogue = QStringLiteral("qtbase_") + language;
@@ -67,6 +72,10 @@ bool TranslationLoader::install(std::unique_ptr<QTranslator> &slot, const QStrin
 
 void TranslationLoader::unload()
 {
+    if (m_savedLocale) {
+        QLocale::setDefault(*m_savedLocale);
+        m_savedLocale.reset();
+    }
     for (std::unique_ptr<QTranslator> *slot : {&m_qt, &m_own}) {
         if (*slot) {
             QCoreApplication::removeTranslator(slot->get());

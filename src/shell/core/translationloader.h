@@ -5,11 +5,16 @@
 // texts are written in Russian; for Russian it loads Qt's Russian catalogue
 // only, for English the program's English catalogue only (Qt speaks English
 // by itself), for another language the program's catalogue and Qt's where
-// Qt has one.
+// Qt has one. For a language other than Russian it makes that language's
+// locale the default one, so that counts a catalogue writes as %L1 are
+// grouped as the language groups them ("14,625"); unload() puts the former
+// default back.
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QTranslator;
 
@@ -45,6 +50,7 @@ private:
     std::unique_ptr<QTranslator> m_qt;
     std::unique_ptr<QTranslator> m_own;
     QString m_error;
+    std::optional<QLocale> m_savedLocale; // the default locale before load()
 };
 
 } // namespace kesta
