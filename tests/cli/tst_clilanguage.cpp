@@ -75,7 +75,7 @@ void TestCliLanguage::initTestCase()
     // cut short and one of a newer program.
     const RunResult backup = runIn(common() << "site" << "backup" << m_dir.filePath("site"), environment());
     QVERIFY2(backup.code == 0, qPrintable(backup.err));
-    const QByteArray damaged[2] = {"{\"format\": 1, \"devices\": [", "{\"format\": 2}"};
+    const QByteArray damaged[2] = {"{\"format\": 1, \"devices\": [", "{\"format\": 3}"};
     const QString folders[2] = {m_dir.filePath("damaged"), m_dir.filePath("newer")};
     for (int i = 0; i < 2; ++i) {
         QVERIFY(QDir().mkpath(folders[i]));
@@ -156,7 +156,7 @@ void TestCliLanguage::commands_data()
     QTest::newRow("site restore of a damaged backup") << QStringList{"site", "restore", m_dir.filePath("damaged")} << 2
                                                       << "The file site.json is damaged: ";
     QTest::newRow("site diff of a newer backup") << QStringList{"site", "diff", m_dir.filePath("newer")} << 2
-                                                 << "The backup is in format 2; this program reads formats up to 1";
+                                                 << "The backup is in format 3; this program reads formats up to 2";
     QTest::newRow("mode get") << QStringList{"mode", "get", "0012AB35"} << 0 << "";
     QTest::newRow("keys read") << QStringList{"keys", "read", "0012AB35"} << 0 << "";
     const QString named = m_dir.filePath("named-keys.txt");

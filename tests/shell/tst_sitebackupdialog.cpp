@@ -1,7 +1,8 @@
 // "Резервная копия объекта" in the running application on a simulated site:
 // opened with one click, a backup with its progress and results, a compare
 // that finds a change, a restore onto a replacement controller chosen in the
-// dialog (one question first), a stop after the device in hand, and the
+// dialog (one question first), a stop after the device in hand, a names
+// file that can't be read said and the backup marked incomplete, and the
 // results copied as a table; and the whole dialog in English.
 
 #include "interfacelanguage.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -87,6 +90,28 @@ private slots:
         QVERIFY(sim->command(kKeys).startsWith(QStringLiteral("ok")));
     }
     void cleanup() { sim.reset(); }
+
+    void namesFileNotRead()
+    {
+        Shell s(sim->ports());
+        const QString names = s.w()->settings().namesPath();
+        QVERIFY(::mkfifo(QFile::encodeName(names).constData(), 0600) == 0);
+        scan(s);
+        SiteBackupDialog *d = open(s);
+        QVERIFY(d);
+        const QString dir = work.filePath(QStringLiteral("no-names"));
+        s.prompt.files << dir;
+        press(d, "saveButton");
+        QCOMPARE(s.prompt.calls.last().icon, Prompt::Icon::Warning);
+        QVERIFY2(s.prompt.calls.last().text.startsWith(QStringLiteral("Имена устройств не сохранены в копии: ")),
+                 qPrintable(s.prompt.calls.last().text));
+        QCOMPARE(status(d), QStringLiteral("Копия сохранена неполной (имена устройств не считаны): ") + dir);
+        QFile json(dir + QStringLiteral("/site.json"));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QJsonObject site = QJsonDocument::fromJson(json.readAll()).object();
+        QCOMPARE(site.value(QStringLiteral("complete")).toBool(), false);
+        QCOMPARE(site.value(QStringLiteral("namesRead")).toBool(), false);
+    }
 
     void backupCompareAndRestoreOntoAReplacement()
     {
@@ -234,7 +259,7 @@ private slots:
 
 // Every text of the dialog in English: its buttons, tooltips, bars, status,
 // table headers and results, a stored reason shown by the compare too;
-// site.json keeps the reason in Russian all the same.
+// site.json keeps the reason as facts, in no language.
 void TestSiteBackupDialog::inEnglish()
 {
     TranslationLoader english;
@@ -256,11 +281,12 @@ void TestSiteBackupDialog::inEnglish()
     QCOMPARE(column(d->results(), SiteResultsModel::Result).at(failed), QStringLiteral("error: reading keys: Command failed"));
     QFile json(dir + QStringLiteral("/site.json"));
     QVERIFY(json.open(QIODevice::ReadOnly));
-    QStringList reasons;
+    QList<QJsonObject> reasons;
     for (const QJsonValue &v : QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("devices")).toArray())
-        if (!v.toObject().value(QStringLiteral("error")).toString().isEmpty())
-            reasons << v.toObject().value(QStringLiteral("error")).toString();
-    QCOMPARE(reasons, QStringList{QStringLiteral("чтение ключей: Команда не выполнена")});
+        if (v.toObject().contains(QStringLiteral("error")))
+            reasons << v.toObject().value(QStringLiteral("error")).toObject();
+    QCOMPARE(reasons, (QList<QJsonObject>{{{QStringLiteral("step"), QStringLiteral("keys")},
+                                           {QStringLiteral("kind"), QStringLiteral("noAnswer")}}}));
 
     s.prompt.files << dir;
     press(d, "compareButton");
