@@ -11,7 +11,6 @@
 #include "sitefile.h"
 #include "sitekeyfile.h"
 
-#include <QDir>
 #include <QCoreApplication>
 
 namespace kesta::ops {
