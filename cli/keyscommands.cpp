@@ -238,8 +238,7 @@ int writeKeys(CliCore &core, const Args &a)
         return fail(core, keys::keyFileTooLongText(path), ExitDeviceError);
     if (!load.ok())
         return fail(core,
-                    CliText::tr("Ошибка чтения ключей из файла \"%1\": строка %2 содержит больше трёх полей")
-                        .arg(path, QString::number(*load.badLine)),
+                    CliText::tr("Ошибка чтения ключей из файла \"%1\": %2").arg(path, keys::keyFileLoadProblem(load)),
                     ExitDeviceError);
     warnKeyFileNotes(core, load);
     // A write erases the controller first: a file that yields nothing (empty,

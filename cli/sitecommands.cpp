@@ -195,12 +195,15 @@ int runBackup(CliCore &core, const Args &a)
                      d.keys < 0 ? QStringLiteral("—") : QString::number(d.keys), resultText(d)});
     printTable(core, rows);
     for (const ops::SiteHubEntry &h : r->hubs)
-        if (!h.error.isEmpty())
-            core.warn(CliText::tr("Концентратор s/n:%1: %2").arg(serialText(h.serial), ops::SiteBackup::shownError(h.error)));
+        if (h.failure)
+            core.warn(CliText::tr("Концентратор s/n:%1: %2").arg(serialText(h.serial), ops::failureText(*h.failure)));
+    if (const std::optional<QString> &names = backup.namesProblem())
+        core.warn(CliText::tr("Имена устройств не сохранены в копии: %1").arg(*names));
     for (const QString &port : r->silentPorts)
         core.warn(CliText::tr("Порт %1: адаптер не ответил, его устройств нет в копии").arg(port));
     if (r->incomplete)
-        core.warn(CliText::tr("Копия неполная: не все устройства считаны"));
+        core.warn(r->namesRead ? CliText::tr("Копия неполная: не все устройства считаны")
+                               : CliText::tr("Копия неполная"));
     return progress.exitCode(r->incomplete || backup.anyFailed() ? ExitDeviceError : ExitOk);
 }
 

@@ -185,10 +185,6 @@
         <translation>Could not open the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Ошибка чтения ключей из файла &quot;%1&quot;: строка %2 содержит больше трёх полей</source>
-        <translation>Error reading keys from the file &quot;%1&quot;: line %2 has more than three fields</translation>
-    </message>
-    <message>
         <source>В файле &quot;%1&quot; нет ни одного ключа: память контроллера не очищена. Чтобы только очистить её, укажите --allow-empty</source>
         <translation>The file &quot;%1&quot; holds no key: the controller&apos;s memory was not erased. To only erase it, give --allow-empty</translation>
     </message>
@@ -345,6 +341,18 @@ written after its erase is finished first (a second signal stops it at once).
     <message>
         <source>Параметр --map %1: устройства %2 нет среди --only</source>
         <translation>Option --map %1: device %2 is not among --only</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения ключей из файла &quot;%1&quot;: %2</source>
+        <translation>Error reading keys from the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Имена устройств не сохранены в копии: %1</source>
+        <translation>Device names are not in the backup: %1</translation>
+    </message>
+    <message>
+        <source>Копия неполная</source>
+        <translation>The backup is incomplete</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1272,18 @@ written after its erase is finished first (a second signal stops it at once).
         <source>. Строк с неизвестным типом (считаны как обычный ключ): %1, первая — строка %2</source>
         <translation>. Lines with an unknown type (read as ordinary keys): %1, the first is line %2</translation>
     </message>
+    <message>
+        <source>больше %1 строк</source>
+        <translation>more than %1 lines</translation>
+    </message>
+    <message>
+        <source>строка %1 длиннее %2 байт</source>
+        <translation>line %1 is longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>строка %1 содержит больше трёх полей</source>
+        <translation>line %1 has more than three fields</translation>
+    </message>
 </context>
 <context>
     <name>KeyMemoryTransfer</name>
@@ -1563,6 +1583,10 @@ System keys now: %1</translation>
     <message>
         <source>Не удалось изменить имя контроллера!</source>
         <translation>Could not rename the controller!</translation>
+    </message>
+    <message>
+        <source>в папку &quot;%1&quot; нельзя записать: %2</source>
+        <translation>the folder &quot;%1&quot; cannot be written: %2</translation>
     </message>
 </context>
 <context>
@@ -1970,40 +1994,8 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
 <context>
     <name>SiteBackup</name>
     <message>
-        <source>устройство не найдено на объекте</source>
-        <translation>device not found on the site</translation>
-    </message>
-    <message>
-        <source>устройство не ответило на запрос режима точек доступа</source>
-        <translation>the device did not answer the access point mode request</translation>
-    </message>
-    <message>
-        <source>нет ответа на запрос списка устройств</source>
-        <translation>no answer to the device list request</translation>
-    </message>
-    <message>
-        <source>чтение конфигурации</source>
-        <translation>reading configuration</translation>
-    </message>
-    <message>
-        <source>чтение режима работы</source>
-        <translation>reading working mode</translation>
-    </message>
-    <message>
-        <source>чтение ключей</source>
-        <translation>reading keys</translation>
-    </message>
-    <message>
         <source>Копия не сохранена: %1</source>
         <translation>Backup not saved: %1</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>%1 ТД#%2: %3</source>
-        <translation>%1 AP#%2: %3</translation>
     </message>
 </context>
 <context>
@@ -2041,28 +2033,8 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
         <translation>name: &quot;%1&quot; → &quot;%2&quot;</translation>
     </message>
     <message>
-        <source>чтение конфигурации</source>
-        <translation>reading configuration</translation>
-    </message>
-    <message>
-        <source>чтение режима работы</source>
-        <translation>reading working mode</translation>
-    </message>
-    <message>
         <source>режим работы%1: %2 → %3</source>
         <translation>working mode%1: %2 → %3</translation>
-    </message>
-    <message>
-        <source>файл ключей %1: %2</source>
-        <translation>key file %1: %2</translation>
-    </message>
-    <message>
-        <source>файл ключей %1 повреждён</source>
-        <translation>key file %1 is damaged</translation>
-    </message>
-    <message>
-        <source>чтение ключей</source>
-        <translation>reading keys</translation>
     </message>
     <message>
         <source>ключи%1: добавлено %2</source>
@@ -2071,6 +2043,53 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>ключи%1: удалено %2</source>
         <translation>keys%1: removed %2</translation>
+    </message>
+</context>
+<context>
+    <name>SiteFailure</name>
+    <message>
+        <source>устройство не найдено на объекте</source>
+        <translation>device not found on the site</translation>
+    </message>
+    <message>
+        <source>устройство не ответило на запрос режима точек доступа</source>
+        <translation>the device did not answer the access point mode request</translation>
+    </message>
+    <message>
+        <source>нет ответа на запрос списка устройств</source>
+        <translation>no answer to the device list request</translation>
+    </message>
+    <message>
+        <source>адаптер отключён</source>
+        <translation>adapter disconnected</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>чтение списка устройств</source>
+        <translation>reading the device list</translation>
+    </message>
+    <message>
+        <source>чтение конфигурации</source>
+        <translation>reading configuration</translation>
+    </message>
+    <message>
+        <source>чтение режима работы</source>
+        <translation>reading working mode</translation>
+    </message>
+    <message>
+        <source>чтение ключей</source>
+        <translation>reading keys</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 ТД#%2: %3</source>
+        <translation>%1 AP#%2: %3</translation>
     </message>
 </context>
 <context>
@@ -2151,6 +2170,54 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
         <source>Файл %1 повреждён: %2</source>
         <translation>The file %1 is damaged: %2</translation>
     </message>
+    <message>
+        <source>неизвестный вид сбоя &quot;%1&quot;</source>
+        <translation>unknown kind of failure &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>неизвестный шаг &quot;%1&quot;</source>
+        <translation>unknown step &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>код бывает только у ошибки устройства</source>
+        <translation>only a device error has a code</translation>
+    </message>
+    <message>
+        <source>у сбоя &quot;%1&quot; нет подробностей</source>
+        <translation>a failure &quot;%1&quot; has no detail</translation>
+    </message>
+    <message>
+        <source>ожидаются байты ответа шестнадцатеричными цифрами</source>
+        <translation>the answer&apos;s bytes in hex digits expected</translation>
+    </message>
+    <message>
+        <source>устройства за %1 адаптерами, а портов адаптеров в системе не больше %2</source>
+        <translation>devices behind %1 adapters, but a system has at most %2 adapter ports</translation>
+    </message>
+    <message>
+        <source>%1 устройств за адаптером %2, а он сам устройство и сообщает только о себе</source>
+        <translation>%1 devices behind the adapter %2, but it is a device itself and reports only itself</translation>
+    </message>
+    <message>
+        <source>%1 устройств за адаптером %2, а концентратор сообщает не больше %3</source>
+        <translation>%1 devices behind the adapter %2, but a hub reports at most %3</translation>
+    </message>
+    <message>
+        <source>ожидается SHA-256 из 64 шестнадцатеричных цифр</source>
+        <translation>a SHA-256 of 64 hex digits expected</translation>
+    </message>
+    <message>
+        <source>%1 устройств, а концентратор сообщает не больше %2</source>
+        <translation>%1 devices, but a hub reports at most %2</translation>
+    </message>
+    <message>
+        <source>%1 концентраторов, а портов адаптеров в системе не больше %2</source>
+        <translation>%1 hubs, but a system has at most %2 adapter ports</translation>
+    </message>
+    <message>
+        <source>%1 устройств, а адаптеры объекта сообщают не больше %2: до %3 адаптеров, до %4 устройств за концентратором</source>
+        <translation>%1 devices, but the adapters of a site report at most %2: up to %3 adapters, up to %4 devices behind a hub</translation>
+    </message>
 </context>
 <context>
     <name>SiteFolderWriter</name>
@@ -2185,6 +2252,33 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>не удалось переименовать временную папку в &quot;%1&quot;: %2</source>
         <translation>could not rename the temporary folder to &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SiteKeyFile</name>
+    <message>
+        <source>файл ключей %1 повреждён: %2</source>
+        <translation>key file %1 is damaged: %2</translation>
+    </message>
+    <message>
+        <source>файл ключей %1: %2</source>
+        <translation>key file %1: %2</translation>
+    </message>
+    <message>
+        <source>ключей в нём %1, а в site.json %2</source>
+        <translation>it holds %1 keys, site.json says %2</translation>
+    </message>
+    <message>
+        <source>SHA-256 файла %1, а в site.json %2</source>
+        <translation>the file&apos;s SHA-256 is %1, site.json says %2</translation>
+    </message>
+    <message>
+        <source>строка %1: тип &quot;%2&quot; не найден</source>
+        <translation>line %1: type &quot;%2&quot; not found</translation>
+    </message>
+    <message>
+        <source>строк без номера ключа или с повторным номером: %1</source>
+        <translation>lines without a key number or with a repeated number: %1</translation>
     </message>
 </context>
 <context>
@@ -2289,26 +2383,6 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
         <translation>key file %1: %2</translation>
     </message>
     <message>
-        <source>слишком много строк</source>
-        <translation>too many lines</translation>
-    </message>
-    <message>
-        <source>строка %1 содержит больше трёх полей</source>
-        <translation>line %1 has more than three fields</translation>
-    </message>
-    <message>
-        <source>строка %1: тип &quot;%2&quot; не найден</source>
-        <translation>line %1: type &quot;%2&quot; not found</translation>
-    </message>
-    <message>
-        <source>строк без номера ключа или с повторным номером: %1</source>
-        <translation>lines without a key number or with a repeated number: %1</translation>
-    </message>
-    <message>
-        <source>файл ключей %1 повреждён: %2</source>
-        <translation>key file %1 is damaged: %2</translation>
-    </message>
-    <message>
         <source>ключи%1: очистить память и записать %2 (%3)</source>
         <translation>keys%1: clear the memory and write %2 (%3)</translation>
     </message>
@@ -2339,6 +2413,18 @@ Keys written: %1 of %2 in %3 ms<byte value="xd"/>
     <message>
         <source>восстановлено не до конца: программа завершается</source>
         <translation>not restored to the end: the program is ending</translation>
+    </message>
+    <message>
+        <source>имя &quot;%1&quot; не может быть сохранено: %2</source>
+        <translation>the name &quot;%1&quot; cannot be stored: %2</translation>
+    </message>
+    <message>
+        <source>имя не может быть сохранено: %1</source>
+        <translation>the name cannot be stored: %1</translation>
+    </message>
+    <message>
+        <source>имя: удалить &quot;%1&quot; (в копии устройство без имени)</source>
+        <translation>name: remove &quot;%1&quot; (the device has no name in the backup)</translation>
     </message>
 </context>
 <context>
@@ -3749,6 +3835,14 @@ Continue?</translation>
     <message>
         <source>Ни одного отмеченного устройства из копии нет на объекте.</source>
         <translation>None of the ticked devices of the backup is on the site.</translation>
+    </message>
+    <message>
+        <source>Копия сохранена неполной (имена устройств не считаны): %1</source>
+        <translation>Backup saved incomplete (device names not read): %1</translation>
+    </message>
+    <message>
+        <source>Имена устройств не сохранены в копии: %1</source>
+        <translation>Device names are not in the backup: %1</translation>
     </message>
 </context>
 <context>

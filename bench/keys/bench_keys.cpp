@@ -150,19 +150,6 @@ struct Page
 };
 
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when missing.
-qint64 statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // The child of keyfile_peak_bytes_per_file_byte: the page shown and empty,
 // the high-water mark of the resident set reset, one load. Prints the
 // growth in bytes.
@@ -170,20 +157,11 @@ int peakChild(const QString &path)
 {
     Page page;
     page.show();
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
-        std::fprintf(stderr, "cannot reset the peak through /proc/self/clear_refs\n");
+    const qint64 before = bench::resetPeakKb();
+    if (before < 0)
         return 1;
-    }
-    clear.close();
-    const qint64 before = statusKb("VmRSS");
-    if (before < 0 || statusKb("VmHWM") > before + 64) {
-        std::fprintf(stderr, "VmHWM was not reset\n");
-        return 1;
-    }
     page.load(path);
-    const qint64 peak = statusKb("VmHWM");
+    const qint64 peak = bench::statusKb("VmHWM");
     std::printf("%lld %lld\n", (peak - before) * 1024, qlonglong(page.panel.model()->total()));
     return 0;
 }
@@ -191,30 +169,19 @@ int peakChild(const QString &path)
 // The peak growth of loading path in a child process, per byte of the file.
 double peakPerFileByte(const QString &path, const char *what)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), path});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
-        std::fprintf(stderr, "peak child failed: %s\n", child.readAllStandardError().constData());
+    const bench::PeakChild child = bench::runPeakChild(path);
+    if (child.growth < 0)
         return -1;
-    }
-    const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
-    const double growth = out.value(0).toDouble();
     const double size = double(QFileInfo(path).size());
     std::printf("peak while loading %s (%.1f MB, %s rows): %.1f MB resident growth, %.2f bytes a file byte\n", what,
-                size / 1e6, out.value(1).constData(), growth / 1e6, growth / size);
-    return growth / size;
+                size / 1e6, child.rows.constData(), child.growth / 1e6, child.growth / size);
+    return child.growth / size;
 }
 
 // 1,000,000 distinct 7-digit numbers in random order, one a line.
 bool writeDistinctNumbers(const QString &path)
 {
-    std::vector<quint32> numbers(kKeys);
-    std::iota(numbers.begin(), numbers.end(), 0u);
-    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
-    QByteArray bytes;
-    bytes.reserve(qsizetype(kKeys) * 9);
-    for (quint32 n : numbers)
-        bytes += QByteArray::number(1000000 + n * 8) + "\r\n";
+    const QByteArray bytes = bench::distinctKeyNumbers(kKeys);
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }

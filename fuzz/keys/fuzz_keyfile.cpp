@@ -1,13 +1,16 @@
 // The key-file loader over arbitrary bytes, read as windows-1251 or UTF-8
 // (with or without the byte-order mark; the corpus has files of each). Checks what it takes (sorted, numbers other than 0, types
 // 1..10, no number twice in a family, notes without ";" or a line break, the
-// counts of dropped lines and unknown types) and that writing the rows and
-// loading them again gives the same rows. Compares without building texts,
-// to keep each run cheap.
+// counts of dropped lines and unknown types), that the streamed load of the
+// same bytes takes the same, and that writing the rows and loading them
+// again gives the same rows. Compares without building texts, to keep each
+// run cheap.
 
 #include "cp1251.h"
 #include "keyfile.h"
 #include "keytypes.h"
+
+#include <QBuffer>
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const KeyFileLoad load = loadKeyFile(bytes);
     check(load.tooManyLines == keyFileTooLong(bytes));
+    {
+        QByteArray copy = bytes.toByteArray();
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        const KeyFileLoad streamed = loadKeyFile(buffer);
+        check(streamed.ok() == load.ok() && streamed.badLine == load.badLine && streamed.longLine == load.longLine
+              && streamed.tooManyLines == load.tooManyLines && streamed.rows.size() == load.rows.size()
+              && streamed.duplicates == load.duplicates && streamed.unknownTypes == load.unknownTypes
+              && streamed.utf8 == load.utf8 && streamed.filledLines == load.filledLines);
+        for (qsizetype i = 0; i < load.rows.size(); ++i)
+            check(streamed.rows.number(i) == load.rows.number(i) && streamed.rows.type(i) == load.rows.type(i)
+                  && streamed.rows.noteView(i) == load.rows.noteView(i));
+    }
+    if (load.longLine) {
+        check(load.rows.isEmpty() && *load.longLine >= 1);
+        return 0;
+    }
     if (load.tooManyLines) {
         check(load.rows.isEmpty() && !load.badLine && bytes.count('\n') >= kMaxKeyFileLines);
         return 0;

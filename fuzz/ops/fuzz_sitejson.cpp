@@ -1,8 +1,10 @@
 // site.json's reader over arbitrary bytes. What it takes must be a backup a
 // restore can trust: serials and types in range, access-point modes 0..2,
 // records of whole bytes in hex digits, working modes 0..3, every key file
-// the folder's own for its device and key memory, no device twice; and a
-// snapshot written again reads back equal.
+// the folder's own for its device and key memory (with its SHA-256 in
+// format 2), no device twice, no more devices than a site's adapters
+// report, failures that say what they are; and a snapshot written again (in
+// the current format) reads back equal.
 
 #include "hexcodec.h"
 #include "sitefile.h"
@@ -38,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(s.formatVersion >= 1 && s.formatVersion <= SiteSnapshot::kFormatVersion);
     check(s.created.isValid());
     QSet<quint32> serials;
-    for (const SiteDeviceEntry &d : s.devices) {
+    check(s.devices().size() <= SiteSnapshot::kMaxDevices);
+    for (const SiteDeviceEntry &d : s.devices()) {
         check(!serials.contains(d.serial));
         serials.insert(d.serial);
         check(d.accessPointMode <= 2);
@@ -47,9 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const SiteWorkingMode &m : d.workingModes)
             check(m.mode >= 0 && m.mode <= 3);
         for (const SiteKeyFile &k : d.keyFiles)
-            check(k.file == keyFileName(d.serial, k.ap) && k.keys >= 0);
+            check(k.file == keyFileName(d.serial, k.ap) && k.keys >= 0
+                  && (s.formatVersion == 1 ? k.sha256.isEmpty() : k.sha256.size() == 64));
+        if (d.failure)
+            check(!failureText(*d.failure).isEmpty());
     }
+    // A snapshot is written in the current format: one read from format 1
+    // reads back the same, unless a key file of it has no digest to write.
+    for (const SiteDeviceEntry &d : s.devices())
+        for (const SiteKeyFile &k : d.keyFiles)
+            if (k.sha256.isEmpty())
+                return 0;
+    SiteSnapshot current = s;
+    current.formatVersion = SiteSnapshot::kFormatVersion;
     const OpResult<SiteSnapshot> again = SiteFile::fromJson(SiteFile::toJson(s));
-    check(again.ok() && again.value() == s);
+    check(again.ok() && again.value() == current);
     return 0;
 }

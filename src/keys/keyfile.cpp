@@ -3,8 +3,12 @@
 #include "atomicfilewriter.h"
 #include "cp1251.h"
 #include "keytypes.h"
+#include "regularfile.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QIODevice>
 
 #include <algorithm>
 #include <array>
@@ -100,10 +104,14 @@ QString shownField(QByteArrayView field, bool utf8)
     return text;
 }
 
-// Whether the bytes are valid UTF-8 (no overlong forms, surrogates or code
-// points past U+10FFFF) and hold at least one byte above 0x7F. Eight ASCII
-// bytes a step between the others.
-bool isUtf8WithHighBytes(const char *p, const char *end)
+// What the bytes of a line are: ASCII only, valid UTF-8 with at least one
+// byte above 0x7F (no overlong forms, surrogates or code points past
+// U+10FFFF), or not UTF-8. Eight ASCII bytes a step between the others. A
+// file is valid UTF-8 when each of its lines is: a line end never falls
+// inside a character.
+enum class Utf8 { Ascii, Valid, Invalid };
+
+Utf8 utf8Kind(const char *p, const char *end)
 {
     bool high = false;
     while (p < end) {
@@ -138,98 +146,242 @@ bool isUtf8WithHighBytes(const char *p, const char *end)
             else if (c == 0xF4)
                 hi = 0x8F;
         } else {
-            return false;
+            return Utf8::Invalid;
         }
         if (end - p <= more)
-            return false;
+            return Utf8::Invalid;
         for (int k = 1; k <= more; ++k) {
             const quint8 b = quint8(p[k]);
             if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF))
-                return false;
+                return Utf8::Invalid;
         }
         p += more + 1;
     }
-    return high;
+    return high ? Utf8::Valid : Utf8::Ascii;
 }
 
-// Lines of a file, a last one without a line end included; counting stops
-// at the first line past kMaxKeyFileLines.
-qsizetype lineCount(const char *p, const char *const end)
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// A line without its line end ("\n", "\r\n").
+QByteArrayView withoutCr(QByteArrayView line)
 {
-    qsizetype lines = 0;
-    while (p < end && lines <= kMaxKeyFileLines) {
-        ++lines;
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
-        p = nl ? nl + 1 : end;
-    }
-    return lines;
+    return line.endsWith('\r') ? line.chopped(1) : line;
 }
 
-// Every line of the file into out.rows, unsorted.
-void readLines(QByteArrayView bytes, KeyFileLoad &out)
+// The first pass over a file: its lines (counted to one past the limit),
+// the first line over the length limit, and its encoding.
+class ShapeScan
+{
+public:
+    // False once the file is refused: nothing after that matters.
+    bool line(QByteArrayView line)
+    {
+        if (++m_lines > kMaxKeyFileLines)
+            return false;
+        if (m_lines == 1 && line.startsWith(QByteArrayView(kBom, 3))) {
+            m_bom = true;
+            line = line.sliced(3);
+        }
+        if (withoutCr(line).size() > kMaxKeyFileLineBytes) {
+            m_longLine = m_lines;
+            return false;
+        }
+        if (!m_bom && !m_invalid) {
+            const Utf8 kind = utf8Kind(line.data(), line.data() + line.size());
+            m_high = m_high || kind == Utf8::Valid;
+            m_invalid = kind == Utf8::Invalid;
+        }
+        return true;
+    }
+
+    // The refusal found (the load's tooManyLines or longLine); false when none.
+    bool refuse(KeyFileLoad &out) const
+    {
+        out.tooManyLines = m_lines > kMaxKeyFileLines;
+        out.longLine = m_longLine;
+        return !out.ok();
+    }
+    qsizetype lines() const { return m_lines; }
+    bool utf8() const { return m_bom || (m_high && !m_invalid); }
+
+private:
+    qsizetype m_lines = 0;
+    std::optional<qsizetype> m_longLine;
+    bool m_bom = false;
+    bool m_high = false;
+    bool m_invalid = false;
+};
+
+// Each line of bytes in memory (a last one without a line end included),
+// without its "\n", until each returns false.
+template <class F>
+void forEachLine(QByteArrayView bytes, F each)
 {
     const char *p = bytes.data();
     const char *const end = p + bytes.size();
-    const qsizetype lines = lineCount(p, end);
-    if (lines > kMaxKeyFileLines) {
-        out.tooManyLines = true;
-        return;
-    }
-    static constexpr char kBom[] = "\xEF\xBB\xBF";
-    if (bytes.startsWith(QByteArrayView(kBom, 3))) {
-        out.utf8 = true;
-        p += 3;
-    } else {
-        out.utf8 = isUtf8WithHighBytes(p, end);
-    }
-    out.rows.reserve(lines);
-    qsizetype lineNo = 0;
     while (p < end) {
-        ++lineNo;
         const char *nl = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
         const char *lineEnd = nl ? nl : end;
-        const char *next = nl ? nl + 1 : end;
-        if (lineEnd > p && lineEnd[-1] == '\r')
-            --lineEnd;
-        if (!QByteArrayView(p, lineEnd - p).trimmed().isEmpty())
-            ++out.filledLines;
-
-        const char *sep[3] = {lineEnd, lineEnd, lineEnd};
-        int fields = 1;
-        for (const char *q = p; q < lineEnd; ++q) {
-            if (*q != ';')
-                continue;
-            if (fields == 3) {
-                out.rows = KeyStore();
-                out.badLine = lineNo;
-                out.duplicates = out.unknownTypes = out.filledLines = 0;
-                out.unknownTypeLines.clear();
-                return;
-            }
-            sep[fields - 1] = q;
-            ++fields;
-        }
-        const std::optional<quint64> number = readNumber(p, sep[0] - p);
-        if (number) {
-            const char *typeStart = fields > 1 ? sep[0] + 1 : lineEnd;
-            const char *typeEnd = fields > 2 ? sep[1] : lineEnd;
-            const QByteArrayView typeField(typeStart, typeEnd - typeStart);
-            std::optional<quint8> type = namedKeyType(typeField, out.utf8);
-            if (!type) {
-                type = kOrdinaryKey;
-                if (out.unknownTypes++ < kListedUnknownTypes)
-                    out.unknownTypeLines.push_back({lineNo, shownField(typeField, out.utf8)});
-            }
-            QString note;
-            if (fields > 2 && lineEnd > sep[1] + 1)
-                note = decodeText(sep[1] + 1, lineEnd - sep[1] - 1, out.utf8);
-            QString spelling;
-            if (*p == '0')
-                spelling = QString::fromLatin1(p, sep[0] - p);
-            out.rows.append(*number, *type, note, spelling);
-        }
-        p = next;
+        if (!each(QByteArrayView(p, lineEnd - p)))
+            return;
+        p = nl ? nl + 1 : end;
     }
+}
+
+// The lines of a device, read in pieces: one line and one piece are held
+// at a time, never a line longer than the limit.
+class StreamLines
+{
+public:
+    StreamLines(QIODevice &device, QCryptographicHash *digest)
+        : m_device(device)
+        , m_digest(digest)
+    {
+    }
+
+    // The next line without its "\n", valid until the next call; nullopt at
+    // the end, at a line over the limit (tooLong) or a failed read (error).
+    std::optional<QByteArrayView> next()
+    {
+        for (;;) {
+            const qsizetype nl = m_buffer.indexOf('\n', m_pos + m_scanned);
+            if (nl >= 0) {
+                const QByteArrayView line(m_buffer.constData() + m_pos, nl - m_pos);
+                m_pos = nl + 1;
+                m_scanned = 0;
+                return line;
+            }
+            m_scanned = m_buffer.size() - m_pos;
+            // Over the limit whatever comes (with room for a "\r" and the
+            // byte-order mark, which the limit does not count).
+            if (m_scanned > kMaxKeyFileLineBytes + 4) {
+                tooLong = true;
+                return std::nullopt;
+            }
+            if (m_end) {
+                if (m_scanned == 0)
+                    return std::nullopt;
+                const QByteArrayView last(m_buffer.constData() + m_pos, m_scanned);
+                m_pos = m_buffer.size();
+                m_scanned = 0;
+                return last;
+            }
+            fill();
+            if (!error.isEmpty())
+                return std::nullopt;
+        }
+    }
+
+    bool tooLong = false;
+    QString error;
+
+private:
+    void fill()
+    {
+        static constexpr qsizetype kPiece = 64 * 1024;
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+        const qsizetype had = m_buffer.size();
+        m_buffer.resize(had + kPiece);
+        const qint64 n = m_device.read(m_buffer.data() + had, kPiece);
+        m_buffer.resize(had + std::max<qint64>(n, 0));
+        if (n < 0)
+            error = m_device.errorString();
+        else if (n == 0)
+            m_end = true;
+        else if (m_digest)
+            m_digest->addData(QByteArrayView(m_buffer.constData() + had, n));
+    }
+
+    QIODevice &m_device;
+    QCryptographicHash *m_digest;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qsizetype m_scanned = 0; // bytes after m_pos known to hold no "\n"
+    bool m_end = false;
+};
+
+// Takes one line of the file into out.rows (unsorted). False for a line
+// with more than three fields: the file is unreadable, out says so.
+bool takeLine(QByteArrayView line, qsizetype lineNo, KeyFileLoad &out)
+{
+    line = withoutCr(line);
+    const char *p = line.data();
+    const char *const lineEnd = p + line.size();
+    if (!line.trimmed().isEmpty())
+        ++out.filledLines;
+
+    const char *sep[3] = {lineEnd, lineEnd, lineEnd};
+    int fields = 1;
+    for (const char *q = p; q < lineEnd; ++q) {
+        if (*q != ';')
+            continue;
+        if (fields == 3) {
+            out.rows = KeyStore();
+            out.badLine = lineNo;
+            out.duplicates = out.unknownTypes = out.filledLines = 0;
+            out.unknownTypeLines.clear();
+            return false;
+        }
+        sep[fields - 1] = q;
+        ++fields;
+    }
+    const std::optional<quint64> number = readNumber(p, sep[0] - p);
+    if (!number)
+        return true;
+    const char *typeStart = fields > 1 ? sep[0] + 1 : lineEnd;
+    const char *typeEnd = fields > 2 ? sep[1] : lineEnd;
+    const QByteArrayView typeField(typeStart, typeEnd - typeStart);
+    std::optional<quint8> type = namedKeyType(typeField, out.utf8);
+    if (!type) {
+        type = kOrdinaryKey;
+        if (out.unknownTypes++ < kListedUnknownTypes)
+            out.unknownTypeLines.push_back({lineNo, shownField(typeField, out.utf8)});
+    }
+    QString note;
+    if (fields > 2 && lineEnd > sep[1] + 1)
+        note = decodeText(sep[1] + 1, lineEnd - sep[1] - 1, out.utf8);
+    QString spelling;
+    if (*p == '0')
+        spelling = QString::fromLatin1(p, sep[0] - p);
+    out.rows.append(*number, *type, note, spelling);
+    return true;
+}
+
+// The second pass: every line of the file into out.rows, unsorted. The
+// byte-order mark, when the first pass found one, is not part of line 1.
+class Taker
+{
+public:
+    Taker(const ShapeScan &shape, KeyFileLoad &out)
+        : m_out(out)
+    {
+        out.utf8 = shape.utf8();
+        out.rows.reserve(shape.lines());
+    }
+
+    bool line(QByteArrayView line)
+    {
+        if (++m_lineNo == 1 && line.startsWith(QByteArrayView(kBom, 3)))
+            line = line.sliced(3);
+        return takeLine(line, m_lineNo, m_out);
+    }
+
+private:
+    KeyFileLoad &m_out;
+    qsizetype m_lineNo = 0;
+};
+
+// Every line of bytes in memory into out.rows, unsorted; nothing when the
+// file is refused for its shape.
+void readLines(QByteArrayView bytes, KeyFileLoad &out)
+{
+    ShapeScan shape;
+    forEachLine(bytes, [&](QByteArrayView line) { return shape.line(line); });
+    if (shape.refuse(out))
+        return;
+    Taker taker(shape, out);
+    forEachLine(bytes, [&](QByteArrayView line) { return taker.line(line); });
 }
 
 // Sorts the rows by number, keeping file order among equal numbers, and
@@ -238,6 +390,14 @@ void finishRows(KeyFileLoad &out)
 {
     out.rows.sort(KeyStore::SortKey::Number, false);
     out.duplicates = out.rows.dropRepeatedNumbers();
+}
+
+// Nothing taken: a load refused part-way.
+void dropRows(KeyFileLoad &out)
+{
+    out.rows = KeyStore();
+    out.duplicates = out.unknownTypes = out.filledLines = 0;
+    out.unknownTypeLines.clear();
 }
 
 } // namespace
@@ -249,7 +409,9 @@ quint8 keyTypeOfField(QByteArrayView field, bool utf8)
 
 bool keyFileTooLong(QByteArrayView bytes)
 {
-    return lineCount(bytes.data(), bytes.data() + bytes.size()) > kMaxKeyFileLines;
+    qsizetype lines = 0;
+    forEachLine(bytes, [&lines](QByteArrayView) { return ++lines <= kMaxKeyFileLines; });
+    return lines > kMaxKeyFileLines;
 }
 
 QString keyFileTooLongText(const QString &path)
@@ -258,6 +420,20 @@ QString keyFileTooLongText(const QString &path)
                                        "Файл \"%1\" содержит больше %2 строк: столько ключей не вмещает ни один "
                                        "контроллер. Файл не считан")
         .arg(path, QString::number(kMaxKeyFileLines));
+}
+
+QString keyFileLoadProblem(const KeyFileLoad &load)
+{
+    if (!load.readError.isEmpty())
+        return load.readError;
+    if (load.tooManyLines)
+        return QCoreApplication::translate("KeyFile", "больше %1 строк").arg(kMaxKeyFileLines);
+    if (load.longLine)
+        return QCoreApplication::translate("KeyFile", "строка %1 длиннее %2 байт")
+            .arg(QString::number(*load.longLine), QString::number(kMaxKeyFileLineBytes));
+    if (load.badLine)
+        return QCoreApplication::translate("KeyFile", "строка %1 содержит больше трёх полей").arg(*load.badLine);
+    return {};
 }
 
 QString keyFileLoadNotes(const KeyFileLoad &load)
@@ -289,6 +465,59 @@ KeyFileLoad loadKeyFile(QByteArray &&bytes)
     if (out.ok())
         finishRows(out);
     return out;
+}
+
+KeyFileLoad loadKeyFile(QIODevice &device, QCryptographicHash *digest)
+{
+    KeyFileLoad out;
+    ShapeScan shape;
+    {
+        StreamLines lines(device, nullptr);
+        while (const std::optional<QByteArrayView> line = lines.next())
+            if (!shape.line(*line))
+                break;
+        if (lines.tooLong)
+            out.longLine = shape.lines() + 1;
+        out.readError = lines.error;
+    }
+    if (!out.ok() || shape.refuse(out))
+        return out;
+    if (!device.seek(0)) {
+        out.readError = device.errorString();
+        return out;
+    }
+    // The file may have changed since: its limits hold for this pass too.
+    Taker taker(shape, out);
+    StreamLines lines(device, digest);
+    qsizetype lineNo = 0;
+    while (const std::optional<QByteArrayView> line = lines.next()) {
+        if (++lineNo > kMaxKeyFileLines) {
+            out.tooManyLines = true;
+            break;
+        }
+        if (!taker.line(*line))
+            return out;
+    }
+    if (lines.tooLong)
+        out.longLine = lineNo + 1;
+    out.readError = lines.error;
+    if (!out.ok()) {
+        dropRows(out);
+        return out;
+    }
+    finishRows(out);
+    return out;
+}
+
+KeyFileLoad readKeyFile(const QString &path, QCryptographicHash *digest)
+{
+    QFile file(path);
+    if (std::optional<QString> why = openRegularFile(file)) {
+        KeyFileLoad out;
+        out.readError = *why;
+        return out;
+    }
+    return loadKeyFile(file, digest);
 }
 
 void appendKeyFileLine(QByteArray &out, QStringView number, int type, QStringView note)

@@ -3,8 +3,10 @@
 // windows-1251 with CR LF; read as UTF-8 when the file starts with the UTF-8
 // byte-order mark, or when it holds bytes above 0x7F and all of it is valid
 // UTF-8 (what spreadsheet programs write as "CSV UTF-8"), else as
-// windows-1251. The loader and the writer work on bytes in memory, so the
-// app, the command-line tool and the fuzz target share them.
+// windows-1251. The loader reads bytes in memory or streams a file (two
+// passes of reads in pieces: the shape and the encoding, then the keys), with
+// the same rules and limits, so that the app, the command-line tool, the
+// site backups and the fuzz target share them.
 //
 // Loading takes a line when its number field is plain decimal digits that
 // read as an unsigned 64-bit number other than 0, and no earlier taken line
@@ -12,8 +14,9 @@
 // radio fobs, 8..10), however it spelled it: 7 and 007 are one card, the
 // first line is kept. The type field is "1".."10" or one of the names of
 // codes 1..10; anything else means type 1 and is counted. A line with more
-// than three fields makes the whole file unreadable, and so does a file of
-// more than kMaxKeyFileLines lines, refused before any line is read.
+// than three fields makes the whole file unreadable, and so do a file of
+// more than kMaxKeyFileLines lines and a line of more than
+// kMaxKeyFileLineBytes bytes, both refused before any line is read.
 
 #include "keystore.h"
 
@@ -24,10 +27,17 @@
 #include <optional>
 #include <vector>
 
+class QCryptographicHash;
+class QIODevice;
+
 namespace kesta::keys {
 
 // Far more keys than any controller holds; a longer file is refused.
 inline constexpr qsizetype kMaxKeyFileLines = 1000000;
+// Far longer than any line the keys page writes (a number, a type and a
+// note of at most 32767 characters); a longer line refuses the file. It
+// bounds what a streamed load holds besides the keys it takes.
+inline constexpr qsizetype kMaxKeyFileLineBytes = 128 * 1024;
 // How many lines with a type field that names no type a load lists.
 inline constexpr qsizetype kListedUnknownTypes = 20;
 
@@ -47,6 +57,12 @@ struct KeyFileLoad
     std::optional<qsizetype> badLine;
     // The file has more than kMaxKeyFileLines lines; nothing was read.
     bool tooManyLines = false;
+    // 1-based number of the first line longer than kMaxKeyFileLineBytes
+    // (its line end not counted); nothing was read.
+    std::optional<qsizetype> longLine;
+    // A streamed file that could not be opened or read: why ("" when it
+    // was read); nothing was taken.
+    QString readError;
     // The file was read as UTF-8.
     bool utf8 = false;
     // Lines that hold anything but blanks.
@@ -58,19 +74,30 @@ struct KeyFileLoad
     qsizetype unknownTypes = 0;
     std::vector<UnknownType> unknownTypeLines;
 
-    bool ok() const { return !badLine && !tooManyLines; }
+    bool ok() const { return !badLine && !tooManyLines && !longLine && readError.isEmpty(); }
 };
 
 // Loads a key file. The overload that takes the bytes frees them once every
 // line is read, before the rows are sorted.
 KeyFileLoad loadKeyFile(QByteArrayView bytes);
 KeyFileLoad loadKeyFile(QByteArray &&bytes);
+// Streams a key file from an open, seekable device (read twice from its
+// start): besides the rows it takes, it holds one line and one piece of the
+// file at a time. digest, when given, gets every byte of the second pass
+// (all of the file when the load is ok).
+KeyFileLoad loadKeyFile(QIODevice &device, QCryptographicHash *digest = nullptr);
+// The same for the file at path; anything but a regular file is refused
+// (readError), never blocked on.
+KeyFileLoad readKeyFile(const QString &path, QCryptographicHash *digest = nullptr);
 
 // True when bytes hold more than kMaxKeyFileLines lines (a last line without
 // a line end counts); stops counting at the first line past the limit.
 bool keyFileTooLong(QByteArrayView bytes);
 // The refusal of such a file, for the operator.
 QString keyFileTooLongText(const QString &path);
+// Why a load that is not ok() refused the file, without its name: "строка
+// N содержит больше трёх полей", "строка N длиннее M байт" …
+QString keyFileLoadProblem(const KeyFileLoad &load);
 // What the load noted beside the keys it took, for the log line after
 // "Ключи в кол-ве N считаны из файла": ". Отброшено дубликатов номеров: D"
 // and ". Строк с неизвестным типом (считаны как обычный ключ): U, первая —

@@ -27,6 +27,25 @@ std::optional<QString> notRegularFileReason(const QString &path)
     return notRegularFileText(path);
 }
 
+std::optional<QString> openRegularFile(QFile &file)
+{
+    // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return systemErrorText(errno);
+    struct stat st;
+    std::optional<QString> why;
+    if (::fstat(fd, &st) != 0)
+        why = systemErrorText(errno);
+    else if (!S_ISREG(st.st_mode))
+        why = notRegularFileText(file.fileName());
+    else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        why = file.errorString();
+    if (why)
+        ::close(fd);
+    return why;
+}
+
 FileContents readRegularFile(const QString &path, qint64 maxBytes)
 {
     FileContents r;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class QFile;
+
 namespace kesta {
 
 // Why `path` must not be used as a data file: it exists and is not a regular
@@ -23,6 +25,11 @@ struct FileContents
     bool missing = false; // the file does not exist (error says so too)
     bool ok() const { return error.isEmpty(); }
 };
+
+// Opens a regular file for reading (file's name is the path), for a reader
+// that takes it in pieces. Never blocks on a FIFO or a device: those are
+// refused. The reason when the file could not be opened.
+std::optional<QString> openRegularFile(QFile &file);
 
 // Reads a whole regular file. Never blocks on a FIFO or a device: those are
 // refused, as is a file larger than maxBytes.

@@ -1,5 +1,13 @@
 #include "namesservice.h"
+
+#include "atomicfilewriter.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace kesta::ops {
 
@@ -34,10 +42,41 @@ OpStatus NamesService::rename(quint32 serial, const QString &name) const
         return OpError::refused(Refusal::NamesFileDamaged, renameFailedText(), *loaded.problem);
     std::vector<DeviceName> table = std::move(loaded.names);
     DvsNamesFile::setName(table, serial, name);
+    return save(table);
+}
+
+OpStatus NamesService::remove(quint32 serial) const
+{
+    DvsNamesFile::LoadResult loaded = m_file.loadChecked();
+    if (loaded.problem)
+        return OpError::refused(Refusal::NamesFileDamaged, renameFailedText(), *loaded.problem);
+    std::vector<DeviceName> table = std::move(loaded.names);
+    if (std::erase_if(table, [serial](const DeviceName &n) { return n.sn == serial; }) == 0)
+        return {};
+    return save(table);
+}
+
+OpStatus NamesService::save(const std::vector<DeviceName> &table) const
+{
     QString error;
     if (!m_file.save(table, &error))
         return OpError::refused(Refusal::NamesFileNotWritten, renameFailedText(), error);
     return {};
+}
+
+std::optional<QString> NamesService::checkWritable() const
+{
+    if (std::optional<QString> why = AtomicFileWriter::checkTarget(path()))
+        return why;
+    // The new file is made in the folder of the file it replaces.
+    QByteArray target;
+    if (std::optional<QString> why = AtomicFileWriter::resolveTarget(path(), &target))
+        return why;
+    const QString folder = QFileInfo(QFile::decodeName(target)).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QCoreApplication::translate("NamesService", "в папку \"%1\" нельзя записать: %2")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    return std::nullopt;
 }
 
 } // namespace kesta::ops

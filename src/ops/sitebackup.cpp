@@ -11,65 +11,17 @@
 #include "comexchange.h"
 #include "sitefile.h"
 #include "sitefolderwriter.h"
+#include "sitekeyfile.h"
+#include "linkport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QRegularExpression>
+#include <QSet>
+
+#include <memory>
 
 namespace kesta::ops {
 
-namespace {
-
-// What site.json keeps of a device that failed: Russian, whatever the
-// interface language; shownError() gives it back in the interface language.
-const char *const kNotFound = QT_TRANSLATE_NOOP("SiteBackup", "устройство не найдено на объекте");
-const char *const kNoModeAnswer = QT_TRANSLATE_NOOP("SiteBackup", "устройство не ответило на запрос режима точек доступа");
-const char *const kNoHubTable = QT_TRANSLATE_NOOP("SiteBackup", "нет ответа на запрос списка устройств");
-const char *const kReadRecord = QT_TRANSLATE_NOOP("SiteBackup", "чтение конфигурации");
-const char *const kReadMode = QT_TRANSLATE_NOOP("SiteBackup", "чтение режима работы");
-const char *const kReadKeys = QT_TRANSLATE_NOOP("SiteBackup", "чтение ключей");
-
-QString shown(const char *source)
-{
-    return QCoreApplication::translate("SiteBackup", source);
-}
-
-// A failure's text as site.json keeps it: errorText() with the standard
-// texts in Russian whatever the interface language.
-QString storedErrorText(const OpError &e)
-{
-    // A bad answer's text may go on with the answer ("…: <hex>").
-    if (e.failure == Failure::BadAnswer && !e.message.isEmpty()) {
-        const QString shownPrefix = errorText(OpError::badAnswer());
-        if (e.message.startsWith(shownPrefix))
-            return configproto::kBadAnswerText + e.message.mid(shownPrefix.size());
-    }
-    if (!e.message.isEmpty())
-        return e.message;
-    switch (e.failure) {
-    case Failure::NoAnswer:
-        return configproto::kNoAnswerText;
-    case Failure::BadAnswer:
-        return configproto::kBadAnswerText;
-    case Failure::DeviceError:
-        return configproto::kDeviceErrorText + QString::number(e.code);
-    case Failure::Refused:
-        return e.message;
-    }
-    return {};
-}
-
-// The failure of one step of a device's read, as site.json keeps it.
-QString stepFailure(const char *step, AccessPoint ap, const OpError &e)
-{
-    QString text = storedErrorText(e);
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    return QString::fromUtf8(step)
-        + (ap == AccessPoint::Whole ? QString() : QStringLiteral(" ТД#") + QString::number(accessPointNumber(ap)))
-        + QStringLiteral(": ") + text;
-}
-
-} // namespace
 
 QString SiteBackup::firmwareOf(quint32 serial) const
 {
@@ -98,34 +50,6 @@ std::optional<OpError> SiteBackup::checkTarget(const QString &dir)
     if (const std::optional<QString> why = SiteFolderWriter::checkTarget(dir))
         return SiteFile::folderError(QCoreApplication::translate("SiteBackup", "Копия не сохранена: %1").arg(*why));
     return std::nullopt;
-}
-
-QString SiteBackup::shownError(const QString &stored)
-{
-    for (const char *text : {kNotFound, kNoModeAnswer, kNoHubTable})
-        if (stored == QString::fromUtf8(text))
-            return shown(text);
-    static const QRegularExpression step(QStringLiteral("^(.+?)(?: ТД#(\\d))?: (.*)$"));
-    const QRegularExpressionMatch m = step.match(stored);
-    if (!m.hasMatch())
-        return stored;
-    const char *name = nullptr;
-    for (const char *text : {kReadRecord, kReadMode, kReadKeys})
-        if (m.captured(1) == QString::fromUtf8(text))
-            name = text;
-    if (!name)
-        return stored;
-    QString why = m.captured(3);
-    static const QRegularExpression deviceError(QStringLiteral("^Ошибка №(-?\\d+)$"));
-    if (const QRegularExpressionMatch code = deviceError.match(why); code.hasMatch())
-        why = errorText(OpError::deviceError(code.captured(1).toInt()));
-    else if (why == configproto::kNoAnswerText)
-        why = errorText(OpError::noAnswer());
-    else if (why.startsWith(configproto::kBadAnswerText))
-        why = errorText(OpError::badAnswer()) + why.mid(configproto::kBadAnswerText.size());
-    return m.captured(2).isEmpty()
-        ? QCoreApplication::translate("SiteBackup", "%1: %2").arg(shown(name), why)
-        : QCoreApplication::translate("SiteBackup", "%1 ТД#%2: %3").arg(shown(name), m.captured(2), why);
 }
 
 QList<quint32> SiteBackup::devicesToRead(const QList<quint32> &only) const
@@ -159,6 +83,12 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
     snapshot.created = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC); // as site.json keeps it
     snapshot.program = options.program;
     snapshot.keysIncluded = options.keys;
+    // Names that can't be read are not known: the backup says so, and a
+    // restore of it leaves the names alone.
+    if (namesProblem()) {
+        snapshot.namesRead = false;
+        snapshot.incomplete = true;
+    }
 
     QList<quint32> serials = devicesToRead(options.only);
     for (quint32 s : options.only)
@@ -166,13 +96,48 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
             serials.append(s);
     const int count = int(serials.size());
     QList<SiteDeviceResult> planned;
+    // The adapter each device is reached through when the run begins (0:
+    // the device is not on the site).
+    QList<quint32> adapters;
     for (quint32 s : serials) {
         SiteDeviceResult r;
         r.serial = r.target = s;
         const std::optional<DeviceInfo> info = link().devices ? link().devices->find(s) : std::nullopt;
         r.type = info ? info->type : 0;
         planned.append(r);
+        const Adapter *a = link().devices ? link().devices->adapterReaching(s) : nullptr;
+        adapters.append(a ? a->serial : 0);
     }
+    // The hubs as they are now; one that goes meanwhile is listed as lost.
+    if (link().devices)
+        for (int i = 0; i < link().devices->adapterCount(); ++i) {
+            const Adapter &a = link().devices->adapterAt(i);
+            if (!a.isHub())
+                continue;
+            SiteHubEntry hub{a.serial, a.portName, a.firmware, {}, {}};
+            for (const Device &d : a.devices)
+                hub.devices.append(d.serial);
+            snapshot.hubs.append(hub);
+        }
+    // Adapters that went away: their devices are not asked any more.
+    QSet<quint32> lost;
+    auto adapterGone = [this, &lost](quint32 serial) {
+        if (serial == 0)
+            return false;
+        const Adapter *a = link().devices ? link().devices->adapter(serial) : nullptr;
+        if (a && a->port && a->port->isOpen() && !lost.contains(serial))
+            return false;
+        lost.insert(serial);
+        return true;
+    };
+    // Per key file written, where its digest will be once the writer has made it.
+    struct PendingDigest
+    {
+        quint32 serial;
+        AccessPoint ap;
+        std::shared_ptr<QString> digest;
+    };
+    std::vector<PendingDigest> digests;
 
     std::optional<QString> writeFailure;
     for (int i = 0; i < count && !writeFailure; ++i) {
@@ -182,6 +147,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
             break;
         }
         const quint32 serial = serials.at(i);
+        const quint32 adapter = adapters.at(i);
         emit deviceStarted(serial, i, count);
         SiteDeviceResult result = planned.at(i);
         result.keys = options.keys ? 0 : -1;
@@ -189,15 +155,29 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
         entry.serial = serial;
         entry.name = result.name = nameOf(serial);
         const std::optional<Device> device = link().devices ? link().devices->device(serial) : std::nullopt;
-        // site.json keeps the Russian text; the result shows it in the
-        // interface language.
-        auto failed = [&](SiteOutcome outcome, const QString &stored) {
-            entry.error = stored;
-            result.outcome = outcome;
-            result.message = shownError(stored);
+        auto failed = [&](const SiteFailure &f) {
+            entry.failure = f;
+            result.outcome = f.kind == SiteFailureKind::Stopped ? SiteOutcome::Stopped : SiteOutcome::Failed;
+            result.message = failureText(f);
         };
-        if (!device) {
-            failed(SiteOutcome::Missing, QString::fromUtf8(kNotFound));
+        // A step that fails because the run was stopped, or because the
+        // adapter went away, says that instead of the silence it met.
+        auto stepFailed = [&](SiteStep step, AccessPoint ap, const OpError &e) {
+            SiteFailure f = SiteFailure::of(step, ap, e);
+            if (stopRequested() || adapterGone(adapter)) {
+                f.kind = stopRequested() ? SiteFailureKind::Stopped : SiteFailureKind::AdapterLost;
+                f.code = 0;
+                f.detail.clear();
+            }
+            failed(f);
+        };
+        if (adapterGone(adapter)) {
+            entry.type = result.type;
+            entry.adapter = adapter;
+            failed(SiteFailure{SiteStep::None, AccessPoint::Whole, SiteFailureKind::AdapterLost, 0, {}});
+        } else if (!device) {
+            failed(SiteFailure{SiteStep::None, AccessPoint::Whole, SiteFailureKind::NotFound, 0, {}});
+            result.outcome = SiteOutcome::Missing;
             result.message.clear(); // the outcome says it
         } else {
             entry.type = device->type;
@@ -210,14 +190,14 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
                 entry.firmware = firmwareOf(serial);
             }
             if (!device->modeAnswered)
-                failed(SiteOutcome::Failed, QString::fromUtf8(kNoModeAnswer));
+                failed(SiteFailure{SiteStep::None, AccessPoint::Whole, SiteFailureKind::NoModeAnswer, 0, {}});
         }
         for (AccessPoint ap : recordAccessPoints(entry.type, entry.accessPointMode)) {
             if (!entry.read())
                 break;
             const OpResult<ConfigOperations::Record> r = config().read(serial, ap);
             if (!r) {
-                failed(SiteOutcome::Failed, stepFailure(kReadRecord, ap, r.error()));
+                stepFailed(SiteStep::Record, ap, r.error());
                 break;
             }
             entry.records.append({ap, r->value});
@@ -228,7 +208,7 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
                 break;
             const OpResult<int> m = config().readMode(serial, ap);
             if (!m) {
-                failed(SiteOutcome::Failed, stepFailure(kReadMode, ap, m.error()));
+                stepFailed(SiteStep::WorkingMode, ap, m.error());
                 break;
             }
             if (*m != 0)
@@ -242,43 +222,44 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
             OpResult<keys::TAkeyList> read =
                 keyOperations().read(serial, ap, entry.name.isEmpty() ? serialText(serial) : entry.name);
             if (!read) {
-                failed(SiteOutcome::Failed, stepFailure(kReadKeys, ap, read.error()));
+                stepFailed(SiteStep::Keys, ap, read.error());
                 break;
             }
-            // Every key read is a line of the file (a read replaces the table).
-            const SiteKeyFile file{ap, keyFileName(serial, ap), int(read.value().size())};
-            // Sorted and written as the keys page would save them, on the
-            // writer's thread.
-            writeFailure = folder.write(file.file, [keys = read.value()] {
-                keys::KeyStore store;
-                store.assign(keys::mergeReadKeys(keys, {}, keys::KeyReadMode::Clearing).rows);
-                return keys::keyFileBytes(store);
+            // The file holds the keys as the keys page would after this read
+            // and save them: sorted, a key read twice once. Its lines are
+            // made and its digest taken on the writer's thread.
+            auto rows = std::make_shared<keys::KeyStore>();
+            rows->assign(keys::mergeReadKeys(read.value(), {}, keys::KeyReadMode::Clearing).rows);
+            rows->dropRepeatedNumbers();
+            const SiteKeyFile file{ap, keyFileName(serial, ap), int(rows->size()), {}};
+            auto digest = std::make_shared<QString>();
+            writeFailure = folder.write(file.file, [rows, digest] {
+                QByteArray bytes = keys::keyFileBytes(*rows);
+                *digest = keyFileDigest(bytes);
+                return bytes;
             });
             if (writeFailure)
                 break;
+            digests.push_back({serial, ap, digest});
             entry.keyFiles.append(file);
             result.keys += file.keys;
         }
         if (!entry.read())
             snapshot.incomplete = true;
-        snapshot.devices.append(entry);
+        snapshot.addDevice(entry);
         add(result, i, count);
     }
 
-    if (link().devices)
-        for (int i = 0; i < link().devices->adapterCount(); ++i) {
-            const Adapter &a = link().devices->adapterAt(i);
-            if (!a.isHub())
-                continue;
-            SiteHubEntry hub{a.serial, a.portName, a.firmware, {}, {}};
-            for (const Device &d : a.devices)
-                hub.devices.append(d.serial);
-            if (a.tableStale) {
-                hub.error = QString::fromUtf8(kNoHubTable);
-                snapshot.incomplete = true;
-            }
-            snapshot.hubs.append(hub);
-        }
+    for (SiteHubEntry &hub : snapshot.hubs) {
+        const Adapter *a = link().devices ? link().devices->adapter(hub.serial) : nullptr;
+        // A stop closes the ports of the command-line tool: not a loss.
+        if (lost.contains(hub.serial) || (!a && !stopRequested()))
+            hub.failure = SiteFailure{SiteStep::None, AccessPoint::Whole, SiteFailureKind::AdapterLost, 0, {}};
+        else if (a && a->tableStale)
+            hub.failure = SiteFailure{SiteStep::DeviceTable, AccessPoint::Whole, SiteFailureKind::NoAnswer, 0, {}};
+        if (hub.failure)
+            snapshot.incomplete = true;
+    }
 
     for (const QString &port : options.adapterPorts)
         if (!link().devices || !link().devices->adapterOnPort(port)) {
@@ -286,14 +267,26 @@ OpResult<SiteSnapshot> SiteBackup::run(const QString &dir, const Options &option
             snapshot.incomplete = true;
         }
 
+    // The key files' digests go into site.json, which is made after them on
+    // the writer's thread.
+    auto withDigests = [digests](SiteSnapshot s) {
+        for (const PendingDigest &d : digests)
+            s.updateDevice(d.serial, [&d](SiteDeviceEntry &e) {
+                for (SiteKeyFile &k : e.keyFiles)
+                    if (k.ap == d.ap)
+                        k.sha256 = *d.digest;
+            });
+        return s;
+    };
     if (!writeFailure)
-        writeFailure = folder.write(QLatin1String(SiteFile::kFileName), SiteFile::toJson(snapshot));
+        writeFailure = folder.write(QLatin1String(SiteFile::kFileName),
+                                    [snapshot, withDigests] { return SiteFile::toJson(withDigests(snapshot)); });
     if (!writeFailure)
         writeFailure = folder.commit();
     end();
     if (writeFailure)
         return SiteFile::folderError(QCoreApplication::translate("SiteBackup", "Копия не сохранена: %1").arg(*writeFailure));
-    return snapshot;
+    return withDigests(snapshot);
 }
 
 } // namespace kesta::ops

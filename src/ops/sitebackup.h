@@ -40,15 +40,15 @@ public:
     // The refusal of a target folder before anything is read: the path
     // exists (whatever it is), or its parent folder is not there.
     static std::optional<OpError> checkTarget(const QString &dir);
-    // A device's failure as site.json keeps it (always Russian, whatever the
-    // interface language), in the interface language: for the restore's and
-    // the compare's lines. A text it does not know is given back as it is.
-    static QString shownError(const QString &stored);
-
     // Reads the devices and writes the folder. The snapshot written (also
-    // when incomplete: a device not read, or the run stopped), or why the
-    // folder was refused or could not be written (then nothing is left).
+    // when incomplete: a device not read, the names file not read, or the
+    // run stopped), or why the folder was refused or could not be written
+    // (then nothing is left). A step that fails once the run was stopped is
+    // kept as stopped; once the adapter reaching the device has gone, as
+    // adapter lost, and the later devices behind it are not asked.
+    // namesProblem() says why the names were not read.
     OpResult<SiteSnapshot> run(const QString &dir, const Options &options);
+    using SiteOperation::namesProblem;
 
     // The devices a run reads, in the order of the device tree (hubs are
     // adapters: their devices are read).

@@ -1,26 +1,18 @@
 #include "sitediff.h"
 
 #include "configoperations.h"
-#include "sitebackup.h"
+#include "sitekeyfile.h"
 #include "configprotocol.h"
 #include "deviceregistry.h"
 #include "hexcodec.h"
-#include "keyfile.h"
 #include "recordchanges.h"
-#include "regularfile.h"
 
-#include <QDir>
 #include <QSet>
 #include <QCoreApplication>
 
 namespace kesta::ops {
 
 namespace {
-
-QString oneLine(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-}
 
 // A key as compared: its number and type.
 using KeyId = std::pair<quint64, quint8>;
@@ -73,7 +65,7 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
 {
     begin();
     QList<SiteDeviceResult> planned;
-    for (const SiteDeviceEntry &d : backup.devices) {
+    for (const SiteDeviceEntry &d : backup.devices()) {
         if (!options.only.isEmpty() && !options.only.contains(d.serial))
             continue;
         SiteDeviceResult r;
@@ -115,9 +107,10 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
             result.outcome = SiteOutcome::Differs;
             result.lines << line;
         };
-        auto failed = [&](const QString &step, AccessPoint ap, const OpError &e) {
+        // A read that fails is said as a backup's would be.
+        auto failed = [&](SiteStep step, AccessPoint ap, const OpError &e) {
             result.outcome = SiteOutcome::Failed;
-            result.message = step + pointText(ap) + QStringLiteral(": ") + oneLine(errorText(e));
+            result.message = failureText(SiteFailure::of(step, ap, e));
         };
         const std::optional<Device> live = link().devices ? link().devices->device(result.serial) : std::nullopt;
         if (!live) {
@@ -127,7 +120,7 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
             continue;
         }
         if (!entry->read())
-            differs(QCoreApplication::translate("SiteDiff", "в копии не считано: %1").arg(SiteBackup::shownError(entry->error)));
+            differs(QCoreApplication::translate("SiteDiff", "в копии не считано: %1").arg(failureText(*entry->failure)));
         if (live->type != entry->type) {
             differs(QCoreApplication::translate("SiteDiff", "тип: %1 → %2").arg(entry->type).arg(live->type));
             add(result, i, count);
@@ -141,8 +134,9 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
         }
         if (live->accessPointMode != entry->accessPointMode)
             differs(QCoreApplication::translate("SiteDiff", "режим точек доступа: %1 → %2").arg(entry->accessPointMode).arg(live->accessPointMode));
+        // Names are compared where the backup read them.
         const QString name = nameOf(result.serial);
-        if (name != entry->name)
+        if (backup.namesRead && name != entry->name)
             differs(QCoreApplication::translate("SiteDiff", "имя: \"%1\" → \"%2\"").arg(entry->name, name));
 
         // What both the backup and the site have, access point by access point.
@@ -153,7 +147,7 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
                 continue;
             const OpResult<ConfigOperations::Record> now = config().read(result.serial, ap);
             if (!now) {
-                failed(QCoreApplication::translate("SiteDiff", "чтение конфигурации"), ap, now.error());
+                failed(SiteStep::Record, ap, now.error());
                 break;
             }
             ++result.records;
@@ -166,7 +160,7 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
                 continue;
             const OpResult<int> now = config().readMode(result.serial, ap);
             if (!now) {
-                failed(QCoreApplication::translate("SiteDiff", "чтение режима работы"), ap, now.error());
+                failed(SiteStep::WorkingMode, ap, now.error());
                 break;
             }
             if (*now != *was)
@@ -178,25 +172,20 @@ void SiteDiff::run(const SiteSnapshot &backup, const QString &dir, const Options
             const SiteKeyFile *kf = entry->keyFile(ap);
             if (!kf || result.outcome == SiteOutcome::Failed)
                 continue;
-            FileContents file = readRegularFile(QDir(dir).filePath(kf->file));
+            // Damaged as a restore would find it, and why.
+            const BackupKeys file = readBackupKeys(dir, *kf);
             if (!file.ok()) {
                 result.outcome = SiteOutcome::Failed;
-                result.message = QCoreApplication::translate("SiteDiff", "файл ключей %1: %2").arg(kf->file, file.error);
-                break;
-            }
-            const keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
-            if (!load.ok()) {
-                result.outcome = SiteOutcome::Failed;
-                result.message = QCoreApplication::translate("SiteDiff", "файл ключей %1 повреждён").arg(kf->file);
+                result.message = file.problem;
                 break;
             }
             const OpResult<std::vector<keys::KeyEntry>> now = readKeyMemory(result.serial, ap, result.name);
             if (!now) {
-                failed(QCoreApplication::translate("SiteDiff", "чтение ключей"), ap, now.error());
+                failed(SiteStep::Keys, ap, now.error());
                 break;
             }
             result.keys += int(now->size());
-            const std::vector<keys::KeyEntry> was = load.rows.entries();
+            const std::vector<keys::KeyEntry> &was = file.rows;
             const std::vector<KeyId> added = keysNotIn(now.value(), was);
             const std::vector<KeyId> removed = keysNotIn(was, now.value());
             if (!added.empty())

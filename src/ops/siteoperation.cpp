@@ -1,7 +1,6 @@
 #include "siteoperation.h"
 
 #include "configoperations.h"
-#include "devicenames.h"
 #include "keymerge.h"
 #include "keyoperations.h"
 #include "hexcodec.h"
@@ -55,9 +54,20 @@ OpResult<std::vector<keys::KeyEntry>> SiteOperation::readKeyMemory(quint32 seria
 
 QString SiteOperation::nameOf(quint32 serial) const
 {
+    return m_names.value(serial);
+}
+
+void SiteOperation::reloadNames()
+{
+    m_names.clear();
+    m_namesProblem.reset();
     if (m_link.namesPath.isEmpty())
-        return {};
-    return DeviceNames(NamesService(m_link.namesPath, m_link.namesPassphrase).list().names).nameFor(serial);
+        return;
+    const DvsNamesFile::LoadResult loaded = NamesService(m_link.namesPath, m_link.namesPassphrase).list();
+    for (const DeviceName &n : loaded.names)
+        if (!m_names.contains(n.sn))
+            m_names.insert(n.sn, n.name);
+    m_namesProblem = loaded.problem;
 }
 
 QString SiteOperation::pointText(AccessPoint ap)
@@ -86,6 +96,7 @@ void SiteOperation::begin()
     m_results.clear();
     m_stop = false;
     m_running = true;
+    reloadNames();
 }
 
 void SiteOperation::end()

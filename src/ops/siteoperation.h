@@ -13,6 +13,7 @@
 #include "keyentry.h"
 #include "opresult.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -118,12 +119,19 @@ protected:
     // A key memory as it reads into the key table: sorted by number, types
     // outside 1..10 read as 1 (what a key file of it holds).
     OpResult<std::vector<keys::KeyEntry>> readKeyMemory(quint32 serial, AccessPoint ap, const QString &name);
-    // The device's name in the names file ("" when it has none).
+    // The device's name in the names file ("" when it has none), as the
+    // file was when the run began (or since reloadNames()).
     QString nameOf(quint32 serial) const;
+    // Why the names file could not be read whole at that time (damaged,
+    // unreadable, not a regular file); the names before the damage are
+    // known. nullopt when it was read, or is missing (no names).
+    const std::optional<QString> &namesProblem() const { return m_namesProblem; }
+    // Reads the names file again (after the run changed it).
+    void reloadNames();
     // " ТД#1", " ТД#2" or "" after a word that names a record, mode or memory.
     static QString pointText(AccessPoint ap);
 
-    // For the run of a derived operation.
+    // For the run of a derived operation: begin() also reads the names file.
     void begin();
     void end();
     void add(const SiteDeviceResult &result, int index, int count);
@@ -137,6 +145,8 @@ private:
     bool m_running = false;
     bool m_stop = false;
     QList<SiteDeviceResult> m_results;
+    QHash<quint32, QString> m_names; // serial -> the first name the file has for it
+    std::optional<QString> m_namesProblem;
 };
 
 } // namespace ops

@@ -1,20 +1,17 @@
 #include "siterestore.h"
 
 #include "configoperations.h"
-#include "sitebackup.h"
 #include "configprotocol.h"
 #include "deviceregistry.h"
 #include "hexcodec.h"
-#include "keyfile.h"
 #include "keyoperations.h"
 #include "keywritesinhand.h"
 #include "keywriteplan.h"
 #include "namesservice.h"
 #include "protocol.h"
-#include "regularfile.h"
 #include "sitefile.h"
+#include "sitekeyfile.h"
 
-#include <QDir>
 #include <QCoreApplication>
 
 namespace kesta::ops {
@@ -41,7 +38,8 @@ struct SiteRestore::DevicePlan
         std::vector<keys::KeyEntry> rows;
     };
     QList<Memory> memories;
-    bool rename = false;
+    // The name to store ("": the site's name to remove); none: leave it.
+    std::optional<QString> name;
 };
 
 SiteRestore::SiteRestore(const SiteLink &link, QObject *parent)
@@ -55,7 +53,7 @@ std::optional<QString> SiteRestore::checkOptions(const SiteSnapshot &backup, con
         if (!backup.device(s))
             return QCoreApplication::translate("SiteRestore", "Устройства %1 нет в копии").arg(serialText(s));
     QHash<quint32, quint32> usedBy; // target -> backup serial
-    for (const SiteDeviceEntry &d : backup.devices) {
+    for (const SiteDeviceEntry &d : backup.devices()) {
         if (!options.only.isEmpty() && !options.only.contains(d.serial))
             continue;
         const quint32 target = options.map.value(d.serial, d.serial);
@@ -73,7 +71,7 @@ std::optional<QString> SiteRestore::checkOptions(const SiteSnapshot &backup, con
 QList<SiteRestore::Target> SiteRestore::targets(const SiteSnapshot &backup, const Options &options) const
 {
     QList<Target> out;
-    for (const SiteDeviceEntry &d : backup.devices) {
+    for (const SiteDeviceEntry &d : backup.devices()) {
         if (!options.only.isEmpty() && !options.only.contains(d.serial))
             continue;
         Target t;
@@ -87,7 +85,8 @@ QList<SiteRestore::Target> SiteRestore::targets(const SiteSnapshot &backup, cons
     return out;
 }
 
-void SiteRestore::prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const QString &dir, bool withKeys) const
+void SiteRestore::prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const QString &dir, bool withKeys,
+                          bool namesKnown) const
 {
     SiteDeviceResult &result = plan.result;
     auto refuse = [&](SiteOutcome outcome, const QString &why) {
@@ -102,7 +101,7 @@ void SiteRestore::prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const 
     const Device live = found.value_or(Device{});
     if (!entry.read())
         refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "устройство не было считано при создании копии (%1)")
-                                         .arg(SiteBackup::shownError(entry.error)));
+                                         .arg(failureText(*entry.failure)));
     else if (!found)
         refuse(SiteOutcome::Missing, QString());
     else if (live.type != entry.type)
@@ -155,30 +154,12 @@ void SiteRestore::prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const 
             refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "в копии нет файла ключей%1").arg(pointText(ap)));
             break;
         }
-        const QString path = QDir(dir).filePath(kf->file);
-        FileContents file = readRegularFile(path);
+        BackupKeys file = readBackupKeys(dir, *kf);
         if (!file.ok()) {
-            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "файл ключей %1: %2").arg(kf->file, file.error));
+            refuse(SiteOutcome::Refused, file.problem);
             break;
         }
-        keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
-        QString damage;
-        if (load.tooManyLines)
-            damage = QCoreApplication::translate("SiteRestore", "слишком много строк");
-        else if (load.badLine)
-            damage = QCoreApplication::translate("SiteRestore", "строка %1 содержит больше трёх полей").arg(*load.badLine);
-        else if (!load.unknownTypeLines.empty())
-            damage = QCoreApplication::translate("SiteRestore", "строка %1: тип \"%2\" не найден")
-                         .arg(load.unknownTypeLines.front().line)
-                         .arg(load.unknownTypeLines.front().text);
-        else if (load.filledLines != load.rows.size())
-            damage = QCoreApplication::translate("SiteRestore", "строк без номера ключа или с повторным номером: %1")
-                         .arg(load.filledLines - load.rows.size());
-        if (!damage.isEmpty()) {
-            refuse(SiteOutcome::Refused, QCoreApplication::translate("SiteRestore", "файл ключей %1 повреждён: %2").arg(kf->file, damage));
-            break;
-        }
-        std::vector<keys::KeyEntry> rows = load.rows.entries();
+        std::vector<keys::KeyEntry> rows = std::move(file.rows);
         const keys::KeyWritePlan keyPlan = keys::planKeyWrite(rows, entry.type, ap, entry.name);
         if (keyPlan.refusal) {
             refuse(SiteOutcome::Refused,
@@ -191,10 +172,34 @@ void SiteRestore::prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const 
                             .arg(kf->file);
         plan.memories.append({ap, std::move(rows)});
     }
-    if (!entry.name.isEmpty() && nameOf(result.target) != entry.name) {
-        plan.rename = true;
-        result.lines << QCoreApplication::translate("SiteRestore", "имя: \"%1\"").arg(entry.name);
-    }
+    prepareName(plan, entry, namesKnown);
+}
+
+void SiteRestore::prepareName(DevicePlan &plan, const SiteDeviceEntry &entry, bool namesKnown) const
+{
+    // The backup's name goes back, or the site's goes when the backup had
+    // none; checked here like the rest, so that a name that can't be stored
+    // stops the device before anything is sent to it.
+    SiteDeviceResult &result = plan.result;
+    const QString now = nameOf(result.target);
+    if (!namesKnown || link().namesPath.isEmpty() || now == entry.name || result.outcome != SiteOutcome::Done)
+        return;
+    auto refuse = [&](const QString &why) {
+        result.outcome = SiteOutcome::Refused;
+        result.message = why;
+    };
+    if (!entry.name.isEmpty())
+        if (const std::optional<QString> why = DvsNamesFile::validateName(entry.name))
+            return refuse(QCoreApplication::translate("SiteRestore", "имя \"%1\" не может быть сохранено: %2").arg(entry.name, *why));
+    // Names after a damaged record would be lost by a write.
+    if (const std::optional<QString> &problem = namesProblem())
+        return refuse(QCoreApplication::translate("SiteRestore", "имя не может быть сохранено: %1").arg(*problem));
+    if (const std::optional<QString> why = NamesService(link().namesPath, link().namesPassphrase).checkWritable())
+        return refuse(QCoreApplication::translate("SiteRestore", "имя не может быть сохранено: %1").arg(*why));
+    plan.name = entry.name;
+    result.lines << (entry.name.isEmpty()
+                         ? QCoreApplication::translate("SiteRestore", "имя: удалить \"%1\" (в копии устройство без имени)").arg(now)
+                         : QCoreApplication::translate("SiteRestore", "имя: \"%1\"").arg(entry.name));
 }
 
 void SiteRestore::send(DevicePlan &plan, const SiteDeviceEntry &entry)
@@ -244,14 +249,22 @@ void SiteRestore::send(DevicePlan &plan, const SiteDeviceEntry &entry)
         else if (!w->complete())
             failed(QCoreApplication::translate("SiteRestore", "запись ключей"), m.ap, w->reported.first());
     }
-    if (plan.rename && goOn())
-        if (const OpStatus s = NamesService(link().namesPath, link().namesPassphrase).rename(result.target, entry.name);
-            !s) {
-            const QString detail = s.error().detail;
-            result.outcome = SiteOutcome::Failed;
-            result.message = QCoreApplication::translate("SiteRestore", "имя не сохранено: %1").arg(errorText(s.error()))
-                + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
-        }
+    if (plan.name && goOn())
+        storeName(plan);
+}
+
+void SiteRestore::storeName(DevicePlan &plan)
+{
+    SiteDeviceResult &result = plan.result;
+    const NamesService names(link().namesPath, link().namesPassphrase);
+    const OpStatus s = plan.name->isEmpty() ? names.remove(result.target) : names.rename(result.target, *plan.name);
+    reloadNames();
+    if (s)
+        return;
+    const QString detail = s.error().detail;
+    result.outcome = SiteOutcome::Failed;
+    result.message = QCoreApplication::translate("SiteRestore", "имя не сохранено: %1").arg(errorText(s.error()))
+        + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
 }
 
 void SiteRestore::run(const SiteSnapshot &backup, const QString &dir, const Options &options)
@@ -280,7 +293,7 @@ void SiteRestore::run(const SiteSnapshot &backup, const QString &dir, const Opti
         DevicePlan plan;
         plan.result = planned.at(i);
         plan.result.keys = withKeys ? 0 : -1;
-        prepare(plan, *backup.device(t.serial), dir, withKeys);
+        prepare(plan, *backup.device(t.serial), dir, withKeys, backup.namesRead);
         if (plan.result.outcome == SiteOutcome::Done && !options.dryRun)
             send(plan, *backup.device(t.serial));
         add(plan.result, i, count);

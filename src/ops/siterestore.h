@@ -3,10 +3,13 @@
 // is on the site (by its serial, or mapped onto a replacement's serial) the
 // access-point mode is set when it differs, then the configuration records,
 // the working modes and the key memories are written, and the names go
-// into the names file. Before anything is sent to a device its type must be
-// the backup's and every record and key file for it must be read and valid
-// (the checks of a single record or key write); a device that fails them is
-// refused and nothing is sent to it, the others still run.
+// into the names file (a device the backup has without a name loses the
+// site's). Before anything is sent to a device its type must be the
+// backup's, every record and key file for it must be read and valid (the
+// checks of a single record or key write, and each key file against what
+// site.json says of it), and its name must be one the names file can
+// store; a device that fails them is refused and nothing is sent to it, the
+// others still run.
 //
 //   OpResult<SiteSnapshot> backup = SiteFile::read(dir);
 //   SiteRestore restore(link);
@@ -63,9 +66,16 @@ private:
     struct DevicePlan;
     // Every check of one device, nothing sent: the plan's result stays Done
     // (its lines the steps) or says why the device is not restored.
-    void prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const QString &dir, bool withKeys) const;
+    // namesKnown: the backup read the names file.
+    void prepare(DevicePlan &plan, const SiteDeviceEntry &entry, const QString &dir, bool withKeys,
+                 bool namesKnown) const;
+    // The name step of a plan, checked: the backup's name (or none) when the
+    // site's differs.
+    void prepareName(DevicePlan &plan, const SiteDeviceEntry &entry, bool namesKnown) const;
     // Sends a plan that passed its checks; the result says how far it got.
     void send(DevicePlan &plan, const SiteDeviceEntry &entry);
+    // The name step of a plan sent.
+    void storeName(DevicePlan &plan);
 };
 
 } // namespace kesta::ops

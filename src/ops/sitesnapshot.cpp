@@ -29,12 +29,37 @@ std::optional<int> SiteDeviceEntry::workingMode(AccessPoint ap) const
     return std::nullopt;
 }
 
+bool SiteSnapshot::addDevice(SiteDeviceEntry device)
+{
+    if (m_index.contains(device.serial))
+        return false;
+    m_index.insert(device.serial, m_devices.size());
+    m_devices.append(std::move(device));
+    return true;
+}
+
 const SiteDeviceEntry *SiteSnapshot::device(quint32 serial) const
 {
-    for (const SiteDeviceEntry &d : devices)
-        if (d.serial == serial)
-            return &d;
-    return nullptr;
+    const auto it = m_index.constFind(serial);
+    return it == m_index.cend() ? nullptr : &m_devices.at(*it);
+}
+
+void SiteSnapshot::updateDevice(quint32 serial, const std::function<void(SiteDeviceEntry &)> &change)
+{
+    const auto it = m_index.constFind(serial);
+    if (it == m_index.cend())
+        return;
+    SiteDeviceEntry &d = m_devices[*it];
+    change(d);
+    d.serial = serial;
+}
+
+bool SiteSnapshot::operator==(const SiteSnapshot &o) const
+{
+    // The index follows the devices.
+    return formatVersion == o.formatVersion && created == o.created && program == o.program
+        && keysIncluded == o.keysIncluded && hubs == o.hubs && silentPorts == o.silentPorts
+        && namesRead == o.namesRead && incomplete == o.incomplete && m_devices == o.m_devices;
 }
 
 QList<AccessPoint> recordAccessPoints(quint16 type, int apMode)

@@ -6,11 +6,15 @@
 // site.json, the site operations make and use it.
 
 #include "accesspoint.h"
+#include "adapter.h"
+#include "sitefailure.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kesta::ops {
@@ -37,6 +41,9 @@ struct SiteKeyFile
     AccessPoint ap = AccessPoint::Whole;
     QString file; // relative to the folder: "keys/SERIAL.csv", "keys/SERIAL-ap1.csv", "keys/SERIAL-ap2.csv"
     int keys = 0; // keys the file held when it was written
+    // SHA-256 of the file's bytes, 64 lower-case hex digits; "" in a backup
+    // of format 1, which kept the count alone.
+    QString sha256;
     bool operator==(const SiteKeyFile &) const = default;
 };
 
@@ -52,11 +59,12 @@ struct SiteDeviceEntry
     QList<SiteRecord> records;
     QList<SiteWorkingMode> workingModes;
     QList<SiteKeyFile> keyFiles;
-    // Why the device could not be read; "" when it was. A device that could
-    // not be read holds what was read before the failure, and is not restored.
-    QString error;
+    // Why the device could not be read; none when it was. A device that
+    // could not be read holds what was read before the failure, and is not
+    // restored.
+    std::optional<SiteFailure> failure;
 
-    bool read() const { return error.isEmpty(); }
+    bool read() const { return !failure; }
     const SiteRecord *record(AccessPoint ap) const;
     const SiteKeyFile *keyFile(AccessPoint ap) const;
     std::optional<int> workingMode(AccessPoint ap) const;
@@ -69,32 +77,53 @@ struct SiteHubEntry
     QString port;
     QString firmware;
     QList<quint32> devices; // serials in the hub's table order
-    // Why its devices are not known ("" when its table was read): the
+    // Why its devices are not known (none when its table was read): the
     // backup is then incomplete.
-    QString error;
+    std::optional<SiteFailure> failure;
     bool operator==(const SiteHubEntry &) const = default;
 };
 
-struct SiteSnapshot
+class SiteSnapshot
 {
-    static constexpr int kFormatVersion = 1;
+public:
+    // 2: key files with their SHA-256, failures as facts, namesRead.
+    static constexpr int kFormatVersion = 2;
+    // What the adapters of a site can report: a hub up to kMaxHubDevices
+    // devices, an adapter that is a device itself just that one, and no
+    // more adapters than the system has ports for them (the USB modem
+    // driver numbers them /dev/ttyACM0 … /dev/ttyACM255).
+    static constexpr int kMaxAdapters = 256;
+    static constexpr int kMaxDevices = kMaxAdapters * kMaxHubDevices;
 
     int formatVersion = kFormatVersion;
     QDateTime created;   // UTC
     QString program;     // the program and its version that made it
     bool keysIncluded = true; // false: made with --no-keys, no key files
     QList<SiteHubEntry> hubs;
-    QList<SiteDeviceEntry> devices;
     // Adapter ports on which no adapter answered: whatever is behind them
     // is not in the backup (it is then incomplete).
     QStringList silentPorts;
+    // False when the names file could not be read while the backup was
+    // made: the devices' names are not known (and are not restored).
+    bool namesRead = true;
 
-    // True when a device or a hub's table could not be read (or the backup
-    // was stopped early).
+    // True when a device or a hub's table could not be read, the names file
+    // could not (or the backup was stopped early).
     bool incomplete = false;
 
+    // The devices in the order they were read.
+    const QList<SiteDeviceEntry> &devices() const { return m_devices; }
+    // Adds a device; false (nothing added) when one with its serial is there.
+    bool addDevice(SiteDeviceEntry device);
+    // The device of that serial, or nullptr.
     const SiteDeviceEntry *device(quint32 serial) const;
-    bool operator==(const SiteSnapshot &) const = default;
+    // Changes the device of that serial in place (its serial stays).
+    void updateDevice(quint32 serial, const std::function<void(SiteDeviceEntry &)> &change);
+    bool operator==(const SiteSnapshot &other) const;
+
+private:
+    QList<SiteDeviceEntry> m_devices;
+    QHash<quint32, qsizetype> m_index; // serial -> position in m_devices
 };
 
 // The access points a device of this type and access-point mode keeps a

@@ -19,7 +19,7 @@ void BackupDevicesModel::setBackup(const ops::SiteSnapshot &backup)
     beginResetModel();
     m_rows.clear();
     m_compared = false;
-    for (const ops::SiteDeviceEntry &d : backup.devices)
+    for (const ops::SiteDeviceEntry &d : backup.devices())
         m_rows.append({d.serial, d.type, d.name, true, std::nullopt});
     endResetModel();
 }

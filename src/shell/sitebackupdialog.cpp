@@ -297,6 +297,12 @@ void SiteBackupDialog::saveBackup()
         m_ctx.prompt->error(result->error().message, title());
         return;
     }
+    if (const std::optional<QString> &names = backup.namesProblem()) {
+        m_statusLabel->setText(tr("Копия сохранена неполной (имена устройств не считаны): %1").arg(dir));
+        m_ctx.prompt->message(Prompt::Icon::Warning, title(),
+                              tr("Имена устройств не сохранены в копии: %1").arg(*names));
+        return;
+    }
     m_statusLabel->setText((*result)->incomplete
                                ? tr("Копия сохранена неполной (не все устройства считаны): %1").arg(dir)
                                : tr("Копия сохранена: %1").arg(dir));

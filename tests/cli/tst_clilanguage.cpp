@@ -78,7 +78,7 @@ void TestCliLanguage::initTestCase()
     const RunResult backup = runIn(common() << "site" << "backup" << m_dir.filePath("site"), environment());
     QVERIFY2(backup.code == 0, qPrintable(backup.err));
     const QByteArray damaged[3] = {"{\"format\": 1, \"devices\": [", "{\"format\": 1, \"devices\": [tru]}",
-                                   "{\"format\": 2}"};
+                                   "{\"format\": 3}"};
     const QString folders[3] = {m_dir.filePath("damaged"), m_dir.filePath("illegal"), m_dir.filePath("newer")};
     for (int i = 0; i < 3; ++i) {
         QVERIFY(QDir().mkpath(folders[i]));
@@ -165,7 +165,7 @@ void TestCliLanguage::commands_data()
     QTest::newRow("site restore of a damaged backup") << QStringList{"site", "restore", m_dir.filePath("damaged")} << 2
                                                       << "The file site.json is damaged: ";
     QTest::newRow("site diff of a newer backup") << QStringList{"site", "diff", m_dir.filePath("newer")} << 2
-                                                 << "The backup is in format 2; this program reads formats up to 1";
+                                                 << "The backup is in format 3; this program reads formats up to 2";
     QTest::newRow("mode get") << QStringList{"mode", "get", "0012AB35"} << 0 << "";
     QTest::newRow("keys read") << QStringList{"keys", "read", "0012AB35"} << 0 << "";
     const QString named = m_dir.filePath("named-keys.txt");

@@ -2,20 +2,27 @@
 // process: a backup of a site, changes that diff shows exactly, a restore
 // after which every record, working mode, name and key memory is the
 // backup's again; refusals that send nothing to the device concerned while
-// the others are restored; a device that falls silent during a backup or a
-// restore; a controller restored onto its replacement with another serial.
+// the others are restored (damaged key files of both formats of site.json,
+// names that can't be stored); a device that falls silent during a backup
+// or a restore; a names file that can't be read during a backup; a
+// controller restored onto its replacement with another serial.
 
 #include "keyfile.h"
 #include "simprocess.h"
+#include "siteformatone.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -79,6 +86,32 @@ void setDeviceField(const QString &dir, const QString &serial, const QString &fi
     writeJson(path, o);
 }
 
+// Sets a member of the key file of a device's whole memory in site.json.
+void setKeyFileField(const QString &dir, const QString &serial, const QString &field, const QJsonValue &value)
+{
+    QJsonObject files;
+    for (const QJsonValue &v : readJson(dir + QStringLiteral("/site.json")).value(QStringLiteral("devices")).toArray())
+        if (v.toObject().value(QStringLiteral("serial")).toString() == serial)
+            files = v.toObject().value(QStringLiteral("keyFiles")).toObject();
+    QJsonObject f = files.value(QStringLiteral("whole")).toObject();
+    f.insert(field, value);
+    files.insert(QStringLiteral("whole"), f);
+    setDeviceField(dir, serial, QStringLiteral("keyFiles"), files);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
 bool copyFolder(const QString &from, const QString &to)
 {
     if (!QDir().mkpath(to + QStringLiteral("/keys")))
@@ -116,13 +149,18 @@ private slots:
     void roundTrip();
     void refusals_data();
     void refusals();
+    void damagedKeyFiles_data();
+    void damagedKeyFiles();
+    void namesGoBack_data();
+    void namesGoBack();
     void replacement();
     void withoutKeys();
     void sameFilesInBothLanguages();
     void folderNameEncoding();
 
 private:
-    RunResult cli(const QStringList &args);
+    RunResult cli(const QStringList &args) { return cli(args, m_names); }
+    RunResult cli(const QStringList &args, const QString &names);
     QString sim(const QString &line, QStringList *data = nullptr) { return m_sim.command(line, data); }
     // "type:number" of a key memory as the simulator holds it, sorted.
     QStringList memory(const QString &serial, int ap = 1);
@@ -182,12 +220,12 @@ void TestSiteCli::init()
     QCOMPARE(sim(QStringLiteral("clear")), QStringLiteral("ok"));
 }
 
-RunResult TestSiteCli::cli(const QStringList &args)
+RunResult TestSiteCli::cli(const QStringList &args, const QString &names)
 {
     QStringList all;
     for (const QString &p : m_sim.ports())
         all << QStringLiteral("--port") << p;
-    all << QStringLiteral("--names") << m_names << args;
+    all << QStringLiteral("--names") << names << args;
     return run(QString::fromLocal8Bit(qgetenv("KESTA_CLI")), all, 120000);
 }
 
@@ -352,7 +390,14 @@ void TestSiteCli::refusals_data()
     QTest::newRow("unreadable site.json")
         << "json" << restore << QStringList() << 2 << "Файл site.json повреждён: " << "*" << "";
     QTest::newRow("site.json of a newer program")
-        << "format" << restore << QStringList() << 2 << "Копия сделана в формате 2" << "*" << "";
+        << "format" << restore << QStringList() << 2 << "Копия сделана в формате 3" << "*" << "";
+    QTest::newRow("a name that can't be stored, dry run")
+        << "longname" << restore << QStringList{QStringLiteral("--dry-run")} << 1
+        << "0012AB35: отказ: имя \"" + QString(50, u'Щ') + "\" не может быть сохранено: Имя контроллера не должно быть длиннее 42 символов"
+        << "*" << "";
+    QTest::newRow("a name that can't be stored")
+        << "longname" << restore << QStringList() << 1
+        << "отказ: имя \"" + QString(50, u'Щ') + "\" не может быть сохранено" << "0012AB35" << "0012AB37";
     QTest::newRow("silent during restore")
         << "silent-write" << restore << QStringList() << 1 << "0012AB37: ошибка: запись ключей: "
         << "" << "0012AB38";
@@ -397,8 +442,10 @@ void TestSiteCli::refusals()
         f.write("{\"format\": 1, \"devices\": [");
     } else if (damage == QLatin1String("format")) {
         QJsonObject o = readJson(dir + QStringLiteral("/site.json"));
-        o.insert(QStringLiteral("format"), 2);
+        o.insert(QStringLiteral("format"), 3);
         writeJson(dir + QStringLiteral("/site.json"), o);
+    } else if (damage == QLatin1String("longname")) {
+        setDeviceField(dir, QStringLiteral("0012AB35"), QStringLiteral("name"), QString(50, u'Щ'));
     } else if (damage == QLatin1String("silent-write")) {
         QCOMPARE(sim(QStringLiteral("keyfault 0012AB37 silence batch 1")), QStringLiteral("ok"));
     } else if (damage == QLatin1String("silent-read")) {
@@ -435,8 +482,9 @@ void TestSiteCli::refusals()
         QCOMPARE(site.value(QStringLiteral("complete")).toBool(), false);
         for (const QJsonValue &v : site.value(QStringLiteral("devices")).toArray())
             if (v.toObject().value(QStringLiteral("serial")).toString() == QLatin1String("0012AB37"))
-                QCOMPARE(v.toObject().value(QStringLiteral("error")).toString(),
-                         QStringLiteral("чтение ключей: Команда не выполнена"));
+                QCOMPARE(v.toObject().value(QStringLiteral("error")).toObject(),
+                         (QJsonObject{{QStringLiteral("step"), QStringLiteral("keys")},
+                                      {QStringLiteral("kind"), QStringLiteral("noAnswer")}}));
         QVERIFY(QFile::exists(dir + QStringLiteral("/keys/0012AB38.csv")));
         QVERIFY(!QFile::exists(dir + QStringLiteral("/keys/0012AB37.csv")));
         QVERIFY(r.err.contains(QStringLiteral("Копия неполная")));
@@ -458,6 +506,165 @@ void TestSiteCli::refusals()
     if (damage == QLatin1String("exists"))
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("mine.txt")});
+}
+
+// Key files that arrive damaged: each is refused (nothing sent to its
+// device) with the check that failed and its numbers, the others are
+// restored, and the compare gives the same reason. Format 1 of site.json
+// kept the count alone: a changed digit goes through there.
+void TestSiteCli::damagedKeyFiles_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason"); // "": restored as the file has it
+
+    const QString count = QStringLiteral("ключей в нём %1, а в site.json %2");
+    for (int format : {2, 1}) {
+        QTest::addRow("format %d, empty", format) << format << "empty" << count.arg(0).arg(50);
+        QTest::addRow("format %d, cut at byte 400", format) << format << "truncated" << QStringLiteral(", а в site.json 50");
+        QTest::addRow("format %d, a changed digit", format)
+            << format << "digit" << (format == 2 ? QStringLiteral("SHA-256 файла ") : QString());
+        QTest::addRow("format %d, count in site.json", format) << format << "count" << count.arg(50).arg(49);
+        QTest::addRow("format %d, key of type 99", format) << format << "type99" << "строка 1: тип \"99\" не найден";
+    }
+    QTest::newRow("format 2, digest in site.json")
+        << 2 << "hash" << QStringLiteral("а в site.json 000000000000…");
+}
+
+void TestSiteCli::damagedKeyFiles()
+{
+    QFETCH(int, format);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+
+    static int n = 0;
+    const QString dir = m_dir.filePath(QStringLiteral("damaged%1").arg(++n));
+    QVERIFY(copyFolder(m_backup, dir));
+    const QString file = dir + QStringLiteral("/keys/0012AB37.csv");
+    QByteArray bytes = readBytes(file);
+    QCOMPARE(bytes.count('\n'), 50);
+    if (damage == QLatin1String("empty")) {
+        writeBytes(file, {});
+    } else if (damage == QLatin1String("truncated")) {
+        writeBytes(file, bytes.left(400));
+    } else if (damage == QLatin1String("digit")) {
+        const qsizetype end = bytes.indexOf('\r');
+        bytes[end - 1] = char('0' + (bytes.at(end - 1) - '0' + 1) % 10);
+        writeBytes(file, bytes);
+    } else if (damage == QLatin1String("count")) {
+        setKeyFileField(dir, QStringLiteral("0012AB37"), QStringLiteral("keys"), 49);
+    } else if (damage == QLatin1String("hash")) {
+        setKeyFileField(dir, QStringLiteral("0012AB37"), QStringLiteral("sha256"), QString(64, u'0'));
+    } else if (damage == QLatin1String("type99")) {
+        // With a digest that fits: the type is what is wrong.
+        bytes.insert(bytes.indexOf('\r'), ";99");
+        writeBytes(file, bytes);
+        setKeyFileField(dir, QStringLiteral("0012AB37"), QStringLiteral("sha256"),
+                        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    }
+    if (format == 1)
+        writeJson(dir + QStringLiteral("/site.json"), siteJsonOfFormatOne(readJson(dir + QStringLiteral("/site.json"))));
+    QCOMPARE(sim(QStringLiteral("keys 0012AB37 erase")), QStringLiteral("ok"));
+    QCOMPARE(sim(QStringLiteral("keys 0012AB38 erase")), QStringLiteral("ok"));
+    QCOMPARE(sim(QStringLiteral("clear")), QStringLiteral("ok"));
+
+    const RunResult r = cli({QStringLiteral("site"), QStringLiteral("restore"), dir});
+    verifyRestored(dir, QStringLiteral("0012AB38"));
+    // The controller as the backup has it, whatever the row did to it.
+    const auto cleanUp = qScopeGuard([this] {
+        QCOMPARE(cli({QStringLiteral("site"), QStringLiteral("restore"), m_backup, QStringLiteral("--only"),
+                      QStringLiteral("0012AB37")}).code,
+                 0);
+    });
+    if (reason.isEmpty()) {
+        QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+        verifyRestored(dir, QStringLiteral("0012AB37"));
+        return;
+    }
+    const QString refusal = QStringLiteral("отказ: файл ключей keys/0012AB37.csv повреждён: ");
+    QVERIFY2(r.code == 1, qPrintable(r.err + r.out));
+    QVERIFY2(r.err.contains(QStringLiteral("0012AB37: ") + refusal) && r.err.contains(reason), qPrintable(r.err));
+    QCOMPARE(changesTo(QStringLiteral("0012AB37")), QStringList());
+    QVERIFY(memory(QStringLiteral("0012AB37")).isEmpty());
+
+    // The compare names the same damage.
+    const RunResult diff = cli({QStringLiteral("site"), QStringLiteral("diff"), dir, QStringLiteral("--only"),
+                                QStringLiteral("0012AB37")});
+    QCOMPARE(diff.code, 1);
+    QVERIFY2(diff.out.contains(QStringLiteral("0012AB37: ошибка: файл ключей keys/0012AB37.csv повреждён: "))
+                 && diff.out.contains(reason),
+             qPrintable(diff.out));
+}
+
+// The backup's names go back, a name the backup did not have goes, and a
+// backup made while the names file could not be read says so and leaves
+// the names alone when restored.
+void TestSiteCli::namesGoBack_data()
+{
+    QTest::addColumn<QString>("namesFile"); // what the backup reads as the names file
+
+    QTest::newRow("names read") << "";
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a damaged file") << "damaged";
+}
+
+void TestSiteCli::namesGoBack()
+{
+    QFETCH(QString, namesFile);
+    static int n = 0;
+    const QString dir = m_dir.filePath(QStringLiteral("names%1").arg(++n));
+    QString names = m_names;
+    if (namesFile == QLatin1String("fifo")) {
+        names = m_dir.filePath(QStringLiteral("names.fifo"));
+        QVERIFY(QFile::exists(names) || ::mkfifo(QFile::encodeName(names).constData(), 0600) == 0);
+    } else if (namesFile == QLatin1String("damaged")) {
+        names = m_dir.filePath(QStringLiteral("damaged.db"));
+        QFile::remove(names);
+        QVERIFY(QFile::copy(m_names, names));
+        QFile f(names);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("damage");
+    }
+    RunResult r = cli({QStringLiteral("site"), QStringLiteral("backup"), dir, QStringLiteral("--only"),
+                       QStringLiteral("0012AB34"), QStringLiteral("--only"), QStringLiteral("0012AB37"),
+                       QStringLiteral("--no-keys")},
+                      names);
+    const QJsonObject site = readJson(dir + QStringLiteral("/site.json"));
+    if (!namesFile.isEmpty()) {
+        QVERIFY2(r.code == 1, qPrintable(r.err + r.out));
+        QVERIFY2(r.err.contains(QStringLiteral("Имена устройств не сохранены в копии: ")), qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Копия неполная")));
+        QCOMPARE(site.value(QStringLiteral("complete")).toBool(), false);
+        QCOMPARE(site.value(QStringLiteral("namesRead")).toBool(), false);
+    } else {
+        QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+        QCOMPARE(site.value(QStringLiteral("namesRead")).toBool(), true);
+    }
+
+    // Names set since: "Вход" changed, 0012AB37 named though it had no name.
+    QCOMPARE(cli({QStringLiteral("names"), QStringLiteral("set"), QStringLiteral("0012AB34"), QStringLiteral("Выход")}).code, 0);
+    QCOMPARE(cli({QStringLiteral("names"), QStringLiteral("set"), QStringLiteral("0012AB37"), QStringLiteral("Новое")}).code, 0);
+    r = cli({QStringLiteral("site"), QStringLiteral("restore"), dir, QStringLiteral("--dry-run")});
+    QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+    const bool known = namesFile.isEmpty();
+    QCOMPARE(r.out.contains(QStringLiteral("  имя: \"Вход\"\n")), known);
+    QCOMPARE(r.out.contains(QStringLiteral("  имя: удалить \"Новое\" (в копии устройство без имени)\n")), known);
+    if (!known)
+        QVERIFY2(!r.out.contains(QStringLiteral("имя:")), qPrintable(r.out));
+
+    r = cli({QStringLiteral("site"), QStringLiteral("restore"), dir});
+    QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+    const QString list = cli({QStringLiteral("names"), QStringLiteral("list")}).out;
+    QCOMPARE(list.contains(QStringLiteral("0012AB34\tВход")), known);
+    QCOMPARE(list.contains(QStringLiteral("0012AB37\t")), !known);
+    r = cli({QStringLiteral("site"), QStringLiteral("diff"), dir});
+    QCOMPARE(r.out.contains(QStringLiteral("имя:")), false);
+    // As the site had them.
+    QCOMPARE(cli({QStringLiteral("names"), QStringLiteral("set"), QStringLiteral("0012AB34"), QStringLiteral("Вход")}).code, 0);
+    QCOMPARE(cli({QStringLiteral("site"), QStringLiteral("restore"), m_backup, QStringLiteral("--only"),
+                  QStringLiteral("0012AB37"), QStringLiteral("--no-keys")}).code,
+             0);
+    QVERIFY(!cli({QStringLiteral("names"), QStringLiteral("list")}).out.contains(QStringLiteral("0012AB37\t")));
 }
 
 void TestSiteCli::replacement()
@@ -538,8 +745,8 @@ void TestSiteCli::withoutKeys()
 }
 
 // A backup made in English holds the same bytes as one made in Russian,
-// the reasons of the devices that failed too (site.json keeps them in
-// Russian); only the output speaks the language, and the restore and the
+// the reasons of the devices that failed too (site.json keeps them as
+// facts); only the output speaks the language, and the restore and the
 // compare show the stored reason in it.
 void TestSiteCli::sameFilesInBothLanguages()
 {
@@ -585,11 +792,13 @@ void TestSiteCli::sameFilesInBothLanguages()
         QVERIFY(!bytes[0].isEmpty());
         QCOMPARE(bytes[1], bytes[0]);
     }
-    QStringList reasons;
+    QList<QJsonObject> reasons;
     for (const QJsonValue &v : readJson(dirs[1] + QStringLiteral("/site.json")).value(QStringLiteral("devices")).toArray())
-        reasons << v.toObject().value(QStringLiteral("error")).toString();
-    QCOMPARE(reasons, (QStringList{QStringLiteral("чтение ключей: Команда не выполнена"), QString(),
-                                   QStringLiteral("устройство не найдено на объекте")}));
+        reasons << v.toObject().value(QStringLiteral("error")).toObject();
+    QCOMPARE(reasons, (QList<QJsonObject>{{{QStringLiteral("step"), QStringLiteral("keys")},
+                                           {QStringLiteral("kind"), QStringLiteral("noAnswer")}},
+                                          {},
+                                          {{QStringLiteral("kind"), QStringLiteral("notFound")}}}));
 
     // Shown in English where it is shown.
     const RunResult restore = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("site"),

@@ -183,7 +183,11 @@ void TestVisibleOutput::backupTexts()
     for (qsizetype i = 0; i < devices.size(); ++i) {
         QJsonObject d = devices.at(i).toObject();
         const QString serial = d.value(QStringLiteral("serial")).toString();
-        d.insert(serial == QLatin1String("0012AB35") ? QStringLiteral("name") : QStringLiteral("error"), h.text);
+        if (serial == QLatin1String("0012AB35"))
+            d.insert(QStringLiteral("name"), h.text);
+        else // a reason of an older backup, kept as it was stored
+            d.insert(QStringLiteral("error"),
+                     QJsonObject{{QStringLiteral("kind"), QStringLiteral("other")}, {QStringLiteral("detail"), h.text}});
         devices[i] = d;
     }
     site.insert(QStringLiteral("devices"), devices);
@@ -202,9 +206,11 @@ void TestVisibleOutput::backupTexts()
     const RawResult dryRun = cli({QStringLiteral("site"), QStringLiteral("restore"), dir, QStringLiteral("--dry-run")});
     QCOMPARE(dryRun.code, 1); // 0012AB34 is refused
     const QString dryOut = QString::fromUtf8(dryRun.out);
-    QVERIFY2(dryOut.contains(QStringLiteral("  имя: \"%1\"\n").arg(h.shown)), qPrintable(dryOut));
+    // A name with control characters can't be stored: refused before anything is sent.
+    QVERIFY2(dryOut.contains(QStringLiteral("0012AB35: отказ: имя \"%1\" не может быть сохранено").arg(h.shown)),
+             qPrintable(dryOut));
     QVERIFY2(dryOut.contains(QStringLiteral("0012AB34: отказ: ")) && dryOut.contains(h.shown), qPrintable(dryOut));
-    QVERIFY2(QString::fromUtf8(dryRun.err).contains(QStringLiteral("0012AB35 \"%1\": готово").arg(h.shown)),
+    QVERIFY2(QString::fromUtf8(dryRun.err).contains(QStringLiteral("0012AB35 \"%1\": отказ").arg(h.shown)),
              dryRun.err.constData());
 
     for (const RawResult &r : {diff, dryRun}) {

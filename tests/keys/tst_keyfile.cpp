@@ -1,13 +1,18 @@
-// Key files: the loader's rules line by line, the writer's fields, and a
-// save -> load round trip.
+// Key files: the loader's rules line by line, the writer's fields, a
+// save -> load round trip, and the streamed load of a file: the same rows
+// and refusals as from memory (its line length and line count limits
+// included), the digest of the bytes read, never blocked on a FIFO.
 
 #include "cp1251.h"
 #include "keyfile.h"
 #include "keytypes.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kesta;
 using namespace kesta::keys;
@@ -47,6 +52,9 @@ private slots:
     void encodingsAndNotes();
     void lineLimit_data();
     void lineLimit();
+    void streamedLikeInMemory_data();
+    void streamedLikeInMemory();
+    void streamedRefusesOtherFiles();
     void typeFields_data();
     void typeFields();
     void writerFields_data();
@@ -182,6 +190,71 @@ void TestKeyFile::lineLimit()
     QCOMPARE(load.ok(), !tooLong);
     QCOMPARE(load.rows.size(), qsizetype(tooLong ? 0 : 1));
     QCOMPARE(load.duplicates, tooLong ? qsizetype(0) : kMaxKeyFileLines - 1);
+}
+
+void TestKeyFile::streamedLikeInMemory_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("longLine"); // 0: none
+
+    const QByteArray line = QByteArray("5;1;") + QByteArray(kMaxKeyFileLineBytes - 4, 'n');
+    QTest::newRow("names, notes, duplicates, unknown types")
+        << ansi(QStringLiteral("77;Мастер-карта\r\n007;2;Охрана\r\n7\r\n15;8\r\nabc\r\n\r\n3;99\r\n")) << 0;
+    QTest::newRow("UTF-8 decided by the whole file")
+        << utf8(QStringLiteral("1;Радиобрелок\r\n")) + QByteArray(70000, ' ') + "\r\n2;;Ёж\r\n" << 0;
+    QTest::newRow("UTF-8 that fails after the first piece")
+        << utf8(QStringLiteral("1;Радиобрелок\r\n")) + QByteArray(70000, ' ') + "\r\n2;;\xC0\r\n" << 0;
+    QTest::newRow("byte-order mark") << kBom + utf8(QStringLiteral("5;Мастер-карта\n6")) << 0;
+    QTest::newRow("a line across pieces") << QByteArray(65530, ' ') + "\r\n1234567890;3;x\r\n" << 0;
+    QTest::newRow("a line at the limit, CR LF") << line + "\r\n6\r\n" << 0;
+    QTest::newRow("a line at the limit after the mark") << kBom + line << 0;
+    QTest::newRow("a line past the limit") << "1\r\n" + line + "n\r\n2\r\n" << 2;
+    QTest::newRow("a last line past the limit") << "1\n" + line + "n" << 2;
+    QTest::newRow("four fields") << QByteArray("1\r\n2;3;x;y\r\n") << 0;
+    QTest::newRow("too many lines") << QByteArray("1\n").repeated(kMaxKeyFileLines) + "2" << 0;
+    QTest::newRow("empty") << QByteArray() << 0;
+}
+
+void TestKeyFile::streamedLikeInMemory()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, longLine);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keys.csv"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+
+    const KeyFileLoad memory = loadKeyFile(file);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const KeyFileLoad streamed = readKeyFile(path, &digest);
+    QCOMPARE(memory.longLine.value_or(0), qsizetype(longLine));
+    QCOMPARE(streamed.longLine, memory.longLine);
+    QCOMPARE(streamed.ok(), memory.ok());
+    QCOMPARE(streamed.badLine, memory.badLine);
+    QCOMPARE(streamed.tooManyLines, memory.tooManyLines);
+    QCOMPARE(streamed.utf8, memory.utf8);
+    QCOMPARE(rowsOf(streamed.rows), rowsOf(memory.rows));
+    QCOMPARE(streamed.filledLines, memory.filledLines);
+    QCOMPARE(streamed.duplicates, memory.duplicates);
+    QCOMPARE(streamed.unknownTypes, memory.unknownTypes);
+    if (streamed.ok())
+        QCOMPARE(digest.result(), QCryptographicHash::hash(file, QCryptographicHash::Sha256));
+    if (longLine)
+        QVERIFY(streamed.rows.isEmpty());
+}
+
+void TestKeyFile::streamedRefusesOtherFiles()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {fifo, dir.path(), dir.filePath(QStringLiteral("none.csv"))}) {
+        const KeyFileLoad load = readKeyFile(path);
+        QVERIFY2(!load.readError.isEmpty() && !load.ok() && load.rows.isEmpty(), qPrintable(path));
+        QCOMPARE(keyFileLoadProblem(load), load.readError);
+    }
 }
 
 void TestKeyFile::typeFields_data()

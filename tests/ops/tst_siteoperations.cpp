@@ -33,6 +33,8 @@
 using namespace kesta;
 using namespace kesta::ops;
 
+Q_DECLARE_METATYPE(kesta::ops::SiteFailure)
+
 namespace {
 
 const char *kSite = "hub 00A1B2C3 name=HUB fw=1.02\n"
@@ -68,6 +70,8 @@ private slots:
     void stopFinishesTheDeviceInHand();
     void endingFinishesTheMemoryInHand();
     void hubTableNotRead();
+    void stoppedOrLostMidStep_data();
+    void stoppedOrLostMidStep();
     void folderAppearsWholeOrNotAtAll();
     void keyFileOpensInTheKeysPage();
     void storedReasonShown_data();
@@ -128,7 +132,7 @@ void TestSiteOperations::backupKeepsTheWindowAlive()
     QCOMPARE(first.records, 2);
     QCOMPARE(first.keys, 600);
     QCOMPARE(done.first().at(2).toInt(), 3);
-    QCOMPARE(r->devices.first().firmware, QStringLiteral("1.00"));
+    QCOMPARE(r->devices().first().firmware, QStringLiteral("1.00"));
 
     // What was written reads back as what the run returned.
     const OpResult<SiteSnapshot> back = SiteFile::read(path(QStringLiteral("b")));
@@ -179,8 +183,8 @@ void TestSiteOperations::stopFinishesTheDeviceInHand()
         QVERIFY(written->ok());
         const SiteSnapshot back = SiteFile::read(path(QStringLiteral("stopped"))).value();
         QVERIFY(back.incomplete);
-        QCOMPARE(back.devices.size(), 1);
-        QCOMPARE(back.devices.first().keyFiles.size(), 2);
+        QCOMPARE(back.devices().size(), 1);
+        QCOMPARE(back.devices().first().keyFiles.size(), 2);
     }
     // A stop while nothing runs does not reach the next run.
     op->requestStop();
@@ -231,9 +235,66 @@ void TestSiteOperations::hubTableNotRead()
     const OpResult<SiteSnapshot> r = backup.run(path(QStringLiteral("b")), backupOptions(false, {}, m_link->sim.ports()));
     QVERIFY(r.ok());
     QVERIFY(r->incomplete);
-    QCOMPARE(r->hubs.first().error, QStringLiteral("нет ответа на запрос списка устройств"));
+    QVERIFY(r->hubs.first().failure
+            == (SiteFailure{SiteStep::DeviceTable, AccessPoint::Whole, SiteFailureKind::NoAnswer, 0, {}}));
+    QCOMPARE(failureText(*r->hubs.first().failure), QStringLiteral("нет ответа на запрос списка устройств"));
     QCOMPARE(r->silentPorts, QStringList());
     QVERIFY(SiteFile::read(path(QStringLiteral("b")))->incomplete);
+}
+
+// A step that fails because the run was stopped (the command-line tool
+// closes the ports on a signal) is kept as stopped, not as the silence it
+// met; one that fails because the adapter went away as adapter lost, and
+// the devices after it behind that adapter are not asked but kept so too.
+void TestSiteOperations::stoppedOrLostMidStep_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("stopped") << "stop";
+    QTest::newRow("adapter unplugged") << "unplug";
+}
+
+void TestSiteOperations::stoppedOrLostMidStep()
+{
+    QFETCH(QString, fault);
+    SiteBackup backup(siteLink());
+    const bool stop = fault == QLatin1String("stop");
+    if (stop) {
+        connect(&backup, &SiteOperation::keyProgress, &backup, [&] {
+            if (backup.stopRequested())
+                return;
+            backup.requestStop();
+            m_link->session.close();
+        });
+    } else {
+        QCOMPARE(m_link->sim.command(QStringLiteral("keyfault 0012AB34 unplug read 1")), QStringLiteral("ok"));
+    }
+    const QString dir = path(QStringLiteral("b"));
+    const OpResult<SiteSnapshot> r = backup.run(dir, backupOptions(true));
+    QVERIFY2(r.ok(), qPrintable(r.ok() ? QString() : r.error().message));
+    QVERIFY(r->incomplete);
+    const SiteSnapshot back = SiteFile::read(dir).value();
+    QVERIFY(back == r.value());
+
+    const SiteFailure inHand{SiteStep::Keys, AccessPoint::First,
+                             stop ? SiteFailureKind::Stopped : SiteFailureKind::AdapterLost, 0, {}};
+    QVERIFY(back.device(kDoor2)->failure == inHand);
+    QCOMPARE(backup.results().at(0).outcome, stop ? SiteOutcome::Stopped : SiteOutcome::Failed);
+    QCOMPARE(backup.results().at(0).message, failureText(inHand));
+    QCOMPARE(backup.results().size(), 3);
+    if (stop) {
+        // The rest is not reached, and not in the backup.
+        QCOMPARE(backup.results().at(1).outcome, SiteOutcome::Stopped);
+        QCOMPARE(back.devices().size(), 1);
+        QVERIFY(!back.hubs.first().failure);
+        return;
+    }
+    const SiteFailure gone{SiteStep::None, AccessPoint::Whole, SiteFailureKind::AdapterLost, 0, {}};
+    for (quint32 later : {0x0012AB37u, 0x0012AB38u}) {
+        QVERIFY(back.device(later)->failure == gone);
+        QCOMPARE(back.device(later)->adapter, quint32(0x00A1B2C3));
+    }
+    QCOMPARE(backup.results().at(2).message, QStringLiteral("адаптер отключён"));
+    QVERIFY(back.hubs.first().failure == gone);
 }
 
 void TestSiteOperations::folderAppearsWholeOrNotAtAll()
@@ -307,34 +368,64 @@ void TestSiteOperations::keyFileOpensInTheKeysPage()
     QCOMPARE(table, memory);
 }
 
-// A device's reason as site.json keeps it (Russian) shown in English by the
-// restore and the compare; in Russian, and for a text it does not know, as
-// it is.
+// A failure as site.json keeps it, shown in Russian and in English; a
+// sentence of a format-1 backup reads as the same facts, and one it does
+// not know is shown as it was.
 void TestSiteOperations::storedReasonShown_data()
 {
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("stored"); // format 1's sentence ("": none)
+    QTest::addColumn<SiteFailure>("facts");
+    QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
-    QTest::newRow("not on the site") << "устройство не найдено на объекте" << "device not found on the site";
-    QTest::newRow("no mode answer") << "устройство не ответило на запрос режима точек доступа"
-                                    << "the device did not answer the access point mode request";
-    QTest::newRow("hub") << "нет ответа на запрос списка устройств" << "no answer to the device list request";
-    QTest::newRow("record, no answer") << "чтение конфигурации: Команда не выполнена" << "reading configuration: Command failed";
-    QTest::newRow("mode, device error") << "чтение режима работы ТД#2: Ошибка №5" << "reading working mode AP#2: Error 5";
-    QTest::newRow("keys, bad answer") << "чтение ключей ТД#1: Некорректный ответ" << "reading keys AP#1: Invalid answer";
-    QTest::newRow("keys, bad answer with the answer") << "чтение ключей: Некорректный ответ:  0A0B"
-                                                      << "reading keys: Invalid answer:  0A0B";
-    QTest::newRow("unknown step") << "запись ключей: Ошибка №5" << "запись ключей: Ошибка №5";
-    QTest::newRow("unknown text") << "причина" << "причина";
+    const auto fact = [](SiteStep step, AccessPoint ap, SiteFailureKind kind, int code = 0, const QString &detail = {}) {
+        return SiteFailure{step, ap, kind, code, detail};
+    };
+    using K = SiteFailureKind;
+    const AccessPoint whole = AccessPoint::Whole;
+    QTest::newRow("not on the site") << "устройство не найдено на объекте" << fact(SiteStep::None, whole, K::NotFound)
+                                     << "устройство не найдено на объекте" << "device not found on the site";
+    QTest::newRow("no mode answer")
+        << "устройство не ответило на запрос режима точек доступа" << fact(SiteStep::None, whole, K::NoModeAnswer)
+        << "устройство не ответило на запрос режима точек доступа" << "the device did not answer the access point mode request";
+    QTest::newRow("hub") << "нет ответа на запрос списка устройств" << fact(SiteStep::DeviceTable, whole, K::NoAnswer)
+                         << "нет ответа на запрос списка устройств" << "no answer to the device list request";
+    QTest::newRow("record, no answer") << "чтение конфигурации: Команда не выполнена"
+                                       << fact(SiteStep::Record, whole, K::NoAnswer)
+                                       << "чтение конфигурации: Команда не выполнена" << "reading configuration: Command failed";
+    QTest::newRow("mode, device error") << "чтение режима работы ТД#2: Ошибка №5"
+                                        << fact(SiteStep::WorkingMode, AccessPoint::Second, K::DeviceError, 5)
+                                        << "чтение режима работы ТД#2: Ошибка №5" << "reading working mode AP#2: Error 5";
+    QTest::newRow("keys, bad answer with the answer")
+        << "чтение ключей ТД#1: Некорректный ответ:  0A0B" << fact(SiteStep::Keys, AccessPoint::First, K::BadAnswer, 0, "0A0B")
+        << "чтение ключей ТД#1: Некорректный ответ: 0A0B" << "reading keys AP#1: Invalid answer: 0A0B";
+    QTest::newRow("keys, stopped") << "" << fact(SiteStep::Keys, AccessPoint::Second, K::Stopped)
+                                   << "чтение ключей ТД#2: прервано" << "reading keys AP#2: interrupted";
+    QTest::newRow("adapter lost") << "" << fact(SiteStep::None, whole, K::AdapterLost) << "адаптер отключён"
+                                  << "adapter disconnected";
+    QTest::newRow("keys, adapter lost") << "" << fact(SiteStep::Keys, whole, K::AdapterLost)
+                                        << "чтение ключей: адаптер отключён" << "reading keys: adapter disconnected";
+    QTest::newRow("unknown step") << "запись ключей: Ошибка №5" << fact(SiteStep::None, whole, K::Other, 0, "запись ключей: Ошибка №5")
+                                  << "запись ключей: Ошибка №5" << "запись ключей: Ошибка №5";
+    QTest::newRow("unknown reason of a known step")
+        << "чтение ключей: сбой" << fact(SiteStep::Keys, whole, K::Other, 0, "сбой") << "чтение ключей: сбой"
+        << "reading keys: сбой";
+    QTest::newRow("error code out of range")
+        << "чтение ключей: Ошибка №70000" << fact(SiteStep::Keys, whole, K::Other, 0, "Ошибка №70000")
+        << "чтение ключей: Ошибка №70000" << "reading keys: Ошибка №70000";
 }
 
 void TestSiteOperations::storedReasonShown()
 {
     QFETCH(QString, stored);
+    QFETCH(SiteFailure, facts);
+    QFETCH(QString, russian);
     QFETCH(QString, english);
-    QCOMPARE(SiteBackup::shownError(stored), stored);
+    if (!stored.isEmpty())
+        QCOMPARE(failureOfStoredText(stored), facts);
+    QCOMPARE(failureText(facts), russian);
     TranslationLoader loader;
     QVERIFY(loader.load(InterfaceLanguage::kEnglish));
-    QCOMPARE(SiteBackup::shownError(stored), english);
+    QCOMPARE(failureText(facts), english);
 }
 
 QTEST_MAIN(TestSiteOperations)

@@ -3,7 +3,8 @@
 // that finds a change (its details in the pane under the table), a restore
 // onto a replacement controller chosen in the dialog (one question first,
 // "Нет" by default), a restore of only the ticked devices of the backup, a
-// stop after the device in hand, the keys Escape and Enter, and the results
+// stop after the device in hand, the keys Escape and Enter, a names file
+// that can't be read said and the backup marked incomplete, and the results
 // copied as a table; and the whole dialog in English.
 
 #include "backupdevicesmodel.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -102,6 +105,28 @@ private slots:
         QVERIFY(sim->command(kKeys).startsWith(QStringLiteral("ok")));
     }
     void cleanup() { sim.reset(); }
+
+    void namesFileNotRead()
+    {
+        Shell s(sim->ports());
+        const QString names = s.w()->settings().namesPath();
+        QVERIFY(::mkfifo(QFile::encodeName(names).constData(), 0600) == 0);
+        scan(s);
+        SiteBackupDialog *d = open(s);
+        QVERIFY(d);
+        const QString dir = work.filePath(QStringLiteral("no-names"));
+        s.prompt.files << dir;
+        press(d, "saveButton");
+        QCOMPARE(s.prompt.calls.last().icon, Prompt::Icon::Warning);
+        QVERIFY2(s.prompt.calls.last().text.startsWith(QStringLiteral("Имена устройств не сохранены в копии: ")),
+                 qPrintable(s.prompt.calls.last().text));
+        QCOMPARE(status(d), QStringLiteral("Копия сохранена неполной (имена устройств не считаны): ") + dir);
+        QFile json(dir + QStringLiteral("/site.json"));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QJsonObject site = QJsonDocument::fromJson(json.readAll()).object();
+        QCOMPARE(site.value(QStringLiteral("complete")).toBool(), false);
+        QCOMPARE(site.value(QStringLiteral("namesRead")).toBool(), false);
+    }
 
     void backupCompareAndRestoreOntoAReplacement()
     {
@@ -335,7 +360,7 @@ private slots:
 
 // Every text of the dialog in English: its buttons, tooltips, bars, status,
 // table headers and results, a stored reason shown by the compare too;
-// site.json keeps the reason in Russian all the same.
+// site.json keeps the reason as facts, in no language.
 void TestSiteBackupDialog::inEnglish()
 {
     TranslationLoader english;
@@ -357,11 +382,12 @@ void TestSiteBackupDialog::inEnglish()
     QCOMPARE(column(d->results(), SiteResultsModel::Result).at(failed), QStringLiteral("error: reading keys: Command failed"));
     QFile json(dir + QStringLiteral("/site.json"));
     QVERIFY(json.open(QIODevice::ReadOnly));
-    QStringList reasons;
+    QList<QJsonObject> reasons;
     for (const QJsonValue &v : QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("devices")).toArray())
-        if (!v.toObject().value(QStringLiteral("error")).toString().isEmpty())
-            reasons << v.toObject().value(QStringLiteral("error")).toString();
-    QCOMPARE(reasons, QStringList{QStringLiteral("чтение ключей: Команда не выполнена")});
+        if (v.toObject().contains(QStringLiteral("error")))
+            reasons << v.toObject().value(QStringLiteral("error")).toObject();
+    QCOMPARE(reasons, (QList<QJsonObject>{{{QStringLiteral("step"), QStringLiteral("keys")},
+                                           {QStringLiteral("kind"), QStringLiteral("noAnswer")}}}));
 
     press(d, "compareButton");
     QCOMPARE(column(d->results(), SiteResultsModel::Result).at(failed), QStringLiteral("differs"));
