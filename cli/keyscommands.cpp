@@ -6,7 +6,6 @@
 #include "keyfile.h"
 #include "keymerge.h"
 #include "keyoperations.h"
-#include "regularfile.h"
 #include "visibletext.h"
 
 #include <QElapsedTimer>
@@ -229,11 +228,11 @@ int writeKeys(CliCore &core, const Args &a)
         return ExitUsage;
     // The file first: an unreadable one stops the write before any adapter is asked.
     const QString path = a.words.at(2);
-    FileContents file = readRegularFile(path);
-    if (!file.ok())
-        return fail(core, CliText::tr("Не удалось открыть файл \"%1\": %2").arg(path, file.error),
+    // Streamed: a huge or one-line file is refused without being held whole.
+    const keys::KeyFileLoad load = keys::readKeyFile(path);
+    if (!load.readError.isEmpty())
+        return fail(core, CliText::tr("Не удалось открыть файл \"%1\": %2").arg(path, load.readError),
                     ExitDeviceError);
-    const keys::KeyFileLoad load = keys::loadKeyFile(std::move(file.data));
     if (load.tooManyLines)
         return fail(core, keys::keyFileTooLongText(path), ExitDeviceError);
     if (!load.ok())

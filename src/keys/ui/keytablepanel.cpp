@@ -5,7 +5,6 @@
 #include "gridtable.h"
 #include "keyfile.h"
 #include "prompt.h"
-#include "regularfile.h"
 #include "syslog.h"
 
 #include <QComboBox>
@@ -628,32 +627,29 @@ void KeyTablePanel::loadKeysFromFile()
     const QString path = m_ctx.prompt->openFileName(title, kCsvFilter);
     if (path.isEmpty())
         return;
-    // A FIFO or a device node is refused, never waited on. A file longer than
-    // any controller's memory by far is refused before the table is touched.
-    FileContents file;
-    bool tooLong = false;
+    // A FIFO or a device node is refused, never waited on. The file is
+    // streamed: one longer than any controller's memory by far, or with a
+    // line longer than any the page writes, is refused before the table is
+    // touched and without being held whole.
+    keys::KeyFileLoad load;
     {
         const BusyGuard busy(m_ctx.busy);
-        file = readRegularFile(path);
-        tooLong = file.ok() && keys::keyFileTooLong(file.data);
+        load = keys::readKeyFile(path);
     }
-    if (tooLong) {
+    if (load.tooManyLines) {
         m_ctx.prompt->error(keys::keyFileTooLongText(path));
         return;
     }
     emptyTable();
     forgetSort();
     refreshCount();
-    if (!file.ok()) {
-        m_ctx.prompt->error(tr("Не удалось открыть файл \"%1\": %2").arg(path, file.error));
+    if (!load.readError.isEmpty()) {
+        m_ctx.prompt->error(tr("Не удалось открыть файл \"%1\": %2").arg(path, load.readError));
         return;
     }
-    keys::KeyFileLoad load;
-    {
+    if (load.ok()) {
         const BusyGuard busy(m_ctx.busy);
-        load = keys::loadKeyFile(std::move(file.data));
-        if (load.ok())
-            m_model->setSortedByNumber(std::move(load.rows), keys::KeyTableSource::file(path));
+        m_model->setSortedByNumber(std::move(load.rows), keys::KeyTableSource::file(path));
     }
     if (!load.ok()) {
         m_ctx.prompt->error(tr("Ошибка чтения ключей из файла"));
