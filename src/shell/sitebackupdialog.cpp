@@ -484,11 +484,24 @@ void SiteBackupDialog::compareWithBackup()
     runOperation(diff, [&] { diff.run(backup.snapshot, backup.folder, options); });
     m_devices->setCompared(m_results->results());
     m_differingButton->setEnabled(true);
+    // A device that could not be read is not known to differ: it is counted
+    // apart.
     int differing = 0;
-    for (const ops::SiteDeviceResult &r : m_results->results())
-        differing += r.outcome == ops::SiteOutcome::Same ? 0 : 1;
-    m_statusLabel->setText(differing == 0 ? tr("Объект совпадает с копией")
-                                          : tr("Отличаются устройств: %1").arg(differing));
+    int notCompared = 0;
+    for (const ops::SiteDeviceResult &r : m_results->results()) {
+        switch (r.outcome) {
+        case ops::SiteOutcome::Same: break;
+        case ops::SiteOutcome::Differs:
+        case ops::SiteOutcome::Missing:
+        case ops::SiteOutcome::New: ++differing; break;
+        default: ++notCompared; break;
+        }
+    }
+    if (notCompared > 0)
+        m_statusLabel->setText(tr("Отличаются устройств: %1, не удалось сравнить: %2").arg(differing).arg(notCompared));
+    else
+        m_statusLabel->setText(differing == 0 ? tr("Объект совпадает с копией")
+                                              : tr("Отличаются устройств: %1").arg(differing));
 }
 
 void SiteBackupDialog::showDetails()

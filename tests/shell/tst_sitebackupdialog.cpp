@@ -279,13 +279,19 @@ private slots:
         QVERIFY(sim->command(QStringLiteral("set 0012AB35 wmode=") + changed35).startsWith(QStringLiteral("ok")));
         QVERIFY(sim->command(QStringLiteral("set 0012AB36 wmode=") + changed36).startsWith(QStringLiteral("ok")));
 
+        // The 260 does not answer during the compare: not known to differ,
+        // it is neither counted nor ticked with the differing ones.
         auto *differing = d->findChild<QPushButton *>(QStringLiteral("differingDevicesButton"));
         QVERIFY(!differing->isEnabled()); // no compare yet
+        QVERIFY(sim->command(QStringLiteral("silence 0012AB34 on")).startsWith(QStringLiteral("ok")));
         press(d, "compareButton");
+        QVERIFY(sim->command(QStringLiteral("silence 0012AB34 off")).startsWith(QStringLiteral("ok")));
         const QStringList compared = column(d->backupDevices(), BackupDevicesModel::Compared);
         const QStringList devices = column(d->backupDevices(), BackupDevicesModel::Device);
         QCOMPARE(compared.count(QStringLiteral("отличается")), 2);
-        QCOMPARE(compared.count(QStringLiteral("совпадает")), 3);
+        QCOMPARE(compared.count(QStringLiteral("ошибка")), 1);
+        QCOMPARE(compared.count(QStringLiteral("совпадает")), 2);
+        QCOMPARE(status(d), QStringLiteral("Отличаются устройств: 2, не удалось сравнить: 1"));
         QVERIFY(differing->isEnabled());
         differing->click();
         QCOMPARE(d->backupDevices().checkedSerials(), (QList<quint32>{0x0012AB35, 0x0012AB36}));
