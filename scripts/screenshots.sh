@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The screenshot set: the app on the simulated demo site in Russian and in
 # English, at 685x678 and maximised, one picture per step (the configuration
-# page, the keys page during a write, the events page, the overview, the site
-# backup dialog with its device list and details). Each picture is checked
-# not to be blank. Not part of scripts/test.sh.
+# page with where its values came from and its write preview, the keys page
+# during a write with its progress text, the events page, the overview, the
+# site backup dialog after a compare with its device list and details). Each
+# picture is checked not to be blank. Not part of scripts/test.sh.
 #
 #   scripts/screenshots.sh [OUTPUT_FOLDER]     (default build/screenshots)
 #

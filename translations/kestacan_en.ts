@@ -3844,6 +3844,10 @@ Continue?</translation>
         <source>Имена устройств не сохранены в копии: %1</source>
         <translation>Device names are not in the backup: %1</translation>
     </message>
+    <message>
+        <source>Отличаются устройств: %1, не удалось сравнить: %2</source>
+        <translation>Devices that differ: %1, could not be compared: %2</translation>
+    </message>
 </context>
 <context>
     <name>kesta::SiteOverviewModel</name>

@@ -6,6 +6,7 @@
 #include "configprotocol.h"
 #include "deviceregistry.h"
 #include "discovery.h"
+#include "elidedlabel.h"
 #include "portenumerator.h"
 #include "hexcodec.h"
 #include "kestaversion.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -92,13 +94,17 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->hide();
+        // Rows as high as in the program's other tables.
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
         view->horizontalHeader()->setStretchLastSection(true);
         view->setWordWrap(false);
         return view;
     };
-    m_backupLabel = new QLabel(tr("Копия не выбрана"), this);
+    // A long folder name is shortened in the middle rather than widening
+    // the device list at the cost of the results.
+    m_backupLabel = new ElidedLabel(this);
     m_backupLabel->setObjectName(QStringLiteral("backupLabel"));
-    m_backupLabel->setTextFormat(Qt::PlainText);
+    m_backupLabel->setFullText(tr("Копия не выбрана"));
     m_deviceList = table(QStringLiteral("backupDevices"), m_devices);
     m_allButton = new QPushButton(tr("Все"), this);
     m_allButton->setObjectName(QStringLiteral("allDevicesButton"));
@@ -168,7 +174,7 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     split->addWidget(resultsSplit);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
-    split->setSizes({330, 570});
+    split->setSizes({470, 690});
     split->setChildrenCollapsible(false);
 
     auto *bottom = new QHBoxLayout;
@@ -197,7 +203,12 @@ SiteBackupDialog::SiteBackupDialog(AppContext &ctx, QWidget *parent)
     connect(m_results, &QAbstractItemModel::modelReset, this, &SiteBackupDialog::showDetails);
 
     setRunning(false);
-    resize(900, 560);
+    // The device list with its compare column beside the results with
+    // their result column, on any screen that has the room.
+    QSize size(1160, 600);
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableSize());
+    resize(size);
 }
 
 SiteBackupDialog::~SiteBackupDialog() = default;
@@ -370,8 +381,7 @@ void SiteBackupDialog::takeBackup(Backup backup)
     const QString made = m_backup->snapshot.created.isValid()
         ? m_backup->snapshot.created.toLocalTime().toString(QStringLiteral("dd.MM.yyyy H:mm"))
         : QStringLiteral("—");
-    m_backupLabel->setText(tr("Копия: %1 (%2)").arg(QDir::toNativeSeparators(m_backup->folder), made));
-    m_backupLabel->setToolTip(m_backupLabel->text());
+    m_backupLabel->setFullText(tr("Копия: %1 (%2)").arg(QDir::toNativeSeparators(m_backup->folder), made));
     m_differingButton->setEnabled(false);
 }
 
@@ -484,11 +494,24 @@ void SiteBackupDialog::compareWithBackup()
     runOperation(diff, [&] { diff.run(backup.snapshot, backup.folder, options); });
     m_devices->setCompared(m_results->results());
     m_differingButton->setEnabled(true);
+    // A device that could not be read is not known to differ: it is counted
+    // apart.
     int differing = 0;
-    for (const ops::SiteDeviceResult &r : m_results->results())
-        differing += r.outcome == ops::SiteOutcome::Same ? 0 : 1;
-    m_statusLabel->setText(differing == 0 ? tr("Объект совпадает с копией")
-                                          : tr("Отличаются устройств: %1").arg(differing));
+    int notCompared = 0;
+    for (const ops::SiteDeviceResult &r : m_results->results()) {
+        switch (r.outcome) {
+        case ops::SiteOutcome::Same: break;
+        case ops::SiteOutcome::Differs:
+        case ops::SiteOutcome::Missing:
+        case ops::SiteOutcome::New: ++differing; break;
+        default: ++notCompared; break;
+        }
+    }
+    if (notCompared > 0)
+        m_statusLabel->setText(tr("Отличаются устройств: %1, не удалось сравнить: %2").arg(differing).arg(notCompared));
+    else
+        m_statusLabel->setText(differing == 0 ? tr("Объект совпадает с копией")
+                                              : tr("Отличаются устройств: %1").arg(differing));
 }
 
 void SiteBackupDialog::showDetails()

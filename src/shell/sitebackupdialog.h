@@ -27,6 +27,7 @@ class QTableView;
 namespace kesta {
 
 class BackupDevicesModel;
+class ElidedLabel;
 class SiteResultsModel;
 
 class SiteBackupDialog : public QDialog
@@ -106,7 +107,7 @@ private:
     QPushButton *m_copyButton;
     QPushButton *m_closeButton;
     QCheckBox *m_keysBox;
-    QLabel *m_backupLabel;
+    ElidedLabel *m_backupLabel;
     QTableView *m_deviceList;
     QPushButton *m_allButton;
     QPushButton *m_differingButton;

@@ -587,6 +587,8 @@ void TestConfigPage::writeQuestionWindow()
     fx.ctx.prompt = &windows;
     QStringList cells;
     QString text;
+    int blankBelowRows = 0;
+    int rowHeight = 0;
     auto *poll = new QTimer(fx.page);
     poll->setInterval(5);
     connect(poll, &QTimer::timeout, fx.page, [&, poll] {
@@ -598,6 +600,9 @@ void TestConfigPage::writeQuestionWindow()
         for (int r = 0; r < table->rowCount(); ++r)
             for (int c = 0; c < table->columnCount(); ++c)
                 cells << table->item(r, c)->text();
+        const int last = table->rowCount() - 1;
+        blankBelowRows = table->viewport()->height() - table->rowViewportPosition(last) - table->rowHeight(last);
+        rowHeight = table->rowHeight(0);
         for (const QLabel *l : box->findChildren<QLabel *>())
             text += l->text();
         if (const QString dir = qEnvironmentVariable("KESTA_SCREENSHOTS"); !dir.isEmpty())
@@ -619,6 +624,9 @@ void TestConfigPage::writeQuestionWindow()
                                  QStringLiteral("2.5 секунды"), QStringLiteral("Номер группы пожарной тревоги:"),
                                  QStringLiteral("7"), QStringLiteral("9")}));
     QVERIFY(text.startsWith(QStringLiteral("Записать конфигурацию в «00C0FFEE»?")));
+    // Two rows take the table's height, not a scroll area's default.
+    QVERIFY2(blankBelowRows >= 0 && blankBelowRows < 2 * rowHeight,
+             qPrintable(QStringLiteral("%1 px under rows of %2").arg(blankBelowRows).arg(rowHeight)));
     QCOMPARE(fx.payloads(kDirect).size(), sent ? 1 : 0);
 }
 

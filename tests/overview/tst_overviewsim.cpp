@@ -1,5 +1,6 @@
 // The overview end to end: the simulator's devices send events over
 // pseudo-terminals, the overview counts them for the right device and kind,
+// widens its columns for what came while it was hidden as soon as it shows,
 // keeps devices that left greyed with the time they were last seen, and a
 // double-click on a device selects it in the device trees.
 
@@ -77,6 +78,7 @@ class TestOverviewSim : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void columnsFitWhatCameWhileHidden();
     void eventsCountForTheirDeviceAndKind_data();
     void eventsCountForTheirDeviceAndKind();
     void devicesThatLeaveStayGreyed();
@@ -108,6 +110,26 @@ void TestOverviewSim::initTestCase()
 void TestOverviewSim::cleanupTestCase()
 {
     m_site.reset();
+}
+
+void TestOverviewSim::columnsFitWhatCameWhileHidden()
+{
+    Site &s = *m_site;
+    // A clock that stands still: the table is refreshed for a change only.
+    s.clock = QDateTime::currentMSecsSinceEpoch();
+    QSignalSpy refreshed(s.model(), &SiteOverviewModel::refreshed);
+    s.page->hide();
+    const QString text = QStringLiteral("переведён в режим контроль");
+    s.command(QStringLiteral("event %1 0210").arg(serialText(kDirect)));
+    QTRY_COMPARE(s.cell(kDirect, SiteOverviewModel::ColLastEvent), text);
+    QTRY_VERIFY(!refreshed.isEmpty());
+    // Shown again, the event's text is whole at once, not at the next change.
+    s.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.page.get()));
+    QTableView *t = s.table();
+    QVERIFY2(t->columnWidth(SiteOverviewModel::ColLastEvent) > t->fontMetrics().horizontalAdvance(text),
+             qPrintable(QString::number(t->columnWidth(SiteOverviewModel::ColLastEvent))));
+    s.clock = 0;
 }
 
 void TestOverviewSim::eventsCountForTheirDeviceAndKind_data()

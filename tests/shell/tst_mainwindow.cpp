@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -241,6 +242,16 @@ private slots:
         const QWidget *page = mode->parentWidget();
         QVERIFY(mode->geometry().right() <= page->width() - 8);
         QVERIFY(page->mapTo(w, QPoint(page->width(), 0)).x() < w->width());
+
+        // Events enough for the table's scroll bar: at the classic size the
+        // key column still shows without scrolling sideways.
+        scan(s);
+        pagesOf(w)->setCurrentWidget(w->eventsPage);
+        QVERIFY(sim->command(QStringLiteral("burst 0012AB34 60")).startsWith(QStringLiteral("ok")));
+        QTRY_COMPARE(events->model()->rowCount(), 60);
+        QTRY_VERIFY(events->verticalScrollBar()->isVisible());
+        QTRY_VERIFY2(spread() <= events->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(spread()).arg(events->viewport()->width())));
     }
 
     // Pictures by eye (KESTA_SHOT=folder): the keys page with a controller's

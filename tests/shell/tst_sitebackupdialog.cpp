@@ -1,10 +1,11 @@
 // "Резервная копия объекта" in the running application on a simulated site:
 // opened with one click, a backup with its progress and results, a compare
-// that finds a change (its details in the pane under the table), a restore
-// onto a replacement controller chosen in the dialog (one question first,
-// "Нет" by default), a restore of only the ticked devices of the backup, a
-// stop after the device in hand, the keys Escape and Enter, a names file
-// that can't be read said and the backup marked incomplete, and the results
+// that finds a change (its details in the pane under the table) and one
+// that could not read a device, a restore onto a replacement controller
+// chosen in the dialog (one question first, "Нет" by default), a restore of
+// only the ticked devices of the backup, a stop after the device in hand, a
+// long folder name shortened, the keys Escape and Enter, a names file that
+// can't be read said and the backup marked incomplete, and the results
 // copied as a table; and the whole dialog in English.
 
 #include "backupdevicesmodel.h"
@@ -27,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -279,13 +281,19 @@ private slots:
         QVERIFY(sim->command(QStringLiteral("set 0012AB35 wmode=") + changed35).startsWith(QStringLiteral("ok")));
         QVERIFY(sim->command(QStringLiteral("set 0012AB36 wmode=") + changed36).startsWith(QStringLiteral("ok")));
 
+        // The 260 does not answer during the compare: not known to differ,
+        // it is neither counted nor ticked with the differing ones.
         auto *differing = d->findChild<QPushButton *>(QStringLiteral("differingDevicesButton"));
         QVERIFY(!differing->isEnabled()); // no compare yet
+        QVERIFY(sim->command(QStringLiteral("silence 0012AB34 on")).startsWith(QStringLiteral("ok")));
         press(d, "compareButton");
+        QVERIFY(sim->command(QStringLiteral("silence 0012AB34 off")).startsWith(QStringLiteral("ok")));
         const QStringList compared = column(d->backupDevices(), BackupDevicesModel::Compared);
         const QStringList devices = column(d->backupDevices(), BackupDevicesModel::Device);
         QCOMPARE(compared.count(QStringLiteral("отличается")), 2);
-        QCOMPARE(compared.count(QStringLiteral("совпадает")), 3);
+        QCOMPARE(compared.count(QStringLiteral("ошибка")), 1);
+        QCOMPARE(compared.count(QStringLiteral("совпадает")), 2);
+        QCOMPARE(status(d), QStringLiteral("Отличаются устройств: 2, не удалось сравнить: 1"));
         QVERIFY(differing->isEnabled());
         differing->click();
         QCOMPARE(d->backupDevices().checkedSerials(), (QList<quint32>{0x0012AB35, 0x0012AB36}));
@@ -308,6 +316,27 @@ private slots:
         d->findChild<QPushButton *>(QStringLiteral("allDevicesButton"))->click();
         QVERIFY(d->backupDevices().allChecked());
         QCOMPARE(devices.size(), 5);
+    }
+
+    // A backup folder of a long name is shown shortened in the middle, the
+    // whole name in its tooltip: the device list does not widen at the cost
+    // of the results.
+    void longFolderName()
+    {
+        Shell s(sim->ports());
+        scan(s);
+        SiteBackupDialog *d = open(s);
+        QVERIFY(d);
+        const QString dir = work.filePath(QStringLiteral("office-") + QString(160, QLatin1Char('x')));
+        s.prompt.files << dir;
+        press(d, "saveButton");
+        QCOMPARE(d->backupFolder(), dir);
+        auto *label = d->findChild<QLabel *>(QStringLiteral("backupLabel"));
+        QVERIFY2(label->toolTip().contains(dir), qPrintable(label->toolTip()));
+        QVERIFY2(label->text().contains(QChar(0x2026)) && label->text().endsWith(QLatin1Char(')')),
+                 qPrintable(label->text()));
+        auto *split = d->findChild<QSplitter *>(QStringLiteral("backupSplit"));
+        QTRY_VERIFY2(split->sizes().first() < split->width() / 2, qPrintable(QString::number(split->sizes().first())));
     }
 
     // Escape closes the dialog (and only stops a run); Enter starts nothing.

@@ -86,11 +86,14 @@ EventsPage::EventsPage(AppContext &ctx, QWidget *parent)
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setSectionsClickable(false);
     m_table->horizontalHeader()->setStretchLastSection(false);
+    // Together no wider than the table in the window's classic size, so
+    // that the key column shows without scrolling sideways; a wider table
+    // shares its room out among them.
     const int cw = m_table->fontMetrics().averageCharWidth();
     m_table->setColumnWidth(EventTableModel::ColTime, cw * 22);
-    m_table->setColumnWidth(EventTableModel::ColController, cw * 26);
-    m_table->setColumnWidth(EventTableModel::ColText, cw * 40);
-    m_table->setColumnWidth(EventTableModel::ColKey, cw * 22);
+    m_table->setColumnWidth(EventTableModel::ColController, cw * 24);
+    m_table->setColumnWidth(EventTableModel::ColText, cw * 36);
+    m_table->setColumnWidth(EventTableModel::ColKey, cw * 18);
     spreadColumnsOverWidth(m_table);
     m_table->viewport()->installEventFilter(this);
 

@@ -2,6 +2,7 @@
 
 #include "busyguard.h"
 #include "deviceicons.h"
+#include "elidedlabel.h"
 #include "gridtable.h"
 #include "keyfile.h"
 #include "prompt.h"
@@ -49,39 +50,6 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &hin
     b->setAutoRaise(true);
     return b;
 }
-
-// A one-line label that shows as much of its text as fits, the middle of the
-// rest left out ("…"), so that a long file path keeps its folder's start and
-// its file name; the whole text is its tooltip.
-class ElidedLabel : public QLabel
-{
-public:
-    explicit ElidedLabel(QWidget *parent)
-        : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void setFullText(const QString &text)
-    {
-        m_full = text;
-        setToolTip(text);
-        elide();
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QLabel::resizeEvent(e);
-        elide();
-    }
-
-private:
-    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, std::max(0, contentsRect().width() - 2))); }
-
-    QString m_full;
-};
 
 // The wait cursor for a moment's work that leaves the page usable.
 class WaitCursor
@@ -329,12 +297,12 @@ void KeyTablePanel::setRows(const std::vector<keys::KeyEntry> &entries, const ke
 
 QString KeyTablePanel::sourceText() const
 {
-    return static_cast<const ElidedLabel *>(m_sourceLabel)->fullText();
+    return m_sourceLabel->fullText();
 }
 
 void KeyTablePanel::showSource()
 {
-    static_cast<ElidedLabel *>(m_sourceLabel)->setFullText(m_model->source().text(m_model->total() == 0));
+    m_sourceLabel->setFullText(m_model->source().text(m_model->total() == 0));
 }
 
 void KeyTablePanel::resetFilter()

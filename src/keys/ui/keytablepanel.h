@@ -28,6 +28,8 @@ class QToolButton;
 
 namespace kesta {
 
+class ElidedLabel;
+
 class KeyTablePanel : public QWidget
 {
     Q_OBJECT
@@ -114,7 +116,7 @@ private:
     QToolButton *m_findPrevButton;
     QToolButton *m_findNextButton;
     QTimer *m_searchTimer; // the search after typing pauses
-    QLabel *m_sourceLabel; // where the keys came from
+    ElidedLabel *m_sourceLabel; // where the keys came from
     QTableView *m_table;
     QMenu *m_headerMenu;
     QLabel *m_countLabel;

@@ -168,6 +168,8 @@ void OverviewPage::showSite()
 void OverviewPage::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    // Hidden, the table was not widened for the texts that came meanwhile.
+    fitColumns();
     updateChart();
 }
 

@@ -133,6 +133,8 @@ Prompt::Answer WidgetPrompt::tableQuestion(Icon icon, const QString &title, cons
     if (header.size() > 1)
         columns->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A few rows take the height they need, not a scroll area's default.
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     table->setVisible(!rows.isEmpty());
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &box);
